@@ -1,0 +1,38 @@
+# tamrin_library(NAME LINKS ...): a static library from the *.cpp files of the
+# calling folder (not its sub-folders), with the repository root as include root.
+function(tamrin_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A subsystem not built yet: an interface library keeps the link graph whole.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# tamrin_tests(NAME LINKS ...): one GoogleTest executable from tests/*.cpp of the
+# calling folder, registered with CTest. Tests find their fixtures through
+# TAMRIN_SOURCE_DIR and run Qt offscreen.
+function(tamrin_tests name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name}_tests PRIVATE
+    TAMRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TAMRIN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+  add_test(NAME ${name} COMMAND ${name}_tests)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 900)
+endfunction()

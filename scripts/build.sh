@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# build.sh KIND: configures and builds build/KIND (release or asan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind=${1:-release}
+jobs=$(nproc 2>/dev/null || echo 2)
+case "$kind" in
+  release) extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  asan)    extra=(-DCMAKE_BUILD_TYPE=Debug -DTAMRIN_SANITIZE=ON -DTAMRIN_BENCH=OFF) ;;
+  *) echo "unknown build kind: $kind" >&2; exit 2 ;;
+esac
+cmake -S . -B "build/$kind" -G Ninja "${extra[@]}" >/dev/null
+cmake --build "build/$kind" -j "$jobs"
