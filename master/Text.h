@@ -1,0 +1,14 @@
+#pragma once
+// The text content of an element. Its layout and word-processor output
+// operations belong with the layout engine.
+#include "master/UString.h"
+
+namespace tamrin {
+
+class Text : public UString {
+public:
+    static constexpr std::string_view kClassName = "Text";
+    using UString::UString;
+};
+
+} // namespace tamrin

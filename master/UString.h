@@ -1,0 +1,59 @@
+#pragma once
+// The counted string of the element tree: element names, numbers, titles and
+// attribute values. Capacity is the text length plus one (the terminator).
+// The upper-case copy is built on first request and dropped on every change,
+// so repeated no-case lookups of one name cost a single conversion.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamrin {
+
+class UString {
+public:
+    static constexpr std::string_view kClassName = "UString";
+    static constexpr int kSchema = 1;
+
+    UString() = default;
+    explicit UString(const char* text); // null is the empty text
+    explicit UString(std::string_view text);
+    UString(const UString& other) : text_(other.text_) {}
+    UString& operator=(const UString& other);
+    virtual ~UString() = default;
+
+    // The text, terminated; it may hold NUL bytes of its own after a load.
+    virtual const char* get() const { return text_.c_str(); }
+    std::string_view view() const { return text_; }
+    int capacity() const { return static_cast<int>(text_.size()) + 1; }
+
+    // The upper-case copy (OEM tables); differs is false when the text is
+    // already all capitals.
+    virtual const std::string& upperCase(bool& differs) const;
+    // False for different capacities without looking at the bytes.
+    virtual bool equals(const UString& other) const;
+    // Byte order, unsigned.
+    virtual bool less(const UString& other) const;
+
+    void assign(const UString& other);
+    void set(std::string_view text);
+    // True when the text changed. leading/trailing remove runs of ch at the
+    // ends; collapse turns every run of blanks inside into one blank.
+    bool trim(bool leading, bool collapse, bool trailing, char ch);
+
+    // Appends the stored form: capacity (32-bit little-endian), then that many
+    // bytes including the terminator.
+    void store(std::string& out) const;
+    // Reads the stored form from the front of in and consumes it. A capacity
+    // of 0 or below gives the empty text. Returns false, changing nothing,
+    // when in is short or the text is not terminated.
+    bool load(std::string_view& in);
+
+private:
+    void changed() { upper_.reset(); }
+
+    std::string text_;
+    mutable std::optional<std::string> upper_;
+};
+
+} // namespace tamrin
