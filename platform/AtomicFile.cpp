@@ -1,0 +1,160 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamrin {
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string randomSuffix()
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::string s(10, '0');
+    for (char& c : s)
+        c = digits[rng() % 36];
+    return s;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
+{
+    const std::string prefix = folderOf(path_) + "/." + baseOf(path_) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath_ = prefix + randomSuffix() + ".new";
+        fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0 || errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0) {
+        error_ = errno;
+        tempPath_.clear();
+        return;
+    }
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd_, st.st_mode & 07777);
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+bool AtomicFile::write(std::string_view bytes)
+{
+    if (!ok())
+        return false;
+    if (!writeAll(fd_, bytes))
+        error_ = errno ? errno : EIO;
+    return error_ == 0;
+}
+
+bool AtomicFile::commit()
+{
+    if (!ok()) {
+        discard();
+        return false;
+    }
+    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+        error_ = errno;
+        fd_ = -1;
+        discard();
+        return false;
+    }
+    fd_ = -1;
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        error_ = errno;
+        discard();
+        return false;
+    }
+    tempPath_.clear();
+    // The rename is durable only once the folder itself is flushed.
+    const int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+int writeFileAtomically(const std::string& path, std::string_view bytes)
+{
+    AtomicFile file(path);
+    if (!file.write(bytes) || !file.commit())
+        return file.errorNumber() ? file.errorNumber() : EIO;
+    return 0;
+}
+
+int readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
+{
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno ? errno : EINVAL;
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? EISDIR : e;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return EFBIG;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    const int e = (got == out.size()) ? 0 : (errno ? errno : EIO);
+    out.resize(got);
+    ::close(fd);
+    return e;
+}
+
+} // namespace tamrin

@@ -1,0 +1,28 @@
+#pragma once
+// Windows-1252 ("ANSI") <-> Unicode, by a fixed table, for the Qt boundary and
+// for output formats that need Unicode. The core keeps ANSI/OEM bytes.
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamrin {
+
+// Every byte has a code point: 0x80-0x9F through the Windows table; the five
+// bytes Windows leaves undefined there map to the C1 control of the same value,
+// so every byte string survives a round trip.
+char16_t ansiToUnicode(unsigned char byte);
+// The byte for a code point, or nothing when 1252 has none.
+std::optional<unsigned char> unicodeToAnsi(char32_t codePoint);
+
+QString ansiToQString(std::string_view ansi);
+// Characters without a 1252 byte become replacement.
+std::string qStringToAnsi(const QString& text, char replacement = '?');
+
+std::string ansiToUtf8(std::string_view ansi);
+// Invalid UTF-8 and characters without a 1252 byte become replacement.
+std::string utf8ToAnsi(std::string_view utf8, char replacement = '?');
+
+} // namespace tamrin

@@ -1,0 +1,98 @@
+#include "platform/PrivateTemp.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tamrin {
+namespace {
+
+class PrivateFolder {
+public:
+    PrivateFolder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string templ = (base && base[0] == '/') ? base : "/tmp";
+        while (templ.size() > 1 && templ.back() == '/')
+            templ.pop_back();
+        templ += "/tamrin-XXXXXX";
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) // mkdtemp makes the folder 0700
+            path = buf.data();
+        owner = ::getpid();
+    }
+    ~PrivateFolder()
+    {
+        // A forked child must not remove its parent's folder.
+        if (!path.empty() && owner == ::getpid()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+    std::string path;
+    pid_t owner;
+};
+
+bool isSafeChar(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '_' ||
+           c == '-';
+}
+
+std::string mapToSafe(std::string_view text, std::size_t maxLength)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (out.size() >= maxLength)
+            break;
+        out += isSafeChar(c) ? static_cast<char>(c) : '_';
+    }
+    return out;
+}
+
+} // namespace
+
+const std::string& privateTempFolder()
+{
+    static PrivateFolder folder;
+    return folder.path;
+}
+
+std::string safeFileNameComponent(std::string_view text, std::size_t maxLength)
+{
+    std::string out = mapToSafe(text, maxLength);
+    if (!out.empty() && (out[0] == '.' || out[0] == '-'))
+        out[0] = '_';
+    return out.empty() ? std::string("file") : out;
+}
+
+TempFile createTempFile(std::string_view prefix, std::string_view suffix)
+{
+    TempFile result;
+    const std::string& folder = privateTempFolder();
+    if (folder.empty()) {
+        result.error = ENOENT;
+        return result;
+    }
+    const std::string safeSuffix = mapToSafe(suffix, 16); // may start with '.', e.g. ".txt"
+    std::string templ = folder + "/" + (prefix.empty() ? std::string("tmp") : safeFileNameComponent(prefix)) +
+                        "XXXXXX" + safeSuffix;
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    const int fd = ::mkostemps(buf.data(), static_cast<int>(safeSuffix.size()), O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    result.fd = fd;
+    result.path = buf.data();
+    return result;
+}
+
+} // namespace tamrin

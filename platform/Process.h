@@ -1,0 +1,27 @@
+#pragma once
+// Starting other programs: always by absolute path with an argument list,
+// never through a shell, and every child is reaped.
+#include <string>
+#include <vector>
+
+namespace tamrin {
+
+struct ProcessOutcome {
+    enum class State { NotStarted, Running, Exited, Signalled };
+    State state = State::NotStarted;
+    int exitStatus = -1; // Exited: the exit status; Signalled: the signal number
+    int error = 0;       // NotStarted: the errno (ENOENT, EACCES, ENOEXEC, E2BIG, ENOMEM, EINVAL)
+    bool succeeded() const { return state == State::Exited && exitStatus == 0; }
+};
+
+// Starts program (must be an absolute path; EINVAL otherwise) with args as
+// argv[1..] and the current environment; descriptors above 2 are not passed on.
+// With wait, waits for the end and reports how it ended; without, returns
+// Running and a background thread reaps the child when it ends.
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, bool wait);
+
+// The first of the given absolute folders holding an executable file name;
+// empty when none does. For finding helper programs at fixed system places.
+std::string findProgramIn(const std::vector<std::string>& folders, const std::string& name);
+
+} // namespace tamrin

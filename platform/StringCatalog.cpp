@@ -1,0 +1,114 @@
+#include "platform/StringCatalog.h"
+
+#include "platform/CodePage1252.h"
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+namespace tamrin {
+namespace {
+
+struct Entry {
+    int id;
+    const char* english; // UTF-8 here; converted to ANSI when the table is built
+    const char* french;
+};
+
+// Document-type names (129-140) hold their parts separated by line feeds:
+// the display name, then the file pattern.
+const Entry kEntries[] = {
+    {104, "Conversion complete.", "Conversion terminée."},
+    {105, "Converting document: %1%", "Conversion du document : %1 %"},
+    {113, "Saving document...", "Enregistrement du document..."},
+    {129, "Text Only\n*.txt", "Texte seulement\n*.txt"},
+    {130, "Rich Text Format\n*.rtf", "Texte mis en forme (RTF)\n*.rtf"},
+    {131, "Windows Write\n*.wri", "Windows Write\n*.wri"},
+    {132, "Word document (early format)\n*.doc", "Document Word (format ancien)\n*.doc"},
+    {133, "Word 6.0/95 document\n*.doc", "Document Word 6.0/95\n*.doc"},
+    {134, "Word for Windows 2.0\n*.doc", "Word pour Windows 2.0\n*.doc"},
+    {135, "Program file\n*.exe", "Fichier programme\n*.exe"},
+    {137, "Text Only (DOS)\n*.txt", "Texte seulement (DOS)\n*.txt"},
+    {140, "Word 97-2003 document\n*.doc", "Document Word 97-2003\n*.doc"},
+    {160, "The section header could not be rebuilt (error %1):\n%2",
+     "L'en-tête de la section n'a pas pu être reconstruit (erreur %1) :\n%2"},
+    {165, "Section file not found: %1\nThe section is skipped.",
+     "Fichier de section introuvable : %1\nLa section est ignorée."},
+    {166, "Section file %1 is empty or could not be added.",
+     "Le fichier de section %1 est vide ou n'a pas pu être ajouté."},
+    {179, "Documents of the type %1 cannot be read.", "Les documents du type %1 ne peuvent pas être lus."},
+    {180, "Too many files are open to open %1.", "Trop de fichiers sont ouverts pour ouvrir %1."},
+    {181, "The folder is full: %1 cannot be created.", "Le dossier est plein : %1 ne peut pas être créé."},
+    {182, "%1 is in use by another program.", "%1 est utilisé par un autre programme."},
+    {192, "%1 is on a write-protected disk.", "%1 se trouve sur un disque protégé en écriture."},
+    {193, "Section %1 - %2", "Section %1 - %2"},
+    {195, "%1 occurrences of '%2' %3", "%1 occurrences de « %2 » %3"},
+    {202, "%1 sections left in an unfinished state were reset.",
+     "%1 sections laissées dans un état inachevé ont été réinitialisées."},
+    {203, "Saving the project...", "Enregistrement du projet..."},
+    {204, "Project saved.", "Projet enregistré."},
+    {251, "The title of section %1 was longer than 79 characters and has been shortened.",
+     "Le titre de la section %1 dépassait 79 caractères et a été raccourci."},
+    {61697, "%1 could not be opened.", "Impossible d'ouvrir %1."},
+    {61729, "%1 was not found.", "%1 est introuvable."},
+    {61730, "The disk is full: %1 could not be written.", "Le disque est plein : impossible d'écrire %1."},
+    {61731, "Access to %1 was denied.", "L'accès à %1 a été refusé."},
+    {61732, "%1 could not be saved: access was denied.", "Impossible d'enregistrer %1 : accès refusé."},
+    {61733, "An error occurred while reading %1.", "Une erreur s'est produite à la lecture de %1."},
+    {61734, "An error occurred while writing %1.", "Une erreur s'est produite à l'écriture de %1."},
+};
+
+using Table = std::map<int, std::pair<std::string, std::string>>;
+
+const Table& table()
+{
+    static const Table t = [] {
+        Table built;
+        for (const auto& e : kEntries)
+            built[e.id] = {utf8ToAnsi(e.english), utf8ToAnsi(e.french)};
+        return built;
+    }();
+    return t;
+}
+
+std::atomic<Language> currentLanguage{English};
+
+} // namespace
+
+Language interfaceLanguage() { return currentLanguage.load(); }
+void setInterfaceLanguage(Language language) { currentLanguage.store(language); }
+
+bool catalogHas(int id) { return table().count(id) != 0; }
+
+std::string catalogString(int id, Language language)
+{
+    const auto& t = table();
+    const auto it = t.find(id);
+    if (it == t.end())
+        return "(message " + std::to_string(id) + ")";
+    return language == French ? it->second.second : it->second.first;
+}
+
+std::string loadString(int id) { return catalogString(id, interfaceLanguage()); }
+
+std::string formatMessage(std::string_view text, std::initializer_list<std::string_view> args)
+{
+    const std::vector<std::string_view> a(args);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
+            if (n < a.size()) {
+                out += a[n];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace tamrin

@@ -1,0 +1,137 @@
+#include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
+#include "platform/PrivateTemp.h"
+#include "platform/Process.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrivateTemp, FolderIsPrivateAndNamesAreUnique)
+{
+    const std::string& folder = privateTempFolder();
+    ASSERT_FALSE(folder.empty());
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        TempFile t = createTempFile("../evil name", ".txt");
+        ASSERT_GE(t.fd, 0);
+        ::close(t.fd);
+        EXPECT_EQ(fs::path(t.path).parent_path(), fs::path(folder));
+        EXPECT_EQ(fs::path(t.path).extension(), ".txt");
+        EXPECT_EQ(fs::path(t.path).filename().string().rfind("_._evil_name", 0), 0u) << t.path;
+        names.insert(t.path);
+    }
+    EXPECT_EQ(names.size(), 20u);
+}
+
+TEST(PrivateTemp, SafeFileNameComponent)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Report", "Report"}, {"../../etc/passwd", "_._.._etc_passwd"}, {"-rf", "_rf"}, {".hidden", "_hidden"},
+        {"", "file"},         {"a b\xE9", "a_b_"},                     {"x.y-z_1", "x.y-z_1"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(safeFileNameComponent(in), out) << in;
+    EXPECT_EQ(safeFileNameComponent(std::string(200, 'a')).size(), 64u);
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAll)
+{
+    const std::string dir = privateTempFolder();
+    const std::string path = dir + "/atomic.txt";
+    ASSERT_EQ(writeFileAtomically(path, "old"), 0);
+    ::chmod(path.c_str(), 0640);
+    {
+        AtomicFile f(path);
+        ASSERT_TRUE(f.ok());
+        f.write("half");
+        // destroyed without commit: the old contents stay
+    }
+    std::string s;
+    ASSERT_EQ(readWholeFile(path, s, 100), 0);
+    EXPECT_EQ(s, "old");
+    ASSERT_EQ(writeFileAtomically(path, "new contents"), 0);
+    ASSERT_EQ(readWholeFile(path, s, 100), 0);
+    EXPECT_EQ(s, "new contents");
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "permissions kept";
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find("atomic.txt") != std::string::npos)
+            ++entries;
+    EXPECT_EQ(entries, 1u) << "no temporary left behind";
+    EXPECT_EQ(readWholeFile(path, s, 5), EFBIG);
+    EXPECT_EQ(writeFileAtomically(dir + "/no/such/folder/x", "x"), ENOENT);
+}
+
+TEST(FileLock, ExclusiveLocksExcludeOtherOpensEvenInOneProcess)
+{
+    const std::string path = privateTempFolder() + "/locked.bin";
+    ASSERT_EQ(writeFileAtomically(path, "x"), 0);
+    LockedFile writer, other, reader1, reader2;
+    ASSERT_EQ(writer.open(path.c_str(), O_RDWR, LockKind::Exclusive), 0);
+    EXPECT_EQ(other.open(path.c_str(), O_RDONLY, LockKind::Shared), EAGAIN);
+    EXPECT_FALSE(other.isOpen());
+    writer.close();
+    ASSERT_EQ(reader1.open(path.c_str(), O_RDONLY, LockKind::Shared), 0);
+    EXPECT_EQ(reader2.open(path.c_str(), O_RDONLY, LockKind::Shared), 0);
+    EXPECT_EQ(writer.open(path.c_str(), O_RDWR, LockKind::Exclusive), EAGAIN);
+}
+
+struct RunCase {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    ProcessOutcome::State state;
+    int exitStatus;
+    int error;
+};
+
+TEST(Process, ReportsHowTheProgramEnded)
+{
+    const std::string missing = privateTempFolder() + "/no-such-program";
+    const RunCase cases[] = {
+        {"exit 0", "/bin/true", {}, ProcessOutcome::State::Exited, 0, 0},
+        {"exit 1", "/bin/false", {}, ProcessOutcome::State::Exited, 1, 0},
+        {"argument with blanks passed whole", "/usr/bin/test", {"a b", "=", "a b"}, ProcessOutcome::State::Exited, 0, 0},
+        {"no shell expansion", "/usr/bin/test", {"$HOME", "=", "$HOME"}, ProcessOutcome::State::Exited, 0, 0},
+        {"exit 3", "/bin/sh", {"-c", "exit 3"}, ProcessOutcome::State::Exited, 3, 0},
+        {"killed by a signal", "/bin/sh", {"-c", "kill -9 $$"}, ProcessOutcome::State::Signalled, 9, 0},
+        {"missing program", missing, {}, ProcessOutcome::State::NotStarted, -1, ENOENT},
+        {"bare name refused", "true", {}, ProcessOutcome::State::NotStarted, -1, EINVAL},
+        {"folder is not a program", "/tmp", {}, ProcessOutcome::State::NotStarted, -1, EACCES},
+    };
+    for (const auto& c : cases) {
+        const ProcessOutcome o = runProcess(c.program, c.args, true);
+        EXPECT_EQ(o.state, c.state) << c.what;
+        EXPECT_EQ(o.exitStatus, c.exitStatus) << c.what;
+        EXPECT_EQ(o.error, c.error) << c.what;
+        EXPECT_EQ(o.succeeded(), c.state == ProcessOutcome::State::Exited && c.exitStatus == 0) << c.what;
+    }
+}
+
+TEST(Process, NotWaitingStillStartsAndFindsFixedPlaces)
+{
+    const ProcessOutcome o = runProcess("/bin/true", {}, false);
+    EXPECT_EQ(o.state, ProcessOutcome::State::Running);
+    EXPECT_EQ(findProgramIn({"relative", "/nonexistent", "/bin"}, "true"), "/bin/true");
+    EXPECT_EQ(findProgramIn({"/bin"}, "../bin/true"), "");
+    EXPECT_EQ(findProgramIn({"/bin"}, "no-such-program-here"), "");
+}
+
+} // namespace
+} // namespace tamrin
