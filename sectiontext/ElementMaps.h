@@ -1,0 +1,92 @@
+#pragma once
+// String-keyed maps of metadata items. A map files each item under the
+// item's own key() and never owns its items: emptying or destroying it
+// leaves them to their lists (or to whoever made them).
+#include "sectiontext/ItemElement.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin {
+
+// Items copied out of a map in sorted order, with the two counters that the
+// section summaries show. It owns its items.
+struct ItemSummary {
+    int firstCounter = 0;  // copied items found first in PART 1
+    int secondCounter = 0; // their occurrences beyond the first
+    std::vector<std::unique_ptr<ItemElement>> items;
+};
+
+class CMapStringToElement {
+public:
+    using Entries = std::map<std::string, ItemElement*, std::less<>>;
+
+    CMapStringToElement() = default;
+    CMapStringToElement(const CMapStringToElement&) = delete;
+    CMapStringToElement& operator=(const CMapStringToElement&) = delete;
+    virtual ~CMapStringToElement() = default;
+
+    // Files item under item.key(); returns the item it replaced, if any.
+    ItemElement* setAt(ItemElement& item);
+    ItemElement* lookupElement(std::string_view key) const;
+    bool removeKey(std::string_view key);
+    void removeAll() { entries_.clear(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    // Iteration in ascending byte order of the keys.
+    const Entries& entries() const { return entries_; }
+
+    // Every item's key once, ascending by unsigned bytes.
+    std::vector<std::string> getSortedKeys() const;
+    // -1, 0 or 1; the base does not order items.
+    virtual int compareElements(const ItemElement& a, const ItemElement& b) const;
+    // A deep copy of an item of this map's kind; null for any other item.
+    virtual std::unique_ptr<ItemElement> copyElement(const ItemElement& item) const;
+    // Inserts before the first listed item that compares greater, else at the end.
+    void insertSorted(std::vector<std::unique_ptr<ItemElement>>& list, std::unique_ptr<ItemElement> item) const;
+    void copySortedInto(ItemSummary& summary) const;
+
+    std::uint16_t getTag() const { return tag_; }
+    void setTag(std::uint16_t tag) { tag_ = tag; }
+
+protected:
+    static int compareBytes(std::string_view a, std::string_view b);
+
+private:
+    Entries entries_;
+    std::uint16_t tag_ = 0;
+};
+
+// A map of one item class; items are ordered by their compareText().
+template <class Elem>
+class ElementMap : public CMapStringToElement {
+public:
+    Elem* lookup(std::string_view key) const { return static_cast<Elem*>(lookupElement(key)); }
+
+    int compareElements(const ItemElement& a, const ItemElement& b) const override
+    {
+        return compareBytes(a.compareText(), b.compareText());
+    }
+
+    std::unique_ptr<ItemElement> copyElement(const ItemElement& item) const override
+    {
+        if (!dynamic_cast<const Elem*>(&item)) return nullptr;
+        return item.clone();
+    }
+};
+
+// Section numbers, ordered by the number.
+class CMapStringToReferenceID : public ElementMap<RefIDElem> {};
+// Standard numbers, ordered by designationNumber alone: two organisations'
+// equal numbers compare equal though their keys differ.
+class CMapStringToStandardNo : public ElementMap<StdNoElem> {};
+// Search hits, ordered by text.
+class CMapStringToTextStr : public ElementMap<TxStrElem> {};
+// Standards-summary entries, ordered by keyText.
+class CMapStringToStandSummary : public ElementMap<StandSummElem> {};
+
+} // namespace tamrin

@@ -1,0 +1,88 @@
+#pragma once
+// The occurrences of one item, or the occurrences attached to one meta record.
+//
+// An occurrence is held by at most two lists, its item's and its record's,
+// and owned by exactly one of them. Its item's list owns it from the start;
+// when that list goes, each occurrence is either deleted (and taken out of the
+// record's list) or, when the item leaves its occurrences to the records,
+// handed over to the record's list. When a record's list goes it deletes what
+// it owns and lets go of the rest, clearing their record pointer. Nothing is
+// deleted twice and no list keeps a pointer to a deleted occurrence.
+#include "sectiontext/SRTItemInstance.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace tamrin {
+
+class ItemElement;
+
+class SRTItemInstanceList {
+    struct Entry {
+        SRTItemInstance* occurrence;
+        std::unique_ptr<SRTItemInstance> owned; // set when this list owns it
+    };
+
+public:
+    // owner: the item whose occurrences these are or, for a record's list,
+    // the item of its first occurrence. record: the record a list is attached
+    // to, null for an item's own list.
+    explicit SRTItemInstanceList(ItemElement* owner = nullptr, DocMeta* record = nullptr);
+    SRTItemInstanceList(const SRTItemInstanceList&) = delete;
+    SRTItemInstanceList& operator=(const SRTItemInstanceList&) = delete;
+    ~SRTItemInstanceList();
+
+    // Appends a new occurrence that this list owns.
+    SRTItemInstance& append(std::unique_ptr<SRTItemInstance> occurrence);
+    // Appends an occurrence owned by another list (a record's list holding
+    // the occurrences of its items). False when it is already held here or
+    // already held by two lists.
+    bool attach(SRTItemInstance& occurrence);
+
+    // Empties the list. Owned occurrences are deleted, except that with
+    // handOver set those still held by another list pass to it; held ones are
+    // let go. ownerGone: the owning item is being destroyed, so lists that
+    // name it as their owner forget it.
+    void clear(bool handOver = false, bool ownerGone = false);
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    SRTItemInstance* at(std::size_t i) const { return entries_[i].occurrence; }
+    SRTItemInstance* front() const { return entries_.empty() ? nullptr : entries_.front().occurrence; }
+    bool owns(const SRTItemInstance& occurrence) const { return occurrence.links_.owner == this; }
+
+    ItemElement* owner() const { return owner_; }
+    void setOwner(ItemElement* owner) { owner_ = owner; }
+    DocMeta* record() const { return record_; }
+
+    class const_iterator {
+    public:
+        using value_type = SRTItemInstance*;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        explicit const_iterator(const Entry* p) : p_(p) {}
+        SRTItemInstance* operator*() const { return p_->occurrence; }
+        const_iterator& operator++() { ++p_; return *this; }
+        const_iterator operator++(int) { auto t = *this; ++p_; return t; }
+        bool operator==(const const_iterator& o) const { return p_ == o.p_; }
+
+    private:
+        const Entry* p_ = nullptr;
+    };
+    const_iterator begin() const { return const_iterator(entries_.data()); }
+    const_iterator end() const { return const_iterator(entries_.data() + entries_.size()); }
+
+private:
+    static SRTItemInstanceList* otherHolder(const SRTItemInstance& o, const SRTItemInstanceList* self);
+    static void removeHolder(SRTItemInstance& o, const SRTItemInstanceList* list);
+    Entry* find(const SRTItemInstance& o);
+    void erase(const SRTItemInstance& o);                         // o was deleted or moved elsewhere
+    void adopt(SRTItemInstance& o, std::unique_ptr<SRTItemInstance> owned);
+
+    std::vector<Entry> entries_;
+    ItemElement* owner_;
+    DocMeta* record_;
+};
+
+} // namespace tamrin
