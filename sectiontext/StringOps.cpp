@@ -1,7 +1,5 @@
 #include "sectiontext/StringOps.h"
 
-#include "sectiontext/OemCase.h"
-
 #include <algorithm>
 
 namespace tamrin {
@@ -54,9 +52,9 @@ int findTextFrom(std::string_view s, std::string_view text, int start)
     return toResult(s.find(text, from));
 }
 
-int findTextNoCase(std::string_view s, std::string_view text, int start)
+int findTextNoCase(std::string_view s, std::string_view text, int start, CodePage page)
 {
-    return findTextFrom(toOemLower(s), toOemLower(text), start);
+    return findTextFrom(toLowerIn(page, s), toLowerIn(page, text), start);
 }
 
 int replaceAllText(std::string& s, std::string_view oldText, std::string_view newText, bool all)
@@ -74,11 +72,12 @@ int replaceAllText(std::string& s, std::string_view oldText, std::string_view ne
     return count;
 }
 
-int replaceAllTextNoCase(std::string& s, std::string_view oldText, std::string_view newText, bool all)
+int replaceAllTextNoCase(std::string& s, std::string_view oldText, std::string_view newText, bool all,
+                         CodePage page)
 {
     if (oldText.empty()) return 0;
-    const std::string lowered = toOemLower(s);
-    const std::string lowOld = toOemLower(oldText);
+    const std::string lowered = toLowerIn(page, s);
+    const std::string lowOld = toLowerIn(page, oldText);
     const long growth = static_cast<long>(newText.size()) - static_cast<long>(oldText.size());
     long shift = 0;
     int count = 0;

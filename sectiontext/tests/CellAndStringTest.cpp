@@ -1,3 +1,4 @@
+#include "sectiontext/AnsiCase.h"
 #include "sectiontext/AttrCell.h"
 #include "sectiontext/OemCase.h"
 #include "sectiontext/StringOps.h"
@@ -143,6 +144,34 @@ TEST(StringOps, Searches)
     EXPECT_EQ(findTextFrom(s, "steel", 99), -1);
     EXPECT_EQ(findTextNoCase(s, "STEEL", 1), 17);
     EXPECT_EQ(findTextNoCase(s, "\x82TANCH", 0), 6) << "OEM É and é fold together";
+}
+
+TEST(AnsiCase, TablesAreInversePairsAndSkipTheSigns)
+{
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        const char up = ansiUpper(c);
+        if (up != c) {
+            EXPECT_EQ(ansiLower(up), c) << i;
+        }
+    }
+    EXPECT_EQ(toAnsiUpper("\xe9t\xe9 \xe7" "a \xff \x9c"), "\xc9T\xc9 \xc7" "A \x9f \x8c");
+    EXPECT_EQ(ansiUpper('\xf7'), '\xf7') << "division sign";
+    EXPECT_EQ(ansiLower('\xd7'), '\xd7') << "multiplication sign";
+    EXPECT_EQ(ansiUpper('\xdf'), '\xdf') << "sharp s has no single capital";
+}
+
+TEST(StringOps, NoCaseSearchFoldsByTheTextsCodePage)
+{
+    // ANSI search text: É (0xC9) and é (0xE9) fold together; the curly
+    // quotes 0x91/0x92, which OEM tables would fold as æ/Æ, stay apart.
+    const std::string ansi = "Membrane d'\xc9tanch\xe9it\xe9 \x91x\x92";
+    EXPECT_EQ(findTextNoCase(ansi, "\xe9TANCH\xc9IT\xc9", 0, CodePage::Ansi), 11);
+    EXPECT_EQ(findTextNoCase(ansi, "\x92x\x92", 0, CodePage::Ansi), -1);
+    EXPECT_EQ(findTextNoCase(ansi, "\x92x\x92", 0, CodePage::Oem), 22) << "why the code page matters";
+    std::string s = ansi;
+    EXPECT_EQ(replaceAllTextNoCase(s, "\xc9TANCH\xc9IT\xc9", "X", true, CodePage::Ansi), 1);
+    EXPECT_EQ(s, "Membrane d'X \x91x\x92");
 }
 
 TEST(StringOps, ReplaceAllTerminatesWhenTheNewTextHoldsTheOld)
