@@ -26,6 +26,16 @@ int unlockFile(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
 }
 
+int testFileLock(int fd, LockKind kind)
+{
+    struct flock fl {};
+    fl.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
+        return errno;
+    return fl.l_type == F_UNLCK ? 0 : EAGAIN;
+}
+
 LockedFile& LockedFile::operator=(LockedFile&& other) noexcept
 {
     if (this != &other) {

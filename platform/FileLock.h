@@ -10,6 +10,9 @@ enum class LockKind { Shared, Exclusive };
 // when another open holds a conflicting lock. Returns 0 or an errno.
 int lockFile(int fd, LockKind kind, bool wait);
 int unlockFile(int fd);
+// 0 when kind could be locked now by another open, EAGAIN when some other open
+// holds a conflicting lock, else an errno. Takes no lock; fd may be read-only.
+int testFileLock(int fd, LockKind kind);
 
 // An open file with its lock; closing releases both.
 class LockedFile {
