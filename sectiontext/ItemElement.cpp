@@ -28,7 +28,7 @@ std::unique_ptr<ItemElement> cloneOf(const T& item)
 
 ItemElement::~ItemElement()
 {
-    if (occurrences_) occurrences_->clear(!ownsOccurrences, true);
+    if (occurrences_) occurrences_->clear(!ownsOccurrences);
 }
 
 std::unique_ptr<ItemElement> ItemElement::clone() const

@@ -5,7 +5,19 @@
 
 namespace tamrin {
 
-SRTItemInstanceList::SRTItemInstanceList(ItemElement* owner, DocMeta* record) : owner_(owner), record_(record) {}
+SRTItemInstanceList::SRTItemInstanceList(ItemElement* owner) : owner_(owner) {}
+
+SRTItemInstanceList::SRTItemInstanceList(AttachedTo attached) : record_(attached.record), attached_(true) {}
+
+ItemElement* SRTItemInstanceList::owner() const
+{
+    if (!attached_) return owner_;
+    if (entries_.empty()) return nullptr;
+    // Derived from the links rather than stored, so it cannot outlive the item.
+    for (const SRTItemInstanceList* h : entries_.front().occurrence->links_.holders)
+        if (h && !h->attached_) return h->owner_;
+    return nullptr;
+}
 
 SRTItemInstanceList::~SRTItemInstanceList()
 {
@@ -70,7 +82,7 @@ void SRTItemInstanceList::adopt(SRTItemInstance& o, std::unique_ptr<SRTItemInsta
     o.links_.owner = this;
 }
 
-void SRTItemInstanceList::clear(bool handOver, bool ownerGone)
+void SRTItemInstanceList::clear(bool handOver)
 {
     std::vector<Entry> entries = std::move(entries_);
     entries_.clear();
@@ -78,7 +90,6 @@ void SRTItemInstanceList::clear(bool handOver, bool ownerGone)
         SRTItemInstance& o = *e.occurrence;
         SRTItemInstanceList* other = otherHolder(o, this);
         removeHolder(o, this);
-        if (other && ownerGone && owner_ && other->owner_ == owner_) other->owner_ = nullptr;
         if (e.owned) {
             if (handOver && other) {
                 other->adopt(o, std::move(e.owned));
@@ -87,7 +98,7 @@ void SRTItemInstanceList::clear(bool handOver, bool ownerGone)
                 other->erase(o);
             }
         }
-        if (record_ && o.record == record_) o.record = nullptr;
+        if (attached_ && o.record == record_) o.record = nullptr;
     } // occurrences still in e.owned are deleted with entries
 }
 

@@ -25,10 +25,13 @@ class SRTItemInstanceList {
     };
 
 public:
-    // owner: the item whose occurrences these are or, for a record's list,
-    // the item of its first occurrence. record: the record a list is attached
-    // to, null for an item's own list.
-    explicit SRTItemInstanceList(ItemElement* owner = nullptr, DocMeta* record = nullptr);
+    // An item's own list of occurrences (owner null for a free-standing list).
+    explicit SRTItemInstanceList(ItemElement* owner = nullptr);
+    // The list attached to a meta record.
+    struct AttachedTo {
+        DocMeta* record;
+    };
+    explicit SRTItemInstanceList(AttachedTo attached);
     SRTItemInstanceList(const SRTItemInstanceList&) = delete;
     SRTItemInstanceList& operator=(const SRTItemInstanceList&) = delete;
     ~SRTItemInstanceList();
@@ -42,9 +45,8 @@ public:
 
     // Empties the list. Owned occurrences are deleted, except that with
     // handOver set those still held by another list pass to it; held ones are
-    // let go. ownerGone: the owning item is being destroyed, so lists that
-    // name it as their owner forget it.
-    void clear(bool handOver = false, bool ownerGone = false);
+    // let go.
+    void clear(bool handOver = false);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -52,9 +54,11 @@ public:
     SRTItemInstance* front() const { return entries_.empty() ? nullptr : entries_.front().occurrence; }
     bool owns(const SRTItemInstance& occurrence) const { return occurrence.links_.owner == this; }
 
-    ItemElement* owner() const { return owner_; }
-    void setOwner(ItemElement* owner) { owner_ = owner; }
+    // The item of an item's list; for a record's list, the item of its first
+    // occurrence (null when that item has gone).
+    ItemElement* owner() const;
     DocMeta* record() const { return record_; }
+    bool isAttached() const { return attached_; }
 
     class const_iterator {
     public:
@@ -81,8 +85,9 @@ private:
     void adopt(SRTItemInstance& o, std::unique_ptr<SRTItemInstance> owned);
 
     std::vector<Entry> entries_;
-    ItemElement* owner_;
-    DocMeta* record_;
+    ItemElement* owner_ = nullptr;
+    DocMeta* record_ = nullptr;
+    bool attached_ = false;
 };
 
 } // namespace tamrin

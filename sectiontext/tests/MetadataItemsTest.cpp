@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -262,7 +265,7 @@ TEST(ItemCopy, CopyOutlivesItsSource)
 TEST(ItemCopy, AssignReplacesAttachedOccurrencesWithoutLeavingThemInTheRecord)
 {
     FakeRecords rec;
-    SRTItemInstanceList recordList(nullptr, rec[0]);
+    SRTItemInstanceList recordList(SRTItemInstanceList::AttachedTo{rec[0]});
     RefIDElem target("01 00 00");
     recordList.attach(target.addOccurrence(refOccurrence(rec[0], 1)));
     RefIDElem source("02 00 00");
@@ -291,8 +294,8 @@ struct Filed {
         auto& b = list.add(std::make_unique<RefIDElem>("01 33 00"));
         map.setAt(a);
         map.setAt(b);
-        recordLists[0] = std::make_unique<SRTItemInstanceList>(&a, rec[0]);
-        recordLists[1] = std::make_unique<SRTItemInstanceList>(&a, rec[1]);
+        recordLists[0] = std::make_unique<SRTItemInstanceList>(SRTItemInstanceList::AttachedTo{rec[0]});
+        recordLists[1] = std::make_unique<SRTItemInstanceList>(SRTItemInstanceList::AttachedTo{rec[1]});
         recordLists[0]->attach(a.addOccurrence(refOccurrence(rec[0], 1)));
         recordLists[1]->attach(a.addOccurrence(refOccurrence(rec[1], 7)));
         recordLists[1]->attach(b.addOccurrence(refOccurrence(rec[1], 30)));
@@ -300,6 +303,20 @@ struct Filed {
         b.occurrenceCount = 1;
     }
 };
+
+TEST(Ownership, RecordListOwnerIsTheItemOfItsFirstOccurrence)
+{
+    Filed f;
+    RefIDElem* a = f.map.lookup("09 91 23");
+    RefIDElem* b = f.map.lookup("01 33 00");
+    EXPECT_EQ(f.recordLists[0]->owner(), a);
+    EXPECT_EQ(f.recordLists[1]->owner(), a);
+    RefIDElem fresh("07 00 00");
+    a->assign(fresh); // a's occurrences go, and with them its place in the records
+    EXPECT_TRUE(f.recordLists[0]->empty());
+    EXPECT_EQ(f.recordLists[0]->owner(), nullptr);
+    EXPECT_EQ(f.recordLists[1]->owner(), b);
+}
 
 TEST(Ownership, ItemsLeavingOccurrencesToRecordsKeepThemReachable)
 {
@@ -356,7 +373,8 @@ TEST(Ownership, AnOccurrenceIsHeldByAtMostTwoLists)
     FakeRecords rec;
     RefIDElem item("01 00 00");
     SRTItemInstance& o = item.addOccurrence(refOccurrence(rec[0], 1));
-    SRTItemInstanceList first(&item, rec[0]), second(&item, rec[1]);
+    SRTItemInstanceList first(SRTItemInstanceList::AttachedTo{rec[0]});
+    SRTItemInstanceList second(SRTItemInstanceList::AttachedTo{rec[1]});
     EXPECT_FALSE(item.occurrences()->attach(o)) << "already held there";
     EXPECT_TRUE(first.attach(o));
     EXPECT_FALSE(first.attach(o));
@@ -365,6 +383,54 @@ TEST(Ownership, AnOccurrenceIsHeldByAtMostTwoLists)
     SRTItemInstance& c = other.append(o.copy());
     EXPECT_TRUE(other.owns(c)) << "a copy starts unheld";
     EXPECT_TRUE(second.attach(c));
+}
+
+// Items and records freed in every kind of order: every occurrence still
+// listed anywhere must be alive (ASan), and nothing may leak (LSan).
+TEST(Ownership, RandomFreeingOrdersNeverDangleOrLeak)
+{
+    std::mt19937 rng(1106);
+    for (int round = 0; round < 200; ++round) {
+        FakeRecords rec;
+        std::vector<std::unique_ptr<TxStrElem>> items;
+        std::vector<std::unique_ptr<SRTItemInstanceList>> records;
+        for (int i = 0; i < 4; ++i) {
+            items.push_back(std::make_unique<TxStrElem>(std::string(1, static_cast<char>('a' + i))));
+            items.back()->ownsOccurrences = rng() % 2;
+        }
+        for (int r = 0; r < 4; ++r)
+            records.push_back(std::make_unique<SRTItemInstanceList>(SRTItemInstanceList::AttachedTo{rec[r]}));
+        for (int n = 0; n < 12; ++n) {
+            const int i = static_cast<int>(rng() % 4), r = static_cast<int>(rng() % 4);
+            auto hit = std::make_unique<TxStrItemInstance>();
+            hit->record = rec[r];
+            hit->position = n;
+            SRTItemInstance& o = items[i]->addOccurrence(std::move(hit));
+            if (rng() % 4) records[r]->attach(o);
+        }
+        if (rng() % 3 == 0) items[rng() % 4]->assign(*items[rng() % 4]);
+
+        std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7}; // 0-3 items, 4-7 records
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int k : order) {
+            if (k < 4) items[k].reset();
+            else records[k - 4].reset();
+            for (auto& r : records) {
+                if (!r) continue;
+                for (SRTItemInstance* o : *r) {
+                    EXPECT_GE(static_cast<TxStrItemInstance*>(o)->position, 0);
+                    EXPECT_TRUE(o->record == nullptr || o->record == r->record());
+                }
+                if (ItemElement* owner = r->owner()) {
+                    EXPECT_EQ(owner->elementKind(), ItemKind::TxStr);
+                }
+            }
+            for (auto& it : items) {
+                if (!it || !it->occurrences()) continue;
+                for (SRTItemInstance* o : *it->occurrences()) EXPECT_GE(static_cast<TxStrItemInstance*>(o)->position, 0);
+            }
+        }
+    }
 }
 
 TEST(ItemLists, ClearKeysZeroesBothSectionRecords)
