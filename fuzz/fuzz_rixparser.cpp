@@ -1,0 +1,28 @@
+// Fuzz target of the section line-format reader and the walks built on it:
+// the records, the meta list and the direct export of arbitrary bytes.
+#include "sectiontext/DocExport.h"
+#include "sectiontext/RixParser.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* text = reinterpret_cast<const char*>(data);
+    const int formatKind = size ? data[0] % 3 : 0;
+    tamrin::RixParser reader(formatKind);
+    reader.setText(text ? text : "", size);
+    std::size_t records = 0;
+    while (reader.readLine())
+        if (++records > size + 1) __builtin_trap();
+
+    for (int readFirst = 0; readFirst < 2; ++readFirst) {
+        tamrin::DocExport exporter(formatKind, formatKind, 0);
+        exporter.output = std::make_unique<tamrin::DEList>();
+        exporter.elements = std::make_unique<std::vector<std::unique_ptr<tamrin::DocStrs>>>();
+        exporter.omitSectionEnd = readFirst;
+        exporter.setText(text ? text : "", size);
+        exporter.exportDirect(readFirst);
+    }
+    return 0;
+}

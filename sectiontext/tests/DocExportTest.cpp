@@ -1,0 +1,205 @@
+#include "sectiontext/DocExport.h"
+
+#include "GoldenFile.h"
+#include "platform/testing/CapturingServices.h"
+#include "sectiontext/TraceExport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tamrin {
+namespace {
+
+using namespace std::string_literals;
+using testing::expectGolden;
+
+// A small format-0 section: format line, two header lines, a PART heading,
+// an article title with its first paragraph, a fill-in blank and a table line.
+const std::string kSection =
+    "\x00\x03!!6 \n"
+    "\x00" "Section 01010\n"
+    "\x00" "Summary of Work                                     Page 12\n"
+    "\x00\n"
+    "\x00" "PART 1 - GENERAL\n"
+    "\x00\n"
+    "\x00" "1.1 SUMMARY          .1   Work of [______] includes:\n"
+    "\x01" "Demolition.\n"
+    "\x40" "__________\n"
+    "\x00\n"
+    "\x00" "  Table text\n"s;
+
+// The fill-in blank is the one piece the framework writes itself, so the
+// section is taken without it here.
+TEST(DocExport, BaseClassAddsNoLine)
+{
+    std::string section = kSection;
+    section.replace(section.find("[______]"), 8, "the work");
+    DocExport e(0, 0, 0);
+    e.output = std::make_unique<DEList>();
+    e.setText(section);
+    ASSERT_EQ(e.exportDirect(1), 1);
+    EXPECT_TRUE(e.output->empty());
+    EXPECT_EQ(e.linesOut, 0);
+}
+
+TEST(DocExport, PageNumberOfAHeaderLine)
+{
+    TraceExport e(0);
+    std::string out;
+    EXPECT_EQ(e.emitLine(out, "Summary   Page 12", "", 0), 1);
+    e.appendLine(out);
+    expectGolden("traces/header_page_number.trace", e.report());
+}
+
+TEST(DocExport, AttributesLongerThanTheTextUnderlineBlanks)
+{
+    TraceExport e(0);
+    std::string out;
+    e.genStrings("Ab", "____", out, 0, ' ', nullptr);
+    expectGolden("traces/underlined_pad_blanks.trace", e.report());
+    ASSERT_EQ(e.output->size(), 1u);
+    EXPECT_EQ(e.output->lines[0], "Ab \xB0");
+}
+
+TEST(DocExport, FillInBlankIsOneMarkedUnit)
+{
+    TraceExport e(0);
+    e.setText(kSection);
+    ASSERT_EQ(e.exportDirect(1), 1);
+    expectGolden("traces/section_direct.trace", e.report());
+}
+
+TEST(DocExport, ReplacementNullAloneIsLoggedNotShown)
+{
+    fakes::ScopedCapture capture;
+    TraceExport e(0);
+    std::string out;
+    e.genStrings("\x03", "", out, 0, ' ', nullptr);
+    expectGolden("traces/replacement_null.trace", e.report());
+    EXPECT_TRUE(e.output->empty());
+    EXPECT_TRUE(capture.notifier.shown.empty());
+    ASSERT_EQ(capture.log.lines.size(), 1u);
+    EXPECT_NE(capture.log.lines[0].find("REPLACEMENTNULLSTRINGCODE"), std::string::npos);
+}
+
+TEST(DocExport, ReplacementNullDropsTheBlankBeforeIt)
+{
+    TraceExport e(0);
+    std::string out;
+    e.genStrings("Size:  \x03 mm", "", out, 0, ' ', nullptr);
+    ASSERT_EQ(e.output->size(), 1u);
+    EXPECT_EQ(e.output->lines[0], "Size: mm");
+}
+
+TEST(DocExport, ContinuationMarkAndBlankAreDroppedInPadMode)
+{
+    TraceExport e(0);
+    std::string out;
+    e.genStrings("con\xB8 tinued", "", out, 0, ' ', nullptr);
+    e.wrapMode = 0;
+    e.genStrings("con\xB8 tinued", "", out, 0, ' ', nullptr);
+    ASSERT_EQ(e.output->size(), 2u);
+    EXPECT_EQ(e.output->lines[0], "contin"s + "ued");
+    EXPECT_EQ(e.output->lines[1], "con\xB8 tinued");
+}
+
+// Markup in a record's text is text: it goes through the exporter's own
+// character translation like every other character.
+TEST(DocExport, MarkupInTheTextIsNeverPassedThrough)
+{
+    const std::string hostile = "<A TITLE=\"x\" HREF=\"javascript:alert(1)\"><FONT COLOR=DARKBLUE><B>A36</B></FONT></A><U>";
+    TraceExport e(0);
+    std::string out;
+    e.genStrings(hostile, "", out, 0, ' ', nullptr);
+    ASSERT_EQ(e.trace.size(), 5u);
+    EXPECT_EQ(e.trace[0], "chars \"" + escapeBytes(hostile) + "\"");
+}
+
+TEST(DocExport, LinkSpansAreHandedToTheExporter)
+{
+    TraceExport e(0);
+    std::string out;
+    LinkSpans links(1);
+    links[0].begin = 4;
+    links[0].end = 12;
+    links[0].title = "Rev 2005 - Steel";
+    links[0].productId = 42;
+    e.genStrings("See ASTM A36 here", "", out, 0, ' ', nullptr, &links);
+    ASSERT_EQ(e.output->size(), 1u);
+    EXPECT_EQ(e.output->lines[0], "See {ASTM A36} here");
+    EXPECT_EQ(e.trace[1], "beginLink \"Rev 2005 - Steel\" 42");
+}
+
+TEST(DocExport, ResetFreesOutputAndElements)
+{
+    DocExport e(1, 1, 7);
+    e.output = std::make_unique<DEList>();
+    e.elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+    e.startElement(3, 2);
+    e.output->add("line");
+    e.wrapMode = 0;
+    e.currentElement = 4;
+    e.rtfIndents = {1, 2};
+    e.reset(0);
+    EXPECT_EQ(e.output, nullptr);
+    EXPECT_EQ(e.elements, nullptr);
+    EXPECT_EQ(e.currentStrings, nullptr);
+    EXPECT_EQ(e.secondFormat, 0);
+    EXPECT_EQ(e.wrapMode, 1);
+    EXPECT_EQ(e.currentElement, -26);
+    EXPECT_EQ(e.outputOptions, 7);
+    EXPECT_EQ(e.rtfIndents.size(), 2u); // the RTF exporter's own values survive a reset
+}
+
+TEST(DocExport, AttributeStackIsBounded)
+{
+    fakes::ScopedCapture capture;
+    DocExport e(0, 0, 0);
+    for (int i = 0; i < DocExport::kAttributeStackSize; ++i) EXPECT_TRUE(e.pushAttribute(static_cast<unsigned char>(i)));
+    EXPECT_FALSE(e.pushAttribute(99));
+    EXPECT_EQ(e.attributeDepth, DocExport::kAttributeStackSize);
+    EXPECT_EQ(capture.log.lines.size(), 1u);
+    for (int i = DocExport::kAttributeStackSize - 1; i >= 0; --i) EXPECT_EQ(e.popAttribute(), i);
+    EXPECT_EQ(e.popAttribute(), 0);
+    EXPECT_EQ(e.attributeDepth, 0);
+}
+
+TEST(DocExport, ElementsNoteNumberAndTextWithinTheirFields)
+{
+    TraceExport e(0);
+    e.elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+    std::string out;
+    e.startElement(2, 2);
+    e.genStrings(".12345678901234567890 Too long a number", "", out, 1, ' ', nullptr);
+    e.genStrings("  and more", "", out, 1, ' ', nullptr);
+    e.startElement(-5, 1);
+    e.genStrings("PART 2 - PRODUCTS", "", out, 0, ' ', nullptr);
+    e.startElement(-1, 2);
+    e.genStrings("  SPEC NOTE: check", "", out, 0, ' ', nullptr);
+    ASSERT_EQ(e.elements->size(), 3u);
+    const DocStrs& para = *(*e.elements)[0];
+    EXPECT_EQ(para.number(), ".12345678901234");
+    EXPECT_EQ(para.bodyText, "Too long a number and more");
+    EXPECT_EQ((*e.elements)[1]->number(), "2");
+    EXPECT_EQ((*e.elements)[1]->bodyText, "PART 2 - PRODUCTS");
+    EXPECT_EQ((*e.elements)[2]->number(), "SPEC NOTE");
+    EXPECT_EQ((*e.elements)[2]->bodyText, "SPEC NOTE: check");
+}
+
+TEST(DocExport, EmptyElementsAreDropped)
+{
+    TraceExport e(0);
+    e.elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+    e.startElement(-8, 0);
+    e.startElement(-2, 4);
+    std::string out = "x";
+    e.appendLine(out);
+    e.startElement(-26, 4);
+    ASSERT_EQ(e.elements->size(), 2u);
+    EXPECT_EQ((*e.elements)[0]->elementCode, -2);
+    EXPECT_EQ(e.currentElement, -26);
+}
+
+} // namespace
+} // namespace tamrin
