@@ -192,7 +192,9 @@ Profile& machineProfile() { return *currentMachine; }
 void setUserProfile(Profile* p) { currentUser = p ? p : &nullUser; }
 void setMachineProfile(Profile* p) { currentMachine = p ? p : &nullMachine; }
 
-StandardProfiles::StandardProfiles() : user_(userProfilePath()), machine_(machineProfilePath(), true)
+StandardProfiles::StandardProfiles()
+    : user_(userProfilePath()), machine_(machineProfilePath(), true), previousUser_(currentUser),
+      previousMachine_(currentMachine)
 {
     setUserProfile(&user_);
     setMachineProfile(&machine_);
@@ -200,8 +202,8 @@ StandardProfiles::StandardProfiles() : user_(userProfilePath()), machine_(machin
 
 StandardProfiles::~StandardProfiles()
 {
-    setUserProfile(nullptr);
-    setMachineProfile(nullptr);
+    currentUser = previousUser_;
+    currentMachine = previousMachine_;
 }
 
 } // namespace tamrin

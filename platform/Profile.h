@@ -25,6 +25,9 @@ public:
     // whether that write succeeded. Batches nest.
     virtual void beginBatch() {}
     virtual bool endBatch() { return true; }
+    // The errno of the last failed read of the store (0 when it read, or does
+    // not exist: an absent store simply holds no values).
+    virtual int readError() const { return 0; }
 
     // Whole numbers as decimal text. A stored value that is not a number reads
     // as 0, as the profile functions always did.
@@ -69,8 +72,7 @@ public:
     bool endBatch() override;
 
     const std::string& path() const { return path_; }
-    // The errno of the last failed read of the file (0 when it read or is absent).
-    int readError() const { return readError_; }
+    int readError() const override { return readError_; }
     std::vector<std::string> valueNames(std::string_view section);
 
 private:
@@ -108,7 +110,7 @@ void setUserProfile(Profile* p);
 void setMachineProfile(Profile* p);
 
 // The application's profiles at the standard places, installed for the
-// object's lifetime.
+// object's lifetime (the ones installed before come back afterwards).
 class StandardProfiles {
 public:
     StandardProfiles();
@@ -121,6 +123,8 @@ public:
 private:
     IniProfile user_;
     IniProfile machine_;
+    Profile* previousUser_;
+    Profile* previousMachine_;
 };
 
 } // namespace tamrin
