@@ -96,7 +96,7 @@ std::optional<std::string> IniProfile::readString(std::string_view section, std:
 {
     if (batchDepth_ == 0 || pending_.empty())
         refresh();
-    const std::string* v = doc_.find(section, name);
+    const std::string* v = doc_.find(ansiToUtf8(section), ansiToUtf8(name));
     if (!v)
         return std::nullopt;
     return utf8ToAnsi(*v);
@@ -106,7 +106,10 @@ std::vector<std::string> IniProfile::valueNames(std::string_view section)
 {
     if (batchDepth_ == 0 || pending_.empty())
         refresh();
-    return doc_.names(section);
+    std::vector<std::string> names = doc_.names(ansiToUtf8(section));
+    for (auto& n : names)
+        n = utf8ToAnsi(n);
+    return names;
 }
 
 bool IniProfile::apply(const Op& op)
@@ -120,9 +123,10 @@ bool IniProfile::apply(const Op& op)
 
 bool IniProfile::writeString(std::string_view section, std::string_view name, std::string_view value)
 {
-    if (readOnly_ || !IniDocument::validSectionName(section) || !IniDocument::validValueName(name))
+    const std::string sectionText = ansiToUtf8(section), nameText = ansiToUtf8(name);
+    if (readOnly_ || !IniDocument::validSectionName(sectionText) || !IniDocument::validValueName(nameText))
         return false;
-    pending_.push_back({std::string(section), std::string(name), ansiToUtf8(value), false});
+    pending_.push_back({sectionText, nameText, ansiToUtf8(value), false});
     apply(pending_.back());
     return batchDepth_ > 0 || flush();
 }
@@ -131,7 +135,7 @@ bool IniProfile::deleteValue(std::string_view section, std::string_view name)
 {
     if (readOnly_)
         return false;
-    pending_.push_back({std::string(section), std::string(name), {}, true});
+    pending_.push_back({ansiToUtf8(section), ansiToUtf8(name), {}, true});
     apply(pending_.back());
     return batchDepth_ > 0 || flush();
 }

@@ -205,16 +205,22 @@ StoreError readFileIntoStringList(const std::string& path, std::vector<std::stri
         return err::ReadFailed;
     if (rc)
         return rc;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const auto nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
-        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    lines = splitTextLines(text);
+    return err::Ok;
+}
+
+std::vector<std::string> splitTextLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (nl != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1); // only CR LF is a line end; a lone CR stays text
         lines.emplace_back(line);
     }
-    return err::Ok;
+    return lines;
 }
 
 StoreError writeBufferToFile(const std::string& path, std::string_view buffer, OpenFlags flags)

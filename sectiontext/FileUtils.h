@@ -50,6 +50,7 @@ StoreError openWithFlags(LockedFile& file, const std::string& path, OpenFlags fl
 StoreError readFileIntoBuffer(const std::string& path, std::string& buffer, std::size_t maximum = 0,
                               OpenFlags flags = openflag::modeRead | openflag::shareDenyNone);
 // The lines of a text file, without their line ends (LF or CR LF).
+std::vector<std::string> splitTextLines(std::string_view text);
 StoreError readFileIntoStringList(const std::string& path, std::vector<std::string>& lines,
                                   OpenFlags flags = openflag::modeRead | openflag::shareDenyNone);
 

@@ -33,6 +33,7 @@ TEST(Profile, ValuesPersistWithTheirSectionNames)
     ASSERT_TRUE(p.writeInt("Settings\\Project", "ProjectSFDocWidth", -660));
     ASSERT_TRUE(p.writeString("Installation Folders\\Master", "Target", "caf\xE9")); // ANSI e-acute
     ASSERT_TRUE(p.writeString("Recent File List", "File1", "/p/a.spp"));
+    ASSERT_TRUE(p.writeString("Installation Folders\\Ma\xEEtre", "Cible", "x"));
 
     IniProfile fresh(userProfilePath());
     EXPECT_EQ(fresh.readString("settings", "openprojectpath"), "C:\\Temp\\");
@@ -42,6 +43,8 @@ TEST(Profile, ValuesPersistWithTheirSectionNames)
     EXPECT_NE(text.find("[Settings\\Project]\n"), std::string::npos);
     EXPECT_NE(text.find("[Recent File List]\n"), std::string::npos);
     EXPECT_NE(text.find("Target=caf\xC3\xA9\n"), std::string::npos) << "UTF-8 in the file";
+    EXPECT_NE(text.find("[Installation Folders\\Ma\xC3\xAEtre]\nCible=x\n"), std::string::npos) << "names too";
+    EXPECT_EQ(fresh.readString("Installation Folders\\Ma\xEEtre", "Cible"), "x");
 
     ASSERT_TRUE(p.deleteValue("Settings", "OpenProjectPath"));
     EXPECT_FALSE(fresh.readString("Settings", "OpenProjectPath"));

@@ -98,7 +98,7 @@ TEST_F(FileUtilsTest, ReadFileIntoBuffer)
 TEST_F(FileUtilsTest, ReadFileIntoStringList)
 {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}}, {"a\nb", {"a", "b"}}, {"", {}}, {"\r\n\r\n", {"", ""}}, {"a\rb\n", {"a\rb"}},
+        {"a\r\nb\r\n", {"a", "b"}}, {"a\nb", {"a", "b"}}, {"", {}}, {"\r\n\r\n", {"", ""}}, {"a\rb\n", {"a\rb"}}, {"a\r", {"a\r"}},
     };
     for (const auto& [text, lines] : cases) {
         ASSERT_EQ(writeFileAtomically(path("t"), text), 0);
