@@ -140,11 +140,13 @@ StoreError openWithFlags(LockedFile& file, const std::string& path, OpenFlags fl
         oflags = O_WRONLY;
     if (flags & openflag::modeCreate)
         oflags |= O_CREAT | ((flags & openflag::modeNoTruncate) ? 0 : O_TRUNC);
-    const int fd = ::open(path.c_str(), oflags | O_CLOEXEC, 0666);
+    // Non-blocking so that a FIFO or device in place of a file cannot hang the
+    // open; only regular files are worked on.
+    const int fd = ::open(path.c_str(), oflags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         return openErrorCode(errno, flags);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return err::OpenFailed;
     }

@@ -86,7 +86,9 @@ TEST_F(FileUtilsTest, ReadFileIntoBuffer)
         {path("f"), 100, 0, "0123456789"},   {path("empty"), 0, 0, ""},
         {path("missing"), 0, err::FileMissingForRead, ""},
         {"", 0, err::NoName, ""},            {dir_, 0, err::OpenFailed, ""},
+        {path("fifo"), 0, err::OpenFailed, ""},
     };
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0); // must not hang the read
     for (const auto& c : cases) {
         std::string buffer = "junk";
         EXPECT_EQ(readFileIntoBuffer(c.file, buffer, c.maximum), c.rc) << c.file << " max " << c.maximum;
