@@ -128,14 +128,19 @@ int writeFileAtomically(const std::string& path, std::string_view bytes)
 int readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
 {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so a FIFO in place of the file cannot hang the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = errno ? errno : EINVAL;
+    int e = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (e == 0 && !S_ISREG(st.st_mode))
+        e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (e == 0 && ::fcntl(fd, F_SETFL, 0) != 0)
+        e = errno;
+    if (e != 0) {
         ::close(fd);
-        return S_ISDIR(st.st_mode) ? EISDIR : e;
+        return e;
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -151,7 +156,7 @@ int readWholeFile(const std::string& path, std::string& out, std::size_t maxByte
             break;
         got += static_cast<std::size_t>(n);
     }
-    const int e = (got == out.size()) ? 0 : (errno ? errno : EIO);
+    e = (got == out.size()) ? 0 : EIO;
     out.resize(got);
     ::close(fd);
     return e;

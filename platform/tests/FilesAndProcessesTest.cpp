@@ -75,6 +75,8 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll)
             ++entries;
     EXPECT_EQ(entries, 1u) << "no temporary left behind";
     EXPECT_EQ(readWholeFile(path, s, 5), EFBIG);
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    EXPECT_EQ(readWholeFile(dir + "/fifo", s, 100), EINVAL) << "returns at once, no regular file";
     EXPECT_EQ(writeFileAtomically(dir + "/no/such/folder/x", "x"), ENOENT);
 }
 
