@@ -1,0 +1,105 @@
+#include "sectiontext/EntityPath.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tamrin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Splits a master's path into its names, or gives the reason it is refused.
+bool splitRelative(std::string_view path, std::vector<std::string>& names, std::string& error)
+{
+    if (path.empty()) { error = "empty path"; return false; }
+    if (path.size() > kMaxEntityPathLength) { error = "path longer than " + std::to_string(kMaxEntityPathLength) + " characters"; return false; }
+    if (path[0] == '\\' || path[0] == '/') { error = "absolute path"; return false; }
+    if (path.size() >= 2 && path[1] == ':') { error = "drive letter"; return false; }
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7F) { error = "control character in path"; return false; }
+    std::string name;
+    auto flush = [&]() -> bool {
+        if (name == "..") { error = "'..' in path"; return false; }
+        if (!name.empty() && name != ".") names.push_back(name);
+        name.clear();
+        return true;
+    };
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!flush()) return false;
+        } else {
+            name += c;
+        }
+    }
+    if (!flush()) return false;
+    if (names.empty()) { error = "no file name"; return false; }
+    return true;
+}
+
+bool isInside(const fs::path& folder, const fs::path& p)
+{
+    auto f = folder.begin();
+    auto q = p.begin();
+    for (; f != folder.end(); ++f, ++q) {
+        if (f->empty()) continue;  // a trailing separator
+        if (q == p.end() || *f != *q) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+EntityFile readEntityFile(const std::string& documentFolder, std::string_view entityPath)
+{
+    EntityFile result;
+    std::vector<std::string> names;
+    if (!splitRelative(entityPath, names, result.error)) {
+        result.path = std::string(entityPath);
+        return result;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::canonical(documentFolder.empty() ? fs::path(".") : fs::path(documentFolder), ec);
+    if (ec) { result.error = "document folder not found"; return result; }
+    fs::path local = folder;
+    for (const std::string& n : names) local /= n;
+    result.path = local.string();
+    const fs::path real = fs::canonical(local, ec);
+    if (ec) { result.error = "file not found"; return result; }
+    if (!isInside(folder, real)) { result.error = "resolves outside the document folder"; return result; }
+
+    // O_NONBLOCK: a FIFO or device must not hang the reader before fstat refuses it.
+    const int fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) { result.error = std::strerror(errno); return result; }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.error = "not a regular file";
+        return result;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxEntityFileSize) {
+        ::close(fd);
+        result.error = "file larger than " + std::to_string(kMaxEntityFileSize) + " bytes";
+        return result;
+    }
+    result.content.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < result.content.size()) {
+        const ssize_t n = ::read(fd, result.content.data() + done, result.content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    // A file that shrank while being read is taken as far as it went.
+    result.content.resize(done);
+    result.ok = true;
+    return result;
+}
+
+} // namespace tamrin

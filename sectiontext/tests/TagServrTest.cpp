@@ -1,0 +1,240 @@
+#include "sectiontext/TagServr.h"
+
+#include "sectiontext/EntityPath.h"
+#include "sectiontext/TagTokenDump.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, std::string_view text)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::size_t count(std::string_view hay, std::string_view needle)
+{
+    std::size_t n = 0;
+    for (std::size_t at = hay.find(needle); at != std::string_view::npos; at = hay.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// Hand-written masters and their token lists, reviewed line by line.
+TEST(TagServrFixtures, TokenListsEqualGoldenText)
+{
+    const fs::path dir = fs::path(TAMRIN_TEST_DATA) / "tags";
+    for (const char* name : {"nested", "escape", "boundary", "manual", "crlf"}) {
+        const fs::path sgm = dir / (std::string(name) + ".sgm");
+        const std::string golden = readFile(dir / (std::string(name) + ".tokens"));
+        ASSERT_FALSE(golden.empty()) << name;
+        EXPECT_EQ(dumpTagTokensOfFile(sgm.string(), true), golden) << name;
+    }
+}
+
+TEST(TagServrFixtures, CrLfAndLfReadTheSame)
+{
+    const std::string crlf = "<p id=\"a\">One\r\ntwo CSA A23.1\r\n</p>\r\n";
+    std::string lf = crlf;
+    for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+    EXPECT_EQ(dumpTagTokensOfBuffer(crlf, true), dumpTagTokensOfBuffer(lf, true));
+}
+
+// Wherever the pieces of input fall, each designation is marked once and whole.
+TEST(TagServrMarking, DesignationAtEveryOffsetIsMarkedOnce)
+{
+    for (std::size_t k = 0; k < 240; ++k) {
+        const std::string doc = "<rix>\n<p>" + std::string(k, 'x') + " see CSA A23.1-04 and ASTM C150/C150M-09 here " +
+                                std::string(k % 37, 'y') + "</p>\n</rix>\n";
+        const std::string out = dumpTagTokensOfBuffer(doc, false);
+        EXPECT_EQ(count(out, "start \"standref\""), 2u) << k;
+        EXPECT_EQ(count(out, "text \"CSA A23.1-04\"\nend \"standref\""), 1u) << k;
+        EXPECT_EQ(count(out, "text \"ASTM C150/C150M-09\"\nend \"standref\""), 1u) << k;
+    }
+}
+
+TEST(TagServrMarking, DesignationAtTheVeryEndIsMarkedOnce)
+{
+    // It used to be read again and again after its closing tag.
+    for (const char* doc : {"<p>Ends with CSA A23.1", "<p>Ends with CSA A23.1\n", "CSA A23.1"}) {
+        const std::string out = dumpTagTokensOfBuffer(doc, false);
+        EXPECT_EQ(count(out, "start \"standref\" idref=\"CSA\""), 1u) << doc;
+        EXPECT_EQ(count(out, "end \"standref\""), 1u) << doc;
+    }
+}
+
+TEST(TagServrMarking, FillerBeforeAReferenceAfterANonBlankDelimiter)
+{
+    const std::string out = dumpTagTokensOfBuffer("<p>x (CSA A23.1), y</p>", false);
+    EXPECT_NE(out.find("text \"x (\\xB6\"\nstart \"standref\" idref=\"CSA\""), std::string::npos) << out;
+}
+
+struct TokenCase {
+    std::string input;
+    std::string tokens;
+};
+
+TEST(TagServrTokens, Cases)
+{
+    const TokenCase cases[] = {
+        // '<' before a digit or blank, or before an over-long name, is text
+        {"a <1 b < c<p>", "text \"a <1 b < c\"\nstart \"p\"\neof\n"},
+        {"x<" + std::string(42, 'n') + ">y<p>", "text \"x<" + std::string(42, 'n') + ">y\"\nstart \"p\"\neof\n"},
+        {"<" + std::string(41, 'n') + ">", "start \"" + std::string(41, 'n') + "\"\neof\n"},
+        // one blank at each line break; a run that starts after one begins with 0xB7
+        {"<p>one\ntwo \nthree</p>\n<q>\nfour<r>", "start \"p\"\ntext \"one two three\"\nend \"p\"\nstart \"q\"\ntext \"\\xB7four\"\nstart \"r\"\neof\n"},
+        // undeclared section entities disappear; character entities stay for the parser
+        {"<p>\n&s01;\n&amp;x</p>", "start \"p\"\ntext \"\\xB7&amp;x\"\nend \"p\"\neof\n"},
+        // attributes: quotes, no '=', any number of them, long values kept whole
+        {"<t a=1 b = \"two words\" c d=\"" + std::string(60, 'v') + "\" e=5 f=6 g=7 h=8 i=9 j=10 k=11>",
+         "start \"t\" a=\"1\" b=\"two words\" d=\"" + std::string(60, 'v') +
+             "\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\" j=\"10\" k=\"11\"\neof\n"},
+        {"<t a=\"x\ny\">", "start \"t\" a=\"xy\"\neof\n"},
+        // comments run to the next '>' across lines
+        {"<!-- one\ntwo -->x<!--tight-->", "comment \"\"\ntext \"x\"\ncomment \"!--tight--\"\neof\n"},
+        // end tag of standref ends a manual reference; marking resumes
+        {"<standref>CSA A1</standref> CSA B44 ", "start \"standref\" idref=\"OTHR\"\ntext \"CSA A1\"\nend \"standref\"\ntext \" \"\nstart \"standref\" idref=\"CSA\"\ntext \"CSA B44\"\nend \"standref\"\neof\n"},
+        // a tag never closed ends with the input
+        {"<p a=1", "start \"p\" a=\"1\"\neof\n"},
+    };
+    for (const TokenCase& c : cases) EXPECT_EQ(dumpTagTokensOfBuffer(c.input, false), c.tokens) << c.input;
+}
+
+TEST(TagServrTokens, DoctypeWithoutSubset)
+{
+    EXPECT_EQ(dumpTagTokensOfBuffer("<!DOCTYPE rix SYSTEM \"rix.dtd\">\n<rix>", false),
+              "start \"!DOCTYPE\"\nstart \"rix\"\neof\n");
+}
+
+TEST(TagServrLevels, PushBufferRefusesAFourthLevel)
+{
+    TagServr reader;
+    std::vector<std::string> trace;
+    reader.setTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    const char text[] = "<p>";
+    EXPECT_EQ(reader.pushBuffer(text, 3, true), 1);
+    EXPECT_EQ(reader.pushBuffer(text, 3, true), 0);  // only when idle
+    EXPECT_EQ(reader.pushBuffer(text, 3, false), 1);
+    EXPECT_EQ(reader.pushBuffer(text, 3, false), 1);
+    EXPECT_EQ(reader.pushBuffer(text, 3, false), 0);
+    EXPECT_EQ(reader.inputLevel(), 3);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0], "         ERROR: Exceeded entity level, entity not processed.");
+}
+
+TEST(TagServrLevels, BufferInputReadsNoEntityFile)
+{
+    // Even a path that would resolve in the working folder is not read.
+    const std::string doc = "<!DOCTYPE rix [\n<!ENTITY e SYSTEM \"" + std::string(TAMRIN_TEST_DATA) +
+                            "/tags/ent/one.sgm\">\n<!ENTITY r SYSTEM \"one.sgm\">\n]>\n<rix>\n&e;\n&r;\n</rix>\n";
+    const std::string out = dumpTagTokensOfBuffer(doc, true);
+    EXPECT_EQ(out.find("start \"sect\""), std::string::npos) << out;
+    EXPECT_EQ(count(out, "the document is not a file"), 2u) << out;
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tagservr-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "doc");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path root_;
+};
+
+TEST_F(TempFolder, EntitiesOnlyAsRegularFilesBelowTheDocument)
+{
+    writeFile(root_ / "secret.sgm", "<secret>");
+    writeFile(root_ / "doc" / "ok.sgm", "<ok>\ntail text");
+    fs::create_symlink(root_ / "secret.sgm", root_ / "doc" / "link.sgm");
+    fs::create_symlink("/dev/zero", root_ / "doc" / "zero.sgm");
+    ASSERT_EQ(::mkfifo((root_ / "doc" / "fifo.sgm").c_str(), 0600), 0);
+    fs::create_directory(root_ / "doc" / "dir.sgm");
+    {
+        std::ofstream big(root_ / "doc" / "big.sgm");
+    }
+    fs::resize_file(root_ / "doc" / "big.sgm", kMaxEntityFileSize + 1);
+    writeFile(root_ / "doc" / "main.sgm",
+              "<!DOCTYPE rix [\n<!ENTITY link SYSTEM \"link.sgm\">\n<!ENTITY zero SYSTEM \"zero.sgm\">\n"
+              "<!ENTITY fifo SYSTEM \"fifo.sgm\">\n<!ENTITY dir SYSTEM \"dir.sgm\">\n<!ENTITY big SYSTEM \"big.sgm\">\n"
+              "<!ENTITY none SYSTEM \"none.sgm\">\n<!ENTITY ok SYSTEM \".\\ok.sgm\">\n]>\n"
+              "<rix>\n&link;\n&zero;\n&fifo;\n&dir;\n&big;\n&none;\n&ok;\n<end>\n");
+    const std::string out = dumpTagTokensOfFile((root_ / "doc" / "main.sgm").string(), true);
+    EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+    EXPECT_EQ(count(out, "resolves outside the document folder"), 2u) << out;
+    EXPECT_EQ(count(out, "not a regular file"), 2u) << out;
+    EXPECT_EQ(count(out, "file larger than"), 1u) << out;
+    EXPECT_EQ(count(out, "file not found"), 1u) << out;
+    // The text at the end of an entity file is kept for the next token.
+    EXPECT_NE(out.find("text \"\\xB7tail text\"\nstart \"end\""), std::string::npos) << out;
+}
+
+TEST_F(TempFolder, ElementTextIsReadFromWhereTheInputStarts)
+{
+    const std::string first = "<sect><aprvldt>2001-01-01</aprvldt><p>one</p></sect>\n";
+    const std::string second = "<sect><APRVLDT>2009-09-09</APRVLDT><p>two</p></sect>\n";
+    const fs::path path = root_ / "doc" / "two.sgm";
+    writeFile(path, first + second);
+
+    TagServr reader;
+    reader.setInputFile(path.string());
+    auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
+    stream->seekg(static_cast<std::streamoff>(first.size()));
+    ASSERT_EQ(reader.openDocument(true, std::move(stream)), 1);
+    TagRecord tag;
+    ASSERT_EQ(reader.getTag(tag), 1);
+    ASSERT_EQ(reader.getTag(tag), 1);
+    std::string_view text;
+    ASSERT_EQ(reader.getElementText("aprvldt", text, 640), 1);
+    EXPECT_EQ(text, "2009-09-09");
+    // Reading goes on where it was.
+    ASSERT_EQ(reader.getTag(tag), 1);
+    EXPECT_EQ(tag.name, "APRVLDT");
+    EXPECT_EQ(reader.pendingText(), "2009-09-09");
+
+    EXPECT_EQ(reader.getElementText("effdt", text, 640), 0);
+    EXPECT_TRUE(text.empty());
+    reader.closeInputs();
+
+    reader.setInputBuffer(second.data(), second.size());
+    ASSERT_EQ(reader.startMemoryInput(), 1);
+    ASSERT_EQ(reader.getElementText("aprvldt", text, 19), 1);  // cut at the maximum
+    EXPECT_EQ(text, "2009");
+}
+
+TEST(EntityPath, RefusedForms)
+{
+    const std::string folder = std::string(TAMRIN_TEST_DATA) + "/tags";
+    for (const char* p : {"", "..\\x.sgm", "ent\\..\\..\\x", "/etc/passwd", "\\x.sgm", "C:x.sgm", "c:\\x.sgm", "a\tb.sgm", "ent\\"}) {
+        const EntityFile f = readEntityFile(folder, p);
+        EXPECT_FALSE(f.ok) << p;
+        EXPECT_FALSE(f.error.empty()) << p;
+    }
+    EXPECT_FALSE(readEntityFile(folder, std::string(kMaxEntityPathLength + 1, 'a')).ok);
+    const EntityFile ok = readEntityFile(folder, "ent\\.\\one.sgm");
+    ASSERT_TRUE(ok.ok) << ok.error;
+    EXPECT_EQ(ok.content.rfind("<sect", 0), 0u);
+}
+
+} // namespace
+} // namespace tamrin
