@@ -1,0 +1,72 @@
+// Loading a full project: 64 groups of 64 section records (4,096 records),
+// each with a small text. Target: under 20 ms on one core.
+#include "store/DiskProjectFile.h"
+#include "store/testing/SampleProject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace tamrin;
+
+const std::vector<std::uint8_t>& fullProject()
+{
+    static const std::vector<std::uint8_t> image = [] {
+        RixPIO store;
+        testing::occupyMemorySlot(store, 1);
+        const std::string text = testing::sampleText(20);
+        for (int i = 0; i < 64 * 64; ++i) {
+            if (testing::addSampleSection(store, 1, std::to_string(10000 + i), "Section title", text) == kNoSection)
+                std::abort();
+        }
+        store.slot(1).headerChanged = 1;
+        store.writeProjectHeader(1);
+        return testing::imageOf(store, 1);
+    }();
+    return image;
+}
+
+void loadInto(RixPIO& store, std::unique_ptr<ProjectFile> file)
+{
+    store.occupySlot(1, std::move(file), {}, ProjectSlot::kReadOnly);
+    if (RixPIO::checkProjectHeader(*store.slot(1).file) || store.readProjectHeader(1) || store.readEventRecords(1) ||
+        store.readGroupBlocks(1) || store.slot(1).sections->groupCount != 64)
+        std::abort();
+}
+
+void BM_LoadProjectFromMemory(benchmark::State& state)
+{
+    const auto& image = fullProject();
+    for (auto _ : state) {
+        RixPIO store;
+        loadInto(store, std::make_unique<MemoryProjectFile>(image));
+        benchmark::DoNotOptimize(store.getSectionRecord(makeCodenum(1, 64, 64)).textOffset);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_LoadProjectFromMemory)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProjectFromDisk(benchmark::State& state)
+{
+    const auto& image = fullProject();
+    const auto path = std::filesystem::temp_directory_path() / ("bench-project-" + std::to_string(::getpid()) + ".spp");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                               static_cast<std::streamsize>(image.size()));
+    for (auto _ : state) {
+        std::unique_ptr<DiskProjectFile> file;
+        if (DiskProjectFile::openForReading(path.string(), file))
+            std::abort();
+        RixPIO store;
+        loadInto(store, std::move(file));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadProjectFromDisk)->Unit(benchmark::kMillisecond);
+
+} // namespace
