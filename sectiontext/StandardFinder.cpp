@@ -1,9 +1,9 @@
 #include "sectiontext/StandardFinder.h"
 
-#include "sectiontext/OemCase.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace tamrin {
 
@@ -47,35 +47,35 @@ constexpr std::array<std::string_view, 30> kCandidates{
     "MTL",   "NAAMM", "NEMA", "NFPA",     "SSPC", "AWPA",  "AWSA", "AWS",   "AWWA", "AASHTO",
     "AA",    "ACI",  "AITC", "AMCA",      "AMMA", "ANSI",  "API",  "ARI",   "ASHRAE", "ASTM"};
 
+constexpr std::array<bool, 256> kStartsCandidate = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("ACEMNSU")) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
 bool candidateAt(std::string_view t, std::size_t i)
 {
-    switch (t[i]) {
-    case 'A': case 'C': case 'E': case 'M': case 'N': case 'S': case 'U': break;
-    default: return false;
-    }
     const char second = at(t, i + 1);
     for (std::string_view c : kCandidates)
         if (c[0] == t[i] && c[1] == second && startsAt(t, i, c)) return true;
     return false;
 }
 
-// oemUpper as a table: prefixes are compared at every candidate.
-const std::array<char, 256>& upperTable()
-{
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = oemUpper(static_cast<char>(c));
-        return t;
-    }();
-    return table;
-}
+// Prefixes, organisation names and tag names are ASCII: folding the ASCII
+// letters alone compares them exactly as the full OEM folding would, since an
+// accented letter never folds to one of their letters.
+constexpr std::array<char, 256> kUpper = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return t;
+}();
 
 } // namespace
 
 bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view form)
 {
     if (pos > text.size() || text.size() - pos < form.size()) return false;
-    const std::array<char, 256>& up = upperTable();
+    const std::array<char, 256>& up = kUpper;
     for (std::size_t i = 0; i < form.size(); ++i)
         if (up[static_cast<unsigned char>(text[pos + i])] != up[static_cast<unsigned char>(form[i])]) return false;
     return true;
@@ -219,6 +219,7 @@ std::size_t findStandardPrefix(std::string_view text, std::size_t from, std::siz
 {
     const std::size_t stop = std::min(limit, text.size());
     for (std::size_t i = from; i < stop; ++i) {
+        if (!kStartsCandidate[static_cast<unsigned char>(text[i])]) continue;
         const bool atLineStart = lineStart && i == from;
         if (!atLineStart && (i == 0 || !isDelimiter(text[i - 1], mode))) continue;
         if (!candidateAt(text, i)) continue;
@@ -228,26 +229,72 @@ std::size_t findStandardPrefix(std::string_view text, std::size_t from, std::siz
     return text.size();
 }
 
+namespace {
+
+struct FormRef {
+    std::string_view form;
+    char second;  // the form's second character, folded
+    StandardOrgCode code;
+    std::string_view memberName;
+    int orgClass;
+    int rowKind;
+};
+
+// The table's prefix forms in table order, grouped by their first letter
+// (every form begins with a capital), so a match tries only a few.
+const std::array<std::vector<FormRef>, 26>& formsByLetter()
+{
+    static const std::array<std::vector<FormRef>, 26> index = [] {
+        std::array<std::vector<FormRef>, 26> byLetter;
+        for (int r = 0; r < StandardsOrgTable::kRowCount; ++r) {
+            const StandardsOrgRow& row = StandardsOrgTable::row(r);
+            for (int m = 0; m < 4; ++m) {
+                const StandardsOrgMember& member = row.members[static_cast<std::size_t>(m)];
+                if (member.orgClass < 0) continue;
+                for (int f = 0; f < 4; ++f) {
+                    const std::string_view form = member.forms[static_cast<std::size_t>(f)];
+                    if (form.empty()) break;
+                    if (isUpper(form[0]))
+                        byLetter[static_cast<std::size_t>(form[0] - 'A')].push_back(
+                            {form, kUpper[static_cast<unsigned char>(form.size() > 1 ? form[1] : '\0')],
+                             StandardOrgCode::make(r, m, f), member.name, member.orgClass, row.kind});
+                }
+            }
+        }
+        return byLetter;
+    }();
+    return index;
+}
+
+} // namespace
+
 bool matchStandardPrefix(StandardOrgCode& code, std::string_view text, std::size_t pos, DesignationMode mode)
 {
     if (pos >= text.size()) return false;
-    // Every form begins with a capital.
-    const char first = upperTable()[static_cast<unsigned char>(text[pos])];
-    for (int r = 0; r < StandardsOrgTable::kRowCount; ++r) {
-        const StandardsOrgRow& row = StandardsOrgTable::row(r);
-        for (int m = 0; m < 4; ++m) {
-            const StandardsOrgMember& member = row.members[static_cast<std::size_t>(m)];
-            if (member.orgClass < 0) continue;
-            for (int f = 0; f < 4; ++f) {
-                const std::string_view form = member.forms[static_cast<std::size_t>(f)];
-                if (form.empty()) break;
-                if (form[0] != first || !startsWithNoCase(text, pos, form)) continue;
-                code = StandardOrgCode::make(r, m, f);
-                std::size_t q = pos + form.size();
-                if (form.back() != '-') q += separatorLength(text, q, mode);
-                return shapeFits(member.orgClass, row.kind, text, q, mode);
-            }
-        }
+    const char first = kUpper[static_cast<unsigned char>(text[pos])];
+    if (!isUpper(first)) return false;
+    const char second = kUpper[static_cast<unsigned char>(at(text, pos + 1))];
+    for (const FormRef& ref : formsByLetter()[static_cast<std::size_t>(first - 'A')]) {
+        if (ref.second != second || !startsWithNoCase(text, pos, ref.form)) continue;
+        code = ref.code;
+        std::size_t q = pos + ref.form.size();
+        if (ref.form.back() != '-') q += separatorLength(text, q, mode);
+        return shapeFits(ref.orgClass, ref.rowKind, text, q, mode);
+    }
+    return false;
+}
+
+bool findPrefixFormOf(std::string_view orgName, std::string_view text, std::size_t pos, StandardOrgCode& code)
+{
+    if (pos >= text.size()) return false;
+    const char first = kUpper[static_cast<unsigned char>(text[pos])];
+    if (!isUpper(first)) return false;
+    const char second = kUpper[static_cast<unsigned char>(at(text, pos + 1))];
+    for (const FormRef& ref : formsByLetter()[static_cast<std::size_t>(first - 'A')]) {
+        if (ref.second != second || !startsWithNoCase(text, pos, ref.form)) continue;
+        if (ref.memberName.empty() || !startsWithNoCase(orgName, 0, ref.memberName)) continue;
+        code = ref.code;
+        return true;
     }
     return false;
 }

@@ -29,6 +29,11 @@ std::size_t findStandardPrefix(std::string_view text, std::size_t from, std::siz
 // the shape does not fit; it is unchanged when no form matched.
 bool matchStandardPrefix(StandardOrgCode& code, std::string_view text, std::size_t pos, DesignationMode mode);
 
+// The first prefix form, in table order, with which text at pos begins among
+// the members whose canonical name orgName begins with (without case): how a
+// reference marked "<standref idref=ORG>" finds its own prefix again.
+bool findPrefixFormOf(std::string_view orgName, std::string_view text, std::size_t pos, StandardOrgCode& code);
+
 // Length (0..84) of the designation at pos, written with code's prefix form.
 int measureStandardDesignation(StandardOrgCode code, std::string_view text, std::size_t pos, std::size_t end,
                                DesignationMode mode);

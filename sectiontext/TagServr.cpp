@@ -4,6 +4,7 @@
 #include "sectiontext/StandardFinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -411,10 +412,17 @@ void TagServr::takeText(Level& l, bool& lineBreak)
     // whose rest is still unread: leave it for the scan after the next piece.
     std::size_t stop = w.size();
     if (l.carry.empty() && !sourceEnded(l) && stop - l.rp > kCarryZone) stop -= kCarryZone;
+    static constexpr std::array<bool, 256> kMayEndRun = [] {
+        std::array<bool, 256> t{};
+        t['\n'] = t['<'] = t[']'] = true;
+        return t;
+    }();
     std::size_t end = l.rp;
     while (end < stop) {
         const char c = w[end];
-        if (c == '\n' || (c == '<' && tagStartsAt(l, end)) || (c == ']' && internalSubset_)) break;
+        if (kMayEndRun[static_cast<unsigned char>(c)] &&
+            (c == '\n' || (c == '<' && tagStartsAt(l, end)) || (c == ']' && internalSubset_)))
+            break;
         ++end;
     }
     if (end == l.rp) return;
@@ -512,7 +520,8 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     const std::string_view body = std::string_view(w).substr(bodyStart, gt - bodyStart);
     const bool hasBody = bodyStart < gt;
 
-    if (equalsNoCase(tag.name, "!DOCTYPE")) {
+    const bool declaration = !tag.name.empty() && tag.name[0] == '!';
+    if (declaration && equalsNoCase(tag.name, "!DOCTYPE")) {
         const std::size_t bracket = body.find('[');
         if (bracket != npos) {
             internalSubset_ = true;
@@ -522,7 +531,7 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
         }
         return 1;
     }
-    if (equalsNoCase(tag.name, "!ENTITY")) {
+    if (declaration && equalsNoCase(tag.name, "!ENTITY")) {
         readEntityDeclaration(body);
         l.rp = std::min(gt + 1, w.size());
         return 1;
@@ -696,26 +705,16 @@ void TagServr::insertClosing(Level& l, std::string_view idref)
 {
     fill(l, kMaxMeasuredDesignation + 2);
     std::string& w = l.window;
-    for (int r = 0; r < StandardsOrgTable::kRowCount; ++r) {
-        const StandardsOrgRow& row = StandardsOrgTable::row(r);
-        for (int m = 0; m < 4; ++m) {
-            const StandardsOrgMember& member = row.members[static_cast<std::size_t>(m)];
-            if (member.orgClass < 0 || member.name.empty() || !startsNoCase(idref, member.name)) continue;
-            for (int f = 0; f < 4; ++f) {
-                const std::string_view form = member.forms[static_cast<std::size_t>(f)];
-                if (form.empty()) break;
-                if (!startsNoCase(std::string_view(w).substr(l.rp), form)) continue;
-                const StandardOrgCode code = StandardOrgCode::make(r, m, f);
-                int length = measureStandardDesignation(code, w, l.rp, w.size(), DesignationMode::PlainText);
-                trimDesignationEnd(w, l.rp, length);
-                const std::size_t at = l.rp + static_cast<std::size_t>(length);
-                w.insert(at, kCloseStandref);
-                if (l.scanned > at) l.scanned += kCloseStandref.size();
-                return;
-            }
-        }
+    StandardOrgCode code;
+    if (!findPrefixFormOf(idref, w, l.rp, code)) {
+        traceIndented("WARNING - getTag: no designation of '" + std::string(idref) + "' after <standref>.");
+        return;
     }
-    traceIndented("WARNING - getTag: no designation of '" + std::string(idref) + "' after <standref>.");
+    int length = measureStandardDesignation(code, w, l.rp, w.size(), DesignationMode::PlainText);
+    trimDesignationEnd(w, l.rp, length);
+    const std::size_t at = l.rp + static_cast<std::size_t>(length);
+    w.insert(at, kCloseStandref);
+    if (l.scanned > at) l.scanned += kCloseStandref.size();
 }
 
 // ---- approval date ------------------------------------------------------------
