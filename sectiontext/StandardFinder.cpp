@@ -266,37 +266,39 @@ const std::array<std::vector<FormRef>, 26>& formsByLetter()
     return index;
 }
 
+// The first form, in table order, with which text at pos begins and that
+// accept takes; null when there is none.
+template <class Accept>
+const FormRef* firstFormAt(std::string_view text, std::size_t pos, Accept accept)
+{
+    if (pos >= text.size()) return nullptr;
+    const char first = kUpper[static_cast<unsigned char>(text[pos])];
+    if (!isUpper(first)) return nullptr;
+    const char second = kUpper[static_cast<unsigned char>(at(text, pos + 1))];
+    for (const FormRef& ref : formsByLetter()[static_cast<std::size_t>(first - 'A')])
+        if (ref.second == second && startsWithNoCase(text, pos, ref.form) && accept(ref)) return &ref;
+    return nullptr;
+}
+
 } // namespace
 
 bool matchStandardPrefix(StandardOrgCode& code, std::string_view text, std::size_t pos, DesignationMode mode)
 {
-    if (pos >= text.size()) return false;
-    const char first = kUpper[static_cast<unsigned char>(text[pos])];
-    if (!isUpper(first)) return false;
-    const char second = kUpper[static_cast<unsigned char>(at(text, pos + 1))];
-    for (const FormRef& ref : formsByLetter()[static_cast<std::size_t>(first - 'A')]) {
-        if (ref.second != second || !startsWithNoCase(text, pos, ref.form)) continue;
-        code = ref.code;
-        std::size_t q = pos + ref.form.size();
-        if (ref.form.back() != '-') q += separatorLength(text, q, mode);
-        return shapeFits(ref.orgClass, ref.rowKind, text, q, mode);
-    }
-    return false;
+    const FormRef* ref = firstFormAt(text, pos, [](const FormRef&) { return true; });
+    if (!ref) return false;
+    code = ref->code;
+    std::size_t q = pos + ref->form.size();
+    if (ref->form.back() != '-') q += separatorLength(text, q, mode);
+    return shapeFits(ref->orgClass, ref->rowKind, text, q, mode);
 }
 
 bool findPrefixFormOf(std::string_view orgName, std::string_view text, std::size_t pos, StandardOrgCode& code)
 {
-    if (pos >= text.size()) return false;
-    const char first = kUpper[static_cast<unsigned char>(text[pos])];
-    if (!isUpper(first)) return false;
-    const char second = kUpper[static_cast<unsigned char>(at(text, pos + 1))];
-    for (const FormRef& ref : formsByLetter()[static_cast<std::size_t>(first - 'A')]) {
-        if (ref.second != second || !startsWithNoCase(text, pos, ref.form)) continue;
-        if (ref.memberName.empty() || !startsWithNoCase(orgName, 0, ref.memberName)) continue;
-        code = ref.code;
-        return true;
-    }
-    return false;
+    const FormRef* ref = firstFormAt(text, pos, [orgName](const FormRef& r) {
+        return !r.memberName.empty() && startsWithNoCase(orgName, 0, r.memberName);
+    });
+    if (ref) code = ref->code;
+    return ref != nullptr;
 }
 
 std::size_t skipDesignationPart(StandardOrgCode code, std::string_view text, std::size_t pos, std::size_t end,
