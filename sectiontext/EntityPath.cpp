@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,6 +43,34 @@ bool splitRelative(std::string_view path, std::vector<std::string>& names, std::
     return true;
 }
 
+bool sameNameNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Masters were written where file names ignore case ("S01.SGM" for s01.sgm):
+// an exact name wins, else the first entry of the folder that differs only in
+// the case of its ASCII letters (in sorted order, so the choice is stable).
+fs::path existingName(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    const fs::path exact = folder / name;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    std::string best;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        if (sameNameNoCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+    }
+    return best.empty() ? exact : folder / best;
+}
+
 bool isInside(const fs::path& folder, const fs::path& p)
 {
     auto f = folder.begin();
@@ -67,7 +96,7 @@ EntityFile readEntityFile(const std::string& documentFolder, std::string_view en
     const fs::path folder = fs::canonical(documentFolder.empty() ? fs::path(".") : fs::path(documentFolder), ec);
     if (ec) { result.error = "document folder not found"; return result; }
     fs::path local = folder;
-    for (const std::string& n : names) local /= n;
+    for (const std::string& n : names) local = existingName(local, n);
     result.path = local.string();
     const fs::path real = fs::canonical(local, ec);
     if (ec) { result.error = "file not found"; return result; }

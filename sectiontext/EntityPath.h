@@ -20,7 +20,8 @@ struct EntityFile {
 };
 
 // Turns the master's path (backslashes or slashes) into a local path below
-// documentFolder and reads it. Refused: empty or over-long paths, absolute
+// documentFolder, names matched without regard to the case of ASCII letters
+// when no exact name exists, and reads it. Refused: empty or over-long paths, absolute
 // paths, drive letters, "..", control characters, anything that resolves
 // outside the folder (through links too), and anything but a regular file of
 // at most kMaxEntityFileSize bytes.

@@ -231,9 +231,11 @@ TEST(EntityPath, RefusedForms)
         EXPECT_FALSE(f.error.empty()) << p;
     }
     EXPECT_FALSE(readEntityFile(folder, std::string(kMaxEntityPathLength + 1, 'a')).ok);
-    const EntityFile ok = readEntityFile(folder, "ent\\.\\one.sgm");
-    ASSERT_TRUE(ok.ok) << ok.error;
-    EXPECT_EQ(ok.content.rfind("<sect", 0), 0u);
+    for (const char* p : {"ent\\.\\one.sgm", "ENT\\One.SGM"}) {
+        const EntityFile ok = readEntityFile(folder, p);
+        ASSERT_TRUE(ok.ok) << p << ": " << ok.error;
+        EXPECT_EQ(ok.content.rfind("<sect", 0), 0u) << p;
+    }
 }
 
 } // namespace
