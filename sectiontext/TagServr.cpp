@@ -43,10 +43,8 @@ bool isStandref(std::string_view name) { return startsNoCase(name, "standref"); 
 
 std::string withoutLineFeeds(std::string_view s)
 {
-    std::string r;
-    r.reserve(s.size());
-    for (char c : s)
-        if (c != '\n' && c != '\r') r += c;
+    std::string r(s);
+    if (s.find_first_of("\r\n") != std::string_view::npos) std::erase_if(r, [](char c) { return c == '\n' || c == '\r'; });
     return r;
 }
 
@@ -181,7 +179,8 @@ int TagServr::pushEntity(std::string_view path)
     }
     EntityFile file = readEntityFile(documentFolder_, path);
     if (!file.ok) {
-        traceIndented("ERROR: Unable to open entity file '" + file.path + "' (" + file.error + ").");
+        traceIndented("ERROR: Unable to open entity file '" + file.path + "'.");
+        traceIndented("   Refused: " + file.error + ".");
         return 0;
     }
     auto level = std::make_unique<Level>();
@@ -377,11 +376,11 @@ int TagServr::getTag(TagRecord& tag)
 void TagServr::endEntityLevel()
 {
     if (!pending_.empty() && pending_ != " ") {
-        traceIndented("WARNING - Pop: pending text size=" + std::to_string(pending_.size()) +
+        traceIndented("   WARNING - Pop: pending text size=" + std::to_string(pending_.size()) +
                       ", atr size=" + std::to_string(attributes_.size()) +
                       ", map_size=" + std::to_string(entities_.size()) + ".");
         const std::size_t n = std::min<std::size_t>(pending_.size(), 101);
-        trace("            text='" + pending_.substr(pending_.size() - n) + "'");
+        traceIndented("            text='" + pending_.substr(pending_.size() - n) + "'");
     }
     // The text stays: it belongs in front of the next token of the level below.
     popLevel();
@@ -395,7 +394,7 @@ void TagServr::appendPending(std::string_view run, bool lineBreak)
     }
     if (pending_.size() + run.size() > kMaxPendingText) {
         if (!pendingOverflow_)
-            traceIndented("WARNING - getTag: text longer than " + std::to_string(kMaxPendingText) +
+            traceIndented("   WARNING - getTag: text longer than " + std::to_string(kMaxPendingText) +
                           " characters, the rest up to the next tag is dropped.");
         pendingOverflow_ = true;
         run = run.substr(0, kMaxPendingText - std::min(kMaxPendingText, pending_.size()));
@@ -443,7 +442,7 @@ bool TagServr::takeEntityReference(Level& l)
         const std::string path = it->second;
         traceIndented("Found entity instance '" + name + "', path '" + path + "'.");
         if (!pending_.empty() || !attributes_.empty())
-            traceIndented("WARNING - Push: pending text size=" + std::to_string(pending_.size()) +
+            traceIndented("   WARNING - Push: pending text size=" + std::to_string(pending_.size()) +
                           ", atr size=" + std::to_string(attributes_.size()) +
                           ", map_size=" + std::to_string(entities_.size()) + ".");
         l.rp = semi + 1;
@@ -570,9 +569,9 @@ void TagServr::noteManualStandref(const Level& l)
 {
     const std::size_t close = l.window.find(kCloseStandref, l.rp);
     if (close != npos)
-        traceIndented("Note - getTag: found manual <standref> '" + l.window.substr(l.rp, close - l.rp) + "'.");
+        traceIndented("   Note - getTag: found manual <standref> '" + l.window.substr(l.rp, close - l.rp) + "'.");
     else
-        traceIndented("Note - getTag: found manually edited standard number.");
+        traceIndented("   Note - getTag: found manually edited standard number.");
 }
 
 // name = value pairs; '=' is required; a quoted value may hold blanks.
@@ -707,7 +706,7 @@ void TagServr::insertClosing(Level& l, std::string_view idref)
     std::string& w = l.window;
     StandardOrgCode code;
     if (!findPrefixFormOf(idref, w, l.rp, code)) {
-        traceIndented("WARNING - getTag: no designation of '" + std::string(idref) + "' after <standref>.");
+        traceIndented("   WARNING - getTag: no designation of '" + std::string(idref) + "' after <standref>.");
         return;
     }
     int length = measureStandardDesignation(code, w, l.rp, w.size(), DesignationMode::PlainText);
