@@ -47,11 +47,20 @@ constexpr std::array<std::string_view, 30> kCandidates{
     "MTL",   "NAAMM", "NEMA", "NFPA",     "SSPC", "AWPA",  "AWSA", "AWS",   "AWWA", "AASHTO",
     "AA",    "ACI",  "AITC", "AMCA",      "AMMA", "ANSI",  "API",  "ARI",   "ASHRAE", "ASTM"};
 
-constexpr std::array<bool, 256> kStartsCandidate = [] {
-    std::array<bool, 256> t{};
-    for (char c : std::string_view("ACEMNSU")) t[static_cast<unsigned char>(c)] = true;
+// Which two capitals begin some candidate: most capitals in running text
+// begin an ordinary word and are passed over here.
+constexpr std::array<std::array<bool, 26>, 26> kCandidatePairs = [] {
+    std::array<std::array<bool, 26>, 26> t{};
+    for (std::string_view c : kCandidates) t[static_cast<std::size_t>(c[0] - 'A')][static_cast<std::size_t>(c[1] - 'A')] = true;
     return t;
 }();
+
+bool beginsCandidatePair(std::string_view t, std::size_t i)
+{
+    const char a = t[i];
+    const char b = at(t, i + 1);
+    return isUpper(a) && isUpper(b) && kCandidatePairs[static_cast<std::size_t>(a - 'A')][static_cast<std::size_t>(b - 'A')];
+}
 
 bool candidateAt(std::string_view t, std::size_t i)
 {
@@ -219,7 +228,7 @@ std::size_t findStandardPrefix(std::string_view text, std::size_t from, std::siz
 {
     const std::size_t stop = std::min(limit, text.size());
     for (std::size_t i = from; i < stop; ++i) {
-        if (!kStartsCandidate[static_cast<unsigned char>(text[i])]) continue;
+        if (!beginsCandidatePair(text, i)) continue;
         const bool atLineStart = lineStart && i == from;
         if (!atLineStart && (i == 0 || !isDelimiter(text[i - 1], mode))) continue;
         if (!candidateAt(text, i)) continue;
