@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  libreoffice-writer-nogui
 )
 missing=()
 for p in "${packages[@]}"; do
