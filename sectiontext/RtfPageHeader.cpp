@@ -1,5 +1,6 @@
 #include "sectiontext/RtfPageHeader.h"
 
+#include "sectiontext/OemCase.h"
 #include "sectiontext/RtfCharTable.h"
 #include "sectiontext/SectionExportOptions.h"
 #include "sectiontext/WordExportRTFSettings.h"
@@ -57,30 +58,6 @@ bool markPageNumber(std::string& raw)
 
 } // namespace
 
-char oemUpper(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z')
-        return static_cast<char>(u - 32);
-    switch (u) {
-    case 0x81: return '\x9A'; // u diaeresis
-    case 0x82: return '\x90'; // e acute
-    case 0x84: return '\x8E'; // a diaeresis
-    case 0x86: return '\x8F'; // a ring
-    case 0x87: return '\x80'; // c cedilla
-    case 0x91: return '\x92'; // ae
-    case 0x94: return '\x99'; // o diaeresis
-    case 0xA4: return '\xA5'; // n tilde
-    default: return c;
-    }
-}
-
-void oemUpperInPlace(std::string& s)
-{
-    for (char& c : s)
-        c = oemUpper(c);
-}
-
 RtfPageHeader::RtfPageHeader(const WordExportRTFSettings& settings, const SectionExportOptions& options,
                              const RtfCharTable& chars, bool secondFormat)
     : settings_(settings), options_(options), chars_(chars), secondFormat_(secondFormat)
@@ -123,7 +100,7 @@ std::string RtfPageHeader::piece(std::string_view oem) const
     std::string raw(oem);
     std::replace(raw.begin(), raw.end(), kLineMark, ' ');
     if (options_.headerUppercase)
-        oemUpperInPlace(raw);
+        makeOemUpper(raw);
     std::string out;
     std::size_t from = 0;
     for (std::size_t mark; (mark = raw.find(kPageNumberMark, from)) != std::string::npos; from = mark + 1) {

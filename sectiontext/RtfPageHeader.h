@@ -82,9 +82,4 @@ private:
     int sectOffset_ = 0;
 };
 
-// OEM upper case (ASCII letters and the accented letters that have an upper
-// form in the code page).
-char oemUpper(char c);
-void oemUpperInPlace(std::string& s);
-
 } // namespace tamrin
