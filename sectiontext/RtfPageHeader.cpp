@@ -1,5 +1,6 @@
 #include "sectiontext/RtfPageHeader.h"
 
+#include "sectiontext/HdrLayout.h"
 #include "sectiontext/OemCase.h"
 #include "sectiontext/RtfCharTable.h"
 #include "sectiontext/SectionExportOptions.h"
@@ -57,6 +58,23 @@ bool markPageNumber(std::string& raw)
 }
 
 } // namespace
+
+RtfHeaderGrid RtfHeaderGrid::fromLayout(const HdrLayout* stored)
+{
+    const HdrLayout layout = stored ? *stored : HdrLayout::makeDefault();
+    RtfHeaderGrid grid;
+    grid.type = layout.layoutType == 0 ? 1 : layout.layoutType;
+    grid.width = layout.width;
+    grid.rows = layout.rows;
+    const int cells = std::min<int>(layout.itemCount, 5);
+    for (int n = 1; n <= cells; ++n) {
+        grid.first[n] = layout.item(n).firstColumn;
+        grid.last[n] = layout.item(n).lastColumn;
+    }
+    // Left neighbours in the three-column layout, the only one aligned here.
+    grid.leftNeighbour = {0, 0, 1, 2, 2, 2, 0, 0, 0};
+    return grid;
+}
 
 RtfPageHeader::RtfPageHeader(const WordExportRTFSettings& settings, const SectionExportOptions& options,
                              const RtfCharTable& chars, bool secondFormat)

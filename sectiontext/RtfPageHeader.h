@@ -8,6 +8,7 @@
 
 namespace tamrin {
 
+struct HdrLayout;
 class RtfCharTable;
 class WordExportRTFSettings;
 struct SectionExportOptions;
@@ -21,6 +22,9 @@ struct RtfHeaderGrid {
     std::array<int, 9> first{}; // first column of each cell
     std::array<int, 9> last{};  // last column of each cell
     std::array<int, 9> leftNeighbour{};
+
+    // The cells of a stored layout (the default three-column one for none).
+    static RtfHeaderGrid fromLayout(const HdrLayout* layout);
 };
 
 // The texts of a formatted header in the export language (OEM bytes).

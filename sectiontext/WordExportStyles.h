@@ -35,6 +35,7 @@ public:
     const std::string& levelEntry(int level) const { return entries_[FirstLevel - 1 + level]; }
     int levelTab(int level) const { return levelTab_[level]; }
     int specNoteTab() const { return noteTab_; }
+    int titleTab() const { return titleTabTwips_; }
 
 private:
     void fontTable(std::vector<std::string>& out) const;

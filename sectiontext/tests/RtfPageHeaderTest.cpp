@@ -32,14 +32,7 @@ std::string shown(std::string s)
 }
 
 // The standard three-column layout: P 1-25, S 27-55, S#/Pg/Dt 57-72.
-RtfHeaderGrid standardGrid()
-{
-    RtfHeaderGrid g;
-    g.first = {0, 1, 27, 57, 57, 57};
-    g.last = {0, 25, 55, 72, 72, 72};
-    g.leftNeighbour = {0, 0, 1, 2, 2, 2};
-    return g;
-}
+RtfHeaderGrid standardGrid() { return RtfHeaderGrid::fromLayout(nullptr); }
 
 struct HeaderFixture : ::testing::Test {
     std::array<unsigned char, 256> table{};

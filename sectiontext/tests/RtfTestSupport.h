@@ -1,0 +1,105 @@
+#pragma once
+// Shared pieces of the RTF export tests: the fixture sections, the five option
+// sets of the golden files, and checks on RTF text.
+#include "sectiontext/HdrTexts.h"
+#include "sectiontext/SectionExportOptions.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tamrin::rtftest {
+
+inline std::string dataPath(const std::string& name) { return std::string(TAMRIN_TEST_DATA) + "/rtf/" + name; }
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string joinLines(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const auto& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+// True when every group closes and none closes before it opens; escaped
+// braces and backslashes are text.
+inline bool bracesBalanced(const std::string& rtf)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (rtf[i] == '{')
+            ++depth;
+        else if (rtf[i] == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+struct OptionSet {
+    const char* name;
+    const char* fixture;
+    int formatKind;
+    bool hidesSpecNotes;
+    void (*apply)(SectionExportOptions&);
+};
+
+// Plain layout: the second page layout without the table rows; table layout:
+// the two-cell rows of format 0.
+inline const std::vector<OptionSet>& optionSets()
+{
+    static const std::vector<OptionSet> sets = {
+        {"plain", "section-f1.mas", 1, false,
+         [](SectionExportOptions& o) {
+             o.cscPageLayout = 1;
+             o.cscLayout = 1;
+             o.title = "Doors {and} Frames";
+         }},
+        {"table", "section-f0.mas", 0, false,
+         [](SectionExportOptions& o) {
+             o.title = "Doors and Frames";
+             o.articleBold = 1;
+         }},
+        {"outline", "section-f0.mas", 0, false,
+         [](SectionExportOptions& o) {
+             o.rtfValue1 = 1;
+             o.partNameBold = 1;
+         }},
+        {"second-upper", "section-f1.mas", 1, true,
+         [](SectionExportOptions& o) {
+             o.cscPageLayout = 1;
+             o.cscLayout = 2; // the preset upper-cases titles and hides spec notes
+         }},
+        {"hidden-end", "section-f0.mas", 0, true,
+         [](SectionExportOptions& o) {
+             o.specNoteHidden = 1;
+             o.sendEndOfSection = 1;
+             o.sendEndOfSectionBold = 1;
+         }},
+    };
+    return sets;
+}
+
+// Header texts with a project name of two line marks and an empty second line.
+inline HdrTexts formattedHeaderTexts()
+{
+    HdrTexts t;
+    t.clear();
+    t.setProjectName("City Hall\x0E" "Annex {East}\x0E" "Phase 2", false);
+    t.setSectionTitle("Doors\x0E" "and Frames");
+    t.setSectionNumber("Section 08 11 00");
+    t.setPageText("Page  1");
+    t.setDateText("2026-12-16");
+    return t;
+}
+
+} // namespace tamrin::rtftest
