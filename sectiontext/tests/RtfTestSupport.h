@@ -5,6 +5,7 @@
 #include "sectiontext/SectionExportOptions.h"
 
 #include <fstream>
+#include <ostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ struct OptionSet {
     bool hidesSpecNotes;
     void (*apply)(SectionExportOptions&);
 };
+
+inline void PrintTo(const OptionSet& set, std::ostream* os) { *os << set.name; }
 
 // Plain layout: the second page layout without the table rows; table layout:
 // the two-cell rows of format 0.

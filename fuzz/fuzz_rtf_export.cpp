@@ -1,0 +1,57 @@
+// RTF export over hostile section text: the first byte picks the options
+// (layout, outline numbering, upper case, formatted header); the rest is the
+// section text. Every output must keep its groups balanced.
+#include "sectiontext/HdrTexts.h"
+#include "sectiontext/WordExport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool bracesBalanced(const std::vector<std::string>& lines)
+{
+    int depth = 0;
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\')
+                ++i;
+            else if (line[i] == '{')
+                ++depth;
+            else if (line[i] == '}' && --depth < 0)
+                return false;
+        }
+    }
+    return depth == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const unsigned pick = data[0];
+    tamrin::SectionExportOptions options;
+    options.cscPageLayout = pick & 1;
+    options.cscLayout = (pick >> 1) % 3;
+    options.rtfValue1 = (pick >> 3) & 1;
+    options.articleUppercase = (pick >> 4) & 1;
+    options.specNoteHidden = (pick >> 5) & 1;
+    options.sendEndOfSection = (pick >> 6) & 1;
+    tamrin::HdrTexts texts;
+    texts.clear();
+    texts.setProjectName("Project\x0E" "Second\x0E" "Third", false);
+    texts.setPageText("Page  1");
+    if (pick & 0x80) {
+        options.headerFormat = 1;
+        options.headerTexts = &texts;
+    }
+    const std::string section(reinterpret_cast<const char*>(data + 1), size - 1);
+    tamrin::WordExport exporter(options, (pick >> 2) & 1, static_cast<int>(size & 1));
+    const auto lines = exporter.run(section);
+    if (!lines.empty() && !bracesBalanced(lines))
+        std::abort();
+    return 0;
+}
