@@ -1,6 +1,7 @@
 #include "sectiontext/WordExport.h"
 
 #include "platform/FixedField.h"
+#include "platform/Services.h"
 #include "sectiontext/DocMetaType.h"
 #include "sectiontext/ExportStrings.h"
 #include "sectiontext/HdrLayout.h"
@@ -81,8 +82,11 @@ std::vector<std::string> WordExport::run(std::string_view sectionText)
     if (!exportDirect(1))
         return lines;
     // The element groups are what goes to the file: the heading clean-up of
-    // the second page layout rewrites lines only there.
-    lines.reserve(output->size());
+    // the second page layout rewrites lines only there. A line made outside
+    // any group would have no place in it.
+    if (!output->empty())
+        log().write("WordExport: output lines outside an element group were not written");
+    lines.reserve(static_cast<std::size_t>(linesOut));
     for (const auto& group : *elements)
         lines.insert(lines.end(), std::make_move_iterator(group->lines.begin()),
                      std::make_move_iterator(group->lines.end()));
@@ -104,6 +108,23 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
 }
 
 void WordExport::appendRaw(std::string line) { appendLine(line); }
+
+// The file is written from the element groups; the flat output list would be
+// a second copy of every line, so it only takes a line that has no group.
+int WordExport::appendLine(std::string& out)
+{
+    if (!currentStrings)
+        return DocExport::appendLine(out);
+    if (suppressNextLine) {
+        suppressNextLine = 0;
+        return 0;
+    }
+    if (out.empty())
+        return 0;
+    currentStrings->add(out);
+    ++linesOut;
+    return 1;
+}
 
 int WordExport::groupType() const
 {

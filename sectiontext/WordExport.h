@@ -34,6 +34,7 @@ public:
 
     const WordExportRTFSettings& settings() const { return settings_; }
 
+    int appendLine(std::string& out) override;
     void beginDocument() override;
     void endDocument() override;
     void pageSetup() override;

@@ -77,7 +77,8 @@ TEST(WordExport, WritesEveryOutputLineToTheFile)
     WordExport exporter(options, 0, 0);
     const auto lines = exporter.run(readFile(dataPath("section-f0.mas")));
     ASSERT_NE(exporter.output, nullptr);
-    EXPECT_EQ(lines.size(), exporter.output->size());
+    EXPECT_TRUE(exporter.output->empty()); // no line outside an element group
+    EXPECT_EQ(static_cast<int>(lines.size()), exporter.linesOut);
 }
 
 TEST(WordExport, SectionTextIsEscaped)
