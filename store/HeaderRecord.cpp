@@ -1,0 +1,62 @@
+#include "store/HeaderRecord.h"
+
+#include "store/SectionRecords.h"
+
+namespace tamrin {
+
+namespace {
+
+bool onlyOf(std::string_view text, std::string_view allowed)
+{
+    return text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+} // namespace
+
+bool HeaderRecord::isEmptyPlain() const { return kind == 0 && onlyOf(text, " "); }
+
+bool HeaderRecord::isRule() const { return kind == 0x40 && onlyOf(text, " _"); }
+
+bool HeaderRecord::isAttributeLine() const
+{
+    return kind >= 0x40 && kind <= 0x4B && onlyOf(text, " _*%");
+}
+
+bool HeaderRecord::namesSection() const
+{
+    return text.find("Sect") != std::string_view::npos || text.find("SECT") != std::string_view::npos;
+}
+
+bool takeHeaderRecord(std::string_view text, std::size_t& pos, HeaderRecord& record)
+{
+    if (pos >= text.size())
+        return false;
+    record = HeaderRecord{};
+    record.start = pos;
+    record.kind = static_cast<unsigned char>(text[pos]);
+    std::size_t cut = 0;
+    const std::size_t lineFeed = nextLineEnd(text, pos, cut);
+    std::size_t end = 0; // one past the last text byte
+    if (lineFeed == std::string_view::npos) {
+        record.next = text.size();
+        end = text.size();
+        if (end - pos > kRecordSearchBytes) {
+            std::size_t c = pos + kRecordSearchBytes - 1;
+            while (c > pos && text[c] == ' ')
+                --c;
+            end = c + 1;
+        }
+    } else {
+        record.next = lineFeed + 1;
+        record.endsWithLineFeed = true;
+        end = cut == lineFeed ? lineFeed : cut + 1;
+    }
+    const bool atLineEnd = end == lineFeed || (lineFeed == std::string_view::npos && end == text.size());
+    if (end > pos + 1 && atLineEnd && text[end - 1] == '\r')
+        --end;
+    record.text = end > pos + 1 ? text.substr(pos + 1, end - pos - 1) : std::string_view{};
+    pos = record.next;
+    return true;
+}
+
+} // namespace tamrin

@@ -1,0 +1,25 @@
+#pragma once
+// The printer measure of the program: the characters of a font that fit a
+// printed line, taken from the default printer through Qt PrintSupport, or
+// from PDF page metrics when no printer is installed. Needs a QGuiApplication;
+// without one there is no printer and every answer is -1.
+#include "platform/PrinterText.h"
+
+namespace tamrin {
+
+class QtPrinterText final : public PrinterText {
+public:
+    enum class Source { DefaultPrinter, Pdf };
+
+    explicit QtPrinterText(Source source = Source::DefaultPrinter) : source_(source) {}
+    int printerTextWidth(int pageWidth, int fontSize, std::string_view fontName) override;
+
+private:
+    Source source_;
+};
+
+// width (hundredths of an inch) x resolution / (width of "n" x 100), rounded
+// to the nearest; -1 when the "n" has no width.
+int printableCharacters(int width, int resolution, int charWidth);
+
+} // namespace tamrin

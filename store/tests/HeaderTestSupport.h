@@ -1,0 +1,47 @@
+#pragma once
+// Fixture access and small text builders for the header engine tests.
+#include "sectiontext/FileUtils.h"
+#include "sectiontext/HdrLayout.h"
+
+#include <string>
+#include <string_view>
+
+namespace tamrin::testing {
+
+inline std::string dataPath(std::string_view name) { return std::string(TAMRIN_TEST_DATA) + "/" + std::string(name); }
+
+inline std::string readFixture(std::string_view name)
+{
+    std::string text;
+    readFileIntoBuffer(dataPath(name), text);
+    return text;
+}
+
+// A fresh layout of the built-in type.
+inline HdrLayout layoutOfType(int type)
+{
+    HdrLayout layout = HdrLayout::makeDefault();
+    layout.setLayoutType(type, false);
+    return layout;
+}
+
+// One line-format record: kind byte, text, CR LF.
+inline std::string record(int kind, std::string_view text)
+{
+    std::string r(1, static_cast<char>(kind));
+    r.append(text);
+    r.append("\r\n");
+    return r;
+}
+
+// A text with width columns: text placed at the 1-based column.
+inline std::string at(std::string line, int column, std::string_view text)
+{
+    const auto start = static_cast<std::size_t>(column - 1);
+    if (line.size() < start + text.size())
+        line.resize(start + text.size(), ' ');
+    line.replace(start, text.size(), text);
+    return line;
+}
+
+} // namespace tamrin::testing

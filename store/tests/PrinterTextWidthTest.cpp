@@ -1,0 +1,46 @@
+// The printer line-width measure through the PDF printer.
+#include "store/HDRUtils.h"
+#include "store/QtPrinterText.h"
+
+#include "platform/testing/CapturingServices.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace tamrin {
+namespace {
+
+QGuiApplication& guiApp()
+{
+    static int argc = 1;
+    static char name[] = "store_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                      ? qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                      : new QGuiApplication(argc, argv);
+    return *app;
+}
+
+TEST(PrinterTextWidth, CourierNewElevenPointOnSixHundredSixtyHundredthsIsSeventyTwo)
+{
+    guiApp();
+    QtPrinterText pdf(QtPrinterText::Source::Pdf);
+    setPrinterText(&pdf);
+    EXPECT_EQ(printerTextWidth(660, 11, "Courier New"), 72);
+    // Twice the width holds twice the characters.
+    EXPECT_EQ(printerTextWidth(1320, 11, "Courier New"), 144);
+    setPrinterText(nullptr);
+    EXPECT_EQ(printerTextWidth(660, 11, "Courier New"), -1);
+}
+
+TEST(PrinterTextWidth, ArithmeticRoundsAndRefusesAZeroCharacterWidth)
+{
+    EXPECT_EQ(printableCharacters(660, 600, 55), 72);   // 0.0917 inch "n" on a 600 dpi printer
+    EXPECT_EQ(printableCharacters(660, 1200, 110), 72);
+    EXPECT_EQ(printableCharacters(650, 600, 55), 71);   // 70.9 rounds up
+    EXPECT_EQ(printableCharacters(660, 600, 0), -1);
+    EXPECT_EQ(printableCharacters(660, 600, -3), -1);
+}
+
+} // namespace
+} // namespace tamrin
