@@ -54,7 +54,8 @@ bool takeHeaderRecord(std::string_view text, std::size_t& pos, HeaderRecord& rec
     const bool atLineEnd = end == lineFeed || (lineFeed == std::string_view::npos && end == text.size());
     if (end > pos + 1 && atLineEnd && text[end - 1] == '\r')
         --end;
-    record.text = end > pos + 1 ? text.substr(pos + 1, end - pos - 1) : std::string_view{};
+    // Never a null view: the text is copied into fixed fields.
+    record.text = text.substr(pos + 1, end > pos + 1 ? end - pos - 1 : 0);
     pos = record.next;
     return true;
 }

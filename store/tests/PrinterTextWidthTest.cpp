@@ -10,20 +10,12 @@
 namespace tamrin {
 namespace {
 
-QGuiApplication& guiApp()
-{
-    static int argc = 1;
-    static char name[] = "store_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                      ? qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                      : new QGuiApplication(argc, argv);
-    return *app;
-}
-
 TEST(PrinterTextWidth, CourierNewElevenPointOnSixHundredSixtyHundredthsIsSeventyTwo)
 {
-    guiApp();
+    int argc = 1;
+    char name[] = "store_tests";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
     QtPrinterText pdf(QtPrinterText::Source::Pdf);
     setPrinterText(&pdf);
     EXPECT_EQ(printerTextWidth(660, 11, "Courier New"), 72);
