@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine.setHdrDataIntoLayout(layout.itemCount, layout.rows, layout.width);
     std::string out;
     int changed = 0;
-    const int copied = copySectionRecords(out, text);
+    const int copied = copyCleanedRecords(out, text);
     if (copied < 0 || out.size() > text.size() + text.size() / 163 + 2)
         __builtin_trap();
     convertLineTextCodePage(out, changed, text, header[2] & 1);

@@ -87,7 +87,7 @@ int HDRUtils::storeRix1Header(std::string* newText, std::string_view oldText, co
         appendRecord(out, bottomKind, rule);
     }
     std::string rest;
-    copySectionRecords(rest, oldText.substr(pos));
+    copyCleanedRecords(rest, oldText.substr(pos));
     out.append(rest);
     *newText = std::move(out);
     return 0;

@@ -60,7 +60,7 @@ std::size_t nextLineEnd(std::string_view text, std::size_t start, std::size_t& c
     return lineFeed;
 }
 
-int copySectionRecords(std::string& out, std::string_view text)
+int copyCleanedRecords(std::string& out, std::string_view text)
 {
     out.clear();
     out.reserve(text.size() + text.size() / kRecordSearchBytes + 2);

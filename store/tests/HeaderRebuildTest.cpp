@@ -173,7 +173,7 @@ TEST(SectionRecords, LongRecordsAreCutAndTheCopyGrowsAsNeeded)
     for (int i = 0; i < records; ++i)
         text += std::string(1, '\0') + std::string(162, 'x') + "\n";
     std::string out;
-    EXPECT_EQ(copySectionRecords(out, text), records);
+    EXPECT_EQ(copyCleanedRecords(out, text), records);
     EXPECT_EQ(out.size(), text.size() + records);
     EXPECT_EQ(out.substr(0, 165), std::string(1, '\0') + std::string(162, 'x') + "\r\n");
 
@@ -181,7 +181,7 @@ TEST(SectionRecords, LongRecordsAreCutAndTheCopyGrowsAsNeeded)
     // 0xB8 of a record goes.
     const std::string longer = std::string(1, '\0') + std::string(150, 'a') + std::string(20, ' ') + "tail\r\n" +
                                std::string(1, '\0') + "bro\xb8ken\xb8\r\n" + std::string(1, '\0') + "last";
-    EXPECT_EQ(copySectionRecords(out, longer), 3);
+    EXPECT_EQ(copyCleanedRecords(out, longer), 3);
     EXPECT_EQ(out, std::string(1, '\0') + std::string(150, 'a') + "\r\n" + std::string(1, '\0') +
                        "broken\xb8\r\n" + std::string(1, '\0') + "last");
 }
