@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             again.parseSectionHeader({}, rebuilt, sectionformat::LineFormat, lineMarks, false);
         }
     }
+    // The same bytes as the header lines of an imported document.
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size() && lines.size() < 12;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    HDRUtils imported;
+    imported.classifyLayout(layout);
+    imported.reset();
+    imported.analyseHeaderLines(lines);
+
     engine.headerLoaded = 1;
     engine.setHdrDataIntoLayout(layout.itemCount, layout.rows, layout.width);
     std::string out;

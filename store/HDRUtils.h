@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,9 @@ public:
     bool readSectionFileHeader(const std::string& path, bool templateFlag, FormatLine* formatLine);
     bool parseSectionHeader(const std::string& path, std::string_view text, SectionFormat sectionFormat,
                             bool lineMarks, bool templateFlag);
+    // The header of an imported document: columns split at "\tab" marks,
+    // items refitted to the text, texts joined by blanks.
+    void analyseHeaderLines(std::span<const std::string> lines);
     std::string sectionTitle() const;
     std::string sectionNumberText() const;
     // The rows the items of the loaded layout reach (at most the grid's).
@@ -133,6 +137,8 @@ private:
     bool refitRightEdge(int item);
     bool refitBlanks();
     void extractTexts(bool lineMarks);
+    void splitTabColumns();
+    void placeInItem(std::string& line, int item, std::string_view text) const;
     int leftNeighbour(int item) const;
     int rightNeighbour(int item) const;
     std::string_view lineText(int row) const;

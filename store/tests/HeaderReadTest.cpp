@@ -256,3 +256,34 @@ TEST(HeaderReport, NamesTheFormatAndTheTexts)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+TEST(HeaderAnalysis, WordHeaderColumnsSplitAtTabMarks)
+{
+    HDRUtils engine;
+    engine.classifyLayout(testing::layoutOfType(1));
+    engine.reset();
+    const std::vector<std::string> lines = {"Harbour Library\\tab Cast-in-Place Concrete\\tab Section 03 30 00",
+                                            "Renovation\\tab Forming\\tab Page 1", "\\tab \\tab 2006-10-15"};
+    engine.analyseHeaderLines(lines);
+    EXPECT_EQ(engine.headerLoaded, 1);
+    EXPECT_EQ(fieldText(engine.texts.projectNameEnglish), "Harbour Library Renovation");
+    EXPECT_EQ(fieldText(engine.texts.sectionTitleEnglish), "Cast-in-Place Concrete Forming");
+    EXPECT_EQ(fieldText(engine.texts.sectionNumber), "Section 03 30 00");
+    EXPECT_EQ(fieldText(engine.texts.pageText), "Page 1");
+    EXPECT_EQ(fieldText(engine.texts.date), "2006-10-15");
+    EXPECT_EQ(engine.workLayout.rows, 3);
+
+    // A single tabbed line is taken as it stands.
+    HDRUtils plain;
+    plain.classifyLayout(testing::layoutOfType(1));
+    plain.reset();
+    const std::vector<std::string> one = {testing::at("Harbour", 27, "Concrete\\tab x")};
+    plain.analyseHeaderLines(one);
+    EXPECT_EQ(fieldText(plain.texts.projectNameEnglish), "Harbour");
+}
+
+} // namespace
+} // namespace tamrin
