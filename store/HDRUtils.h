@@ -137,6 +137,8 @@ private:
     bool refitRightEdge(int item);
     bool refitBlanks();
     void extractTexts(bool lineMarks);
+    // Edge check and refits, then the texts; the header counts as loaded.
+    void fitItemsToText(bool alwaysBlankMode, bool lineMarks);
     void splitTabColumns();
     void placeInItem(std::string& line, int item, std::string_view text) const;
     int leftNeighbour(int item) const;

@@ -56,14 +56,7 @@ void HDRUtils::analyseHeaderLines(std::span<const std::string> lines)
     }
     if (tabbed > 1)
         splitTabColumns();
-    bool edgeFailed = false;
-    bool blankFound = false;
-    checkItemEdges(edgeFailed, blankFound);
-    if (edgeFailed && refitEdges())
-        markItemGrid();
-    refitBlanks();
-    extractTexts(false);
-    headerLoaded = 1;
+    fitItemsToText(true, false);
 }
 
 void HDRUtils::placeInItem(std::string& line, int n, std::string_view text) const

@@ -111,16 +111,21 @@ bool HDRUtils::readLineFormatHeader(std::string_view text, bool lineMarks)
         fitItemRowsToLines(headerLineCount);
         markItemGrid();
     }
+    fitItemsToText(false, lineMarks);
+    return true;
+}
+
+void HDRUtils::fitItemsToText(bool alwaysBlankMode, bool lineMarks)
+{
     bool edgeFailed = false;
     bool blankFound = false;
     checkItemEdges(edgeFailed, blankFound);
     if (edgeFailed && refitEdges())
         markItemGrid();
-    if (blankFound)
+    if (blankFound || alwaysBlankMode)
         refitBlanks();
     extractTexts(lineMarks);
     headerLoaded = 1;
-    return true;
 }
 
 int HDRUtils::readHeaderRecords(std::string_view text)
