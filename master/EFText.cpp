@@ -1,0 +1,139 @@
+#include "master/EFText.h"
+
+#include "master/ElementTable.h"
+#include "master/Options.h"
+#include "master/Para.h"
+#include "master/SGMLParser.h"
+
+namespace tamrin {
+
+EFText::EFText(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, false, Plain{})
+{
+    number_ = number;
+    // An eng/fr element outside any paragraph (a section title) has no owner:
+    // there is no reading language or action depth to track then.
+    Para* o = owner_;
+    if (o) o->setReadingLanguage(number == el::Eng ? 0 : 1);
+
+    bool made = false;
+    int start = 1;
+    int n = 0;
+    while (parser.nextTag(start, n)) {
+        if (flushPendingText()) made = true;
+        if (start) {
+            ensureChildren();
+            if (n == el::Action || n == el::Empty) {
+                NestingGuard guard(parser);
+                if (guard.ok) {
+                    if (o) o->raiseActionDepth();
+                    std::unique_ptr<Tag> child;
+                    if (n == el::Action) child = std::make_unique<Action>(parser, n, this);
+                    else child = std::make_unique<Empty>(parser, n, this);
+                    if (n == el::Action) addChildStatistics(*child);
+                    appendChild(std::move(child));
+                    if (o) o->lowerActionDepth();
+                    made = true;
+                }
+            } else {
+                if ((n == el::Ins || n == el::Del) && o && o->readingTitle()) {
+                    if (n == el::Ins) o->setInsertMarks();
+                    else o->setDeleteMarks();
+                }
+                if (createChild(n)) made = true;
+            }
+        }
+        parser.clearPending();
+        if (!start) break;
+    }
+    if (!made && !parser.rawText) children_.reset();
+    if (o) o->setReadingLanguage(2);
+}
+
+bool filteredOut(SGMLParser& parser, const Tag& element, int counter)
+{
+    ParserRunOptions& run = parser.runOptions();
+    const int kind = element.privPub();
+    if (run.filter == 0 || (kind != privpub::Private && kind != privpub::Public) || kind == run.filter) return false;
+    ++run.skipped[counter];
+    return true;
+}
+
+namespace {
+
+// After a reference or an action, a run that starts with blanks before
+// punctuation loses the blanks, so "see 1.2 ." reads "see 1.2.".
+void dropBlanksBeforePunctuation(Text& text)
+{
+    const std::string_view v = text.view();
+    std::size_t k = 0;
+    while (k < v.size() && v[k] == ' ') ++k;
+    if (k == 0 || k >= v.size()) return;
+    const char c = v[k];
+    if (c == '.' || c == ',' || c == ';' || c == ':') text.set(std::string(v.substr(k)));
+}
+
+} // namespace
+
+void EFText::outputTo(int language, const OutputCallback& cb)
+{
+    if (!children_) return;
+    if (!((number_ == el::Eng && language == 0) || (number_ == el::Fr && language == 1))) return;
+    LayoutEngine& engine = parser_->engine();
+    const Para* o = owner_;
+    const bool marks = o && (o->insertMarks() || o->deleteMarks());
+    const char filler[] = "\xB6";
+    bool afterReference = false;
+    for (TreeChild& child : *children_) {
+        if (child.isText()) {
+            if (afterReference) dropBlanksBeforePunctuation(*child.text);
+            afterReference = false;
+            layoutTextPiece(engine, child.text->view(), cb);
+            continue;
+        }
+        Tag& t = *child.tag;
+        switch (t.tagNumber()) {
+        case el::PARENTrf:
+            t.outputTo(language, cb);
+            afterReference = true;
+            break;
+        case el::Action: case el::Empty:
+            if (!filteredOut(*parser_, t, ParserRunOptions::SkippedInlineOptions)) {
+                t.outputTo(language, cb);
+                afterReference = true;
+            }
+            break;
+        case el::Options:
+            if (!filteredOut(*parser_, t, ParserRunOptions::SkippedInlineOptions)) t.outputTo(language, cb);
+            afterReference = false;
+            break;
+        case el::Ins:
+            if (marks) {
+                layoutTextPiece(engine, "<ins>", cb);
+                layoutTextPiece(engine, filler, cb);
+            }
+            t.outputTo(language, cb);
+            if (marks) {
+                layoutTextPiece(engine, filler, cb);
+                layoutTextPiece(engine, "</ins>", cb);
+            }
+            afterReference = false;
+            break;
+        case el::Del:
+            if (marks) {
+                layoutTextPiece(engine, "<del>", cb);
+                layoutTextPiece(engine, filler, cb);
+                t.outputTo(language, cb);
+                layoutTextPiece(engine, filler, cb);
+                layoutTextPiece(engine, "</del>", cb);
+            }
+            afterReference = false;
+            break;
+        default:
+            t.outputTo(language, cb);
+            afterReference = false;
+            break;
+        }
+    }
+}
+
+} // namespace tamrin

@@ -1,0 +1,86 @@
+#include "master/Options.h"
+
+#include "master/EFText.h"
+#include "master/Para.h"
+#include "master/SGMLParser.h"
+
+namespace tamrin {
+
+namespace {
+
+int ownerDepth(const Para* owner)
+{
+    return owner ? owner->actionDepth() : 0;
+}
+
+std::string collapseBlanks(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    std::string out;
+    for (const char c : s)
+        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out.push_back(c);
+    return out;
+}
+
+} // namespace
+
+Options::Options(SGMLParser& parser, Tag* parent, bool counted, NoRead) : Tag(parser, parent, counted, Plain{})
+{
+    actionDepth_ = ownerDepth(owner_);
+}
+
+Options::Options(SGMLParser& parser, int number, Tag* parent) : Options(parser, parent, true, NoRead{})
+{
+    number_ = number;
+    readChildren();
+}
+
+Action::Action(SGMLParser& parser, int number, Tag* parent) : Options(parser, parent, true, NoRead{})
+{
+    number_ = number;
+    if (owner_) owner_->setReferencePending(false);
+    readChildren();
+}
+
+Empty::Empty(SGMLParser& parser, int number, Tag* parent) : Options(parser, parent, false, NoRead{})
+{
+    number_ = number;
+    readChildren();
+}
+
+void Options::outputTo(int language, const OutputCallback& cb)
+{
+    // Inside language elements the filter is applied by the caller already;
+    // applying it here as well covers options placed elsewhere.
+    if (filteredOut(*parser_, *this, ParserRunOptions::SkippedInlineOptions)) return;
+    LayoutEngine& engine = parser_->engine();
+    layoutTextPiece(engine, "[", cb);
+    if (children_) {
+        LineRecord scratch(LayoutEngine::kAdvanceCells);
+        const std::size_t count = children_->size();
+        for (std::size_t k = 0; k < count; ++k) {
+            TreeChild& child = (*children_)[k];
+            if (child.isText())
+                layoutIntoBuffer(*parser_, *child.text, scratch, headerOnlyCallback);
+            else
+                layoutIntoBuffer(*child.tag, scratch, language, headerOnlyCallback);
+            std::string text = collapseBlanks(recordText(scratch));
+            if (text.empty()) continue;
+            const bool more = k + 1 < count;
+            if (k > 0)
+                while (!text.empty() && text.front() == '\xB6') text.erase(text.begin());
+            if (more)
+                while (!text.empty() && text.back() == '\xB6') text.pop_back();
+            if (!text.empty()) layoutTextPiece(engine, text, cb);
+        }
+    }
+    layoutTextPiece(engine, "]", cb);
+}
+
+void Empty::outputTo(int, const OutputCallback& cb)
+{
+    layoutTextPiece(parser_->engine(), "[______]", cb);
+}
+
+} // namespace tamrin

@@ -1,0 +1,37 @@
+#pragma once
+// Options of the writer inside paragraph text ([option text]), actions (an
+// Options) and fill-in blanks (empty). Each remembers the action depth of
+// its paragraph at which it was built.
+#include "master/Tag.h"
+
+namespace tamrin {
+
+class Options : public Tag {
+public:
+    // An options element: read as a plain element, counted.
+    Options(SGMLParser& parser, int number, Tag* parent);
+    std::string_view className() const override { return "Options"; }
+    void outputTo(int language, const OutputCallback& cb) override;
+    int actionDepth() const { return actionDepth_; }
+
+protected:
+    struct NoRead {};
+    Options(SGMLParser& parser, Tag* parent, bool counted, NoRead);
+    int actionDepth_ = 0;
+};
+
+class Action : public Options {
+public:
+    Action(SGMLParser& parser, int number, Tag* parent);
+    std::string_view className() const override { return "Action"; }
+};
+
+class Empty : public Options {
+public:
+    // A blank to fill in: read as a plain element, not counted.
+    Empty(SGMLParser& parser, int number, Tag* parent);
+    std::string_view className() const override { return "Empty"; }
+    void outputTo(int language, const OutputCallback& cb) override;
+};
+
+} // namespace tamrin

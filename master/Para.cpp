@@ -1,0 +1,207 @@
+#include "master/Para.h"
+
+#include "master/ElementTable.h"
+#include "master/LayoutEngine.h"
+#include "master/SGMLParser.h"
+
+#include "master/Decimal.h"
+
+namespace tamrin {
+
+namespace {
+
+void eraseAll(std::string& s, std::string_view what)
+{
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+}
+
+} // namespace
+
+Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value)
+    : Tag(parser, parent, true, Plain{})
+{
+    number_ = number;
+    owner_ = this;
+    if (number >= el::General && number <= el::Executio)
+        partNumber_ = number - el::General + 1;
+    else if (parent)
+        partNumber_ = parent->partNumber();
+
+    numbering_ = numbering;
+    numbering_.styleKind = 0;
+    if (numbering_.depth + 1 >= NumberingRecord::kItems) {
+        // The record holds ten levels; deeper paragraphs share the last one.
+        parser.log().traceLine("   NOTE: Paragraph nesting deeper than 9 levels; numbered at level 9.");
+        numbering_.depth = NumberingRecord::kItems - 1;
+    } else {
+        ++numbering_.depth;
+    }
+    numbering_.items[static_cast<std::size_t>(numbering_.depth)] = value;
+    parser.setCurrentParagraph(numberText());
+
+    if (number >= el::SpecNote && number <= el::Infosht) {
+        englishTitle_ = std::make_unique<Text>("SPEC NOTE");
+        frenchTitle_ = std::make_unique<Text>("REDACTEUR");
+    }
+    readContent();
+}
+
+Para::~Para() = default;
+
+std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, const NumberingRecord& numbering,
+                                    int value)
+{
+    if (n >= el::General && n <= el::Executio) return std::make_unique<Part>(parser, n, parent, numbering, value);
+    if (n == el::SubPara) return std::make_unique<SubPara>(parser, n, parent, numbering, value);
+    if (n >= el::SpecNote && n <= el::Infosht)
+        return std::make_unique<SpecNote>(parser, n, parent, numbering, n - el::SpecNote);
+    if (n == el::Para) return std::make_unique<Para>(parser, n, parent, numbering, value);
+    return nullptr;
+}
+
+bool Para::keepChild(std::unique_ptr<Para> child)
+{
+    if (!child->children() && !child->englishTitle() && !child->frenchTitle()) return false;
+    addStatisticsTo(block_, *child);
+    appendChild(std::move(child));
+    return true;
+}
+
+void Para::readTitle(int number)
+{
+    readingTitle_ = true;
+    auto title = std::make_unique<Tag>(*parser_, number, this, false);
+    readingTitle_ = false;
+    LineRecord work(LayoutEngine::kAdvanceCells);
+    for (int language = 0; language < 2; ++language) {
+        layoutIntoBuffer(*title, work, language, headerOnlyCallback);
+        if (work.count < 1) continue;
+        Text text{std::string_view(recordText(work))};
+        text.trim(true, true, true, ' ');
+        std::string plain(text.view());
+        auto& marked = language == 0 ? englishMarkedTitle_ : frenchMarkedTitle_;
+        if (insertMarks_ || deleteMarks_) {
+            marked = std::make_unique<Text>(std::string_view(plain));
+            for (std::string_view m : {"<ins>", "</ins>", "<del>", "</del>"}) eraseAll(plain, m);
+        }
+        (language == 0 ? englishTitle_ : frenchTitle_) = std::make_unique<Text>(std::string_view(plain));
+    }
+    titles_.push_back(std::move(title));
+}
+
+void Para::readContent()
+{
+    bool made = false;
+    int counter = 0; // paragraphs and sub-paragraphs share one numbering
+    int start = 1;
+    int n = 0;
+    while (parser_->nextTag(start, n)) {
+        if (flushPendingText()) made = true;
+        if (start) {
+            ensureChildren();
+            NestingGuard guard(*parser_);
+            if (!guard.ok) {
+                // Too deep: the tag makes nothing; its text stays here.
+            } else if (n == el::Title || n == el::Tblttl) {
+                readTitle(n);
+                made = true;
+            } else if (n == el::Para || n == el::SubPara) {
+                ++counter;
+                if (keepChild(makeParagraph(*parser_, n, this, numbering_, counter)))
+                    made = true;
+                else
+                    --counter; // an empty paragraph takes no number
+            } else if (n >= el::SpecNote && n <= el::Snsuppor) {
+                auto note = makeParagraph(*parser_, n, this, numbering_, 0);
+                addStatisticsTo(block_, *note);
+                appendChild(std::move(note));
+                made = true;
+            } else if (n == el::TextEl) {
+                auto text = std::make_unique<Tag>(*parser_, n, this, true);
+                if (text->children()) {
+                    accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::TextElements], *text);
+                    appendChild(std::move(text));
+                    made = true;
+                }
+            } else if (n == el::Table || n == el::Tgroup) {
+                // Tables are laid out by their own classes; here they are kept
+                // as plain elements that the paragraph's statistics do not count.
+                auto table = std::make_unique<Tag>(*parser_, n, this, false);
+                table->setPrivPub(privpub::NotCounted);
+                if (n == el::Table)
+                    addStatisticsTo(block_, *table);
+                else
+                    accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::Tables], *table);
+                appendChild(std::move(table));
+                made = true;
+            } else if (createChild(n)) {
+                made = true;
+            }
+        }
+        parser_->clearPending();
+        if (!start) break;
+    }
+    if (!made) children_.reset();
+}
+
+std::string Para::numberText() const
+{
+    const int d = numbering_.depth;
+    if (d <= 0) {
+        switch (numbering_.items[0]) {
+        case 0: return "SpecNote";
+        case 1: return "GENERAL";
+        case 2: return "PRODUCTS";
+        case 3: return "EXECUTION";
+        default: return "UNKNOWN";
+        }
+    }
+    std::string s;
+    for (int k = 0; k <= d; ++k) {
+        if (k) s.push_back('.');
+        const int v = numbering_.items[static_cast<std::size_t>(k)];
+        s += v < 100 ? decimalText(v) : "XX";
+    }
+    return s;
+}
+
+std::string Para::shortNumber() const
+{
+    const int v = numbering_.items[static_cast<std::size_t>(numbering_.depth)];
+    return "." + decimalText(v > 99 ? 99 : v) + " ";
+}
+
+int Para::firstIndent() const
+{
+    const int d = numbering_.depth;
+    const int v = numbering_.items[static_cast<std::size_t>(d)];
+    if (v == 0) return 22;
+    if (d == 0) return 1;
+    if (d == 1) return 53;
+    return d * 5 + 12;
+}
+
+int Para::nextIndent() const
+{
+    const int d = numbering_.depth;
+    const int v = numbering_.items[static_cast<std::size_t>(d)];
+    return firstIndent() + (d == 2 && v > 0 ? 5 : 0);
+}
+
+int Para::spaceBefore() const
+{
+    const int d = numbering_.depth;
+    const auto item = [this](int k) { return numbering_.items[static_cast<std::size_t>(k)]; };
+    if (d == 0) return item(0) != 0 ? 2 : 1;
+    if (d == 1) return item(1) != 0 ? 3 : 1;
+    if (d == 2) return 1;
+    return item(d) == 0 ? 1 : 0;
+}
+
+void Para::setTitles(const Text* english, const Text* french)
+{
+    englishTitle_ = std::make_unique<Text>(english ? english->view() : std::string_view());
+    frenchTitle_ = std::make_unique<Text>(french ? french->view() : std::string_view());
+}
+
+} // namespace tamrin

@@ -1,0 +1,125 @@
+#pragma once
+// Parts, numbered paragraphs, sub-paragraphs and spec notes: one family that
+// knows its place in the numbering, its titles and the statistics of what it
+// holds. Elements inside a paragraph find it through their owner pointer.
+#include "master/Tag.h"
+
+#include <array>
+#include <memory>
+
+namespace tamrin {
+
+// The paragraph's place in the numbering: item k is the number at depth k
+// (item 0 the PART number).
+struct NumberingRecord {
+    static constexpr int kItems = 10;
+    int styleKind = 0;
+    int depth = -1;
+    std::array<int, kItems> items{};
+};
+
+class Para : public Tag {
+public:
+    // Reads a paragraph-family element whose start tag was just returned.
+    // parent is the enclosing paragraph (null at section level); the new
+    // record copies `numbering` one level deeper with item `value`.
+    Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value);
+    ~Para() override;
+
+    std::string_view className() const override { return "Para"; }
+    int tagFamily() const override { return 5; }
+    void outputTo(int language, const OutputCallback& cb) override { outputParagraph(0, language, cb); }
+    virtual void outputParagraph(int first, int language, const OutputCallback& cb);
+    std::string numberText() const override;
+
+    const NumberingRecord& numbering() const { return numbering_; }
+    int depth() const { return numbering_.depth; }
+    std::string shortNumber() const;
+    int firstIndent() const;
+    int nextIndent() const;
+    int spaceBefore() const;
+
+    const Text* englishTitle() const { return englishTitle_.get(); }
+    const Text* englishMarkedTitle() const { return englishMarkedTitle_.get(); }
+    const Text* frenchTitle() const { return frenchTitle_.get(); }
+    const Text* frenchMarkedTitle() const { return frenchMarkedTitle_.get(); }
+    void setTitles(const Text* english, const Text* french);
+
+    int partNumber() const { return partNumber_; }
+    const SectionStatistics* statisticsBlock() const override { return &block_; }
+    SectionStatistics& block() { return block_; }
+
+    // State while the paragraph's content is being read.
+    int readingLanguage() const { return readingLanguage_; }
+    void setReadingLanguage(int language) { readingLanguage_ = language; }
+    int actionDepth() const { return actionDepth_; }
+    void raiseActionDepth() { ++actionDepth_; }
+    void lowerActionDepth()
+    {
+        if (actionDepth_ > 0) --actionDepth_;
+    }
+    bool referencePending() const { return referencePending_; }
+    void setReferencePending(bool on) { referencePending_ = on; }
+    bool readingTitle() const { return readingTitle_; }
+    bool insertMarks() const { return insertMarks_; }
+    bool deleteMarks() const { return deleteMarks_; }
+    void setInsertMarks() { insertMarks_ = true; }
+    void setDeleteMarks() { deleteMarks_ = true; }
+
+protected:
+    const Text* titleIn(int language) const { return language == 1 ? frenchTitle_.get() : englishTitle_.get(); }
+
+private:
+    void readContent();
+    void readTitle(int number);
+    bool keepChild(std::unique_ptr<Para> child);
+
+    NumberingRecord numbering_;
+    int partNumber_ = 0;
+    int readingLanguage_ = 2;
+    bool referencePending_ = false;
+    int actionDepth_ = 0;
+    std::vector<std::unique_ptr<Tag>> titles_;
+    bool readingTitle_ = false;
+    bool insertMarks_ = false;
+    bool deleteMarks_ = false;
+    std::unique_ptr<Text> englishTitle_, englishMarkedTitle_, frenchTitle_, frenchMarkedTitle_;
+    SectionStatistics block_;
+};
+
+class Part : public Para {
+public:
+    Part(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value)
+        : Para(parser, number, parent, numbering, value) {}
+    std::string_view className() const override { return "Part"; }
+    void outputParagraph(int first, int language, const OutputCallback& cb) override;
+};
+
+class SubPara : public Para {
+public:
+    SubPara(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value)
+        : Para(parser, number, parent, numbering, value) {}
+    std::string_view className() const override { return "SubPara"; }
+    void outputTo(int language, const OutputCallback& cb) override;
+    void outputParagraph(int, int language, const OutputCallback& cb) override { outputTo(language, cb); }
+};
+
+class SpecNote : public Para {
+public:
+    // kind: 0 SpecNote, 1 sndesc, 2 snenv, 3 snsuppor, 4 infosht
+    SpecNote(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int kind)
+        : Para(parser, number, parent, numbering, 0), kind_(kind) {}
+    std::string_view className() const override { return "SpecNote"; }
+    void outputParagraph(int first, int language, const OutputCallback& cb) override;
+    int noteKind() const { return kind_; }
+
+private:
+    int kind_;
+};
+
+// Builds the paragraph-family element for element number n (PART, para,
+// SubPara, spec notes); null for other numbers.
+std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, const NumberingRecord& numbering,
+                                    int value);
+
+} // namespace tamrin

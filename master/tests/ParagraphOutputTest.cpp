@@ -1,0 +1,162 @@
+#include "master/SGMLParser.h"
+#include "master/testing/SectionBodyHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace tamrin;
+using tamrin::testing::convertLines;
+using tamrin::testing::goldenText;
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string dataPath(const std::string& name)
+{
+    return std::string(TAMRIN_TEST_DATA) + "/" + name;
+}
+
+struct Converted {
+    std::vector<std::string> messages;
+    std::string golden;
+};
+
+Converted convert(const std::string& sgml, int language, int filter = 0, ParserRunOptions* counts = nullptr)
+{
+    Converted c;
+    SGMLParser parser;
+    parser.log().setSink([&c](std::string_view l) { c.messages.emplace_back(l); });
+    parser.runOptions().filter = filter;
+    c.golden = goldenText(convertLines(parser, sgml, language));
+    if (counts) *counts = parser.runOptions();
+    return c;
+}
+
+bool hasMessage(const Converted& c, const std::string& text)
+{
+    for (const auto& m : c.messages)
+        if (m == text) return true;
+    return false;
+}
+
+} // namespace
+
+// Hand-written masters and their laid-out lines. Set TAMRIN_UPDATE_GOLDEN=1
+// to rewrite the expected files after a deliberate change, then review them.
+TEST(ParagraphOutput, GoldenLines)
+{
+    struct {
+        const char* master;
+        int language;
+        int filter;
+        const char* golden;
+    } cases[] = {
+        {"minimal.sgm", 0, 0, "minimal.en.golden"}, {"minimal.sgm", 1, 0, "minimal.fr.golden"},
+        {"inline.sgm", 0, 0, "inline.en.golden"},   {"lists.sgm", 0, 0, "lists.en.golden"},
+        {"notes.sgm", 0, 0, "notes.en.golden"},     {"notes.sgm", 1, 0, "notes.fr.golden"},
+        {"privpub.sgm", 0, 0, "privpub.all.golden"}, {"privpub.sgm", 0, 1, "privpub.private.golden"},
+        {"privpub.sgm", 0, 2, "privpub.public.golden"},
+    };
+    const bool update = std::getenv("TAMRIN_UPDATE_GOLDEN") != nullptr;
+    for (const auto& c : cases) {
+        const std::string sgml = readFile(dataPath(c.master));
+        ASSERT_FALSE(sgml.empty()) << c.master;
+        const std::string got = convert(sgml, c.language, c.filter).golden;
+        if (update) std::ofstream(dataPath(c.golden), std::ios::binary) << got;
+        EXPECT_EQ(got, readFile(dataPath(c.golden))) << c.golden;
+    }
+}
+
+TEST(ParagraphOutput, ConvertingTwiceInOneProcessGivesTheSameBytes)
+{
+    const std::string lists = readFile(dataPath("lists.sgm"));
+    SGMLParser parser;
+    const std::string first = goldenText(convertLines(parser, lists, 0));
+    // A run over lists that write no start marker of their own, and one cut
+    // off inside a list, must not shift the markers of the next run.
+    convertLines(parser, "<sect><sectcon><general><para><title><eng>X</eng></title><text><REVLIST><REVI>r</REVI>"
+                         "</REVLIST><FOOTLIST><DD>f</DD></FOOTLIST></text></para></general></sectcon></sect>", 0);
+    convertLines(parser, "<sect><sectcon><general><para><title><eng>X</eng></title><text><OL><LI><eng>cut", 0);
+    const std::string second = goldenText(convertLines(parser, lists, 0));
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("$LIST 1"), std::string::npos);
+    EXPECT_EQ(first.find("$LIST 0"), std::string::npos);
+    EXPECT_EQ(first.find("$LISTEND 0"), std::string::npos);
+}
+
+TEST(ParagraphOutput, MissingTitles)
+{
+    const std::string sgml = "<sect><sectcon><general><para><text><eng>a</eng></text></para><para><title><eng>T</eng>"
+                             "</title></para><para><title><eng>T</eng></title></para><para><text><eng>four</eng></text>"
+                             "</para></general><execution><para><text><eng>dropped</eng></text></para></execution>"
+                             "</sectcon></sect>";
+    const Converted c = convert(sgml, 0);
+    EXPECT_TRUE(hasMessage(c, "   NOTE: Paragraph '1.4' is missing a title."));
+    EXPECT_TRUE(hasMessage(c, "   NOTE: Paragraph 3.1 is missing a title."));
+    EXPECT_NE(c.golden.find("|1.4 [Unknown]        four"), std::string::npos);
+    EXPECT_EQ(c.golden.find("dropped"), std::string::npos);
+}
+
+TEST(ParagraphOutput, FrenchPartHeadingsAndWording)
+{
+    const std::string sgml = "<sect><sectcon><products><para><title><eng>Steel</eng><fr>Acier</fr></title><text>"
+                             "<eng>English words.</eng><fr>Mots fran&ccedil;ais.</fr></text></para></products>"
+                             "</sectcon></sect>";
+    const std::string fr = convert(sgml, 1).golden;
+    EXPECT_NE(fr.find("|PARTIE 2 - PRODUITS\n"), std::string::npos);
+    EXPECT_NE(fr.find("|2.1 Acier            Mots fran\x87" "ais."), std::string::npos);
+    EXPECT_EQ(fr.find("English"), std::string::npos);
+    const std::string en = convert(sgml, 0).golden;
+    EXPECT_NE(en.find("|2.1 Steel            English words."), std::string::npos);
+    EXPECT_EQ(en.find("fran"), std::string::npos);
+}
+
+TEST(ParagraphOutput, PrivatePublicFilterCountsWhatItSkips)
+{
+    const std::string sgml = readFile(dataPath("privpub.sgm"));
+    ParserRunOptions counts;
+    const Converted pub = convert(sgml, 0, 2, &counts);
+    EXPECT_EQ(pub.golden.find("Private"), std::string::npos);
+    EXPECT_EQ(pub.golden.find("private option"), std::string::npos);
+    EXPECT_NE(pub.golden.find("public option"), std::string::npos);
+    EXPECT_EQ(counts.skipped[ParserRunOptions::SkippedParagraphs], 1);
+    EXPECT_EQ(counts.skipped[ParserRunOptions::SkippedSubParagraphs], 1);
+    EXPECT_EQ(counts.skipped[ParserRunOptions::SkippedSpecNotes], 1);
+    EXPECT_EQ(counts.skipped[ParserRunOptions::SkippedInlineOptions], 1);
+    const Converted priv = convert(sgml, 0, 1, &counts);
+    EXPECT_EQ(priv.golden.find("Public"), std::string::npos);
+    EXPECT_NE(priv.golden.find("private option"), std::string::npos);
+}
+
+TEST(ParagraphOutput, SubscriptsSuperscriptsAndNotes)
+{
+    const Converted c = convert(readFile(dataPath("inline.sgm")), 0);
+    // 2 -> 0xFD, -3 -> 0xE2 0xFC, o -> degree without note, 0 -> degree with note,
+    // subscript 2 -> 0xA8, x unsupported with a note.
+    EXPECT_NE(c.golden.find("m\xFD,"), std::string::npos);
+    EXPECT_NE(c.golden.find("10\xE2\xFC,"), std::string::npos);
+    EXPECT_NE(c.golden.find("20\xF8"), std::string::npos);
+    EXPECT_NE(c.golden.find("H\xA8"), std::string::npos);
+    EXPECT_NE(c.golden.find("COx."), std::string::npos);
+    EXPECT_TRUE(hasMessage(c, "   NOTE: SubSuper::outputTo - Found superscript '0', changed to 'o' (degree)."));
+    EXPECT_TRUE(hasMessage(c, "   NOTE: SubSuper::outputTo - Subscript 'x' not supported; using full-size."));
+    int degreeNotes = 0;
+    for (const auto& m : c.messages) degreeNotes += m.find("changed to 'o'") != std::string::npos;
+    EXPECT_EQ(degreeNotes, 1);
+    // A fraction, a term, deleted text omitted and inserted text plain.
+    EXPECT_NE(c.golden.find("Slope of 1 / 2 and (a+b) / 4"), std::string::npos);
+    EXPECT_NE(c.golden.find("Plain inserted text"), std::string::npos);
+    EXPECT_EQ(c.golden.find("deleted"), std::string::npos);
+    // Blanks in front of punctuation after a reference are removed.
+    EXPECT_NE(c.golden.find("03\xB0" "30\xB0" "00, and"), std::string::npos);
+}
