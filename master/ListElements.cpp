@@ -2,6 +2,7 @@
 
 #include "master/ElementTable.h"
 #include "master/SGMLParser.h"
+#include "master/StandardDesignationCheck.h"
 
 #include "master/Decimal.h"
 
@@ -302,9 +303,21 @@ void Refph::outputTo(int language, const OutputCallback& cb)
         return;
     }
     switch (t->tagNumber()) {
-    case el::Sectref: case el::Termref: case el::Standref:
+    case el::Sectref: case el::Termref:
         t->outputTo(language, cb);
         break;
+    case el::Standref: {
+        // The designation is put out in its formatted form; when its
+        // organisation or prefix is not recognised it is put out as written
+        // rather than dropped.
+        LineRecord scratch(LayoutEngine::kAdvanceCells);
+        layoutIntoBuffer(*t, scratch, language, headerOnlyCallback);
+        std::string text = recordText(scratch);
+        std::string idref, formatted;
+        if (t->findAttribute("IDREF", idref) && checkStandardDesignation(formatted, text, idref)) text = formatted;
+        if (!text.empty()) layoutTextPiece(parser_->engine(), text, cb);
+        break;
+    }
     default:
         break;
     }

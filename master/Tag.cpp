@@ -335,4 +335,11 @@ void Tag::decodeHeader(std::unique_ptr<Text>& number, std::unique_ptr<Text>& eng
     }
 }
 
+void Tag::decodeRevision(std::unique_ptr<Text>& revision) const
+{
+    if (!children_) return;
+    for (const TreeChild& child : *children_)
+        if (child.isText()) revision = std::make_unique<Text>(child.text->view().substr(0, 159));
+}
+
 } // namespace tamrin

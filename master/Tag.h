@@ -85,6 +85,10 @@ public:
     // header element: number and titles (null when not found).
     void decodeHeader(std::unique_ptr<Text>& number, std::unique_ptr<Text>& english, std::unique_ptr<Text>& french);
 
+    // Revision text: the text runs of the element, the last one winning, each
+    // cut to the 159 characters of the message buffer it passes through.
+    void decodeRevision(std::unique_ptr<Text>& revision) const;
+
     SGMLParser& parser() const { return *parser_; }
 
 protected:

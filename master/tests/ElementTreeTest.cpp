@@ -264,3 +264,12 @@ TEST(Paragraphs, LargeItemsDeepNestingAndMarkedTitles)
     EXPECT_EQ(p.englishTitle()->view(), "Steel  new  deck"); // marks removed after trimming
     EXPECT_EQ(p.frenchTitle()->view(), "Tablier");
 }
+
+TEST(ElementTree, RevisionTextIsBounded)
+{
+    Built b("<revstatu>first<eng>x</eng>" + std::string(300, 'r') + "</revstatu>", false);
+    std::unique_ptr<Text> revision;
+    b.root->decodeRevision(revision);
+    ASSERT_TRUE(revision);
+    EXPECT_EQ(revision->view(), std::string(159, 'r'));
+}

@@ -160,3 +160,31 @@ TEST(ParagraphOutput, SubscriptsSuperscriptsAndNotes)
     // Blanks in front of punctuation after a reference are removed.
     EXPECT_NE(c.golden.find("03\xB0" "30\xB0" "00, and"), std::string::npos);
 }
+
+TEST(ParagraphOutput, StandardReferencesAreFormattedOrKeptAsWritten)
+{
+    const std::string sgml = "<sect><sectcon><general><para><title><eng>S</eng></title><text><eng>See "
+                             "<standref idref=\"ASTM\">ASTMC90</standref> and <standref idref=\"OTHR\">Local rule 5"
+                             "</standref>.</eng></text></para></general></sectcon></sect>";
+    const std::string out = convert(sgml, 0).golden;
+    EXPECT_NE(out.find("See ASTM\xB0" "C\xB0" "90 and Local rule 5."), std::string::npos) << out;
+}
+
+TEST(ParagraphOutput, SpecNoteHeadingIsCutToItsBuffer)
+{
+    const std::string title(120, 'H');
+    const std::string sgml = "<sect><sectcon><SpecNote><title><eng>" + title + "</eng></title><eng>Body.</eng>"
+                             "</SpecNote></sectcon></sect>";
+    const std::string out = convert(sgml, 0).golden;
+    EXPECT_NE(out.find(std::string(83, 'H').substr(0, 51)), std::string::npos);
+    std::size_t hs = 0;
+    for (char c : out) hs += c == 'H';
+    EXPECT_EQ(hs, 83u);
+}
+
+TEST(ParagraphOutput, SuperscriptSixAndEightShareTheirCode)
+{
+    const std::string sgml = "<sect><sectcon><general><para><title><eng>S</eng></title><text><eng>a<sup>6</sup> "
+                             "b<sup>8</sup></eng></text></para></general></sectcon></sect>";
+    EXPECT_NE(convert(sgml, 0).golden.find("a\xE8 b\xE8"), std::string::npos);
+}
