@@ -74,62 +74,70 @@ void dropBlanksBeforePunctuation(Text& text)
 
 } // namespace
 
-void EFText::outputTo(int language, const OutputCallback& cb)
+void EFText::emit(int language, const OutputCallback* cb, const WordApiCallback* a, const WordApiCallback* b)
 {
     if (!children_) return;
     if (!((number_ == el::Eng && language == 0) || (number_ == el::Fr && language == 1))) return;
     LayoutEngine& engine = parser_->engine();
     const Para* o = owner_;
     const bool marks = o && (o->insertMarks() || o->deleteMarks());
-    const char filler[] = "\xB6";
+    const auto text = [&](std::string_view t) {
+        if (cb) layoutTextPiece(engine, t, *cb);
+        else callWordApi(*a, *b, nullptr, std::string(t).c_str(), 0);
+    };
+    const auto element = [&](Tag& t) {
+        if (cb) t.outputTo(language, *cb);
+        else t.outputToWordApi(language, *a, *b);
+    };
     bool afterReference = false;
     for (TreeChild& child : *children_) {
         if (child.isText()) {
             if (afterReference) dropBlanksBeforePunctuation(*child.text);
             afterReference = false;
-            layoutTextPiece(engine, child.text->view(), cb);
+            text(child.text->view());
             continue;
         }
         Tag& t = *child.tag;
         switch (t.tagNumber()) {
         case el::PARENTrf:
-            t.outputTo(language, cb);
+            element(t);
             afterReference = true;
             break;
         case el::Action: case el::Empty:
             if (!filteredOut(*parser_, t, ParserRunOptions::SkippedInlineOptions)) {
-                t.outputTo(language, cb);
+                element(t);
                 afterReference = true;
             }
             break;
         case el::Options:
-            if (!filteredOut(*parser_, t, ParserRunOptions::SkippedInlineOptions)) t.outputTo(language, cb);
+            if (!filteredOut(*parser_, t, ParserRunOptions::SkippedInlineOptions)) element(t);
             afterReference = false;
             break;
         case el::Ins:
-            if (marks) {
-                layoutTextPiece(engine, "<ins>", cb);
-                layoutTextPiece(engine, filler, cb);
+            // Inserted text is framed by marks only in the laid-out text.
+            if (cb && marks) {
+                text("<ins>");
+                text("\xB6");
             }
-            t.outputTo(language, cb);
-            if (marks) {
-                layoutTextPiece(engine, filler, cb);
-                layoutTextPiece(engine, "</ins>", cb);
+            element(t);
+            if (cb && marks) {
+                text("\xB6");
+                text("</ins>");
             }
             afterReference = false;
             break;
         case el::Del:
-            if (marks) {
-                layoutTextPiece(engine, "<del>", cb);
-                layoutTextPiece(engine, filler, cb);
-                t.outputTo(language, cb);
-                layoutTextPiece(engine, filler, cb);
-                layoutTextPiece(engine, "</del>", cb);
+            if (cb && marks) {
+                text("<del>");
+                text("\xB6");
+                element(t);
+                text("\xB6");
+                text("</del>");
             }
             afterReference = false;
             break;
         default:
-            t.outputTo(language, cb);
+            element(t);
             afterReference = false;
             break;
         }

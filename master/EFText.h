@@ -10,7 +10,15 @@ class EFText : public Tag {
 public:
     EFText(SGMLParser& parser, int number, Tag* parent);
     std::string_view className() const override { return "EFText"; }
-    void outputTo(int language, const OutputCallback& cb) override;
+    void outputTo(int language, const OutputCallback& cb) override { emit(language, &cb, nullptr, nullptr); }
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override
+    {
+        emit(language, nullptr, &a, &b);
+    }
+
+private:
+    // One walk for both outputs: laid out through cb, or handed to a / b.
+    void emit(int language, const OutputCallback* cb, const WordApiCallback* a, const WordApiCallback* b);
 };
 
 // True when a private/public filter is set and the element is marked for the

@@ -295,7 +295,7 @@ Tag* Refph::inner() const
     return children_ && !children_->empty() ? (*children_)[0].tag.get() : nullptr;
 }
 
-void Refph::outputTo(int language, const OutputCallback& cb)
+void Refph::emit(int language, const OutputCallback* cb, const WordApiCallback* head, const WordApiCallback* body)
 {
     Tag* t = inner();
     if (!t || !t->children()) {
@@ -304,7 +304,8 @@ void Refph::outputTo(int language, const OutputCallback& cb)
     }
     switch (t->tagNumber()) {
     case el::Sectref: case el::Termref:
-        t->outputTo(language, cb);
+        if (cb) t->outputTo(language, *cb);
+        else t->outputToWordApi(language, *head, *body);
         break;
     case el::Standref: {
         // The designation is put out in its formatted form; when its
@@ -315,7 +316,9 @@ void Refph::outputTo(int language, const OutputCallback& cb)
         std::string text = recordText(scratch);
         std::string idref, formatted;
         if (t->findAttribute("IDREF", idref) && checkStandardDesignation(formatted, text, idref)) text = formatted;
-        if (!text.empty()) layoutTextPiece(parser_->engine(), text, cb);
+        if (text.empty()) break;
+        if (cb) layoutTextPiece(parser_->engine(), text, *cb);
+        else callWordApi(*body, *head, nullptr, text.c_str(), 0);
         break;
     }
     default:

@@ -48,8 +48,15 @@ class Refph : public Tag {
 public:
     Refph(SGMLParser& parser, int number, Tag* parent);
     std::string_view className() const override { return "Refph"; }
-    void outputTo(int language, const OutputCallback& cb) override;
+    void outputTo(int language, const OutputCallback& cb) override { emit(language, &cb, nullptr, nullptr); }
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override
+    {
+        emit(language, nullptr, &a, &b);
+    }
     Tag* inner() const;
+
+private:
+    void emit(int language, const OutputCallback* cb, const WordApiCallback* head, const WordApiCallback* body);
 };
 
 class ProcInst : public Tag {

@@ -49,13 +49,18 @@ Empty::Empty(SGMLParser& parser, int number, Tag* parent) : Options(parser, pare
     readChildren();
 }
 
-void Options::outputTo(int language, const OutputCallback& cb)
+void Options::layoutOptions(int language, const OutputCallback* cb, const WordApiCallback* head,
+                            const WordApiCallback* body)
 {
     // Inside language elements the filter is applied by the caller already;
     // applying it here as well covers options placed elsewhere.
     if (filteredOut(*parser_, *this, ParserRunOptions::SkippedInlineOptions)) return;
     LayoutEngine& engine = parser_->engine();
-    layoutTextPiece(engine, "[", cb);
+    const auto put = [&](const std::string& text) {
+        if (cb) layoutTextPiece(engine, text, *cb);
+        else callWordApi(*head, *body, nullptr, text.c_str(), 0);
+    };
+    put("[");
     if (children_) {
         LineRecord scratch(LayoutEngine::kAdvanceCells);
         const std::size_t count = children_->size();
@@ -72,15 +77,20 @@ void Options::outputTo(int language, const OutputCallback& cb)
                 while (!text.empty() && text.front() == '\xB6') text.erase(text.begin());
             if (more)
                 while (!text.empty() && text.back() == '\xB6') text.pop_back();
-            if (!text.empty()) layoutTextPiece(engine, text, cb);
+            if (!text.empty()) put(text);
         }
     }
-    layoutTextPiece(engine, "]", cb);
+    put("]");
 }
 
 void Empty::outputTo(int, const OutputCallback& cb)
 {
     layoutTextPiece(parser_->engine(), "[______]", cb);
+}
+
+void Empty::outputToWordApi(int, const WordApiCallback& a, const WordApiCallback& b)
+{
+    callWordApi(a, b, nullptr, "[______]", 0);
 }
 
 } // namespace tamrin

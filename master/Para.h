@@ -30,6 +30,7 @@ public:
     int tagFamily() const override { return 5; }
     void outputTo(int language, const OutputCallback& cb) override { outputParagraph(0, language, cb); }
     virtual void outputParagraph(int first, int language, const OutputCallback& cb);
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
     std::string numberText() const override;
 
     const NumberingRecord& numbering() const { return numbering_; }
@@ -67,6 +68,13 @@ public:
     void setDeleteMarks() { deleteMarks_ = true; }
 
 protected:
+    // The numbering record with the Word-API style kind set.
+    NumberingRecord styled(int kind) const
+    {
+        NumberingRecord r = numbering_;
+        r.styleKind = kind;
+        return r;
+    }
     const Text* titleIn(int language) const { return language == 1 ? frenchTitle_.get() : englishTitle_.get(); }
 
 private:
@@ -93,6 +101,7 @@ public:
         : Para(parser, number, parent, numbering, value) {}
     std::string_view className() const override { return "Part"; }
     void outputParagraph(int first, int language, const OutputCallback& cb) override;
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
 };
 
 class SubPara : public Para {
@@ -102,6 +111,7 @@ public:
     std::string_view className() const override { return "SubPara"; }
     void outputTo(int language, const OutputCallback& cb) override;
     void outputParagraph(int, int language, const OutputCallback& cb) override { outputTo(language, cb); }
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
 };
 
 class SpecNote : public Para {
@@ -111,6 +121,7 @@ public:
         : Para(parser, number, parent, numbering, 0), kind_(kind) {}
     std::string_view className() const override { return "SpecNote"; }
     void outputParagraph(int first, int language, const OutputCallback& cb) override;
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
     int noteKind() const { return kind_; }
 
 private:

@@ -131,32 +131,99 @@ void SubPara::outputTo(int language, const OutputCallback& cb)
     engine.outputOn() = 1;
 }
 
-void SpecNote::outputParagraph(int, int language, const OutputCallback& cb)
+namespace {
+
+const char* noteKindLabel(int kind, int language)
 {
     static constexpr const char* kEnglish[] = {": ", ": DESCRIPTION: ", ": ENVIRONMENTAL: ", ": SUPPORT: ",
                                                ": INFORMATION: "};
     static constexpr const char* kFrench[] = {": ", ": OBJET: ", ": PROTECTION DE L'ENVIRONNEMENT: ",
                                               ": VALIDATION: ", ": INFORMATION: "};
+    return (language == 1 ? kFrench : kEnglish)[kind >= 0 && kind <= 4 ? kind : 0];
+}
+
+// The note's heading passes through an 84-character work buffer: a longer
+// title of the note's own is cut to 83 characters.
+std::string noteHeading(const Text* title)
+{
+    return title ? std::string(title->view().substr(0, 83)) : std::string();
+}
+
+} // namespace
+
+void SpecNote::outputParagraph(int, int language, const OutputCallback& cb)
+{
     LayoutEngine& engine = parser_->engine();
     engine.closeParagraph(cb);
     ParaDef& pd = engine.push();
     pd.spaceBeforeText = spaceBefore();
     pd.firstTextOffset = firstIndent() - 1;
     pd.nextTextOffset = nextIndent() - 1;
-    // The heading passes through an 84-character work buffer: a longer
-    // title of the note's own is cut to 83 characters.
-    const Text* title = titleIn(language);
-    std::string heading = title ? std::string(title->view().substr(0, 83)) : std::string();
     engine.pushAttr(0x80);
-    layoutTextPiece(engine, heading, cb);
+    layoutTextPiece(engine, noteHeading(titleIn(language)), cb);
     engine.popAttr();
-    const int kind = noteKind() >= 0 && noteKind() <= 4 ? noteKind() : 0;
-    layoutTextPiece(engine, (language == 1 ? kFrench : kEnglish)[kind], cb);
+    layoutTextPiece(engine, noteKindLabel(noteKind(), language), cb);
     Tag::outputTo(language, cb);
     if (depth() > 3) engine.closeParagraphSpaced(cb);
     engine.outputOn() = 1;
     engine.closeParagraph(cb);
     engine.pop();
+}
+
+// Word-processor forms: (no style, no text, 1) is a paragraph break.
+
+void Para::outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b)
+{
+    callWordApi(a, b, nullptr, nullptr, 1);
+    const std::string number = numberText();
+    parser_->setCurrentParagraph(number);
+    const NumberingRecord style = styled(wordkind::Para);
+    callWordApi(a, b, &style, number.c_str(), 0);
+    callWordApi(a, b, nullptr, (number + "  ").c_str(), 0);
+    if (const Text* title = titleIn(language)) callWordApi(a, b, nullptr, title->get(), 1);
+    Tag::outputToWordApi(language, a, b);
+    callWordApi(a, b, nullptr, nullptr, 1);
+}
+
+void Part::outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b)
+{
+    const NumberingRecord style = styled(wordkind::Part);
+    callWordApi(a, b, &style, partHeading(partNumber(), language), 1);
+    Tag::outputToWordApi(language, a, b);
+    callWordApi(a, b, nullptr, nullptr, 1);
+}
+
+void SubPara::outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b)
+{
+    const std::string number = numberText();
+    parser_->setCurrentParagraph(number);
+    callWordApi(a, b, nullptr, nullptr, 1);
+    bool labelled = false;
+    if (children_) {
+        for (TreeChild& child : *children_) {
+            if (!child.tag) continue;
+            Tag& t = *child.tag;
+            if (t.tagNumber() == el::TextEl && t.children() && !labelled) {
+                const NumberingRecord style = styled(wordkind::SubPara);
+                callWordApi(a, b, &style, number.c_str(), 0);
+                callWordApi(a, b, nullptr, shortNumber().c_str(), 0);
+                labelled = true;
+            }
+            t.outputToWordApi(language, a, b);
+        }
+    }
+    callWordApi(a, b, nullptr, nullptr, 1);
+}
+
+void SpecNote::outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b)
+{
+    callWordApi(a, b, nullptr, nullptr, 1);
+    const NumberingRecord style = styled(wordkind::SpecNote);
+    callWordApi(a, b, &style, nullptr, 0);
+    callWordApi(a, b, nullptr, noteHeading(titleIn(language)).c_str(), 0);
+    callWordApi(a, b, nullptr, noteKindLabel(noteKind(), language), 0);
+    Tag::outputToWordApi(language, a, b);
+    callWordApi(a, b, nullptr, nullptr, 1);
 }
 
 } // namespace tamrin

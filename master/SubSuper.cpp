@@ -54,4 +54,10 @@ void SubSuper::outputTo(int, const OutputCallback& cb)
     if (!text.empty()) layoutTextPiece(parser_->engine(), text, cb);
 }
 
+void SubSuper::outputToWordApi(int, const WordApiCallback& a, const WordApiCallback& b)
+{
+    const std::string text = mappedText();
+    if (!text.empty()) callWordApi(a, b, nullptr, text.c_str(), 0);
+}
+
 } // namespace tamrin

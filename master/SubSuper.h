@@ -10,6 +10,7 @@ public:
     SubSuper(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number, parent, false) {}
     std::string_view className() const override { return "SubSuper"; }
     void outputTo(int language, const OutputCallback& cb) override;
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
     // The mapped text (soft filler first), or empty when there is no text.
     std::string mappedText();
 };

@@ -244,6 +244,19 @@ void Tag::outputTo(int language, const OutputCallback& cb)
     }
 }
 
+void Tag::outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b)
+{
+    if (!children_) return;
+    for (TreeChild& child : *children_) {
+        if (child.isText()) {
+            callWordApi(a, b, nullptr, child.text->get(), 0);
+        } else if (child.tag) {
+            child.tag->outputToWordApi(language, a, b);
+            if (child.tag->tagNumber() == el::TextEl) callWordApi(a, b, nullptr, nullptr, 1);
+        }
+    }
+}
+
 void layoutIntoBuffer(Tag& element, LineRecord& target, int language, const OutputCallback& cb)
 {
     element.parser().engine().layoutIntoBuffer(target, cb, [&] { element.outputTo(language, cb); });

@@ -7,6 +7,7 @@
 #include "master/OutputCallback.h"
 #include "master/TagStatistics.h"
 #include "master/Text.h"
+#include "master/WordApiCallback.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ public:
     virtual std::string_view className() const { return "Tag"; }
     virtual int tagFamily() const { return 1; }
     virtual void outputTo(int language, const OutputCallback& cb);
+    virtual void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b);
     // The dotted number of a paragraph; nothing for other elements.
     virtual std::string numberText() const { return {}; }
 

@@ -188,3 +188,28 @@ TEST(ParagraphOutput, SuperscriptSixAndEightShareTheirCode)
                              "b<sup>8</sup></eng></text></para></general></sectcon></sect>";
     EXPECT_NE(convert(sgml, 0).golden.find("a\xE8 b\xE8"), std::string::npos);
 }
+
+TEST(ParagraphOutput, WordApiForms)
+{
+    const std::string sgml =
+        "<sect><sectcon><general><para><title><eng>Scope</eng><fr>Port&eacute;e</fr></title><text><eng>Body "
+        "<options privpub=\"private\">opt</options> m<sup>2</sup> <empty>.</eng></text><SubPara><text><eng>Sub."
+        "</eng></text></SubPara></para><SpecNote><eng>Note.</eng></SpecNote></general></sectcon></sect>";
+    SGMLParser parser;
+    auto doc = tamrin::testing::readDocument(parser, sgml);
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> calls;
+    const WordApiCallback a = [&calls](const NumberingRecord* style, const char* text, int end) {
+        std::string s = style ? "[" + std::to_string(style->styleKind) + "]" : "";
+        s += text ? std::string(text) : "-";
+        s += end ? "|" : "";
+        calls.push_back(s);
+    };
+    Tag& body = *(*doc->children())[0].tag;
+    (*body.children())[0].tag->outputToWordApi(0, a, nullptr);
+    const std::vector<std::string> expected = {
+        "[2]PART 1 - GENERAL|", "-|", "[3]1.1", "1.1  ", "Scope|", "Body ", "[", "opt", "]", " m", "\xB6\xFD", " ",
+        "[______]", ".", "-|", "-|", "[4]1.1.1", ".1 ", "Sub.", "-|", "-|", "-|", "[5]-", "SPEC NOTE", ": ", "Note.",
+        "-|", "-|"};
+    EXPECT_EQ(calls, expected);
+}
