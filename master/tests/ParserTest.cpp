@@ -1,6 +1,7 @@
 #include "master/ElementTable.h"
 #include "master/ParserListing.h"
 #include "master/SGMLParser.h"
+#include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +137,24 @@ TEST(SGMLParser, HeaderPassFillsTheFieldsAndClearsTheIssueDate)
     // Calls in the wrong mode do nothing.
     parser.readFileHeader(0);
     EXPECT_EQ(std::string(parser.header().englishTitle), std::string(240, 'T'));
+}
+
+TEST(SGMLParser, TreeListingShowsClassesNamesAndText)
+{
+    SGMLParser parser;
+    const std::string sgml = "<sect><sectcon><general><para privpub=\"private\"><title><eng>T</eng></title><text><eng>"
+                             "caf&eacute;<TERM>t</TERM></eng></text></para></general></sectcon></sect>";
+    auto doc = tamrin::testing::readDocument(parser, sgml);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(listTree(*doc), (std::vector<std::string>{
+                                  "000 Document  RIX",
+                                  "031 SectCon     SECTCON",
+                                  "033 Part          GENERAL [kind 0] [GENERAL]",
+                                  "038 Para            PARA privpub=\"private\" [kind 1] [1.1]",
+                                  "046 Tag               TEXT [kind 0]",
+                                  "055 EFText              ENG",
+                                  "                          \"caf\\x82\"",
+                                  "053 Term                  TERM",
+                                  "                            \"t\"",
+                              }));
 }
