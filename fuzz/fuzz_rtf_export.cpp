@@ -1,6 +1,8 @@
 // RTF export over hostile section text: the first byte picks the options
-// (layout, outline numbering, upper case, formatted header); the rest is the
-// section text. Every output must keep its groups balanced.
+// (layout, outline numbering, upper case, formatted header), the second, when
+// odd, takes a header layout with item columns from the next eight bytes; the
+// rest is the section text. Every output must keep its groups balanced.
+#include "sectiontext/HdrLayout.h"
 #include "sectiontext/HdrTexts.h"
 #include "sectiontext/WordExport.h"
 
@@ -30,9 +32,11 @@ bool bracesBalanced(const std::vector<std::string>& lines)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
     const unsigned pick = data[0];
+    std::size_t skip = 2;
+    tamrin::HdrLayout layout = tamrin::HdrLayout::makeDefault();
     tamrin::SectionExportOptions options;
     options.cscPageLayout = pick & 1;
     options.cscLayout = (pick >> 1) % 3;
@@ -48,7 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         options.headerFormat = 1;
         options.headerTexts = &texts;
     }
-    const std::string section(reinterpret_cast<const char*>(data + 1), size - 1);
+    if ((data[1] & 1) && size >= 10) {
+        for (int n = 1; n <= 4; ++n) {
+            layout.item(n).firstColumn = data[2 * n];
+            layout.item(n).lastColumn = data[2 * n + 1];
+        }
+        layout.rows = data[1] >> 4;
+        skip = 10;
+        options.headerLayout = &layout;
+    }
+    const std::string section(reinterpret_cast<const char*>(data + skip), size - skip);
     tamrin::WordExport exporter(options, (pick >> 2) & 1, static_cast<int>(size & 1));
     const auto lines = exporter.run(section);
     if (!lines.empty() && !bracesBalanced(lines))

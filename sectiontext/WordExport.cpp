@@ -111,17 +111,26 @@ void WordExport::appendRaw(std::string line) { appendLine(line); }
 
 // The file is written from the element groups; the flat output list would be
 // a second copy of every line, so it only takes a line that has no group.
+// A line once handed over is gone from the caller's string: the walk goes on
+// building in that string after a title's or a paragraph's line break, and the
+// break would otherwise be written again (with its opening brace) in front of
+// the next line.
 int WordExport::appendLine(std::string& out)
 {
-    if (!currentStrings)
-        return DocExport::appendLine(out);
+    if (!currentStrings) {
+        const int added = DocExport::appendLine(out);
+        out.clear();
+        return added;
+    }
     if (suppressNextLine) {
         suppressNextLine = 0;
+        out.clear();
         return 0;
     }
     if (out.empty())
         return 0;
     currentStrings->add(out);
+    out.clear();
     ++linesOut;
     return 1;
 }

@@ -266,3 +266,37 @@ TEST(WordExport, TextWithoutHeaderLinesStillClosesEveryGroup)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+// A three-line article title beside a paragraph: the title's second and third
+// lines stand alone in the left column, so the paragraph takes line breaks.
+// Each break and each title line is written once, and every group closes.
+TEST(WordExport, LineBreaksOfTitleAndParagraphAreWrittenOnce)
+{
+    auto rec = [](std::string text) { return std::string(1, '\0') + text + "\r\n"; };
+    auto pad = [](std::string s, std::size_t n) { s.resize(n, ' '); return s; };
+    const std::string section = rec("\x03 format") + rec("Header") + rec("")
+                                + rec(pad("1.2     SUBMITTALS", 21) + ".1   Submit product data,")
+                                + rec(pad("        AND SAMPLES", 21) + "     with the continuation.")
+                                + rec("        (CONTINUED)") + rec("        MORE") + rec("");
+    SectionExportOptions options;
+    WordExport exporter(options, 0, 0);
+    const auto lines = exporter.run(section);
+    const std::string rtf = rtftest::joinLines(lines);
+    EXPECT_TRUE(rtftest::bracesBalanced(rtf)) << rtf;
+    auto count = [&](const std::string& needle) {
+        int n = 0;
+        for (auto p = rtf.find(needle); p != std::string::npos; p = rtf.find(needle, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\\f11\\fs24\\line"), 4); // one after each title line
+    EXPECT_EQ(count("MORE"), 1);
+    // Two breaks inside the paragraph, each reopening its paragraph once.
+    EXPECT_EQ(count("\\par\n{\\pard\\plain\\s21"), 2);
+}
+
+} // namespace
+} // namespace tamrin
