@@ -300,3 +300,45 @@ TEST(WordExport, LineBreaksOfTitleAndParagraphAreWrittenOnce)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+TEST(WordExport, AttributeSwitchesFollowTheElementsEmphasis)
+{
+    struct Case {
+        int element;
+        unsigned char from, to;
+        int bold, underlined; // of the element kind the case is about
+        const char* rtf;
+    };
+    const Case cases[] = {
+        {element::Part, AttrPlain, AttrUnderline, 1, 1, "\\b\\ul "},
+        {element::Part, AttrPlain, AttrUnderline, 0, 0, ""},
+        {element::RixTitle, AttrPlain, AttrUnderline, 1, 0, "\\b "},
+        {element::CscTitle, AttrPlain, AttrUnderline, 0, 1, "\\ul "},
+        {2, AttrPlain, AttrUnderline, 0, 0, "\\ul "},
+        {2, AttrBold, AttrPlain, 0, 0, "\\b0 "},
+        {2, AttrPlain, AttrBoldUnderline, 0, 0, "\\ul \\b "},
+        {2, AttrBoldUnderline, AttrPlain, 0, 0, "\\ul0 \\b0 "},
+        {element::SpecNote, AttrUnderline, AttrPlain, 1, 1, "\\ul0\\b0 "},
+        {element::SpecNote, AttrUnderline, AttrPlain, 1, 0, "\\b0 "},
+        {element::SpecNote, AttrUnderline, AttrPlain, 0, 1, "\\ul0 "},
+        {element::SpecNote, AttrUnderline, AttrPlain, 0, 0, ""},
+        {2, AttrUnderline, AttrUnderline, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SectionExportOptions options;
+        options.partNameBold = options.articleBold = options.specNoteBold = c.bold;
+        options.partNameUnderlined = options.articleUnderlined = options.specNoteUnderlined = c.underlined;
+        WordExport exporter(options, 0, 0);
+        exporter.currentElement = c.element;
+        std::string out;
+        EXPECT_EQ(exporter.changeAttributes(out, c.from, c.to, 1), c.to);
+        EXPECT_EQ(out, c.rtf) << "element " << c.element << " from " << int(c.from) << " to " << int(c.to);
+        EXPECT_TRUE(exporter.output == nullptr || exporter.output->empty()); // nothing flushed ahead
+    }
+}
+
+} // namespace
+} // namespace tamrin
