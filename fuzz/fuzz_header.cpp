@@ -1,5 +1,5 @@
 // Fuzz target of the header engine: a random layout (from the first bytes),
-// then a random section head read, rendered and rebuilt.
+// then a random section head (line format or SGML) read, rendered and rebuilt.
 #include "sectiontext/ByteCodec.h"
 #include "store/HDRUtils.h"
 #include "store/SectionRecords.h"
@@ -67,6 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             again.parseSectionHeader({}, rebuilt, sectionformat::LineFormat, lineMarks, false);
         }
     }
+    // Whatever form detection finds (an SGML head goes through the master
+    // parser's header pass).
+    HDRUtils detected;
+    detected.language = header[2] % 3;
+    detected.classifyLayout(layout);
+    detected.reset();
+    detected.parseSectionHeader({}, text, sectionformat::Unknown, lineMarks, header[2] & 4);
+
     // The same bytes as the header lines of an imported document.
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size() && lines.size() < 12;) {

@@ -287,3 +287,56 @@ TEST(HeaderAnalysis, WordHeaderColumnsSplitAtTabMarks)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+TEST(HeaderRead, SgmlSectionHeadersThroughTheMasterParser)
+{
+    struct Case {
+        int type;
+        int language;
+        const char* project;
+        const char* title;
+    } cases[] = {
+        {1, 0, "National Building\x0eSpecification Guide\x0eMaster Series", "Cast-in-Place Concrete"},
+        {2, 0, "National Building\x0eSpecification Guide", "Cast-in-Place Concrete"},
+        {1, 1, "Devis directeur\x0e" "de la construction\x0eVersion 1", "B\x82ton coul\x82 en place"},
+        {2, 1, "Devis directeur\x0e" "de la construction", "B\x82ton coul\x82 en place"},
+    };
+    const std::string text = testing::readFixture("header_section.sgm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.language);
+        for (bool fromFile : {true, false}) {
+            HDRUtils engine;
+            engine.language = c.language;
+            engine.classifyLayout(testing::layoutOfType(c.type));
+            engine.reset();
+            engine.texts.setBits = 0x24;
+            const bool read = fromFile ? engine.readSectionFileHeader(testing::dataPath("header_section.sgm"), false, nullptr)
+                                       : engine.parseSectionHeader({}, text, sectionformat::Unknown, false, false);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(engine.format, sectionformat::Sgml);
+            EXPECT_EQ(engine.headerLoaded, 1);
+            const bool french = c.language == 1;
+            EXPECT_EQ(fieldText(french ? engine.texts.projectNameFrench : engine.texts.projectNameEnglish), c.project);
+            EXPECT_EQ(engine.sectionTitle(), c.title);
+            EXPECT_EQ(fieldText(engine.texts.sectionNumber), "033000");
+            EXPECT_EQ(engine.sectionNumberText(), "033000");
+            EXPECT_EQ(fieldText(engine.texts.pageText), "Page 1");
+            EXPECT_FALSE(fieldText(engine.texts.date).empty());
+            EXPECT_EQ(engine.texts.setBits, 0x24); // no set bit changes
+        }
+    }
+    // Any other language: the French title stands in the English project name.
+    HDRUtils other;
+    other.language = 2;
+    other.classifyLayout(testing::layoutOfType(1));
+    other.reset();
+    ASSERT_TRUE(other.parseSectionHeader({}, text, sectionformat::Sgml, false, false));
+    EXPECT_EQ(fieldText(other.texts.projectNameEnglish), "B\x82ton coul\x82 en place");
+    EXPECT_EQ(fieldText(other.texts.sectionTitleEnglish), "Cast-in-Place Concrete");
+}
+
+} // namespace
+} // namespace tamrin
