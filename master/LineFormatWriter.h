@@ -1,0 +1,49 @@
+#pragma once
+// Turns laid-out lines of attributed cells into records of the stored line
+// format: a level byte taken from the leading blanks, the text and CR LF, an
+// underline record after an underlined line, and braces around emphasised
+// runs. The output grows as needed, so no section is ever cut or overrun.
+#include "master/OutputCallback.h"
+
+#include <string>
+#include <string_view>
+
+namespace tamrin {
+
+class LineFormatWriter {
+public:
+    // Where records go; null: lines are accepted and dropped.
+    void setOutput(std::string* out) { out_ = out; }
+    std::string* output() const { return out_; }
+
+    // Clears the state carried from one line to the next (an emphasised run
+    // still open at the end of a line that did not end its paragraph).
+    void resetPending();
+    bool pending() const { return pending_; }
+
+    // The line-format mode of the layout's callback: answers yes to 'r' only.
+    int lineFormatCallback(int code, const AttrCell* cells, int start, int count, int flag);
+    OutputCallback callback();
+
+    // One laid-out line: characters and attribute bytes of equal length.
+    void writeRecord(std::string chars, std::string attrs, int lineFlag);
+
+private:
+    void writePlain(const std::string& chars, const std::string& underline);
+    void writeRuns(const std::string& chars, const std::string& attrs, int lineFlag);
+
+    std::string* out_ = nullptr;
+    bool pending_ = false;
+    std::string pendingText_;
+};
+
+// The level of a laid-out line and how many of its leading characters the
+// record leaves out: 21 or more leading blanks give (blanks - 16) / 5, at
+// most 9, and skip level x 5 + 16; fewer give level 0 and skip nothing.
+struct LineLevel {
+    int level = 0;
+    int skip = 0;
+};
+LineLevel lineLevelOf(std::string_view text);
+
+} // namespace tamrin

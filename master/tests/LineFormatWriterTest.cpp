@@ -1,0 +1,139 @@
+#include "master/LineFormatWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tamrin {
+namespace {
+
+// A line described as text plus one attribute letter per cell:
+// '.' 16 plain, 'p' 112 blank/fill, 'e' 0x20 emphasis, 'f' 0x40, 'u' 16|0x80, 'U' 0x20|0x80.
+std::vector<AttrCell> cellsOf(std::string_view text, std::string_view attrs)
+{
+    std::vector<AttrCell> cells;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char a = i < attrs.size() ? attrs[i] : '.';
+        std::uint8_t v = 16;
+        switch (a) {
+        case 'p': v = 112; break;
+        case 'e': v = 0x20; break;
+        case 'f': v = 0x40; break;
+        case 'u': v = 16 | 0x80; break;
+        case 'U': v = 0x20 | 0x80; break;
+        case 'x': v = 0x10; break;
+        default: break;
+        }
+        cells.push_back(AttrCell{text[i], v});
+    }
+    return cells;
+}
+
+std::string lvl(int n) { return std::string(1, static_cast<char>(n)); }
+
+struct Line {
+    std::string text;
+    std::string attrs;
+    int flag;
+};
+
+struct WriterCase {
+    const char* name;
+    std::vector<Line> lines;
+    std::string expected;
+};
+
+std::string run(const std::vector<Line>& lines)
+{
+    std::string out;
+    LineFormatWriter w;
+    w.setOutput(&out);
+    const OutputCallback cb = w.callback();
+    for (const Line& l : lines) {
+        auto cells = cellsOf(l.text, l.attrs);
+        // Cells are handed from a start index inside a wider array, as the engine does.
+        std::vector<AttrCell> wide(3);
+        wide.insert(wide.end(), cells.begin(), cells.end());
+        cb(0, wide.data(), 3, static_cast<int>(cells.size()), l.flag);
+    }
+    return out;
+}
+
+TEST(LineFormatWriter, LevelsUnderlinesAndBraces)
+{
+    const std::string soft(3, static_cast<char>(0xB6));
+    const std::vector<WriterCase> cases = {
+        {"26 leading blanks give level 2 and the text from column 27",
+         {{std::string(26, ' ') + "Text", "", 1}}, lvl(2) + "Text\r\n"},
+        {"20 leading blanks keep their blanks at level 0",
+         {{std::string(20, ' ') + "Text", "", 1}}, lvl(0) + std::string(20, ' ') + "Text\r\n"},
+        {"21 leading blanks give level 1 and skip all 21",
+         {{std::string(21, ' ') + "Text", "", 1}}, lvl(1) + "Text\r\n"},
+        {"70 leading blanks still give level 9", {{std::string(70, ' ') + "X", "", 1}},
+         lvl(9) + std::string(70 - 61, ' ') + "X\r\n"},
+        {"attribute 112 throughout is written plainly", {{"ab cd", "ppppp", 0}}, lvl(0) + "ab cd\r\n"},
+        {"trailing soft fillers never reach the output", {{"word" + soft, "....ppp", 1}}, lvl(0) + "word\r\n"},
+        {"underlined cells give a second record", {{"PART 1", "uuuuuu", 1}}, lvl(0) + "PART 1\r\n@______\r\n"},
+        {"underline under an indented line takes its own level",
+         {{std::string(26, ' ') + "Ab", std::string(26, '.') + "uu", 1}}, lvl(2) + "Ab\r\n" + "\x42__\r\n"},
+        {"an empty line is one empty record", {{"", "", 1}}, lvl(0) + "\r\n"},
+        {"plain, marked, plain runs with an emphasised cell, line flag set",
+         {{"aaBBcc", "eexxee", 1}}, "}aa{BB}cc{\r\n"},
+        {"marked runs only around emphasis end with a line end", {{"aaBB", "..ee", 1}}, "aa}BB{\r\n"},
+        {"emphasis at the end of a line that does not end the paragraph waits for the next line",
+         {{"aaBB", "..ee", 0}, {"CC", "ee", 1}}, "aa}BB\r\nCC{\r\n"},
+        {"a marked run after a pending line replaces the pending text",
+         {{"aaBB", "..ee", 0}, {"xxCC", "..ee", 1}}, "aa}BB\r\nxxCC{\r\n"},
+        {"a plain line after a pending line first closes the brace",
+         {{"aaBB", "..ee", 0}, {"plain", ".....", 1}}, "aa}BB{\r\n" + lvl(0) + "plain\r\n"},
+        {"0x40 counts as emphasis too", {{"aF", ".f", 1}}, "a}F{\r\n"},
+    };
+    for (const WriterCase& c : cases) EXPECT_EQ(run(c.lines), c.expected) << c.name;
+}
+
+TEST(LineFormatWriter, AnswersOnlyTheLineFormatQuery)
+{
+    LineFormatWriter w;
+    for (int q : {'o', 'q', 't', 'u', 'v', 'w'}) EXPECT_EQ(w.lineFormatCallback(q, nullptr, 0, 0, 0), 0) << q;
+    EXPECT_EQ(w.lineFormatCallback('r', nullptr, 0, 0, 0), 1);
+}
+
+TEST(LineFormatWriter, WithoutOutputLinesAreAcceptedAndDropped)
+{
+    LineFormatWriter w;
+    auto cells = cellsOf("text", "....");
+    EXPECT_EQ(w.lineFormatCallback(0, cells.data(), 0, 4, 1), 1);
+    EXPECT_EQ(w.output(), nullptr);
+}
+
+TEST(LineFormatWriter, OutputGrowsBeyondAnyFixedBuffer)
+{
+    // The store once sized the buffer as input + 425 bytes; a short input
+    // laid out into many lines must still come out whole.
+    std::string out;
+    LineFormatWriter w;
+    w.setOutput(&out);
+    const std::string line(72, 'x');
+    auto cells = cellsOf(line, std::string(72, '.'));
+    for (int i = 0; i < 5000; ++i) w.lineFormatCallback(0, cells.data(), 0, 72, 1);
+    EXPECT_EQ(out.size(), 5000u * (1 + 72 + 2));
+}
+
+TEST(LineFormatWriter, ResetClearsThePendingRun)
+{
+    std::string out;
+    LineFormatWriter w;
+    w.setOutput(&out);
+    auto cells = cellsOf("aaBB", "..ee");
+    w.lineFormatCallback(0, cells.data(), 0, 4, 0);
+    EXPECT_TRUE(w.pending());
+    w.resetPending();
+    EXPECT_FALSE(w.pending());
+    auto plain = cellsOf("z", ".");
+    w.lineFormatCallback(0, plain.data(), 0, 1, 1);
+    EXPECT_EQ(out, "aa}BB" + lvl(0) + "z\r\n");
+}
+
+} // namespace
+} // namespace tamrin
