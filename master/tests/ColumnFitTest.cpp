@@ -1,0 +1,162 @@
+#include "master/ColumnFit.h"
+#include "master/ParserLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tamrin {
+namespace {
+
+std::vector<ColumnRecord> columnsOf(std::vector<int> widths, int unit)
+{
+    std::vector<ColumnRecord> cols;
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        ColumnRecord c;
+        c.colnum = static_cast<int>(k + 1);
+        c.colwidth = widths[k];
+        c.unit = unit;
+        cols.push_back(c);
+    }
+    return cols;
+}
+
+struct Logged {
+    ParserLog log;
+    std::vector<std::string> lines;
+    Logged()
+    {
+        log.setSink([this](std::string_view l) { lines.emplace_back(l); });
+    }
+    bool has(std::string_view part) const
+    {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(ColumnFit, PointWidthsAreDividedByTwelve)
+{
+    Logged lg;
+    auto cols = columnsOf({120, 240}, ColumnRecord::Points);
+    TablePlacement p;
+    p.firstTextOffset = 4;
+    p.nextTextOffset = 4;
+    const auto r = fitColumnWidths(cols, {5, 5}, 2, p, "1.1", lg.log);
+    EXPECT_EQ(cols[0].colwidth, 10);
+    EXPECT_EQ(cols[1].colwidth, 20);
+    EXPECT_EQ(r.width, 32);
+    EXPECT_TRUE(r.fits);
+    // Narrower than the 68 columns available: centred by half the spare 36.
+    EXPECT_EQ(p.firstTextOffset, 4 + 18);
+    EXPECT_EQ(p.nextTextOffset, 4 + 18);
+    EXPECT_TRUE(lg.has("Table number 1.1: cols=2 width=32"));
+}
+
+TEST(ColumnFit, ProportionalWidthsTooWideTakeTheNaturalWidthsWhenThoseFit)
+{
+    Logged lg;
+    auto cols = columnsOf({30, 30, 30}, ColumnRecord::Proportional);
+    TablePlacement p;
+    const auto r = fitColumnWidths(cols, {20, 15, 25}, 3, p, "2.3", lg.log);
+    EXPECT_EQ(r.width, 20 + 15 + 25 + 4);
+    EXPECT_EQ(cols[0].colwidth, 20);
+    EXPECT_EQ(cols[2].colwidth, 25);
+    EXPECT_EQ(cols[1].unit, ColumnRecord::Proportional);
+    EXPECT_TRUE(lg.has("by summing actual widths"));
+}
+
+TEST(ColumnFit, WideNaturalWidthsAreReducedProportionally)
+{
+    Logged lg;
+    auto cols = columnsOf({30, 30, 30}, ColumnRecord::Proportional);
+    TablePlacement p;
+    const auto r = fitColumnWidths(cols, {40, 40, 40}, 3, p, "", lg.log);
+    EXPECT_TRUE(r.fits);
+    EXPECT_LE(r.width, 72);
+    EXPECT_EQ(cols[0].colwidth, cols[1].colwidth);
+    EXPECT_GE(cols[0].colwidth, 8);
+    EXPECT_TRUE(lg.has("by reducing actual widths"));
+}
+
+TEST(ColumnFit, ManyNarrowColumnsAreFlattenedOrShaved)
+{
+    Logged lg;
+    // 20 columns of 9: reductions keep 8 at space 1 (179), flattening to 5
+    // gives 119, shaving to 2 gives 59.
+    std::vector<int> natural(20, 9);
+    auto cols = columnsOf(std::vector<int>(20, 50), ColumnRecord::Proportional);
+    TablePlacement p;
+    const auto r = fitColumnWidths(cols, natural, 20, p, "", lg.log);
+    EXPECT_TRUE(r.fits);
+    EXPECT_EQ(r.space, 1);
+    EXPECT_LE(r.width, 72);
+    EXPECT_TRUE(lg.has("to 2 disproportionately"));
+}
+
+TEST(ColumnFit, ATableThatFitsNoStrategyIsReportedAsTooWide)
+{
+    Logged lg;
+    std::vector<int> natural(40, 12);
+    auto cols = columnsOf(std::vector<int>(40, 50), ColumnRecord::Proportional);
+    TablePlacement p;
+    const auto r = fitColumnWidths(cols, natural, 40, p, "", lg.log);
+    EXPECT_FALSE(r.fits);
+    EXPECT_GT(r.width, 72);
+}
+
+TEST(ColumnFit, NoDeclaredWidthsGiveEqualColumns)
+{
+    Logged lg;
+    auto cols = columnsOf({0, 0, 0}, ColumnRecord::NoUnit);
+    TablePlacement p;
+    p.firstTextOffset = 30; // cut to 26 with more than two columns
+    const auto r = fitColumnWidths(cols, {3, 3, 3}, 3, p, "", lg.log);
+    EXPECT_EQ(p.firstTextOffset, 26);
+    // available 72 - 26 = 46: e = 48 / 3 = 16; width 3 x 16 - 2.
+    EXPECT_EQ(r.width, 46);
+    for (const auto& c : cols) EXPECT_EQ(c.colwidth, 14);
+    EXPECT_TRUE(lg.has("equal widths: full_colwidth=16 colwidth=14"));
+}
+
+TEST(ColumnFit, FullWidthEqualColumnsUseTheWholeLine)
+{
+    Logged lg;
+    auto cols = columnsOf({0, 0}, ColumnRecord::NoUnit);
+    TablePlacement p;
+    p.fullWidth = true;
+    p.firstTextOffset = 10;
+    const auto r = fitColumnWidths(cols, {3, 3}, 2, p, "", lg.log);
+    EXPECT_EQ(r.width, 2 * 37 - 2);
+}
+
+TEST(ColumnFit, ATableWiderThanTheRoomMovesLeft)
+{
+    Logged lg;
+    auto cols = columnsOf({400, 400}, ColumnRecord::Points); // 33 + 33 + 2 = 68
+    TablePlacement p;
+    p.firstTextOffset = 10;
+    p.nextTextOffset = 12;
+    const auto r = fitColumnWidths(cols, {1, 1}, 2, p, "", lg.log);
+    EXPECT_EQ(r.width, 68);
+    EXPECT_EQ(p.firstTextOffset, 4); // 62 available, 6 too wide
+    EXPECT_EQ(p.nextTextOffset, 4);
+}
+
+TEST(ColumnFit, DegenerateGroupsDoNotFail)
+{
+    Logged lg;
+    std::vector<ColumnRecord> none;
+    TablePlacement p;
+    EXPECT_EQ(fitColumnWidths(none, {}, 0, p, "", lg.log).width, 0);
+    // More filled positions claimed than columns or widths exist.
+    auto cols = columnsOf({30, 30}, ColumnRecord::Proportional);
+    cols[0].colwidth = 100;
+    const auto r = fitColumnWidths(cols, {10}, 50, p, "", lg.log);
+    EXPECT_TRUE(r.fits);
+}
+
+} // namespace
+} // namespace tamrin
