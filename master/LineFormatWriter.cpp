@@ -39,7 +39,8 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
     std::string chars, attrs;
     chars.reserve(static_cast<std::size_t>(count));
     attrs.reserve(static_cast<std::size_t>(count));
-    for (int i = start; i < start + count; ++i) {
+    // A NUL cell ends the text (the format line carries one as its end).
+    for (int i = start; i < start + count && cells[i].ch != '\0'; ++i) {
         chars.push_back(cells[i].ch);
         attrs.push_back(static_cast<char>(cells[i].attr));
     }

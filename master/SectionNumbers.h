@@ -1,0 +1,30 @@
+#pragma once
+// Forms of a section number: the spaced form and the printed form with its
+// column width (title blocks), and the compact and display forms by which
+// section references are compared and shown.
+#include <string>
+#include <string_view>
+
+namespace tamrin {
+
+// "051200" -> "05 12 00"; 8 and 9 characters carry one sub-number
+// ("05120002" -> "05 12 00.02"), 10 two; an 8-character text that is already
+// spaced, and any other length, come back unchanged.
+std::string formatSectionNumber(std::string_view number);
+
+struct SectionNumberDisplay {
+    std::string text; // empty for a number of no known form
+    int width = 8;    // 8 to 14
+};
+
+// The number as a title block prints it. option: 1 compact, 2 expanded when
+// it fits the standard width, 3 expanded; 0 acts as 1. The option may change
+// (2 becomes 1 where the expanded form is the compact one).
+SectionNumberDisplay sectionNumberDisplay(std::string_view number, int& option);
+
+// Compact form for comparing references (blanks and hard spaces as separators).
+std::string compactSectionNumber(std::string_view number);
+// Display form of a compact number; with hardSpaces each blank becomes "&nbsp;".
+std::string displaySectionNumber(std::string_view compact, bool hardSpaces);
+
+} // namespace tamrin
