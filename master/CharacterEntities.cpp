@@ -123,10 +123,11 @@ std::string encodeEntities(std::string_view input)
             out.push_back(ch);
             continue;
         }
-        if (b == 0xB3 || (b >= 0xBF && b <= 0xFB && b != 0xF8 && b != 0xF9)) continue;
+        // A name that reads back as another byte (an earlier row of the same
+        // name wins on reading) would change the text: keep the byte instead.
         int row = -1;
         for (int r = 0; r < kEntityCount && row < 0; ++r)
-            if (kEntities[r].byte == b) row = r;
+            if (kEntities[r].byte == b && kEntities[findEntity(kEntities[r].name)].byte == b) row = r;
         if (row < 0) {
             out.push_back(ch);
         } else {

@@ -31,8 +31,9 @@ std::size_t entityReferenceAt(std::string_view text, std::size_t pos);
 // number of bytes appended.
 std::size_t expandEntities(std::string& output, std::string_view input, const ParserLog* log);
 
-// The SGML writer's reverse: bytes of 0x80 and above are written as
-// references; a few display-only bytes are left out.
+// The SGML writer's reverse: every byte of 0x80 and above that has a row is
+// written as its reference, so writing and reading again loses nothing;
+// bytes without a row stay as they are.
 std::string encodeEntities(std::string_view input);
 
 // Capitals for the SGML writer with change-mark tags kept in lower case.

@@ -1,5 +1,7 @@
 #include "master/LineFormatWriter.h"
 
+#include "sectiontext/LineRecognisers.h"
+
 #include <algorithm>
 
 namespace tamrin {
@@ -91,7 +93,12 @@ void LineFormatWriter::writePlain(const std::string& chars, const std::string& u
         out += kEol;
         resetPending();
     }
-    const LineLevel lv = lineLevelOf(chars);
+    LineLevel lv = lineLevelOf(chars);
+    // A list or form marker is written as a plain line from its '$', where
+    // every reader takes it for a directive and never shows it.
+    const std::size_t first = chars.find_first_not_of(' ');
+    if (first != std::string::npos && isBlockMarker(std::string_view(chars).substr(first)))
+        lv = LineLevel{0, static_cast<int>(first)};
     out.push_back(static_cast<char>(lv.level));
     out.append(chars, static_cast<std::size_t>(lv.skip));
     out += kEol;

@@ -136,6 +136,17 @@ bool isPartHeading(const RixLine& line)
     return isPartWordHeading(line.text) || (line.numberedHeadingOption && isBareNumberedHeading(line.text));
 }
 
+bool isBlockMarker(std::string_view text)
+{
+    static constexpr std::string_view markers[] = {"$LIST ", "$LISTEND ", "$FORM ", "$FORMEND "};
+    for (std::string_view m : markers) {
+        if (text.substr(0, m.size()) != m || text.size() == m.size()) continue;
+        const std::string_view digits = text.substr(m.size());
+        if (digits.find_first_not_of("0123456789") == std::string_view::npos) return true;
+    }
+    return false;
+}
+
 bool isDirective(std::string_view text)
 {
     static constexpr std::string_view directives[] = {"$table", "$cols", "$end", "$space",
@@ -143,7 +154,7 @@ bool isDirective(std::string_view text)
     if (text.empty() || text[0] != '$') return false;
     for (std::string_view d : directives)
         if (startsWithNoCase(text, d)) return true;
-    return false;
+    return isBlockMarker(text);
 }
 
 } // namespace tamrin

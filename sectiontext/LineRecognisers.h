@@ -32,6 +32,10 @@ bool isParagraphStart(const RixLine& line, int column);
 int isArticleNumber(const RixLine& line, int partDigit, long* last = nullptr);
 bool isPartHeading(const RixLine& line);
 // "$table", "$cols", "$end", "$space", "$reset", "$foot", "$page" by prefix, without case.
+// The list and form markers the master parser frames blocks with count too:
+// they carry no text of the section and must never show.
 bool isDirective(std::string_view text);
+// "$LIST n", "$LISTEND n", "$FORM n", "$FORMEND n" exactly as the parser writes them.
+bool isBlockMarker(std::string_view text);
 
 } // namespace tamrin

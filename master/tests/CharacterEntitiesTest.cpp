@@ -71,8 +71,25 @@ TEST(CharacterEntities, ExpansionCases)
 
 TEST(CharacterEntities, EncodeAndNormalize)
 {
-    EXPECT_EQ(encodeEntities("caf\x82 \xB3|\xC4|\xF8"), "caf&eacute; ||&deg;");
+    // Box-drawing and other display bytes with a row are written too, so a
+    // round trip through the SGML writer keeps every byte.
+    EXPECT_EQ(encodeEntities("caf\x82 \xB3|\xC4|\xF8"), "caf&eacute; &verbar;|&horbar;|&deg;");
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string one = "x" + std::string(1, static_cast<char>(b));
+        std::string back;
+        expandEntities(back, encodeEntities(one), nullptr);
+        const int row = [&] {
+            for (int r = 0; r < kEntityCount; ++r)
+                if (entityRow(r).byte == b) return r;
+            return -1;
+        }();
+        if (row >= 0) {
+            EXPECT_EQ(back, one) << "byte " << b;
+        }
+    }
     EXPECT_EQ(encodeEntities("\x80\xFF"), "&Ccedil;\xFF");
+    // "pound" and "divide" read as '#' and '/' (their first rows): kept as bytes.
+    EXPECT_EQ(encodeEntities("\x9C\xF6"), "\x9C\xF6");
 
     std::string out;
     EXPECT_TRUE(normalizeChangeMarks(out, "b&eacute;ton <ins>new</ins> &zz;"));

@@ -88,6 +88,8 @@ TEST(LineFormatWriter, LevelsUnderlinesAndBraces)
         {"a plain line after a pending line first closes the brace",
          {{"aaBB", "..ee", 0}, {"plain", ".....", 1}}, "aa}BB{\r\n" + lvl(0) + "plain\r\n"},
         {"0x40 counts as emphasis too", {{"aF", ".f", 1}}, "a}F{\r\n"},
+        {"an indented list marker becomes a plain directive line",
+         {{std::string(31, ' ') + "$LISTEND 2", "", 1}}, lvl(0) + "$LISTEND 2\r\n"},
     };
     for (const WriterCase& c : cases) EXPECT_EQ(run(c.lines), c.expected) << c.name;
 }

@@ -107,9 +107,10 @@ TEST(LineRecognisers, PartHeadings)
 TEST(LineRecognisers, Directives)
 {
     for (const char* d : {"$table", "$TABLE 3", "$TableEnd 3", "$cols 2 R 5", "$end", "$space", "$reset", "$foot",
-                          "$page", "$pagebreak"})
+                          "$page", "$pagebreak", "$LIST 1", "$LISTEND 12", "$FORM 2", "$FORMEND 1"})
         EXPECT_TRUE(isDirective(d)) << d;
-    for (const char* d : {"$LIST 1", "$LISTEND 1", "$FORM 2", "$tab", "table", " $page", ""})
+    for (const char* d : {"$tab", "table", " $page", "", "$LIST", "$LIST ", "$list 1", "$LIST 1 item", "$LISTS 2",
+                          "$FORMAT 3"})
         EXPECT_FALSE(isDirective(d)) << d;
 }
 
