@@ -27,7 +27,7 @@ bool digitsAt(std::string_view s, std::initializer_list<std::size_t> at)
 
 } // namespace
 
-std::string formatSectionNumber(std::string_view n)
+std::string spacedSectionNumber(std::string_view n)
 {
     switch (n.size()) {
     case 6: return pairs(n, 0, 2, 4);
@@ -50,14 +50,14 @@ SectionNumberDisplay sectionNumberDisplay(std::string_view n, int& option)
         if (option == 2) option = 1;
         break;
     case 6:
-        d.text = formatSectionNumber(n);
+        d.text = spacedSectionNumber(n);
         if (option == 2) option = 1;
         break;
     case 8:
         if (compact) {
             d.text = n;
         } else {
-            d.text = formatSectionNumber(n);
+            d.text = spacedSectionNumber(n);
             if (option == 2) {
                 d.width = 8;
                 if (d.text.size() <= 8) option = 1;
@@ -71,7 +71,7 @@ SectionNumberDisplay sectionNumberDisplay(std::string_view n, int& option)
             d.text = n;
             d.width = 10;
         } else {
-            d.text = formatSectionNumber(n);
+            d.text = spacedSectionNumber(n);
             d.width = option == 3 ? 14 : 11;
         }
         break;

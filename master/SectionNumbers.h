@@ -10,7 +10,7 @@ namespace tamrin {
 // "051200" -> "05 12 00"; 8 and 9 characters carry one sub-number
 // ("05120002" -> "05 12 00.02"), 10 two; an 8-character text that is already
 // spaced, and any other length, come back unchanged.
-std::string formatSectionNumber(std::string_view number);
+std::string spacedSectionNumber(std::string_view number);
 
 struct SectionNumberDisplay {
     std::string text; // empty for a number of no known form
