@@ -1,5 +1,6 @@
 #include "master/SectionTitleBlock.h"
 
+#include "master/MasterFamilyTitle.h"
 #include "master/ParserLog.h"
 #include "master/SectionNumbers.h"
 #include "sectiontext/LineWrap.h"
@@ -19,8 +20,6 @@ constexpr std::uint8_t kRuleAttr = 128;
 constexpr char kSoftFiller = static_cast<char>(0xB6);
 constexpr std::string_view kLastIssue = "2010-06-30";
 
-constexpr std::array<std::string_view, 3> kEnglish = {"Master Specifying", "System for Building", "Specification"};
-constexpr std::array<std::string_view, 3> kFrench = {"Devis directeur", "de la construction", "normalis\x82"};
 
 std::vector<AttrCell> cellsOf(std::string_view text, std::uint8_t attr)
 {
@@ -81,14 +80,11 @@ void emitLine(const std::string& text, std::uint8_t attr, bool fill, const Outpu
 
 std::string_view familyTitleLine(int language, int line)
 {
-    const auto& t = language == 1 ? kFrench : kEnglish;
+    const auto& t = language == 1 ? kMasterFamilyTitleFrench : kMasterFamilyTitleEnglish;
     return line >= 1 && line <= 3 ? t[static_cast<std::size_t>(line - 1)] : std::string_view();
 }
 
-std::string_view familyTitle(int language)
-{
-    return language == 1 ? "Devis directeur de la construction" : "Master Specifying System";
-}
+std::string familyTitle(int language) { return masterFamilyTitle(language == 1, 3, ' '); }
 
 void writeSectionMarker(int language, std::string_view number, const OutputCallback& cb)
 {

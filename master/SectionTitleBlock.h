@@ -4,6 +4,7 @@
 // master family's title, the section title, number, page and date).
 #include "master/OutputCallback.h"
 
+#include <string>
 #include <string_view>
 
 namespace tamrin {
@@ -13,7 +14,7 @@ class ParserLog;
 // The master family's title: three lines for the title block (17, 19 and
 // 13 characters in English, 15, 18 and 9 in French), one for a page header.
 std::string_view familyTitleLine(int language, int line);
-std::string_view familyTitle(int language);
+std::string familyTitle(int language);
 
 // The 46-cell format line and the 72-cell marker line "A-RIX<number>++"
 // (English) or "A-LUM<number>++" (French).
