@@ -1,0 +1,246 @@
+#include "master/ParseDriver.h"
+
+#include "master/ElementTable.h"
+#include "master/IssueDates.h"
+#include "master/LayoutEngine.h"
+#include "master/MajorTag.h"
+#include "master/ParserListing.h"
+#include "master/SGMLParser.h"
+#include "master/TagTop.h"
+#include "master/WordTrace.h"
+#include "platform/FixedField.h"
+#include "sectiontext/TagServr.h"
+
+#include <algorithm>
+
+namespace tamrin {
+
+namespace {
+
+std::string without(std::string_view s, std::string_view drop)
+{
+    std::string out;
+    for (char c : s)
+        if (drop.find(c) == std::string_view::npos) out.push_back(c);
+    return out;
+}
+
+std::string textOf(const Text* t) { return t ? std::string(t->view()) : std::string(); }
+
+std::string trimToFive(std::string_view s)
+{
+    while (s.size() > 5 && s.front() == ' ') s.remove_prefix(1);
+    while (s.size() > 5 && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool ask(const ParseRun& run, int letter) { return run.callback && run.callback(letter, nullptr, 0, 0, 0) == 1; }
+
+} // namespace
+
+int wordModeCallback(int code, const AttrCell*, int, int, int)
+{
+    if (code >= 'n') return code == query::WordApi ? 1 : 0;
+    return 1;
+}
+
+bool ParseDriver::isSelectedSection(std::string_view number) const
+{
+    std::string n = without(number, " ");
+    for (const SectionSelection& s : selections_) {
+        if (s.kind == 0) {
+            if (s.first == n) return true;
+            continue;
+        }
+        std::string key = n;
+        static constexpr std::string_view letters = "ABCDEG";
+        const auto pos = key.empty() ? std::string_view::npos : letters.find(key[0]);
+        if (pos != std::string_view::npos) key = "5" + std::to_string(pos + 1) + (key.size() > 2 ? key.substr(2) : "");
+        if (s.first <= key && s.second >= key) return true;
+    }
+    return false;
+}
+
+void ParseDriver::dump(const ParseRun& run, std::string_view file, const Tag& root)
+{
+    if (!run.traces || !run.traces->enabled()) return;
+    std::string text;
+    for (const std::string& line : listTree(root)) text += line + "\n";
+    run.traces->append(file, text);
+}
+
+void ParseDriver::processMatter(int n, const ParseRun& run)
+{
+    parser_.log().traceLine(n == el::Front ? "Processing pfront..." : "Processing pback...");
+    TagTop top(parser_, n);
+    dump(run, n == el::Front ? "PFRONT.TRC" : "PBACK.TRC", top);
+    if (run.layoutMatter && !selections_.empty() && run.callback) {
+        LayoutEngine& engine = parser_.engine();
+        engine.push();
+        top.outputTo(run.language, run.callback);
+        engine.closeParagraph(run.callback);
+        engine.pop();
+    }
+}
+
+void ParseDriver::processDivision(int n, const ParseRun& run)
+{
+    ++divisions_;
+    Div div(parser_, n);
+    const std::string id(div.id()), number = textOf(div.number()), title = textOf(div.englishTitle());
+    std::string line = "Process division '" + id + "'";
+    if (!number.empty()) line += ", number '" + number + "'";
+    if (!title.empty()) line += ", '" + title + "'";
+    parser_.log().traceLine(line + "...");
+    if (run.trace) dump(run, "PDIV.TRC", div);
+}
+
+void ParseDriver::processSection(int n, const ParseRun& run)
+{
+    ++sections_;
+    Sect sect(parser_, n);
+    sect.setLevel(sectionLevelOf(n));
+    number_.clear();
+    id_.clear();
+    englishTitle_.clear();
+    frenchTitle_.clear();
+    std::string line;
+    const std::string id(sect.id());
+    if (const Text* number = sect.number()) {
+        number_ = trimToFive(number->view());
+        id_ = id.substr(0, 11);
+        englishTitle_ = textOf(sect.englishTitle());
+        frenchTitle_ = textOf(sect.frenchTitle());
+        const std::string& title = run.language == 1 ? frenchTitle_ : englishTitle_;
+        line = "Process section '" + id + "', number " + number_ + (title.empty() ? "" : ", '" + title + "'") + "...";
+    } else {
+        line = "Process section '" + id + "'...";
+        if (!id.empty() && id[0] == 'S') number_ = id.substr(1);
+    }
+    const int level = sect.level();
+    parser_.log().traceLine(std::string(static_cast<std::size_t>(level > 1 ? 4 * (level - 1) : 0), ' ') + line);
+    if (run.trace) dump(run, "PSECT.TRC", sect);
+
+    SectionHeaderFields& h = parser_.header();
+    copyToField(h.number, number_);
+    copyToField(h.id, id_);
+    copyToField(h.englishTitle, englishTitle_);
+    copyToField(h.frenchTitle, frenchTitle_);
+    currentElement_ = n;
+    miniSpec_ = false;
+    std::string_view approval;
+    if (parser_.reader().getElementText("APRVLDT", approval, 640) == 1)
+        copyToField(h.approvalDate, approval.substr(0, 10));
+}
+
+void ParseDriver::processMiniSpec(int n, const ParseRun& run)
+{
+    if (n == el::Minimast) {
+        MMast dropped(parser_, n);
+        return;
+    }
+    ++miniSpecs_;
+    MSpec spec(parser_, n);
+    const std::string id(spec.id());
+    englishTitle_ = textOf(spec.englishTitle());
+    frenchTitle_ = textOf(spec.frenchTitle());
+    if (spec.number()) {
+        number_ = textOf(spec.number());
+        const std::string& title = run.language == 1 ? frenchTitle_ : englishTitle_;
+        parser_.log().traceLine("Process minispec '" + id + "', number " + number_ +
+                                (title.empty() ? "" : ", '" + title + "'") + "...");
+    } else {
+        number_ = id.size() > 5 ? id.substr(id.size() - 5) : id;
+        parser_.log().traceLine("Process minispec '" + id + "'...");
+    }
+    dump(run, "PMINI.TRC", spec);
+    currentElement_ = n;
+    miniSpec_ = true;
+}
+
+void ParseDriver::processSectionBody(const ParseRun& run)
+{
+    const std::string number = without(number_, " .");
+    std::string title = run.language == 1 ? frenchTitle_ : englishTitle_;
+    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
+
+    SectCon body(parser_, el::Sectcon, currentElement_, run.language);
+    statistics_ = body.statisticsArea();
+    if (run.trace) dump(run, std::string(miniSpec_ ? "M" : "X") + number + ".TRC", body);
+
+    std::string date;
+    if (const Text* d = body.approvalDate())
+        date = run.titleOption ? issueDateOf(d->view()) : std::string(d->view().substr(0, 10));
+
+    if (!isSelectedSection(number)) return;
+    if (ask(run, query::WordApi)) {
+        WordTrace trace;
+        body.outputToWordApi(run.language, number, title, date, trace.callback(), nullptr);
+        wordTrace_ = trace.text();
+        return;
+    }
+    if (ask(run, query::SgmlWriter) || ask(run, query::WordApi2)) return; // modes no caller selects
+    body.outputTo(run.language, number, title, date, run.titleOption, run.layoutOption, run.callback);
+}
+
+void ParseDriver::processDocument(const ParseRun& run)
+{
+    bool firstStart = true;
+    int start = 0;
+    int n = 0;
+    while (parser_.nextTag(start, n)) {
+        if (start) {
+            if (firstStart && writer_) writer_->resetPending();
+            firstStart = false;
+            switch (n) {
+            case el::Front:
+            case el::Bm: processMatter(n, run); break;
+            case el::Div: processDivision(n, run); break;
+            case el::Sect: case el::Sectl2: case el::Sectl3: case el::Sectl4: processSection(n, run); break;
+            case el::Minimast:
+            case el::Minispec: processMiniSpec(n, run); break;
+            case el::Sectcon: processSectionBody(run); break;
+            default: break;
+            }
+            if (!parser_.tagPushedBack()) parser_.pool().reset();
+        }
+        parser_.clearPending();
+    }
+}
+
+int processBuffer(SGMLParser& parser, const ProcessRequest& r)
+{
+    if (r.output) r.output->clear();
+    if (!parser.bufferMode()) return kProcessFailed;
+    ParserRunOptions given = r.runOptions ? *r.runOptions : ParserRunOptions{};
+    if (!parser.startInput()) {
+        parser.closeInputs();
+        return kProcessFailed;
+    }
+    parser.runOptions() = given;
+    LineFormatWriter writer;
+    writer.setOutput(r.output);
+    writer.resetPending();
+    ParseDriver driver(parser);
+    driver.setWriter(&writer);
+    if (r.output || r.wordMode) driver.addSelection({1, "000000", "999999"});
+    ParseRun run;
+    run.language = r.language;
+    run.titleOption = r.titleOption;
+    run.layoutOption = r.layoutOption;
+    run.callback = r.wordMode ? OutputCallback(wordModeCallback) : writer.callback();
+    driver.processDocument(run);
+    parser.closeInputs();
+    if (r.statistics) *r.statistics = driver.statistics();
+    if (r.wordMode) {
+        if (r.wordTrace) *r.wordTrace = driver.wordTrace();
+        if (r.showWordTrace && !driver.wordTrace().empty()) WordTrace::showText(driver.wordTrace(), "APIWord.txt");
+    }
+    if (given.filter != 0 && r.runOptions) {
+        *r.runOptions = parser.runOptions();
+        return given.filter;
+    }
+    return 0;
+}
+
+} // namespace tamrin

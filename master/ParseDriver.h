@@ -1,0 +1,98 @@
+#pragma once
+// The parse driver: walks the top-level elements of a master (front and back
+// matter, divisions, sections, mini-masters and mini-specifications), builds
+// each one's tree, fills the parser's header fields and lays out the content
+// of every selected section through the run's callback.
+#include "master/LineFormatWriter.h"
+#include "master/OutputCallback.h"
+#include "master/SectCon.h"
+#include "master/SectionHeaderFields.h"
+#include "master/TraceFiles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin {
+
+class SGMLParser;
+
+struct SectionSelection {
+    int kind = 0; // 0 one number, 1 a range
+    std::string first, second;
+};
+
+struct ParseRun {
+    int language = 0;
+    bool trace = false;        // dump the trees into the trace files
+    bool titleOption = false;  // title-block date: the update issue's end date
+    int layoutOption = 1;      // number style of the title block
+    OutputCallback callback;
+    TraceFiles* traces = nullptr; // null: no trace file is ever written
+    bool layoutMatter = true;  // lay out front and back matter when output is selected
+};
+
+class ParseDriver {
+public:
+    explicit ParseDriver(SGMLParser& parser) : parser_(parser) {}
+
+    void addSelection(SectionSelection s) { selections_.push_back(std::move(s)); }
+    void clearSelections() { selections_.clear(); }
+    // The line-format writer whose pending state each run starts from clear.
+    void setWriter(LineFormatWriter* writer) { writer_ = writer; }
+    bool isSelectedSection(std::string_view number) const;
+
+    // Runs over the parser's started input to its end.
+    void processDocument(const ParseRun& run);
+
+    const SectionStatisticsArea& statistics() const { return statistics_; }
+    int divisionCount() const { return divisions_; }
+    int sectionCount() const { return sections_; }
+    int miniSpecCount() const { return miniSpecs_; }
+    // The word-processor trace of the last section put out in that mode.
+    const std::string& wordTrace() const { return wordTrace_; }
+
+private:
+    void processSection(int n, const ParseRun& run);
+    void processMiniSpec(int n, const ParseRun& run);
+    void processSectionBody(const ParseRun& run);
+    void processMatter(int n, const ParseRun& run);
+    void processDivision(int n, const ParseRun& run);
+    void dump(const ParseRun& run, std::string_view file, const Tag& root);
+
+    SGMLParser& parser_;
+    LineFormatWriter* writer_ = nullptr;
+    std::vector<SectionSelection> selections_;
+    SectionStatisticsArea statistics_;
+    int divisions_ = 0, sections_ = 0, miniSpecs_ = 0;
+    bool miniSpec_ = false;
+    int currentElement_ = 0;
+    std::string number_, id_, englishTitle_, frenchTitle_;
+    std::string wordTrace_;
+};
+
+// What the store and the section viewer ask of a conversion.
+struct ProcessRequest {
+    int language = 0;
+    bool wordMode = false;     // the word-processor trace instead of line text
+    bool titleOption = false;
+    int layoutOption = 1;
+    std::string* output = nullptr;            // line text (grows as needed); null: none
+    ParserRunOptions* runOptions = nullptr;   // private/public filter in, skip counts out
+    SectionStatisticsArea* statistics = nullptr; // the last section's statistics out
+    bool showWordTrace = true; // word mode: show the trace in the text window
+    std::string* wordTrace = nullptr;         // word mode: the trace text out
+};
+
+// Status of processBuffer: failure is distinct from every success.
+inline constexpr int kProcessFailed = -1;
+
+// Converts the buffer attached with SGMLParser::setInputBuffer. Returns
+// kProcessFailed when there is no buffer or the input cannot start, else the
+// run options' filter (0 when none was given).
+int processBuffer(SGMLParser& parser, const ProcessRequest& request);
+
+// The word mode's callback: drops lines and answers yes to 'w'.
+int wordModeCallback(int code, const AttrCell* cells, int start, int count, int flag);
+
+} // namespace tamrin
