@@ -1,0 +1,32 @@
+#pragma once
+// The sections touched by one command, as handed to the auto-save operations.
+// Entries are 32-bit so callers can sort keyed codes (key << 24 | codenum).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tamrin {
+
+class CodenumArray {
+public:
+    static constexpr std::uint32_t kNone = 0x8000;
+
+    CodenumArray() = default;
+    // Room for capacity codes; every entry (and one past them) reads 0x8000.
+    explicit CodenumArray(std::size_t capacity) : codes_(capacity + 1, kNone) {}
+
+    void add(std::uint32_t code);
+    int highest() const { return highest_; }
+    std::size_t size() const { return static_cast<std::size_t>(highest_ + 1); }
+    bool empty() const { return highest_ < 0; }
+    std::uint32_t operator[](std::size_t i) const { return codes_[i]; }
+    // Ascending integer order.
+    void sort();
+    void release();
+
+private:
+    std::vector<std::uint32_t> codes_;
+    int highest_ = -1;
+};
+
+} // namespace tamrin
