@@ -10,11 +10,15 @@
 #include "platform/StoreError.h"
 #include "sectiontext/FormatLine.h"
 #include "store/Codenum.h"
+#include "store/CodenumArray.h"
 #include "store/DateStamp.h"
 #include "store/ProjectSlot.h"
+#include "store/SectAttrFilter.h"
+#include "store/SectionNumber.h"
 #include "store/SectionTextRecord.h"
 
 #include <array>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -143,8 +147,104 @@ public:
     ProjectHeader* setProjectHdrLayout(int slot, const HdrLayout& layout);
     int convertHeaderLayoutType(int slot);
 
+    // ---- project lifecycle (RixPIOLifecycle.cpp, RixPIOSaveAs.cpp) ----
+    // path empty: an exclusive temporary file in the process's private folder.
+    StoreError createProject(std::int32_t kind, int& slot, int language, int headerStyle, bool numberWidthAdjust,
+                             const std::string& path, bool createFile);
+    // mode 1 read-only, 2 write (a second writer refused), 3 write or, when
+    // another writer has the file, read-only with -11 and a valid slot.
+    StoreError openProject(const std::string& path, int mode, int& slot);
+    StoreError loadProject(int slot);
+    StoreError flushProject(int slot);
+    StoreError saveProject(int slot);
+    StoreError saveProjectAs(int slot, const std::string& newPath, int& newSlot, std::int32_t kind);
+    StoreError discardProject(int slot);
+    // A read-only project with changes is closed only when discardChanges is set (else -11).
+    StoreError closeProject(int slot, bool discardChanges = false);
+    // 0 unchanged; 2 section records or group words, 3 undo or redo moved
+    // away from the saved state, 1 header or event records.
+    int projectChangeState(int slot);
+    // Opens the projects that link entries name; returns how many.
+    int openLinkedProjects(int slot);
+    StoreError closeLinkedProjects(int slot);
+    StoreError pushSectionSettings(int slot);
+    const std::string& projectPath(int slot) const { return this->slot(slot).path; }
+
+    // ---- adding sections and walking them (RixPIOSections.cpp) ----
+    StoreError addSection(int slot, const SectionEntry& entry, std::string_view sourcePath, codenum& code,
+                          bool keepAsIs = false, std::string_view name = {}, const FormatSettings* format = nullptr,
+                          int characterMode = 0);
+    StoreError addSectionBuffer(int slot, const SectionEntry& entry, std::string_view name, codenum& code,
+                                std::string_view text, bool clean, const FormatSettings* format, int characterMode);
+    codenum findFirstSection(int slot, bool skipRetired, const SectAttrFilter& filter);
+    codenum findNextSection(codenum code, bool skipRetired, const SectAttrFilter& filter);
+    // language 1 English, 2 French, 3 any.
+    codenum firstSectionInLanguage(int slot, bool skipRetired, const SectAttrFilter& filter, int language);
+    codenum nextSectionInLanguage(codenum code, bool skipRetired, const SectAttrFilter& filter, int language);
+    codenum lastSectionInLanguage(int slot, bool skipRetired, const SectAttrFilter& filter, int language);
+    codenum findSectionOfKind(int slot, std::int32_t kind);
+    bool isSectionInLanguage(codenum code, int language);
+    std::string getSectionNumberText(codenum code);
+    std::string sectionFileKey(codenum code, bool join);
+    // Sort comparison of two codenums (held in 32 bits) by their number texts, ignoring case.
+    int compareSectionsByNumber(std::uint32_t a, std::uint32_t b);
+
+    // ---- section versions, retiring and marks (RixPIOVersions.cpp) ----
+    void linkVersion(codenum fresh, codenum replaced);
+    // loadedForm: over every loaded record, else over the counts in use.
+    void assignParentCodes(int slot, bool loadedForm);
+    StoreError reassignParentCodes(int slot);
+    bool previousVersion(codenum code, bool skip, std::uint16_t& previous, bool skipNotCopied);
+    std::uint16_t rootCode(codenum code);
+    bool currentVersion(codenum code, codenum& current);
+    // when null: now.
+    int setSectionRetired(codenum code, const std::tm* when);
+    int resetSectionRetired(codenum code, int changed);
+    void setSectionChanged(codenum code, int value);
+    int markSection(codenum code, int mode, bool includeMaster);
+    int collectMarkedSections(int slot, CodenumArray& out, DivisionHistogram* histogram);
+    int resetEditLevels(int slot, std::string& message);
+
+    // ---- the store's side of undo and redo (RixPIOVersions.cpp) ----
+    codenum dropLastSection(int slot, bool restore, std::uint16_t& replaced);
+    // leaveUnsaved: the checkpoint being redone must not count as saved.
+    codenum restoreNextSection(int slot, bool restore, std::uint16_t& replaced, bool& leaveUnsaved);
+    void setPreChangeBit(codenum code, bool clear);
+    void dropUndoneSections(int slot);
+    void computeRewritePosition(int slot);
+    void computeEndAfterRewrite(int slot, int group);
+    void clearStaleRetiredStamps(int slot, int group);
+    void clearRewritePosition(int slot);
+    int sectionsInUse(int slot) const;
+    int sectionsRestorable(int slot) const;
+    bool autoSaves(int slot) const;
+    std::uint64_t countChangedMask(int slot) const;
+    std::uint64_t linkChangedMask(int slot) const;
+    void toggleCountChanged(int slot, std::uint64_t mask);
+    void toggleLinkChanged(int slot, std::uint64_t mask);
+    void setCountChanged(int slot, std::uint64_t mask);
+    void setLinkChanged(int slot, std::uint64_t mask);
+
+    // ---- section texts (RixPIOTextStore.cpp) ----
+    // text, when asked, receives the format line (from format when given,
+    // else from the record's head) followed by the stored text.
+    StoreError readSectionTextRecord(int slot, std::uint64_t offset, SectionTextRecord& head, std::string* name,
+                                     std::string* text, const FormatSettings* format);
+    StoreError writeSectionText(codenum code, std::string_view sourcePath, std::string_view text,
+                                std::string_view nameOverride, bool clean, const FormatSettings* format,
+                                int characterMode);
+    StoreError storeFileAsSectionText(codenum code, std::string_view sourcePath, std::string_view name, bool clean,
+                                      const FormatSettings* format, int characterMode);
+
 private:
     StoreError failAndRelease(int slot, StoreError error);
+    // Whether save and close write this project: never for a read-only open.
+    bool writesFile(int slot) const;
+    codenum walkSections(int slot, int group, int item, bool skipRetired, const SectAttrFilter& filter);
+    void restoreReplacedFlag(codenum replaced, bool dropping, bool& leaveUnsaved);
+    void dropRecord(int slot, codenum dropped);
+    std::uint32_t rewriteStartOf(int slot, int group);
+    void applyGroupFlags(int slot, std::uint64_t mask, bool link, bool toggle);
     void setFlagByte(codenum code, std::uint8_t& byte, std::uint8_t mask, bool on, const char* tag);
     StoreError readOneGroup(int slot, std::uint64_t offset);
 

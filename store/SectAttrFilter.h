@@ -38,6 +38,14 @@ struct SectAttrFilter {
     std::uint32_t count = 0;
     std::array<SectAttrCriterion, kMaxCriteria> criteria{};
 
+    // One cleared criterion: every ordinary section (kind 0) of any type and level.
+    static SectAttrFilter all()
+    {
+        SectAttrFilter f;
+        f.count = 1;
+        return f;
+    }
+
     // Appends a criterion; one for type 1 is followed by the same for type 6
     // (master-derived sections are never filtered apart). Refuses, changing
     // nothing, when the criteria would not fit.

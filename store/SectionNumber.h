@@ -2,6 +2,7 @@
 // Section numbers as text: the spaced display form and the division key used
 // to sort marked sections. Number texts are the five or six characters kept in
 // a section entry, optionally followed by sub-numbers.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,11 @@ std::string formatSectionNumber(std::string_view number);
 // 49 + position in "ABCDEFGZ" for a lettered five-character number, the first
 // two digits for a numeric one, 58 for anything else.
 int divisionKey(std::string_view number);
+
+// How many marked sections fall in each division key, and the highest key met.
+struct DivisionHistogram {
+    std::array<int, 64> counts{};
+    int highest = -1;
+};
 
 } // namespace tamrin

@@ -1,0 +1,111 @@
+// Reading and storing a section's text record: the text handed out with its
+// format line in front, and a new text appended as the section's record.
+#include "store/RixPIO.h"
+
+#include "sectiontext/FileUtils.h"
+#include "store/CopySectionRecords.h"
+
+#include <ctime>
+#include <sys/stat.h>
+
+namespace tamrin {
+
+namespace {
+
+// Section files are line-format text; anything larger is not one.
+constexpr std::size_t kMaxSectionFileBytes = 64u << 20;
+
+void stampFromFileTime(DateStamp& stamp, const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    std::tm local{};
+    const std::time_t t = st.st_mtime;
+    if (!localtime_r(&t, &local))
+        return;
+    stamp.set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+} // namespace
+
+StoreError RixPIO::readSectionTextRecord(int n, std::uint64_t offset, SectionTextRecord& head, std::string* name,
+                                         std::string* text, const FormatSettings* format)
+{
+    if (!isSlotInUse(n))
+        return err::BadSlot;
+    std::string body;
+    if (const StoreError e = readTextRecord(n, offset, head, name, text ? &body : nullptr))
+        return e;
+    if (!text)
+        return err::Ok;
+    // The format line is not stored with the text: it is rebuilt in front,
+    // from the caller's settings when given, else from the record's head.
+    if (format)
+        settingsToFormatLine(head.formatLine, *format);
+    *text = writeFormatLine(head.formatLine);
+    text->append(body);
+    return err::Ok;
+}
+
+StoreError RixPIO::writeSectionText(codenum code, std::string_view sourcePath, std::string_view text,
+                                    std::string_view nameOverride, bool clean, const FormatSettings* format,
+                                    int /*characterMode: no caller passes one*/)
+{
+    const int n = codeSlot(code);
+    if (!isSlotInUse(n))
+        return err::BadSlot;
+    if (slot(n).openMode == ProjectSlot::kReadOnly)
+        return err::ReadOnly;
+    std::string cleaned;
+    if (clean && !text.empty()) {
+        copySectionRecords(cleaned, text);
+        if (cleaned != text)
+            text = cleaned;
+    }
+    SectionRecord& record = getSectionRecord(code);
+    FormatSettings decoded = record.format;
+    std::uint32_t at = 0;
+    const std::string_view name = nameOverride.empty() ? sourcePath : nameOverride;
+    if (const StoreError e = appendSectionTextRecord(n, name, text, &decoded, &at))
+        return e;
+    mergeFormatSettings(record.format, format, decoded);
+    if (!sourcePath.empty())
+        stampFromFileTime(record.entry.date, std::string(sourcePath));
+    record.textOffset = at - slot(n).sections->offset(codeGroup(code));
+    markSectionChanged(code);
+    return err::Ok;
+}
+
+StoreError RixPIO::storeFileAsSectionText(codenum code, std::string_view sourcePath, std::string_view name,
+                                          bool clean, const FormatSettings* format, int characterMode)
+{
+    const int n = codeSlot(code);
+    if (!isSlotInUse(n))
+        return err::BadSlot;
+    if (sourcePath.empty()) {
+        if (name.empty())
+            return err::NoName;
+        // A link entry keeps only the linked project's path as the record's name.
+        if (slot(n).openMode == ProjectSlot::kReadOnly)
+            return err::ReadOnly;
+        std::uint32_t at = 0;
+        if (const StoreError e = appendSectionTextRecord(n, name, std::nullopt, nullptr, &at))
+            return e;
+        getSectionRecord(code).textOffset = at - slot(n).sections->offset(codeGroup(code));
+        markSectionChanged(code);
+        return err::Ok;
+    }
+    const std::string path(sourcePath);
+    std::uint64_t size = 0;
+    if (fileExists(path, &size) && size > kMaxSectionFileBytes)
+        return err::ReadFailed;
+    std::string content;
+    if (const StoreError e = readFileIntoBuffer(path, content, kMaxSectionFileBytes))
+        return e;
+    if (content.empty())
+        return err::ShortRead;
+    return writeSectionText(code, sourcePath, content, name, clean, format, characterMode);
+}
+
+} // namespace tamrin

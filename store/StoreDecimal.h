@@ -1,0 +1,15 @@
+#pragma once
+// A number as decimal text for messages, independent of the locale.
+#include <charconv>
+#include <string>
+
+namespace tamrin {
+
+inline std::string decimal(long value)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace tamrin

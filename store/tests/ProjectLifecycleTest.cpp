@@ -1,0 +1,221 @@
+#include "StoreFixture.h"
+
+#include "store/ProjectFileAccess.h"
+
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamrin::testing {
+namespace {
+
+using Lifecycle = StoreFixture;
+
+struct Snapshot {
+    std::map<std::uint16_t, SectionRecord> records; // by 12-bit code
+    std::map<std::uint16_t, std::string> texts;
+};
+
+Snapshot snapshot(StoreFixture& f, RixPIO& store, int slot)
+{
+    Snapshot s;
+    for (std::uint16_t c = store.findFirstSection(slot, false, SectAttrFilter::all()); c != 0x8000;
+         c = store.findNextSection(c, false, SectAttrFilter::all())) {
+        s.records[c & 0xFFF] = store.getSectionRecord(c);
+        if (store.getSectionRecord(c).textOffset)
+            s.texts[c & 0xFFF] = f.storedText(c);
+    }
+    return s;
+}
+
+TEST_F(Lifecycle, CreateAddFlushCloseReopenKeepsEveryRecord)
+{
+    int slot = 0;
+    const std::string file = path("scenario.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 1, false, file, true), err::Ok);
+    const std::uint16_t a = add(slot, "011000", text("alpha"));
+    const std::uint16_t b = add(slot, "012000", text("beta", 40));
+    add(slot, "013000", text("gamma"));
+    const std::uint16_t b2 = replace(b, text("beta edited", 41));
+    replace(a, text("alpha edited"));
+    for (int i = 0; i < 70; ++i) // into a second group
+        add(slot, "02" + std::to_string(1000 + i), text("bulk" + std::to_string(i)));
+    EXPECT_EQ(store.projectChangeState(slot), 2);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(store.projectChangeState(slot), 0);
+    const Snapshot before = snapshot(*this, store, slot);
+    ASSERT_EQ(before.records.size(), 75u);
+    ASSERT_EQ(store.closeProject(slot), err::Ok);
+    EXPECT_FALSE(store.isSlotInUse(slot));
+
+    int again = 0;
+    ASSERT_EQ(store.openProject(file, openmode::Shared, again), err::Ok);
+    ASSERT_EQ(store.loadProject(again), err::Ok);
+    const Snapshot after = snapshot(*this, store, again);
+    EXPECT_EQ(after.texts, before.texts);
+    ASSERT_EQ(after.records.size(), before.records.size());
+    for (const auto& [code, record] : before.records)
+        EXPECT_TRUE(after.records.at(code) == record) << "record " << code;
+    // The version chain is rebuilt from the stored links.
+    const std::uint16_t reopenedB2 = static_cast<std::uint16_t>(((again - 1) << 12) | (b2 & 0xFFF));
+    const std::uint16_t reopenedB = static_cast<std::uint16_t>(((again - 1) << 12) | (b & 0xFFF));
+    std::uint16_t current = 0x8000;
+    EXPECT_TRUE(store.currentVersion(reopenedB, current));
+    EXPECT_EQ(current, reopenedB2);
+    EXPECT_TRUE(store.isRetired(reopenedB));
+}
+
+TEST_F(Lifecycle, DiscardTruncatesToTheSavedEndAndASecondWriterIsReadOnly)
+{
+    int slot = 0;
+    const std::string file = path("discard.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 1, false, file, true), err::Ok);
+    add(slot, "011000", text("one"));
+    ASSERT_EQ(store.closeProject(slot), err::Ok);
+    const std::uint64_t saved = fileSize(file);
+    const std::string savedBytes = contents(file);
+
+    int writer = 0;
+    ASSERT_EQ(store.openProject(file, openmode::Shared, writer), err::Ok);
+    ASSERT_EQ(store.loadProject(writer), err::Ok);
+
+    int second = 0;
+    EXPECT_EQ(store.openProject(file, openmode::Shared, second), err::ReadOnly);
+    ASSERT_TRUE(store.isSlotInUse(second));
+    ASSERT_EQ(store.loadProject(second), err::Ok);
+    int exclusive = 0;
+    EXPECT_EQ(store.openProject(file, openmode::Exclusive, exclusive), err::ReadOnly);
+    EXPECT_EQ(exclusive, 0);
+
+    add(writer, "012000", text("appended after the save", 20));
+    EXPECT_GT(fileSize(file), saved);
+    // The reader must neither write nor cut the writer's data.
+    codenum added = 0;
+    EXPECT_EQ(store.addSectionBuffer(second, entry("019000", "x"), "x", added, "text", false, nullptr, 0),
+              err::ReadOnly);
+    store.setSectionRetired(store.findFirstSection(second, false, SectAttrFilter::all()), nullptr);
+    EXPECT_EQ(store.saveProject(second), err::ReadOnly);
+    EXPECT_TRUE(store.isSlotInUse(second));
+    EXPECT_EQ(store.closeProject(second), err::ReadOnly); // unsaved changes: the caller must confirm
+    EXPECT_TRUE(store.isSlotInUse(second));
+    EXPECT_EQ(store.discardProject(second), err::Ok);
+    EXPECT_GT(fileSize(file), saved);
+
+    EXPECT_EQ(store.discardProject(writer), err::Ok);
+    EXPECT_EQ(fileSize(file), saved);
+    EXPECT_EQ(contents(file), savedBytes);
+}
+
+TEST_F(Lifecycle, CreatedProjectsLiveInAPrivateTemporaryFileThatDiscardRemoves)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 1, 2, true, "", true), err::Ok);
+    const std::string temp = store.projectPath(slot);
+    struct stat st {};
+    ASSERT_EQ(::stat(std::filesystem::path(temp).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(std::string_view((*store.slot(slot).header).name.data()), "NouveauProjet");
+    EXPECT_EQ((*store.slot(slot).header).headerStyle, 0x82);
+    add(slot, "011000", text("x"));
+    EXPECT_EQ(store.discardProject(slot), err::Ok);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+TEST_F(Lifecycle, OpenRefusesWhatIsNotAProjectFile)
+{
+    int slot = 0;
+    EXPECT_EQ(store.openProject(path("missing.spp"), openmode::ReadOnly, slot), err::FileMissing);
+    std::ofstream(path("empty.spp"));
+    EXPECT_EQ(store.openProject(path("empty.spp"), openmode::ReadOnly, slot), err::ShortRead);
+    std::ofstream(path("text.spp")) << std::string(700, 'x');
+    EXPECT_EQ(store.openProject(path("text.spp"), openmode::ReadOnly, slot), err::NotProjectFile);
+    EXPECT_EQ(store.openProject(dir, openmode::ReadOnly, slot), err::OpenFailed);
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_FALSE(store.isSlotInUse(s));
+}
+
+TEST_F(Lifecycle, AllSlotsBusy)
+{
+    int slot = 0;
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    EXPECT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::NoFreeSlot);
+}
+
+TEST_F(Lifecycle, ChangeStatePrefersSectionChangesOverHeaderChanges)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, path("state.spp"), true), err::Ok);
+    EXPECT_EQ(store.projectChangeState(slot), 0);
+    const std::uint16_t code = add(slot, "011000", text("x"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    store.slot(slot).headerChanged = 1;
+    EXPECT_EQ(store.projectChangeState(slot), 1);
+    store.setSectionChanged(code, 1);
+    EXPECT_EQ(store.projectChangeState(slot), 2);
+    EXPECT_EQ(store.projectChangeState(9), 0);
+}
+
+TEST_F(Lifecycle, SaveOfAProjectWhoseHeaderIsReadOnlyWritesNothing)
+{
+    int slot = 0;
+    const std::string file = path("ro.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    add(slot, "011000", text("x"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const std::string bytes = contents(file);
+    (*store.slot(slot).header).readOnly = 1;
+    store.slot(slot).headerChanged = 1;
+    EXPECT_EQ(store.saveProject(slot), err::Ok);
+    EXPECT_EQ(contents(file), bytes);
+}
+
+TEST_F(Lifecycle, LinkedProjectsOpenOnlyRegularProjectFiles)
+{
+    int other = 0;
+    const std::string otherFile = path("other.spp");
+    ASSERT_EQ(store.createProject(0, other, 0, 0, false, otherFile, true), err::Ok);
+    add(other, "031000", text("linked"));
+    ASSERT_EQ(store.closeProject(other), err::Ok);
+    std::ofstream(path("notaproject.spp")) << std::string(2000, 'z');
+    ASSERT_EQ(::mkfifo(path("fifo.spp").c_str(), 0600), 0);
+
+    int main = 0;
+    ASSERT_EQ(store.createProject(0, main, 0, 0, false, path("main.spp"), true), err::Ok);
+    add(main, "011000", text("own"));
+    auto link = [&](const std::string& stored) {
+        SectionEntry e = entry("099000", "Link");
+        e.kind = SectionEntry::kLink;
+        e.sourceType = 8;
+        e.flags47 = SectionEntry::kKeepsDrive;
+        std::uint16_t code = 0x8000;
+        EXPECT_EQ(store.addSection(main, e, {}, code, false, stored, nullptr, 0), err::Ok);
+        return code;
+    };
+    const std::uint16_t good = link("other.spp");
+    const std::uint16_t bad = link("notaproject.spp");
+    const std::uint16_t fifo = link("fifo.spp");
+    const std::uint16_t dirLink = link("..\\");
+    EXPECT_EQ(store.openLinkedProjects(main), 1);
+    const auto linked = store.linkedSlot(good);
+    ASSERT_NE(linked, 0xFFFFu);
+    EXPECT_EQ(store.linkedSlot(bad), 0xFFFFu);
+    EXPECT_EQ(store.linkedSlot(fifo), 0xFFFFu);
+    EXPECT_EQ(store.linkedSlot(dirLink), 0xFFFFu);
+
+    // A walk that follows links takes the linked project's sections in place of the link.
+    SectAttrFilter follow = SectAttrFilter::all();
+    follow.criteria[0].followLinks = 1;
+    std::vector<std::string> numbers;
+    for (std::uint16_t c = store.findFirstSection(main, true, follow); c != 0x8000;
+         c = store.findNextSection(c, true, follow))
+        numbers.push_back(store.getSectionNumberText(c));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"01 10 00", "03 10 00"}));
+
+    EXPECT_EQ(store.closeLinkedProjects(main), err::Ok);
+    EXPECT_FALSE(store.isSlotInUse(static_cast<int>(linked)));
+    EXPECT_EQ(store.linkedSlot(good), 0xFFFFu);
+}
+
+} // namespace
+} // namespace tamrin::testing

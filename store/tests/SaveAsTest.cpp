@@ -1,0 +1,118 @@
+#include "StoreFixture.h"
+
+#include <unistd.h>
+
+namespace tamrin::testing {
+namespace {
+
+using SaveAs = StoreFixture;
+
+std::uint64_t textRecordSize(std::size_t name, std::size_t text)
+{
+    const std::uint64_t data = name + text;
+    return 160 + data + (16 - data % 16) % 16;
+}
+
+TEST_F(SaveAs, CompactsToTheLiveRecords)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    const std::string ta = text("a", 5), tb = text("b", 7), tb2 = text("b2", 9), tc = text("c", 4);
+    const std::uint16_t a = add(slot, "011000", ta);
+    const std::uint16_t b = add(slot, "012000", tb);
+    const std::uint16_t c = add(slot, "013000", tc);
+    const std::uint16_t b2 = replace(b, tb2); // b retired and replaced: kept as an older version
+    // c retired with attribute bit 0 set: dropped.
+    store.getSectionRecord(c).entry.attributeMask |= 0x01;
+    store.setSectionRetired(c, nullptr);
+    // A retired master-derived section of type 6: dropped.
+    const std::uint16_t m = add(slot, "014000", text("m"), 6);
+    store.setSectionRetired(m, nullptr);
+    // A link entry of source type 8 with a name only: kept, as type 10.
+    SectionEntry le = entry("099000", "Link");
+    le.kind = SectionEntry::kLink;
+    le.sourceType = 8;
+    std::uint16_t link = 0x8000;
+    ASSERT_EQ(store.addSection(slot, le, {}, link, false, "Linked.spp", nullptr, 0), err::Ok);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+
+    const std::string out = path("Compact.spp");
+    int fresh = 0;
+    ASSERT_EQ(store.saveProjectAs(slot, path("Compact.xyz"), fresh, 0), err::Ok);
+    EXPECT_FALSE(store.isSlotInUse(slot) && slot != fresh);
+    EXPECT_EQ(store.projectPath(fresh), out);
+    // Still called NewProject: named after the file.
+    EXPECT_EQ(std::string_view((*store.slot(fresh).header).name.data()), "Compact");
+
+    const std::uint64_t live = 672 + 976 + 33152 + textRecordSize(14, ta.size()) + textRecordSize(14, tb.size()) +
+                               textRecordSize(8, tb2.size()) + textRecordSize(10, 0);
+    EXPECT_EQ(fileSize(out), live);
+
+    std::vector<std::uint16_t> codes;
+    for (std::uint16_t x = store.findFirstSection(fresh, false, SectAttrFilter::all()); x != 0x8000;
+         x = store.findNextSection(x, false, SectAttrFilter::all()))
+        codes.push_back(x);
+    ASSERT_EQ(codes.size(), 3u); // a, b, b2 (the link entry is kind 4)
+    EXPECT_EQ(storedText(codes[0]), ta);
+    EXPECT_EQ(storedText(codes[1]), tb);
+    EXPECT_EQ(storedText(codes[2]), tb2);
+    EXPECT_EQ(store.getSectionRecord(codes[2]).replacedCode, 0x8000 | (codes[1] & 0xFFF));
+    const std::uint16_t newLink = store.lastSectionCode(fresh);
+    EXPECT_EQ(store.getSectionRecord(newLink).entry.kind, SectionEntry::kLink);
+    EXPECT_EQ(store.getSectionRecord(newLink).entry.sourceType, 10);
+    (void)a;
+    (void)b2;
+
+    // The file reads back as it was laid out.
+    ASSERT_EQ(store.closeProject(fresh), err::Ok);
+    int again = 0;
+    ASSERT_EQ(store.openProject(out, 3, again), err::Ok);
+    ASSERT_EQ(store.loadProject(again), err::Ok);
+    EXPECT_EQ(storedText(store.findFirstSection(again, false, SectAttrFilter::all())), ta);
+}
+
+TEST_F(SaveAs, AnErrorLeavesTheOldTargetAndTheOldProjectAlone)
+{
+    int slot = 0;
+    const std::string source = path("source.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, source, true), err::Ok);
+    add(slot, "011000", text("a"));
+    add(slot, "012000", text("b", 50));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const std::string target = path("target.spp");
+    std::ofstream(target, std::ios::binary) << "the user's earlier file";
+    // The second text can no longer be read: Save As must fail part-way.
+    ASSERT_EQ(::truncate(source.c_str(), static_cast<off_t>(fileSize(source) - 100)), 0);
+
+    int used = 0;
+    for (int s = 1; s <= 8; ++s)
+        used += store.isSlotInUse(s);
+    int fresh = 0;
+    EXPECT_LT(store.saveProjectAs(slot, target, fresh, 0), 0);
+    EXPECT_EQ(contents(target), "the user's earlier file");
+    int after = 0;
+    for (int s = 1; s <= 8; ++s)
+        after += store.isSlotInUse(s);
+    EXPECT_EQ(after, used); // the new slot was released
+    EXPECT_TRUE(store.isSlotInUse(slot));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+    // Checkpointing of the released slot is on again.
+    EXPECT_TRUE(chk.checkpointingOn(fresh == 0 ? 2 : fresh));
+    EXPECT_EQ(chk.heldCommand(fresh == 0 ? 2 : fresh), 0);
+}
+
+TEST_F(SaveAs, RefusesWhileASectionIsBeingEdited)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    const std::uint16_t a = add(slot, "011000", text("a"));
+    store.runtime(a).open[0].text = path("a.spd");
+    store.runtime(a).open[0].textIsWorkingFile = true;
+    int fresh = 0;
+    EXPECT_EQ(store.saveProjectAs(slot, path("x.spp"), fresh, 0), err::SectionOpen);
+    EXPECT_FALSE(std::filesystem::exists(path("x.spp")));
+    EXPECT_TRUE(store.isSlotInUse(slot));
+}
+
+} // namespace
+} // namespace tamrin::testing

@@ -1,0 +1,107 @@
+#pragma once
+// A store with its checkpoints in a temporary folder, and small builders of
+// sections, for the lifecycle, section and undo tests.
+#include "platform/AppSingletons.h"
+#include "platform/testing/CapturingServices.h"
+#include "store/ChkPoint.h"
+#include "store/RixPIO.h"
+#include "store/SectionEntryText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tamrin::testing {
+
+class StoreFixture : public ::testing::Test {
+public:
+    StoreFixture() : chk(store), installed(&chk)
+    {
+        char templ[] = "/tmp/tamrin-store-XXXXXX";
+        if (::mkdtemp(templ))
+            dir = templ;
+    }
+    ~StoreFixture() override
+    {
+        for (int s = 1; s <= 8; ++s)
+            if (store.isSlotInUse(s))
+                store.discardProject(s);
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    static std::uint64_t fileSize(const std::string& p) { return std::filesystem::file_size(p); }
+
+    static std::string contents(const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static SectionEntry entry(const std::string& number, const std::string& title, int sourceType = 5, int level = 4)
+    {
+        SectionEntry e;
+        e.sourceType = sourceType;
+        e.level = level;
+        setShortNumber(e, number);
+        setTitle(e, title);
+        setLanguage(e, 0);
+        return e;
+    }
+
+    // A short line-format text of its own for a section.
+    static std::string text(const std::string& seed, int lines = 3)
+    {
+        std::string t;
+        for (int i = 0; i < lines; ++i)
+            t += "\x01" + seed + " line " + std::to_string(i) + "\r\n";
+        return t;
+    }
+
+    std::uint16_t add(int slot, const std::string& number, const std::string& body, int sourceType = 5)
+    {
+        std::uint16_t code = 0x8000;
+        EXPECT_EQ(store.addSectionBuffer(slot, entry(number, "Title " + number, sourceType), "src/" + number + ".mas",
+                                         code, body, false, nullptr, 0),
+                  err::Ok);
+        return code;
+    }
+
+    // A new version of code with text body, the old one retired.
+    std::uint16_t replace(std::uint16_t code, const std::string& body)
+    {
+        SectionEntry e = store.getSectionRecord(code).entry;
+        std::uint16_t fresh = 0x8000;
+        EXPECT_EQ(store.addSectionBuffer(slotOf(code), e, "edit.spd", fresh, body, false, nullptr, 0), err::Ok);
+        store.linkVersion(fresh, code);
+        store.setSectionRetired(code, nullptr);
+        return fresh;
+    }
+
+    static int slotOf(std::uint16_t code) { return ((code >> 12) & 7) + 1; }
+
+    std::string storedText(std::uint16_t code)
+    {
+        const SectionRecord& r = store.getSectionRecord(code);
+        SectionTextRecord head;
+        std::string name, body;
+        const StoreError rc = store.readSectionTextRecord(slotOf(code), store.textRecordOffset(code), head, nullptr,
+                                                          &body, nullptr);
+        EXPECT_EQ(rc, err::Ok);
+        (void)r;
+        (void)name;
+        return body;
+    }
+
+    fakes::ScopedCapture capture;
+    RixPIO store;
+    ChkPoint chk;
+    ScopedAppSingleton<ChkPoint> installed;
+    std::string dir;
+};
+
+} // namespace tamrin::testing

@@ -1,0 +1,255 @@
+#include "StoreFixture.h"
+
+#include "store/testing/RecordingFileViewers.h"
+
+namespace tamrin::testing {
+namespace {
+
+using UndoRedo = StoreFixture;
+
+int sectionCount(RixPIO& store, int slot)
+{
+    int n = 0;
+    for (std::uint16_t c = store.findFirstSection(slot, false, SectAttrFilter::all()); c != 0x8000;
+         c = store.findNextSection(c, false, SectAttrFilter::all()))
+        ++n;
+    return n;
+}
+
+// What a reader sees in the project file right now.
+int sectionsOnDisk(RixPIO& store, const std::string& file)
+{
+    int slot = 0;
+    const StoreError rc = store.openProject(file, 1, slot);
+    EXPECT_TRUE(rc == err::Ok || rc == err::ReadOnly);
+    EXPECT_EQ(store.loadProject(slot), err::Ok);
+    const int n = sectionCount(store, slot);
+    store.closeProject(slot, true);
+    return n;
+}
+
+TEST_F(UndoRedo, ThreeSectionsUnderOneCheckpoint)
+{
+    int slot = 0;
+    const std::string file = path("undo.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    add(slot, "010000", text("base"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+
+    const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 3);
+    ASSERT_GE(pos, 0);
+    EXPECT_EQ(chk.beginCheckpoint(slot, cmd::AddTmpSection, 1), -1); // one pending at a time
+    const std::string t3 = text("third", 30);
+    add(slot, "011000", text("first"));
+    add(slot, "012000", text("second"));
+    const std::uint16_t third = add(slot, "013000", t3);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 3));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(store.projectChangeState(slot), 0);
+    EXPECT_EQ(sectionsOnDisk(store, file), 4);
+    const std::uint64_t fullSize = fileSize(file);
+
+    fakes::RecordingFileViewers views;
+    EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::AddTmpSection);
+    EXPECT_EQ(sectionCount(store, slot), 1);
+    ASSERT_EQ(views.refreshes.size(), 1u);
+    EXPECT_TRUE(views.refreshes[0].keepScroll);
+    EXPECT_NE(store.projectChangeState(slot), 0);
+    std::string menu;
+    EXPECT_FALSE(chk.undoMenuText(slot, menu));
+    ASSERT_TRUE(chk.redoMenuText(slot, menu));
+    EXPECT_EQ(menu, "&Redo: Add Temporary Section");
+    EXPECT_EQ(sectionsOnDisk(store, file), 4); // nothing written before the save
+
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionsOnDisk(store, file), 1);
+    EXPECT_EQ(fileSize(file), fullSize); // the undone texts stay until overwritten
+
+    EXPECT_EQ(chk.doRedoLast(slot, &views), cmd::AddTmpSection);
+    EXPECT_EQ(sectionCount(store, slot), 4);
+    EXPECT_NE(store.projectChangeState(slot), 0);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(store.projectChangeState(slot), 0);
+    EXPECT_EQ(sectionsOnDisk(store, file), 4);
+    EXPECT_EQ(storedText(third), t3);
+    EXPECT_EQ(chk.doRedoLast(slot, &views), 0);
+}
+
+TEST_F(UndoRedo, AddingAfterUndoOverwritesTheUndoneRecords)
+{
+    int slot = 0;
+    const std::string file = path("overwrite.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    add(slot, "010000", text("base"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const std::uint64_t baseSize = fileSize(file);
+    const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+    add(slot, "011000", text("temporary", 50));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::AddTmpSection);
+    const std::uint16_t kept = add(slot, "012000", text("kept"));
+    EXPECT_EQ(chk.historySize(slot), 0u); // adding outside a command ends undo
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionCount(store, slot), 2);
+    EXPECT_EQ(storedText(kept), text("kept"));
+    // The new text took the place of the undone one.
+    EXPECT_EQ(store.slot(slot).savedEnd, baseSize + 160 + 14 + text("kept").size() + (16 - (14 + text("kept").size()) % 16) % 16);
+}
+
+TEST_F(UndoRedo, MenuTextsAfterThreeCheckpointsWithOneUndone)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    add(slot, "010000", text("base"));
+    const CommandId commands[] = {cmd::AddTmpSection, cmd::RenumberSections, cmd::UppercaseTitles};
+    int n = 0;
+    for (CommandId id : commands) {
+        const int pos = chk.beginCheckpoint(slot, id, 1);
+        add(slot, "02000" + std::to_string(n++), text("s"));
+        ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    }
+    std::string menu;
+    ASSERT_TRUE(chk.undoMenuText(slot, menu));
+    EXPECT_EQ(menu, "&Undo: Uppercase Titles (2 others)");
+    EXPECT_FALSE(chk.redoMenuText(slot, menu));
+    ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::UppercaseTitles);
+    ASSERT_TRUE(chk.undoMenuText(slot, menu));
+    EXPECT_EQ(menu, "&Undo: Renumber Sections (1 others)");
+    ASSERT_TRUE(chk.redoMenuText(slot, menu));
+    EXPECT_EQ(menu, "&Redo: Uppercase Titles");
+    ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::RenumberSections);
+    ASSERT_TRUE(chk.redoMenuText(slot, menu));
+    EXPECT_EQ(menu, "&Redo: Renumber Sections (1 others)");
+
+    const int pos = chk.beginCheckpoint(slot, cmd::SetPageCount, 1); // drops the redo part
+    add(slot, "030000", text("t"));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    EXPECT_FALSE(chk.redoMenuText(slot, menu));
+    ASSERT_TRUE(chk.undoMenuText(slot, menu));
+    EXPECT_EQ(menu, "UNDO Available for command 22");
+}
+
+TEST_F(UndoRedo, CommittingNothingLeavesNoCheckpoint)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    const int pos = chk.beginCheckpoint(slot, cmd::ListContents, 1);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 0));
+    std::string menu;
+    EXPECT_FALSE(chk.undoMenuText(slot, menu));
+    EXPECT_EQ(chk.historySize(slot), 0u);
+    EXPECT_FALSE(chk.commitCheckpoint(slot, pos, 1)); // nothing pending
+}
+
+TEST_F(UndoRedo, UndoingTheOnlySectionTakesItOut)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, path("only.spp"), true), err::Ok);
+    const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+    add(slot, "011000", text("only"));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::AddTmpSection);
+    EXPECT_EQ(sectionCount(store, slot), 0);
+    EXPECT_EQ(store.lastSectionCode(slot), 0x8000);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionsOnDisk(store, path("only.spp")), 0);
+    ASSERT_EQ(chk.doRedoLast(slot, nullptr), cmd::AddTmpSection);
+    EXPECT_EQ(sectionCount(store, slot), 1);
+}
+
+TEST_F(UndoRedo, UndoChecksBeforeDroppingAnything)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    add(slot, "010000", text("base"));
+    const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+    add(slot, "011000", text("one"));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 5)); // claims more than the project holds
+    EXPECT_EQ(chk.doUndoLast(slot, nullptr), 0);
+    EXPECT_EQ(sectionCount(store, slot), 2);
+    EXPECT_EQ(chk.undoPosition(slot), 0);
+}
+
+TEST_F(UndoRedo, TheHistoryIsCapped)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    for (std::size_t i = 0; i < ChkPoint::kMaxHistory + 20; ++i) {
+        const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+        ASSERT_GE(pos, 0);
+        add(slot, "01" + std::to_string(1000 + i), text("s"));
+        ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    }
+    EXPECT_EQ(chk.historySize(slot), ChkPoint::kMaxHistory);
+    int undone = 0;
+    while (chk.doUndoLast(slot, nullptr) != 0)
+        ++undone;
+    EXPECT_EQ(undone, static_cast<int>(ChkPoint::kMaxHistory));
+    EXPECT_EQ(sectionCount(store, slot), 20);
+}
+
+TEST_F(UndoRedo, CommandLockIsReleasedOnlyByItsHolder)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    EXPECT_FALSE(chk.unlockCommand(slot, cmd::RetireFile)); // free
+    ASSERT_TRUE(chk.lockCommand(slot, cmd::RetireFile, 132));
+    EXPECT_FALSE(chk.lockCommand(slot, cmd::RestoreFile, 132));
+    EXPECT_FALSE(chk.unlockCommand(slot, cmd::Any));
+    EXPECT_FALSE(chk.unlockCommand(slot, cmd::RestoreFile));
+    EXPECT_EQ(chk.heldCommand(slot), cmd::RetireFile);
+    EXPECT_TRUE(chk.unlockCommand(slot, cmd::RetireFile));
+    EXPECT_EQ(chk.lockKind(slot), ChkPoint::kLockFree);
+
+    ASSERT_TRUE(chk.suspend(slot, cmd::SaveAsProject));
+    EXPECT_TRUE(chk.lockCommand(slot, cmd::RetireFile, 132)); // suspended: always granted...
+    EXPECT_TRUE(chk.unlockCommand(slot, cmd::RestoreFile));
+    EXPECT_EQ(chk.heldCommand(slot), cmd::SaveAsProject);   // ...without touching the lock
+    EXPECT_FALSE(chk.resume(slot, cmd::RetireFile));
+    EXPECT_TRUE(chk.resume(slot, cmd::SaveAsProject));
+    EXPECT_TRUE(chk.checkpointingOn(slot));
+}
+
+class FailingSaver final : public SectionAutoSaver {
+public:
+    int autoSaveSection(std::uint16_t, std::uint16_t) override { return -55; }
+    int autoSaveSections(const CodenumArray&, bool, bool) override { return -52; }
+};
+
+TEST_F(UndoRedo, AutoSaveFailuresAreShownAndUndoGoesOn)
+{
+    int slot = 0;
+    const std::string file = path("auto.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    add(slot, "010000", text("base"));
+    ASSERT_EQ(store.closeProject(slot), err::Ok);
+    ASSERT_EQ(store.openProject(file, 3, slot), err::Ok);
+    ASSERT_EQ(store.loadProject(slot), err::Ok);
+    store.slot(slot).autoSave = 1;
+    FailingSaver saver;
+    chk.setAutoSaver(&saver);
+    int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+    add(slot, "011000", text("one"));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 2);
+    add(slot, "012000", text("two"));
+    add(slot, "013000", text("three"));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 2));
+    EXPECT_EQ(chk.doUndoLast(slot, nullptr), cmd::AddTmpSection);
+    EXPECT_EQ(chk.doUndoLast(slot, nullptr), cmd::AddTmpSection);
+    EXPECT_EQ(chk.doRedoLast(slot, nullptr), cmd::AddTmpSection);
+    std::vector<std::string> shown;
+    for (const auto& m : capture.notifier.shown)
+        shown.push_back(m.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "ChkPoint::doUndoLast: Error auto-saving the Undo command newly added sections, rc=-52.",
+                         "ChkPoint::doUndoLast: Error auto-saving the Undo command existing sections, rc=-52.",
+                         "ChkPoint::doUndoLast: Error auto-saving the Undo command single section, rc=-55.",
+                         "ChkPoint::doRedoLast: Error auto-saving the Redo command single section, rc=-55.",
+                     }));
+    EXPECT_EQ(sectionCount(store, slot), 2);
+    chk.setAutoSaver(nullptr);
+}
+
+} // namespace
+} // namespace tamrin::testing
