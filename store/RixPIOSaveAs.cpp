@@ -189,7 +189,7 @@ struct SaveAsCopy {
 StoreError writeSaveAsFile(RixPIO& store, int from, int to, const std::vector<SaveAsCopy>& copies, int fd)
 {
     ProjectSlot& ns = store.slot(to);
-    ProjectFile& source = *store.slot(from).file;
+    ProjectFile* source = store.slot(from).file.get();
     BufferedWriter out(fd);
     const auto header = encodeRecord(*ns.header);
     if (!out.put(header.data(), header.size()))
@@ -222,7 +222,9 @@ StoreError writeSaveAsFile(RixPIO& store, int from, int to, const std::vector<Sa
         for (std::uint64_t done = 0; done < textSize;) {
             const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(textSize - done, 1 << 20));
             chunk.resize(part);
-            if (const StoreError e = source.readExact(textAt + done, chunk))
+            if (!source)
+                return err::ReadFailed;
+            if (const StoreError e = source->readExact(textAt + done, chunk))
                 return e;
             if (!out.put(chunk.data(), part))
                 return err::WriteFailed;

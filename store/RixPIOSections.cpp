@@ -18,6 +18,20 @@ SectAttrValues valuesOf(const SectionEntry& e)
     return {e.kind, e.sourceType, e.level, e.attributeMask, e.requiredFlag, e.attributeSet, e.attributeValues};
 }
 
+// True when slot target is n or one of the projects the walk came through.
+bool onWalkPath(RixPIO& store, int n, int target)
+{
+    for (int s = n, steps = 0; steps <= RixPIO::kSlots; ++steps) {
+        if (s == target)
+            return true;
+        const codenum parent = store.slot(s).parentCode;
+        if (isNoSection(parent))
+            return false;
+        s = codeSlot(parent);
+    }
+    return true;
+}
+
 } // namespace
 
 StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view sourcePath, codenum& out,
@@ -104,9 +118,9 @@ codenum RixPIO::walkSections(int n, int group, int item, bool skipRetired, const
             if (follow && e.kind == SectionEntry::kLink) {
                 const std::uint32_t linked = linkedSlot(code);
                 const int ls = static_cast<int>(linked);
-                // A project already on the walk's path is not entered again.
-                if (linked != GroupRuntimeTable::kNoLinkedSlot && ls != n && isSlotInUse(ls) &&
-                    isNoSection(slot(ls).parentCode)) {
+                // A project already on the walk's path (projects that link
+                // each other) is not entered again.
+                if (linked != GroupRuntimeTable::kNoLinkedSlot && isSlotInUse(ls) && !onWalkPath(*this, n, ls)) {
                     slot(ls).parentCode = code;
                     return walkSections(ls, 1, 1, skipRetired, filter);
                 }
@@ -126,6 +140,7 @@ codenum RixPIO::findFirstSection(int n, bool skipRetired, const SectAttrFilter& 
 {
     if (!isSlotInUse(n))
         return kNoSection;
+    slot(n).parentCode = kNoSection; // a new walk starts here
     return walkSections(n, 1, 1, skipRetired, filter);
 }
 

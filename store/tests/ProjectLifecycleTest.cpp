@@ -219,3 +219,34 @@ TEST_F(Lifecycle, LinkedProjectsOpenOnlyRegularProjectFiles)
 
 } // namespace
 } // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+TEST_F(Lifecycle, WalksThroughProjectsThatLinkEachOtherEnd)
+{
+    int a = 0, b = 0;
+    ASSERT_EQ(store.createProject(0, a, 0, 0, false, "", true), err::Ok);
+    ASSERT_EQ(store.createProject(0, b, 0, 0, false, "", true), err::Ok);
+    SectionEntry link = entry("099000", "Link");
+    link.kind = SectionEntry::kLink;
+    codenum toB = kNoSection, toA = kNoSection;
+    add(a, "011000", text("a1"));
+    ASSERT_EQ(store.addSection(a, link, {}, toB), err::Ok);
+    add(a, "012000", text("a2"));
+    add(b, "021000", text("b1"));
+    ASSERT_EQ(store.addSection(b, link, {}, toA), err::Ok);
+    store.setLinkedSlot(toB, static_cast<std::uint32_t>(b));
+    store.setLinkedSlot(toA, static_cast<std::uint32_t>(a));
+    SectAttrFilter follow = SectAttrFilter::all();
+    follow.criteria[0].followLinks = 1;
+    int walked = 0;
+    for (codenum c = store.findFirstSection(a, false, follow); c != kNoSection && walked < 1000;
+         c = store.findNextSection(c, false, follow))
+        ++walked;
+    EXPECT_LT(walked, 1000);
+    EXPECT_GE(walked, 3);
+}
+
+} // namespace
+} // namespace tamrin::testing

@@ -75,6 +75,8 @@ public:
     std::uint16_t replace(std::uint16_t code, const std::string& body)
     {
         SectionEntry e = store.getSectionRecord(code).entry;
+        if (e.sourceType == 1 || e.sourceType == 6 || e.sourceType == 9)
+            e.sourceType = 0; // an edited master is no longer one
         std::uint16_t fresh = 0x8000;
         EXPECT_EQ(store.addSectionBuffer(slotOf(code), e, "edit.spd", fresh, body, false, nullptr, 0), err::Ok);
         store.linkVersion(fresh, code);
