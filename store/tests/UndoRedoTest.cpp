@@ -253,3 +253,75 @@ TEST_F(UndoRedo, AutoSaveFailuresAreShownAndUndoGoesOn)
 
 } // namespace
 } // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+TEST_F(UndoRedo, UndoingAReplacementMakesTheOldVersionCurrentAgainOnDisk)
+{
+    int slot = 0;
+    const std::string file = path("replace.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    const codenum a = add(slot, "010000", text("original"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const int pos = chk.beginCheckpoint(slot, cmd::ReplaceText, 1);
+    const codenum a2 = replace(a, text("replaced"));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    store.reassignParentCodes(slot);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_TRUE(store.isRetired(a));
+
+    ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::ReplaceText);
+    EXPECT_FALSE(store.isRetired(a));
+    codenum current = kNoSection;
+    ASSERT_TRUE(store.currentVersion(a, current));
+    EXPECT_EQ(current, a);
+    EXPECT_EQ(store.projectChangeState(slot), 2);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    {
+        int reader = 0;
+        ASSERT_EQ(store.openProject(file, 1, reader), err::Ok);
+        ASSERT_EQ(store.loadProject(reader), err::Ok);
+        const codenum first = store.findFirstSection(reader, true, SectAttrFilter::all());
+        EXPECT_EQ(storedText(first), text("original"));
+        EXPECT_EQ(store.findNextSection(first, true, SectAttrFilter::all()), kNoSection);
+        store.closeProject(reader, true);
+    }
+
+    ASSERT_EQ(chk.doRedoLast(slot, nullptr), cmd::ReplaceText);
+    EXPECT_TRUE(store.isRetired(a));
+    ASSERT_TRUE(store.currentVersion(a, current));
+    EXPECT_EQ(current, a2);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    int reader = 0;
+    ASSERT_EQ(store.openProject(file, 1, reader), err::Ok);
+    ASSERT_EQ(store.loadProject(reader), err::Ok);
+    const codenum first = store.findFirstSection(reader, true, SectAttrFilter::all());
+    EXPECT_EQ(storedText(first), text("replaced"));
+}
+
+TEST_F(UndoRedo, UndoingAWholeNewGroupKeepsItOutOfTheFile)
+{
+    int slot = 0;
+    const std::string file = path("groups.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    codenum code = kNoSection;
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(store.addSection(slot, entry("010000", "x"), {}, code), err::Ok);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 2);
+    add(slot, "020000", text("g2 a"));
+    add(slot, "020001", text("g2 b"));
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 2));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionsOnDisk(store, file), 66);
+    ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::AddTmpSection);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionsOnDisk(store, file), 64);
+    ASSERT_EQ(chk.doRedoLast(slot, nullptr), cmd::AddTmpSection);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionsOnDisk(store, file), 66);
+}
+
+} // namespace
+} // namespace tamrin::testing
