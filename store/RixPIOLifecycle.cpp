@@ -12,6 +12,7 @@
 #include "platform/PrivateTemp.h"
 #include "store/ProjectFileAccess.h"
 #include "store/StoreDecimal.h"
+#include "store/SYSIO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,8 +29,12 @@ constexpr std::string_view kFrenchNewName = "NouveauProjet";
 ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
 
 // Whether sections stored from an edit are written at once in projects
-// opened from a file; the system settings object provides it once it exists.
-bool autoSaveSectionEditsSetting() { return false; }
+// opened from a file (off when no system settings are installed).
+bool autoSaveSectionEditsSetting()
+{
+    const SYSIO* sysio = appSingleton<SYSIO>();
+    return sysio && sysio->settings.AutoSaveSectionEdits != 0;
+}
 
 template <std::size_t N>
 void setName(std::array<char, N>& field, std::string_view name)
