@@ -116,3 +116,40 @@ TEST_F(SaveAs, RefusesWhileASectionIsBeingEdited)
 
 } // namespace
 } // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+std::uint8_t versionByte(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char b[5] = {};
+    in.read(b, 5);
+    return static_cast<std::uint8_t>(b[4]);
+}
+
+TEST_F(SaveAs, VersionByteFollowsTheGroupCount)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, path("big.spp"), true), err::Ok);
+    codenum code = kNoSection;
+    for (int i = 0; i < 16 * 64 + 1; ++i) {
+        ASSERT_EQ(store.addSection(slot, entry("010000", "x"), {}, code), err::Ok);
+        if (i >= 10) { // retired and marked not to be kept: dropped by Save As
+            store.getSectionRecord(code).entry.attributeMask = 0x01;
+            store.setSectionRetired(code, nullptr);
+        }
+    }
+    EXPECT_EQ(store.slot(slot).sections->groupCount, 17);
+    store.slot(slot).headerChanged = 1;
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(versionByte(path("big.spp")), 2);
+    int fresh = 0;
+    ASSERT_EQ(store.saveProjectAs(slot, path("small.spp"), fresh, 0), err::Ok);
+    EXPECT_EQ(store.sectionsInUse(fresh), 10);
+    EXPECT_EQ(versionByte(path("small.spp")), 1);
+    EXPECT_FALSE(store.isSlotInUse(slot)); // the old project is given up
+}
+
+} // namespace
+} // namespace tamrin::testing
