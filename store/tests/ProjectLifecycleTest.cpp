@@ -250,3 +250,47 @@ TEST_F(Lifecycle, WalksThroughProjectsThatLinkEachOtherEnd)
 
 } // namespace
 } // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+TEST_F(Lifecycle, DiscardDeletesOnlyTheStoresOwnTemporaryFile)
+{
+    const std::string users = path("users.spp");
+    std::ofstream(users) << "the user's file";
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, users, false), err::Ok); // a name, no file
+    EXPECT_EQ(store.discardProject(slot), err::Ok);
+    EXPECT_EQ(contents(users), "the user's file");
+
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", false), err::Ok); // a reserved temporary name
+    const std::string temp = store.projectPath(slot);
+    EXPECT_TRUE(std::filesystem::exists(temp));
+    EXPECT_EQ(store.discardProject(slot), err::Ok);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+TEST_F(Lifecycle, ExclusiveOpenOfAReadOnlyProjectIsRefused)
+{
+    int slot = 0;
+    const std::string file = path("locked.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    add(slot, "011000", text("x"));
+    store.slot(slot).header->readOnly = 1;
+    store.slot(slot).headerChanged = 1;
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    ASSERT_EQ(store.closeProject(slot), err::Ok);
+    int again = 0;
+    EXPECT_EQ(store.openProject(file, openmode::Exclusive, again), err::ReadOnly);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(store.openProject(file, openmode::Shared, again), err::Ok);
+    ASSERT_EQ(store.loadProject(again), err::Ok);
+    // The header says read-only: saving writes nothing and succeeds.
+    store.setSectionRetired(store.findFirstSection(again, false, SectAttrFilter::all()), nullptr);
+    const std::string bytes = contents(file);
+    EXPECT_EQ(store.saveProject(again), err::Ok);
+    EXPECT_EQ(contents(file), bytes);
+}
+
+} // namespace
+} // namespace tamrin::testing
