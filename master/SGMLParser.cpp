@@ -237,7 +237,8 @@ void SGMLParser::readFileHeader(long offset)
     reset();
     auto stream = std::make_unique<std::ifstream>(filePath_, std::ios::binary);
     if (*stream) {
-        stream->seekg(offset & 0xFFFF);
+        // The full offset: sections of a large master file lie beyond 64 KB.
+        stream->seekg(offset);
         reader_->closeInputs();
         reader_->reset();
         reader_->setInputFile(filePath_);

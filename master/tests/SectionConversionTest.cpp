@@ -180,3 +180,28 @@ TEST(SectionConversion, NoTraceFileIsWrittenWhileTracingIsOff)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+TEST(SectionConversion, HeaderPassReadsASectionBeyondSixtyFourKilobytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("tamrin-offset-" + std::to_string(::getpid()) + ".sgm");
+    const std::string first = "<sect><header><no>01 00 00</no><title><eng>First</eng></title></header></sect>\n";
+    // Padded so that the offset cut to 16 bits would land on the first section.
+    std::string text = first + "<!-- " + std::string(65536 - first.size() - 10, 'x') + " -->\n";
+    const long offset = static_cast<long>(text.size());
+    ASSERT_EQ(offset, 65536);
+    text += "<sect><header><no>09 91 23</no><title><eng>Far</eng></title></header></sect>\n";
+    { std::ofstream(file, std::ios::binary) << text; }
+    SGMLParser parser;
+    parser.openFile(file.string());
+    parser.readFileHeader(offset);
+    EXPECT_STREQ(parser.header().number, "09 91 23");
+    EXPECT_STREQ(parser.header().englishTitle, "Far");
+    fs::remove(file);
+}
+
+} // namespace
+} // namespace tamrin
