@@ -1,5 +1,6 @@
 #include "master/Para.h"
 
+#include "master/CalsTable.h"
 #include "master/ElementTable.h"
 #include "master/LayoutEngine.h"
 #include "master/SGMLParser.h"
@@ -126,7 +127,8 @@ void Para::readContent()
             } else if (n == el::Table || n == el::Tgroup) {
                 // Tables are laid out by their own classes; here they are kept
                 // as plain elements that the paragraph's statistics do not count.
-                auto table = std::make_unique<Tag>(*parser_, n, this, false);
+                std::unique_ptr<Tag> table =
+                    n == el::Table ? makeTable(*parser_, n, this) : std::make_unique<Tag>(*parser_, n, this, false);
                 table->setPrivPub(privpub::NotCounted);
                 if (n == el::Table)
                     addStatisticsTo(block_, *table);

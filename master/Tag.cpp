@@ -1,6 +1,7 @@
 #include "master/Tag.h"
 
 #include "master/AsciiCase.h"
+#include "master/CalsTable.h"
 #include "master/ElementTable.h"
 #include "master/EFText.h"
 #include "master/LayoutEngine.h"
@@ -166,6 +167,9 @@ bool Tag::createChild(int n)
         break;
     case el::Pispec:
         child = std::make_unique<ProcInst>(*parser_, n, this);
+        break;
+    case el::Table:
+        child = makeTable(*parser_, n, this);
         break;
     default:
         child = std::make_unique<Tag>(*parser_, n, this, false);

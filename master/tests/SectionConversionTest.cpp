@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,7 +41,7 @@ std::string convert(const std::string& sgml, int language, int* status = nullptr
 
 TEST(SectionConversion, HandWrittenMastersMatchTheirGoldenLineText)
 {
-    for (const char* name : {"minimal", "matter", "minispec", "divisions"}) {
+    for (const char* name : {"minimal", "matter", "minispec", "divisions", "tables"}) {
         const std::string sgml = readFile(fixture(std::string(name) + ".sgm"));
         ASSERT_FALSE(sgml.empty()) << name;
         for (int language : {0, 1}) {
@@ -60,6 +61,27 @@ TEST(SectionConversion, SectionTextStartsWithFormatLineAndMarker)
     EXPECT_EQ(out.substr(0, 2), std::string("\0\x03", 2));
     EXPECT_EQ(out.substr(46, 2), "\r\n");
     EXPECT_EQ(out.substr(48, 16), std::string("\0A-LUM011100++\r\n", 16));
+}
+
+TEST(SectionConversion, ATableTooWideForTheLineKeepsItsContent)
+{
+    const std::string sgml = readFile(fixture("tables.sgm"));
+    SGMLParser parser;
+    std::vector<std::string> log;
+    parser.log().setSink([&](std::string_view l) { log.emplace_back(l); });
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    std::string out;
+    ProcessRequest r;
+    r.output = &out;
+    ASSERT_EQ(processBuffer(parser, r), 0);
+    EXPECT_NE(out.find("[Table too wide for the line: its rows follow"), std::string::npos);
+    for (int k = 1; k <= 29; ++k) EXPECT_NE(out.find("\r\n\x02" "A" + std::to_string(k) + "\r\n"), std::string::npos) << k;
+    EXPECT_NE(out.find("Thirtieth column heading text"), std::string::npos);
+    EXPECT_NE(std::find(log.begin(), log.end(), "TGroup::outputTo - Computed table width greater than line width, aborting."),
+              log.end());
+    // The table that fits: declared widths 10, 15 and 10 centred in the paragraph's text column.
+    EXPECT_NE(out.find("\x02   Surface     Primer           Finish\r\n"), std::string::npos);
+    EXPECT_NE(out.find("\x02   All surfaces to be clean and dry\r\n"), std::string::npos); // spans three columns
 }
 
 TEST(SectionConversion, FailureIsDistinctFromSuccess)

@@ -1,0 +1,511 @@
+#include "master/CalsTable.h"
+
+#include "master/AsciiCase.h"
+#include "master/LayoutEngine.h"
+#include "master/Para.h"
+#include "master/SGMLParser.h"
+#include "sectiontext/LineWrap.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tamrin {
+
+namespace {
+
+enum : int { Entry = 65, Row = 66, Colspec = 67, Thead = 68, Tgroup = 69, Tbody = 70, Tfoot = 71, Tblttl = 72,
+             Spanspec = 73 };
+
+constexpr int kLineWidth = kTableLineWidth;
+constexpr std::uint8_t kTextAttr = 16;
+constexpr std::uint8_t kRuleAttr = 128;
+constexpr unsigned char kSoftFiller = 0xB6;
+
+int numberOf(std::string_view s)
+{
+    int v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+bool is(std::string_view name, std::string_view prefix)
+{
+    return name.size() >= prefix.size() && equalsNoCase(name.substr(0, prefix.size()), prefix);
+}
+
+int alignOf(std::string_view v, int fallback)
+{
+    if (v.empty()) return fallback;
+    switch (v[0] | 0x20) {
+    case 'c': return v.size() > 1 && (v[1] | 0x20) == 'e' ? 2 : 4;
+    case 'j': return 3;
+    case 'l': return 0;
+    case 'r': return 1;
+    default: return fallback;
+    }
+}
+
+// The entry's text laid out in advance as one line of cells.
+std::string laidOut(Tag& e, int language)
+{
+    LineRecord work(LayoutEngine::kAdvanceCells);
+    layoutIntoBuffer(e, work, language, headerOnlyCallback);
+    std::string s = recordText(work);
+    while (!s.empty() && (s.back() == ' ' || static_cast<unsigned char>(s.back()) == kSoftFiller)) s.pop_back();
+    std::size_t lead = 0;
+    while (lead < s.size() && s[lead] == ' ') ++lead;
+    return s.substr(lead);
+}
+
+// Wraps text into pieces of at most width characters (words longer are cut).
+std::vector<std::string> wrapped(const std::string& text, int width)
+{
+    std::vector<std::string> pieces;
+    if (width < 1) width = 1;
+    std::vector<AttrCell> cells;
+    for (char c : text) cells.push_back(AttrCell{c, kTextAttr});
+    const int last = static_cast<int>(cells.size()) - 1;
+    int position = 0;
+    std::string line(static_cast<std::size_t>(width) + 1, ' ');
+    while (position <= last) {
+        while (position <= last && cells[static_cast<std::size_t>(position)].ch == ' ') ++position;
+        if (position > last) break;
+        int lineEnd = width - 1;
+        const int before = position;
+        wrapCellsToLine(cells.data(), position, last, line.data(), lineEnd, true, nullptr);
+        if (position == before || lineEnd < 0) break;
+        std::string piece = line.substr(0, static_cast<std::size_t>(lineEnd) + 1);
+        while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::vector<std::string> titlesOf(Tag& title)
+{
+    std::vector<std::string> t(2);
+    for (int language = 0; language < 2; ++language) t[static_cast<std::size_t>(language)] = laidOut(title, language);
+    return t;
+}
+
+} // namespace
+
+std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Tag* parent)
+{
+    return std::make_unique<Table>(parser, number, parent);
+}
+
+// Entries ------------------------------------------------------------------
+
+TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number, parent, false)
+{
+    for (const ElementAttribute& a : attributes()) {
+        const std::string_view n = a.name;
+        if (is(n, "COLNA")) {
+            spec_.flags |= 1;
+            spec_.colname = a.value.substr(0, 50);
+        } else if (is(n, "SPANN")) {
+            spec_.flags |= 2;
+            spec_.spanname = a.value.substr(0, 50);
+        } else if (is(n, "VALIG")) {
+            spec_.flags |= 64;
+            const char c = a.value.empty() ? ' ' : static_cast<char>(a.value[0] & ~0x20);
+            spec_.valign = c == 'M' ? 1 : c == 'N' ? 2 : 0;
+        } else if (!(is(n, "MORER") || is(n, "COLSE") || is(n, "ROWSE") || is(n, "ROTAT") || is(n, "ALIGN") ||
+                     is(n, "CHARO") || equalsNoCase(n, "CHAR"))) {
+            parser.log().traceLine("SEVR: TEntry::decodeEntrySpec - Unknown attribute '" + a.name + "'!");
+        }
+    }
+    for (int language = 0; language < 2; ++language)
+        natural_[language] = static_cast<int>(laidOut(*this, language).size());
+}
+
+TRow::TRow(SGMLParser& parser, int number, TGroup& group) : Tag(parser, nullptr, false, Plain{})
+{
+    number_ = number;
+    std::vector<const TEntry*> entries;
+    int start = 1;
+    int n = 0;
+    while (parser_->nextTag(start, n)) {
+        parser_->pendingText().clear();
+        if (start) {
+            NestingGuard guard(*parser_);
+            if (guard.ok && n == Entry) {
+                auto e = std::make_unique<TEntry>(*parser_, n, this);
+                entries.push_back(e.get());
+                appendChild(std::move(e));
+            } else if (guard.ok) {
+                parser_->log().traceLine("TRow::TRow - Unexpected child tag " + std::to_string(n));
+                createChild(n);
+            }
+        }
+        parser_->clearPending();
+        if (!start) break;
+    }
+    group.noteRow(entries);
+}
+
+TPart::TPart(SGMLParser& parser, int number, TGroup& group) : Tag(parser, nullptr, false, Plain{})
+{
+    number_ = number;
+    kind_ = number == Thead ? 0 : number == Tfoot ? 1 : 2;
+    int start = 1;
+    int n = 0;
+    while (parser_->nextTag(start, n)) {
+        parser_->pendingText().clear();
+        if (start) {
+            NestingGuard guard(*parser_);
+            if (guard.ok && n == Row) {
+                appendChild(std::make_unique<TRow>(*parser_, n, group));
+            } else if (guard.ok) {
+                if (n != Colspec) parser_->log().traceLine("TPart::TPart - Unexpected child tag " + std::to_string(n));
+                Tag skipped(*parser_, n, this, false);
+            }
+        }
+        parser_->clearPending();
+        if (!start) break;
+    }
+}
+
+// Groups -------------------------------------------------------------------
+
+TGroup::TGroup(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, false, Plain{})
+{
+    number_ = number;
+    decodeGroupSpec();
+    int start = 1;
+    int n = 0;
+    while (parser_->nextTag(start, n)) {
+        parser_->pendingText().clear();
+        if (start) {
+            NestingGuard guard(*parser_);
+            if (!guard.ok) {
+            } else if (n == Colspec) {
+                Tag spec(*parser_, n, this, false);
+                addColumn(spec);
+            } else if (n == Spanspec) {
+                Tag spec(*parser_, n, this, false);
+                addSpan(spec);
+            } else if (n == Thead || n == Tbody || n == Tfoot) {
+                appendChild(std::make_unique<TPart>(*parser_, n, *this));
+            } else {
+                parser_->log().traceLine("Warning - TGroup::TGroup - Unexpected child tag " + std::to_string(n));
+                Tag skipped(*parser_, n, this, false);
+            }
+        }
+        parser_->clearPending();
+        if (!start) break;
+    }
+    // Missing colspecs, up to COLS and to the widest row, so every entry has a
+    // column (within what a line can hold).
+    const int wanted = std::min(std::max({cols_, widestRow_, static_cast<int>(columns_.size())}), kMaxColumns);
+    while (static_cast<int>(columns_.size()) < wanted) {
+        ColumnRecord c;
+        c.colnum = static_cast<int>(columns_.size()) + 1;
+        parser_->log().traceLine("Warning - TGroup::TGroup - Initialising missing colspec " + std::to_string(c.colnum));
+        columns_.push_back(c);
+    }
+}
+
+void TGroup::decodeGroupSpec()
+{
+    for (const ElementAttribute& a : attributes()) {
+        const std::string_view n = a.name;
+        if (equalsNoCase(n, "COLS"))
+            cols_ = std::clamp(numberOf(a.value), 0, 1000);
+        else if (!(is(n, "TGROU") || is(n, "COLSE") || is(n, "ROWSE") || is(n, "ALIGN") || is(n, "CHARO") ||
+                   equalsNoCase(n, "CHAR")))
+            parser_->log().traceLine("SEVR: TGroup::decodeGroupSpec - Unknown attribute '" + a.name + "'!");
+    }
+}
+
+void TGroup::addColumn(const Tag& spec)
+{
+    if (static_cast<int>(columns_.size()) >= kMaxColumns) {
+        parser_->log().traceLine("Warning - TGroup::TGroup - colspec beyond column " + std::to_string(kMaxColumns) +
+                                 " ignored");
+        return;
+    }
+    ColumnRecord c;
+    for (const ElementAttribute& a : spec.attributes()) {
+        const std::string_view n = a.name;
+        if (is(n, "COLNU")) {
+            c.flags |= ColumnRecord::ColNum;
+            c.colnum = numberOf(a.value);
+        } else if (is(n, "COLNA")) {
+            c.flags |= ColumnRecord::ColName;
+            c.colname = a.value.substr(0, 50);
+        } else if (is(n, "ALIGN")) {
+            c.flags |= ColumnRecord::Align;
+            c.align = alignOf(a.value, c.align);
+        } else if (is(n, "COLWI")) {
+            c.flags |= ColumnRecord::ColWidth;
+            c.colwidth = std::clamp(numberOf(a.value), 0, 100000);
+            const std::string v = asciiUpper(a.value);
+            if (v.size() >= 3 && v.ends_with("PT"))
+                c.unit = ColumnRecord::Points;
+            else if (v.size() >= 2 && v.ends_with("*"))
+                c.unit = ColumnRecord::Proportional;
+            else
+                parser_->log().traceLine("WARNING: ColSpec::ColSpec - Problem decoding attribute 'colwidth'");
+        } else if (!(is(n, "CHARO") || equalsNoCase(n, "CHAR") || is(n, "COLSE") || is(n, "ROWSE"))) {
+            parser_->log().traceLine("SEVR: ColSpec::ColSpec - Unknown attribute '" + a.name + "'!");
+        }
+    }
+    if (c.colnum == 0) c.colnum = static_cast<int>(columns_.size()) + 1;
+    columns_.push_back(std::move(c));
+}
+
+void TGroup::addSpan(const Tag& spec)
+{
+    if (spans_.size() >= static_cast<std::size_t>(kMaxColumns)) return;
+    SpanRecord s;
+    for (const ElementAttribute& a : spec.attributes()) {
+        const std::string_view n = a.name;
+        if (is(n, "NAMES")) {
+            s.flags |= 1;
+            s.namest = a.value.substr(0, 50);
+        } else if (is(n, "NAMEE")) {
+            s.flags |= 2;
+            s.nameend = a.value.substr(0, 50);
+        } else if (is(n, "SPANN")) {
+            s.flags |= 4;
+            s.spanname = a.value.substr(0, 50);
+        } else if (!(is(n, "ALIGN") || is(n, "CHARO") || equalsNoCase(n, "CHAR") || is(n, "COLSE") ||
+                     is(n, "ROWSE"))) {
+            parser_->log().traceLine("SEVR: SpanSpec::SpanSpec - Unknown attribute '" + a.name + "'!");
+        }
+    }
+    spans_.push_back(std::move(s));
+}
+
+void TGroup::noteRow(const std::vector<const TEntry*>& entries)
+{
+    const int count = static_cast<int>(entries.size());
+    if (count > kMaxColumns) overfull_ = true;
+    widestRow_ = std::max(widestRow_, std::min(count, kMaxColumns));
+    for (int language = 0; language < 2; ++language) {
+        auto& widths = natural_[language];
+        if (static_cast<int>(widths.size()) < std::min(count, kMaxColumns))
+            widths.resize(static_cast<std::size_t>(std::min(count, kMaxColumns)), 0);
+        for (int k = 0; k < count && k < kMaxColumns; ++k)
+            widths[static_cast<std::size_t>(k)] =
+                std::max(widths[static_cast<std::size_t>(k)], entries[static_cast<std::size_t>(k)]->naturalWidth(language));
+    }
+}
+
+int TGroup::columnOf(const TEntry& e, int position, int& spanEnd) const
+{
+    const auto named = [this](std::string_view name) {
+        for (std::size_t k = 0; k < columns_.size(); ++k)
+            if (!name.empty() && columns_[k].colname == name) return static_cast<int>(k);
+        return -1;
+    };
+    int column = position;
+    spanEnd = -1;
+    if (e.spec().flags & 1) {
+        const int c = named(e.spec().colname);
+        if (c >= 0) column = c;
+        else parser_->log().traceLine("Warning - TGroup::outputTo - No column named '" + e.spec().colname + "'");
+    } else if (e.spec().flags & 2) {
+        for (const SpanRecord& s : spans_) {
+            if (s.spanname != e.spec().spanname) continue;
+            const int a = named(s.namest), b = named(s.nameend);
+            if (a >= 0 && b >= a) {
+                column = a;
+                spanEnd = b;
+            }
+        }
+        if (spanEnd < 0)
+            parser_->log().traceLine("Warning - TGroup::outputTo - No span named '" + e.spec().spanname + "'");
+    }
+    return std::clamp(column, 0, static_cast<int>(columns_.size()) - 1);
+}
+
+void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWidth, const OutputCallback& cb)
+{
+    if (!children_) return;
+    LayoutEngine& engine = parser_->engine();
+    const ParaDef& pd = engine.current();
+    TablePlacement place;
+    place.leftIndent = pd.leftIndent;
+    place.rightIndent = pd.firstRightIndent;
+    place.firstTextOffset = pd.firstTextOffset;
+    place.nextTextOffset = pd.nextTextOffset;
+    place.fullWidth = fullWidth;
+    const std::vector<ColumnRecord> saved = columns_;
+    const auto& natural = natural_[language == 1 ? 1 : 0];
+    ColumnFitResult fit;
+    if (!columns_.empty() && !overfull_)
+        fit = fitColumnWidths(columns_, natural, widestRow_, place, tableNumber, parser_->log());
+    // Columns left without room for a character, or a table that still runs
+    // past the line, cannot show their entries either.
+    const bool noRoom = std::any_of(columns_.begin(), columns_.end(), [](const ColumnRecord& c) { return c.colwidth < 1; });
+    if (columns_.empty() || overfull_ || !fit.fits || fit.width > kLineWidth || noRoom ||
+        place.leftIndent + place.firstTextOffset + fit.width > kLineWidth) {
+        parser_->log().traceLine("TGroup::outputTo - Computed table width greater than line width, aborting.");
+        columns_ = saved;
+        putOutAsParagraphs(language, cb);
+        return;
+    }
+    putOutRows(language, fit.space, fit.width, place, cb);
+    columns_ = saved;
+}
+
+void TGroup::putOutRows(int language, int space, int width, const TablePlacement& place, const OutputCallback& cb)
+{
+    std::vector<int> starts(columns_.size());
+    int x = 0;
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+        starts[k] = x;
+        x += std::max(columns_[k].colwidth, 1) + space;
+    }
+    bool underlinedYet = false;
+    const auto emit = [&](const std::string& text, bool underline) {
+        std::vector<AttrCell> cells(static_cast<std::size_t>(place.leftIndent), AttrCell{' ', kTextAttr});
+        cells.insert(cells.end(), static_cast<std::size_t>(std::max(place.firstTextOffset, 0)), AttrCell{' ', kTextAttr});
+        std::string t = text;
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        if (underline) t.resize(std::max(t.size(), static_cast<std::size_t>(width)), ' ');
+        for (char c : t) cells.push_back(AttrCell{c, underline ? kRuleAttr : kTextAttr});
+        if (t.empty() && !underline) {
+            cb(0, cells.data(), 0, 0, 1);
+            return;
+        }
+        cb(0, cells.data(), 0, static_cast<int>(cells.size()), 1);
+        if (underline) underlinedYet = true;
+    };
+    bool headSeen = false;
+    for (TreeChild& pc : *children_) {
+        auto* part = dynamic_cast<TPart*>(pc.tag.get());
+        if (!part || part->kind() == 1 || !part->children()) continue;
+        const bool head = part->kind() == 0;
+        std::size_t rowIndex = 0;
+        const std::size_t rowCount = part->children()->size();
+        for (TreeChild& rc : *part->children()) {
+            ++rowIndex;
+            if (!rc.tag || !rc.tag->children()) continue;
+            std::vector<std::string> lines;
+            int position = 0;
+            for (TreeChild& ec : *rc.tag->children()) {
+                auto* entry = dynamic_cast<TEntry*>(ec.tag.get());
+                if (!entry) continue;
+                int spanEnd = -1;
+                const int column = columnOf(*entry, position, spanEnd);
+                ++position;
+                int w = std::max(columns_[static_cast<std::size_t>(column)].colwidth, 1);
+                if (spanEnd > column)
+                    for (int k = column + 1; k <= spanEnd; ++k)
+                        w += std::max(columns_[static_cast<std::size_t>(k)].colwidth, 1) + 1;
+                const auto pieces = wrapped(laidOut(*entry, language), w);
+                if (lines.size() < pieces.size()) lines.resize(pieces.size());
+                const std::size_t at = static_cast<std::size_t>(starts[static_cast<std::size_t>(column)]);
+                for (std::size_t i = 0; i < pieces.size(); ++i) {
+                    std::string& l = lines[i];
+                    if (l.size() < at + pieces[i].size()) l.resize(at + pieces[i].size(), ' ');
+                    l.replace(at, pieces[i].size(), pieces[i]);
+                }
+            }
+            if (lines.empty()) lines.emplace_back();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const bool lastLine = i + 1 == lines.size();
+                bool underline = false;
+                if (!underlinedYet && ((head && lastLine) || (!head && i == 0 && !headSeen))) underline = true;
+                if (!head && rowIndex == rowCount && lastLine) underline = true;
+                emit(lines[i], underline);
+            }
+        }
+        if (head) headSeen = true;
+    }
+}
+
+void TGroup::putOutAsParagraphs(int language, const OutputCallback& cb)
+{
+    LayoutEngine& engine = parser_->engine();
+    engine.closeParagraph(cb);
+    layoutTextPiece(engine,
+                    language == 1 ? "[Tableau trop large pour la ligne : ses rang\x82" "es suivent en paragraphes.]"
+                                  : "[Table too wide for the line: its rows follow as paragraphs.]",
+                    cb);
+    engine.closeParagraphSpaced(cb);
+    for (TreeChild& pc : *children_) {
+        if (!pc.tag || !pc.tag->children()) continue;
+        for (TreeChild& rc : *pc.tag->children()) {
+            if (!rc.tag || !rc.tag->children()) continue;
+            for (TreeChild& ec : *rc.tag->children()) {
+                if (!ec.tag) continue;
+                ec.tag->outputTo(language, cb);
+                engine.closeParagraph(cb);
+            }
+            engine.closeParagraphSpaced(cb);
+        }
+    }
+}
+
+// Tables -------------------------------------------------------------------
+
+Table::Table(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, false, Plain{})
+{
+    number_ = number;
+    if (!attributes_.empty() && equalsNoCase(attributes_.front().name, "TBLWIDTH") &&
+        equalsNoCase(attributes_.front().value, "FULL"))
+        fullWidth_ = true;
+    int start = 1;
+    int n = 0;
+    while (parser_->nextTag(start, n)) {
+        flushPendingText();
+        if (start) {
+            ensureChildren();
+            NestingGuard guard(*parser_);
+            if (!guard.ok) {
+            } else if (n == Tblttl) {
+                Tag title(*parser_, n, this, false);
+                const auto t = titlesOf(title);
+                titles_[0] = t[0];
+                titles_[1] = t[1];
+            } else if (n == Tgroup) {
+                appendChild(std::make_unique<TGroup>(*parser_, n, this));
+            } else {
+                createChild(n);
+            }
+        }
+        parser_->clearPending();
+        if (!start) break;
+    }
+    dropEmptyChildren();
+}
+
+void Table::outputTo(int language, const OutputCallback& cb)
+{
+    LayoutEngine& engine = parser_->engine();
+    engine.closeParagraph(cb);
+    // The table stands where the enclosing paragraph's text runs.
+    const int textColumn = std::max(engine.current().nextTextOffset, 0);
+    ParaDef& pd = engine.push();
+    const Para* para = owner();
+    pd.spaceBeforeText = 1;
+    pd.firstTextOffset = pd.nextTextOffset = textColumn;
+    engine.closeParagraphSpaced(cb);
+    // A French run shows the French title when there is one.
+    const std::string& title = language == 1 && !titles_[1].empty() ? titles_[1]
+                               : !titles_[0].empty()                 ? titles_[0]
+                                                                     : titles_[1];
+    if (!title.empty()) {
+        layoutTextPiece(engine, title, cb);
+        engine.closeParagraphSpaced(cb);
+        engine.closeParagraph(cb);
+    }
+    const std::string number = para ? para->numberText() : std::string();
+    if (children_) {
+        for (TreeChild& c : *children_) {
+            if (auto* group = dynamic_cast<TGroup*>(c.tag.get()))
+                group->outputGroup(language, number, fullWidth_, cb);
+            else if (c.tag)
+                c.tag->outputTo(language, cb);
+        }
+    }
+    engine.closeParagraph(cb);
+    engine.pop();
+}
+
+} // namespace tamrin

@@ -1,0 +1,102 @@
+#pragma once
+// CALS tables of a master section: table, tgroup, thead/tbody/tfoot, row,
+// entry, colspec and spanspec. A table group fits its columns into the
+// 72-column line and puts its rows out as fixed-width lines; a group that no
+// strategy fits is put out as a visible note followed by its entries as
+// plain paragraphs, so no content is lost.
+#include "master/ColumnFit.h"
+#include "master/Tag.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tamrin {
+
+class TGroup;
+
+struct SpanRecord {
+    int flags = 0;
+    std::string namest, nameend, spanname;
+    int align = 2;
+};
+
+struct EntrySpec {
+    int flags = 0;
+    std::string colname, spanname;
+    int valign = 0;
+};
+
+class TEntry : public Tag {
+public:
+    TEntry(SGMLParser& parser, int number, Tag* parent);
+    std::string_view className() const override { return "TEntry"; }
+    const EntrySpec& spec() const { return spec_; }
+    int naturalWidth(int language) const { return natural_[language == 1 ? 1 : 0]; }
+
+private:
+    EntrySpec spec_;
+    int natural_[2] = {0, 0};
+};
+
+class TRow : public Tag {
+public:
+    TRow(SGMLParser& parser, int number, TGroup& group);
+    std::string_view className() const override { return "TRow"; }
+};
+
+class TPart : public Tag {
+public:
+    TPart(SGMLParser& parser, int number, TGroup& group);
+    std::string_view className() const override { return "TPart"; }
+    int kind() const { return kind_; } // 0 head, 2 body, 1 foot
+
+private:
+    int kind_ = 2;
+};
+
+class TGroup : public Tag {
+public:
+    static constexpr int kMaxColumns = 50;
+    TGroup(SGMLParser& parser, int number, Tag* parent);
+    std::string_view className() const override { return "TGroup"; }
+
+    void outputTo(int language, const OutputCallback& cb) override { outputGroup(language, {}, false, cb); }
+    void outputGroup(int language, std::string_view tableNumber, bool fullWidth, const OutputCallback& cb);
+
+    const std::vector<ColumnRecord>& columns() const { return columns_; }
+    const std::vector<SpanRecord>& spans() const { return spans_; }
+    // Called by each row as it is read: the widest row and the natural widths.
+    void noteRow(const std::vector<const TEntry*>& entries);
+
+private:
+    void decodeGroupSpec();
+    void addColumn(const Tag& colspec);
+    void addSpan(const Tag& spanspec);
+    int columnOf(const TEntry& e, int position, int& span) const;
+    void putOutRows(int language, int space, int width, const TablePlacement& place, const OutputCallback& cb);
+    void putOutAsParagraphs(int language, const OutputCallback& cb);
+
+    int cols_ = 0;
+    std::vector<ColumnRecord> columns_;
+    std::vector<SpanRecord> spans_;
+    int widestRow_ = 0;
+    bool overfull_ = false; // a row had more entries than the line can hold columns
+    std::vector<int> natural_[2];
+};
+
+class Table : public Tag {
+public:
+    Table(SGMLParser& parser, int number, Tag* parent);
+    std::string_view className() const override { return "Table"; }
+    void outputTo(int language, const OutputCallback& cb) override;
+    bool fullWidth() const { return fullWidth_; }
+
+private:
+    bool fullWidth_ = false;
+    std::string titles_[2];
+};
+
+std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Tag* parent);
+
+} // namespace tamrin
