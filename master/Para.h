@@ -45,6 +45,8 @@ public:
     const Text* frenchTitle() const { return frenchTitle_.get(); }
     const Text* frenchMarkedTitle() const { return frenchMarkedTitle_.get(); }
     void setTitles(const Text* english, const Text* french);
+    // The title elements as read (the SGML writer puts them back).
+    const std::vector<std::unique_ptr<Tag>>& titleElements() const { return titles_; }
 
     int partNumber() const { return partNumber_; }
     const SectionStatistics* statisticsBlock() const override { return &block_; }
