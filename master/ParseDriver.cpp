@@ -4,7 +4,7 @@
 #include "master/IssueDates.h"
 #include "master/LayoutEngine.h"
 #include "master/MajorTag.h"
-#include "master/ParserListing.h"
+#include "master/TreeDump.h"
 #include "master/SGMLParser.h"
 #include "master/TagTop.h"
 #include "master/WordTrace.h"
@@ -65,7 +65,7 @@ void ParseDriver::dump(const ParseRun& run, std::string_view file, const Tag& ro
 {
     if (!run.traces || !run.traces->enabled()) return;
     std::string text;
-    for (const std::string& line : listTree(root)) text += line + "\n";
+    for (const std::string& line : dumpTree(root)) text += line + "\n";
     run.traces->append(file, text);
 }
 
