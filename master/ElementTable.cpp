@@ -2,7 +2,10 @@
 
 #include "master/AsciiCase.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tamrin {
 
@@ -57,17 +60,47 @@ std::string_view elementName(int number)
     return field;
 }
 
+namespace {
+
+// Whole 8-character fields only (first row wins), looked up by hashing: the
+// parser asks for every tag of every master.
+struct FieldIndex {
+    std::unordered_map<std::string_view, int> numbers;
+    std::unordered_set<std::string_view> empty;
+    FieldIndex()
+    {
+        const std::string& table = upperTable();
+        for (int k = kElementCount - 1; k >= 0; --k)
+            numbers[std::string_view(table.data() + k * 8, 8)] = k;
+        const std::string_view e(kEmptyFields);
+        for (std::size_t k = 0; k + 8 <= e.size(); k += 8) empty.insert(e.substr(k, 8));
+    }
+};
+
+const FieldIndex& fieldIndex()
+{
+    static const FieldIndex index;
+    return index;
+}
+
+} // namespace
+
 TagLookup lookupTag(std::string_view name)
 {
-    std::string pattern = asciiUpper(name.substr(0, 8));
-    pattern.resize(8, ' ');
+    char pattern[8];
+    const std::size_t n = std::min<std::size_t>(name.size(), 8);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const char c = k < n ? name[k] : ' ';
+        pattern[k] = asciiUpperChar(c);
+    }
+    const std::string_view key(pattern, 8);
+    const FieldIndex& index = fieldIndex();
     TagLookup r;
-    const auto at = upperTable().find(pattern);
-    if (at != std::string::npos) {
-        r.number = static_cast<int>(at / 8);
+    if (const auto it = index.numbers.find(key); it != index.numbers.end()) {
+        r.number = it->second;
         r.found = true;
     }
-    r.empty = std::string_view(kEmptyFields).find(pattern) != std::string_view::npos;
+    r.empty = index.empty.count(key) != 0;
     return r;
 }
 
