@@ -1,6 +1,7 @@
 // Fuzz target of the section line-format reader and the walks built on it:
 // the records, the meta list and the direct export of arbitrary bytes.
 #include "sectiontext/DocExport.h"
+#include "sectiontext/DocExportMeta.h"
 #include "sectiontext/RixParser.h"
 
 #include <cstddef>
@@ -17,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (++records > size + 1) __builtin_trap();
 
     for (int readFirst = 0; readFirst < 2; ++readFirst) {
+        tamrin::DocExportMeta builder(formatKind);
+        builder.setText(text ? text : "", size);
+        builder.createMetaList(formatKind);
+        builder.stateFlag = size > 1 ? data[1] & 1 : 0;
+        builder.buildMetaList(readFirst);
+
         tamrin::DocExport exporter(formatKind, formatKind, 0);
         exporter.output = std::make_unique<tamrin::DEList>();
         exporter.elements = std::make_unique<std::vector<std::unique_ptr<tamrin::DocStrs>>>();

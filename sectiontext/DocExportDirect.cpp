@@ -172,26 +172,10 @@ void DocExport::directTitle()
         ended = endState != 0 || isParagraphKind(line) || isBlankLine(line);
     } while (!ended);
     closeElement(99);
-    if (rereadRightPart) {
-        rewind();
-        nextRecord();
-        titleLinesLeft = lines;
-    } else if (ended) {
-        handBack();
-    }
+    finishTitle(rereadRightPart, ended, lines);
 }
 
-int DocExport::paragraphLevel() const
-{
-    if (isParagraphKind(line)) return (!line.text.empty() && line.text[0] == '.') ? (line.kind & 0x0F) : -1;
-    const int column = firstNonBlankFrom(line.text, indentColumn(formatKind, 1));
-    if (static_cast<std::size_t>(column) > line.text.size()) return element::Document;
-    if (line.text[static_cast<std::size_t>(column - 1)] != '.') return element::SpecNote;
-    int level = 1;
-    for (int k = 1; k <= 7; ++k)
-        if (indentColumn(formatKind, k) <= column) level = k;
-    return level;
-}
+int DocExport::paragraphLevel() const { return paragraphLevelOf(line, formatKind); }
 
 void DocExport::emitParagraphLine(std::string& t, int level, bool first)
 {

@@ -21,5 +21,8 @@ std::size_t firstWordSkipBlanks(std::string& destination, std::string_view text)
 std::string htmlToPlainText(std::string_view text);
 std::string_view trimLeadingBlanks(std::string_view text);
 std::string_view trimTrailingBlanks(std::string_view text);
+// Printable form of OEM bytes for dumps and traces: control bytes, non-ASCII
+// bytes, backslash and double quote as \xHH.
+std::string escapeBytes(std::string_view bytes);
 
 } // namespace tamrin

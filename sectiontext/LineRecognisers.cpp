@@ -55,10 +55,12 @@ bool isBareNumberedHeading(std::string_view text)
 
 bool isParagraphKind(const RixLine& line) { return levelOfKind(line.kind) != 0; }
 
-bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
-
 bool isBlankLine(const RixLine& line)
 {
+    // The reader's texts carry no trailing white space: a non-blank last
+    // character settles it at once.
+    if (line.text.empty()) return true;
+    if (!isBlankChar(line.text.back())) return false;
     for (char c : line.text)
         if (!isBlankChar(c)) return false;
     return true;
@@ -145,6 +147,18 @@ bool isBlockMarker(std::string_view text)
         if (digits.find_first_not_of("0123456789") == std::string_view::npos) return true;
     }
     return false;
+}
+
+int paragraphLevelOf(const RixLine& line, int formatKind)
+{
+    if (isParagraphKind(line)) return (!line.text.empty() && line.text[0] == '.') ? (line.kind & 0x0F) : -1;
+    const int column = firstNonBlankFrom(line.text, indentColumn(formatKind, 1));
+    if (static_cast<std::size_t>(column) > line.text.size()) return -26;
+    if (line.text[static_cast<std::size_t>(column - 1)] != '.') return -1;
+    int level = 1;
+    for (int k = 1; k <= 7; ++k)
+        if (indentColumn(formatKind, k) <= column) level = k;
+    return level;
 }
 
 bool isDirective(std::string_view text)

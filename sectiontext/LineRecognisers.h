@@ -13,7 +13,7 @@ namespace tamrin {
 bool isParagraphKind(const RixLine& line);
 bool isBlankLine(const RixLine& line);
 
-bool isBlankChar(char c);
+inline bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
 // The first non-blank column at or after column, or text size + 1 when none.
 int firstNonBlankFrom(std::string_view text, int column);
 // Any non-blank character in the columns left of column.
@@ -31,6 +31,12 @@ bool isParagraphStart(const RixLine& line, int column);
 // it is stored there.
 int isArticleNumber(const RixLine& line, int partDigit, long* last = nullptr);
 bool isPartHeading(const RixLine& line);
+// The level of a paragraph's first line: the kind's level for a paragraph kind
+// whose text begins with '.', -1 (spec note) for other paragraph kinds and for
+// plain lines without a '.' at the first non-blank column at or after the
+// level-1 column, -26 when nothing stands there, else the deepest of levels
+// 1..7 whose column is at or left of that column.
+int paragraphLevelOf(const RixLine& line, int formatKind);
 // "$table", "$cols", "$end", "$space", "$reset", "$foot", "$page" by prefix, without case.
 // The list and form markers the master parser frames blocks with count too:
 // they carry no text of the section and must never show.

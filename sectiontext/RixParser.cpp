@@ -127,4 +127,15 @@ void RixParser::rewind()
     pending = 0;
 }
 
+void RixParser::finishTitle(bool rereadFirst, bool ended, int lines)
+{
+    if (rereadFirst) {
+        rewind();
+        nextRecord();
+        titleLinesLeft = lines;
+    } else if (ended) {
+        handBack();
+    }
+}
+
 } // namespace tamrin

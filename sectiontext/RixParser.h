@@ -33,6 +33,10 @@ public:
     // Look-ahead with rewind: remember the current record, read on, go back.
     void remember();
     void rewind();
+    // After an article title of `lines` records: go back to its first record
+    // so that its right part is read next (the left column then belongs to the
+    // title for `lines` records), or hand back the record that ended it.
+    void finishTitle(bool rereadFirst, bool ended, int lines);
 
     const char* buffer = nullptr;
     std::size_t length = 0;

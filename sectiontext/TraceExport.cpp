@@ -1,6 +1,5 @@
 #include "sectiontext/TraceExport.h"
 
-#include <cstdio>
 
 namespace tamrin {
 namespace {
@@ -9,23 +8,6 @@ std::string quoted(std::string_view s) { return "\"" + escapeBytes(s) + "\""; }
 std::string num(long v) { return std::to_string(v); }
 
 } // namespace
-
-std::string escapeBytes(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7F || c == '\\' || c == '"') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", b);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 TraceExport::TraceExport(int formatKind, int outputOptions) : DocExport(formatKind, formatKind, outputOptions)
 {

@@ -4,6 +4,7 @@
 // Runs of character translations are kept as one line, and attribute changes
 // only when the attribute changes, so that traces stay readable.
 #include "sectiontext/DocExport.h"
+#include "sectiontext/ExportStrings.h"
 
 #include <string>
 #include <vector>
@@ -63,8 +64,5 @@ private:
     void record(std::string entry);
     bool inCharacters_ = false;
 };
-
-// Printable form of OEM bytes: control and non-ASCII bytes as \xHH.
-std::string escapeBytes(std::string_view bytes);
 
 } // namespace tamrin

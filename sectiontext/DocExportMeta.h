@@ -1,0 +1,39 @@
+#pragma once
+// Builds a section's meta list from its line text; produces no output.
+#include "sectiontext/MetaData.h"
+#include "sectiontext/RixParser.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tamrin {
+
+class DocExportMeta : public RixParser, public MetaData {
+public:
+    explicit DocExportMeta(int formatKind) : RixParser(formatKind) {}
+
+    // 1 after building, 0 when the text has no (second) record. The caller
+    // has attached the text, made the list and set the French flag in stateFlag.
+    int buildMetaList(int readFirst);
+    // A record for the current line, or the current line appended to the last record.
+    void addRecord(int code, int mode, int withAttributes, int extra);
+    void appendLineToRecord(int mode, int withAttributes);
+
+private:
+    void classifyBodyRecord();
+    void buildTitle();
+    void buildParagraphs();
+    void buildTableLines();
+    int paragraphLevel() const;
+    bool startsTitle() const;
+    bool endsTableRun() const;
+    void splitTitle(DocMeta& record, std::string_view left, std::string_view leftAttributes);
+    void cutParagraph(DocMeta& record, int code, int mode, bool withAttributes);
+    int firstColumn() const;
+};
+
+// The meta list of a stored section text, read with the format, language and
+// format line its own first line gives.
+std::unique_ptr<MyMetaList> buildSectionMetaList(std::string_view text);
+
+} // namespace tamrin

@@ -1,0 +1,45 @@
+#pragma once
+// One structural unit of a section (header, PART heading, article title,
+// paragraph or spec note, run of table lines, blank line, footer) with its
+// number split from its text and its lines joined by "<br>".
+#include "sectiontext/ItemLists.h"
+#include "sectiontext/LinkSpan.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace tamrin {
+
+class DocMeta {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // Drops every continuation mark (0xB8) from the text; 1 when there was one.
+    int removeContinuationMarks();
+    void setCode(int code);
+    void resetCursors() { textCursor = attributeCursor = 0; }
+
+    int type = 0;
+    int elementCode = 0;
+    // 0 whole lines, 1 left column, 3 numbered paragraph of formats 1 and 2,
+    // 4 numbered paragraph of format 0 and unnumbered lines.
+    int layoutMode = 0;
+    int compareStatus = 0;
+    unsigned char numberGap = 0;
+    std::size_t match = npos;          // index of the matched record in the other version's list
+    const DocMeta* alternate = nullptr; // a parallel text's record, owned by its own list
+    std::unique_ptr<CListRefIDElement> references;
+    std::unique_ptr<CListStdNoElement> standards;
+    std::unique_ptr<CListTxStrElement> textHits;
+    std::string number;
+    std::string numberAttributes;
+    std::string text;
+    std::size_t textCursor = 0;
+    std::string attributeText;
+    std::size_t attributeCursor = 0;
+    // Marked spans of text (offsets into text), kept beside it, never as markup in it.
+    LinkSpans links;
+};
+
+} // namespace tamrin

@@ -1,0 +1,110 @@
+#include "sectiontext/DocExport.h"
+
+#include "GoldenFile.h"
+#include "sectiontext/SectionFormatKind.h"
+#include "sectiontext/TraceExport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace tamrin {
+namespace {
+
+using testing::expectGolden;
+using testing::readFileText;
+
+std::string section(const std::string& name)
+{
+    return readFileText(std::string(TAMRIN_TEST_DATA) + "/sections/" + name + ".mas");
+}
+
+struct DirectRun {
+    std::string name;
+    int omitSectionEnd;
+};
+
+class DirectTraces : public ::testing::TestWithParam<DirectRun> {};
+
+TEST_P(DirectTraces, EqualTheExpectedTrace)
+{
+    const DirectRun run = GetParam();
+    const std::string text = section(run.name);
+    ASSERT_FALSE(text.empty());
+    const SectionTextFormat format = sectionTextFormat(text);
+    TraceExport e(format.formatKind);
+    e.omitSectionEnd = run.omitSectionEnd;
+    e.setText(text);
+    ASSERT_EQ(e.exportDirect(1), 1);
+    expectGolden("traces/direct_" + run.name + (run.omitSectionEnd ? "" : "_end") + ".trace", e.report());
+}
+
+// tables: directives give no element; en_format0 with the section end: one
+// blank line and the Option element before the footer; en_format1 (second
+// format): two blank lines, and the footer is read but not emitted.
+INSTANTIATE_TEST_SUITE_P(Sections, DirectTraces,
+                         ::testing::Values(DirectRun{"tables", 1}, DirectRun{"en_format0", 0},
+                                           DirectRun{"en_format1", 0}, DirectRun{"left_column", 1}),
+                         [](const auto& info) { return info.param.name + (info.param.omitSectionEnd ? "" : "_end"); });
+
+TEST(ExportDirect, TextWithoutAFirstLineReturnsZero)
+{
+    TraceExport e(0);
+    EXPECT_EQ(e.exportDirect(1), 0);
+    ASSERT_EQ(e.trace.size(), 1u);
+    EXPECT_EQ(e.trace[0], "beginDocument");
+}
+
+std::map<char, int> nonBlankBytes(const std::string& s)
+{
+    std::map<char, int> counts;
+    for (char c : s)
+        if (c != ' ') ++counts[c];
+    return counts;
+}
+
+TEST(ExportDirect, LeftColumnLinesInAParagraphRunLoseNoByte)
+{
+    const std::string text = section("left_column");
+    TraceExport e(0);
+    e.setText(text);
+    ASSERT_EQ(e.exportDirect(1), 1);
+    std::string out;
+    for (const auto& l : e.output->lines) out += l;
+    RixParser reader(0);
+    reader.setText(text);
+    reader.readLine();
+    std::string in;
+    while (reader.readLine()) in += reader.line.text;
+    EXPECT_EQ(nonBlankBytes(out), nonBlankBytes(in));
+}
+
+// No counter stops the export after a number of article titles.
+TEST(ExportDirect, ManyArticleTitlesExportWhole)
+{
+    std::string text = std::string(1, '\0') + "SECTION 01000\n" + std::string(1, '\0') + "\n";
+    for (int i = 1; i <= 120; ++i) {
+        std::string title = "1." + std::to_string(i) + " TITLE";
+        title.resize(21, ' ');
+        text += std::string(1, '\0') + title + ".1 Text of article " + std::to_string(i) + ".\n";
+        text += std::string(1, '\0') + std::string(21, ' ') + "   Second line " + std::to_string(i) + ".\n";
+        text += std::string(1, '\0') + "\n";
+    }
+    TraceExport e(0);
+    e.setText(text);
+    ASSERT_EQ(e.exportDirect(0), 1);
+    int titles = 0, firstLines = 0, secondLines = 0;
+    for (const auto& l : e.output->lines) {
+        titles += l.rfind("1.", 0) == 0;
+        firstLines += l.rfind("Text of article ", 0) == 0;
+        secondLines += l.rfind("Second line ", 0) == 0;
+    }
+    EXPECT_EQ(titles, 120);
+    EXPECT_EQ(firstLines, 120);
+    EXPECT_EQ(secondLines, 120);
+    EXPECT_EQ(e.output->lines.back(), "Second line 120.");
+}
+
+} // namespace
+} // namespace tamrin

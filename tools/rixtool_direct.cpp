@@ -1,0 +1,34 @@
+// rixtool direct FILE.mas: the direct export of a section through the trace exporter.
+#include "sectiontext/SectionFormatKind.h"
+#include "sectiontext/TraceExport.h"
+#include "tools/RixtoolCommand.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+static rixtool::Register reg("direct", {"direct FILE.mas",
+                                        "print the calls and lines of the direct export of a section",
+                                        [](const rixtool::Args& a) {
+                                            if (a.size() != 1) {
+                                                std::cerr << "usage: rixtool direct FILE.mas\n";
+                                                return 2;
+                                            }
+                                            std::ifstream in(a[0], std::ios::binary);
+                                            if (!in) {
+                                                std::cerr << "rixtool direct: cannot open " << a[0] << "\n";
+                                                return 1;
+                                            }
+                                            const std::string text{std::istreambuf_iterator<char>(in), {}};
+                                            const tamrin::SectionTextFormat format = tamrin::sectionTextFormat(text);
+                                            tamrin::TraceExport exporter(format.formatKind);
+                                            exporter.french = format.french ? 1 : 0;
+                                            exporter.setText(text);
+                                            if (!exporter.exportDirect(format.hasFormatLine ? 1 : 0)) {
+                                                std::cerr << "rixtool direct: " << a[0] << " has no section text\n";
+                                                return 1;
+                                            }
+                                            std::cout << exporter.report();
+                                            return 0;
+                                        }});

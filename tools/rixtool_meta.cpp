@@ -1,0 +1,30 @@
+// rixtool meta FILE.mas: the meta list of a stored section text.
+#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/MetaListDump.h"
+#include "tools/RixtoolCommand.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+static rixtool::Register reg("meta", {"meta FILE.mas", "print the meta list of a section in the line format",
+                                      [](const rixtool::Args& a) {
+                                          if (a.size() != 1) {
+                                              std::cerr << "usage: rixtool meta FILE.mas\n";
+                                              return 2;
+                                          }
+                                          std::ifstream in(a[0], std::ios::binary);
+                                          if (!in) {
+                                              std::cerr << "rixtool meta: cannot open " << a[0] << "\n";
+                                              return 1;
+                                          }
+                                          const std::string text{std::istreambuf_iterator<char>(in), {}};
+                                          const auto list = tamrin::buildSectionMetaList(text);
+                                          if (!list) {
+                                              std::cerr << "rixtool meta: " << a[0] << " has no section text\n";
+                                              return 1;
+                                          }
+                                          std::cout << tamrin::dumpMetaList(*list);
+                                          return 0;
+                                      }});
