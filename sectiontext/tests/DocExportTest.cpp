@@ -2,6 +2,7 @@
 
 #include "GoldenFile.h"
 #include "platform/testing/CapturingServices.h"
+#include "sectiontext/RixDataLinePair.h"
 #include "sectiontext/TraceExport.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,35 @@ TEST(DocExport, EmptyElementsAreDropped)
     ASSERT_EQ(e.elements->size(), 2u);
     EXPECT_EQ((*e.elements)[0]->elementCode, -2);
     EXPECT_EQ(e.currentElement, -26);
+}
+
+// Record pairs reach the exporter as the typed value they are, and keep
+// every line within its 160 characters.
+TEST(DocExport, RecordPairsTravelAsTypedValues)
+{
+    struct Capture : DocExport {
+        Capture() : DocExport(0, 0, 0) {}
+        void emitText(std::string&, std::string_view, RixDataLinePair* extra) override { seen = extra; }
+        RixDataLinePair* seen = nullptr;
+    } e;
+    RixDataLinePair pair;
+    pair.setText(2, std::string(200, 'x'));
+    pair.setAttributes(0x42, "**");
+    std::string out;
+    e.genStrings("Text", "", out, 0, ' ', &pair);
+    EXPECT_EQ(e.seen, &pair);
+    EXPECT_EQ(pair.text().size(), 160u);
+
+    RixDataLinePair more;
+    more.setText(3, "yy");
+    more.setAttributes(1, "_");
+    RixDataLinePair joined;
+    joined.copyFrom(pair);
+    joined.append(more);
+    EXPECT_EQ(joined.text().size(), 160u);
+    EXPECT_EQ(joined.textKind, 3);
+    EXPECT_EQ(joined.attributes(), "**_");
+    EXPECT_EQ(joined.attributeKind, 0x42);
 }
 
 } // namespace
