@@ -4,7 +4,7 @@
 #include "sectiontext/ExportStrings.h"
 #include "sectiontext/IndentTable.h"
 #include "sectiontext/LineRecognisers.h"
-#include "sectiontext/SectionFormatKind.h"
+#include "sectiontext/RtfSectionExport.h"
 
 #include <algorithm>
 
@@ -268,12 +268,12 @@ void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
 
 std::unique_ptr<MyMetaList> buildSectionMetaList(std::string_view text)
 {
-    const SectionTextFormat format = sectionTextFormat(text);
+    const SectionTextFormat format = readSectionFormat(text);
     DocExportMeta builder(format.formatKind);
     builder.setText(text);
     builder.createMetaList(format.formatKind);
-    builder.stateFlag = format.french ? 1 : 0;
-    if (!builder.buildMetaList(format.hasFormatLine ? 1 : 0)) return nullptr;
+    builder.stateFlag = format.language == 1 ? 1 : 0;
+    if (!builder.buildMetaList(startsWithFormatLine(text) ? 1 : 0)) return nullptr;
     return builder.takeMetaList();
 }
 

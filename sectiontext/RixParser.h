@@ -64,4 +64,10 @@ private:
     int lineCountBefore = 0;
 };
 
+// A stored section text begins with its format line: kind 0x00, then 0x03.
+inline bool startsWithFormatLine(std::string_view text)
+{
+    return text.size() >= 2 && text[0] == '\0' && text[1] == '\x03';
+}
+
 } // namespace tamrin

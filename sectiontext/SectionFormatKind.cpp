@@ -1,6 +1,5 @@
 #include "sectiontext/SectionFormatKind.h"
 
-#include "sectiontext/FormatLine.h"
 #include "sectiontext/FormatSettings.h"
 
 namespace tamrin {
@@ -29,19 +28,6 @@ int sectionFormatKind(const FormatSettings& settings)
     if (isStandardFormat(settings, 3, 22))
         return 0;
     return isStandardFormat(settings, 2, 5) || settings.tabStops[0] < 6 ? 1 : 0;
-}
-
-SectionTextFormat sectionTextFormat(std::string_view text)
-{
-    SectionTextFormat result;
-    FormatLine line;
-    if (parseFormatLine(line, text) == 0) return result;
-    result.hasFormatLine = true;
-    FormatSettings settings = FormatSettings::makeDefault();
-    formatLineToSettings(settings, line, 0);
-    result.formatKind = sectionFormatKind(settings);
-    result.french = (settings.flags & FormatSettings::kFrench) != 0;
-    return result;
 }
 
 } // namespace tamrin

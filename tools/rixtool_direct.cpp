@@ -1,5 +1,5 @@
 // rixtool direct FILE.mas: the direct export of a section through the trace exporter.
-#include "sectiontext/SectionFormatKind.h"
+#include "sectiontext/RtfSectionExport.h"
 #include "sectiontext/TraceExport.h"
 #include "tools/RixtoolCommand.h"
 
@@ -21,11 +21,11 @@ static rixtool::Register reg("direct", {"direct FILE.mas",
                                                 return 1;
                                             }
                                             const std::string text{std::istreambuf_iterator<char>(in), {}};
-                                            const tamrin::SectionTextFormat format = tamrin::sectionTextFormat(text);
+                                            const tamrin::SectionTextFormat format = tamrin::readSectionFormat(text);
                                             tamrin::TraceExport exporter(format.formatKind);
-                                            exporter.french = format.french ? 1 : 0;
+                                            exporter.french = format.language == 1 ? 1 : 0;
                                             exporter.setText(text);
-                                            if (!exporter.exportDirect(format.hasFormatLine ? 1 : 0)) {
+                                            if (!exporter.exportDirect(tamrin::startsWithFormatLine(text) ? 1 : 0)) {
                                                 std::cerr << "rixtool direct: " << a[0] << " has no section text\n";
                                                 return 1;
                                             }

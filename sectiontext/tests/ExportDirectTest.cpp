@@ -1,7 +1,7 @@
 #include "sectiontext/DocExport.h"
 
 #include "GoldenFile.h"
-#include "sectiontext/SectionFormatKind.h"
+#include "sectiontext/RtfSectionExport.h"
 #include "sectiontext/TraceExport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST_P(DirectTraces, EqualTheExpectedTrace)
     const DirectRun run = GetParam();
     const std::string text = section(run.name);
     ASSERT_FALSE(text.empty());
-    const SectionTextFormat format = sectionTextFormat(text);
+    const SectionTextFormat format = readSectionFormat(text);
     TraceExport e(format.formatKind);
     e.omitSectionEnd = run.omitSectionEnd;
     e.setText(text);
