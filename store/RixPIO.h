@@ -9,6 +9,7 @@
 // isValidCode first.
 #include "platform/StoreError.h"
 #include "sectiontext/FormatLine.h"
+#include "sectiontext/HdrTexts.h"
 #include "store/Codenum.h"
 #include "store/CodenumArray.h"
 #include "store/DateStamp.h"
@@ -224,6 +225,18 @@ public:
     void toggleLinkChanged(int slot, std::uint64_t mask);
     void setCountChanged(int slot, std::uint64_t mask);
     void setLinkChanged(int slot, std::uint64_t mask);
+
+    // ---- section headers (RixPIOHeaders.cpp) ----
+    // language 0 English, 1 French. True when the header was parsed; the
+    // entry, when given, then takes the number, date, title and language.
+    bool readHeaderIntoEntry(int language, const std::string& path, const HdrLayout& layout, SectionEntry* entry);
+    bool parseHeaderIntoEntry(int language, std::string_view text, const HdrLayout& layout, SectionEntry& entry);
+    void adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat);
+    // Rewrites the header of the section's open text with the project's
+    // texts; sourceType 9 takes the entry's. False (after a warning) when the
+    // text cannot be rebuilt; the open text is then unchanged.
+    bool mergeProjectHeaderIntoSection(codenum code, const HdrTexts* projectTexts, int sourceType, int unused,
+                                       HdrLayout* usedLayout, bool useProjectLayout);
 
     // ---- section texts (RixPIOTextStore.cpp) ----
     // text, when asked, receives the format line (from format when given,
