@@ -2,6 +2,7 @@
 // then a random section head (line format or SGML) read, rendered and rebuilt.
 #include "sectiontext/ByteCodec.h"
 #include "store/HDRUtils.h"
+#include "store/CopySectionRecords.h"
 #include "store/SectionRecords.h"
 
 #include <cstddef>
@@ -91,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine.setHdrDataIntoLayout(layout.itemCount, layout.rows, layout.width);
     std::string out;
     int changed = 0;
-    const int copied = copyCleanedRecords(out, text);
-    if (copied < 0 || out.size() > text.size() + text.size() / 163 + 2)
+    copySectionRecords(out, text);
+    if (out.size() > text.size() + text.size() / 163 + 2)
         __builtin_trap();
     convertLineTextCodePage(out, changed, text, header[2] & 1);
     return 0;

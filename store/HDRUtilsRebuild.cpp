@@ -4,7 +4,7 @@
 
 #include "platform/FixedField.h"
 #include "store/HeaderRecord.h"
-#include "store/SectionRecords.h"
+#include "store/CopySectionRecords.h"
 
 #include <algorithm>
 
@@ -86,9 +86,7 @@ int HDRUtils::storeRix1Header(std::string* newText, std::string_view oldText, co
         rule.resize(static_cast<std::size_t>(width), '_');
         appendRecord(out, bottomKind, rule);
     }
-    std::string rest;
-    copyCleanedRecords(rest, oldText.substr(pos));
-    out.append(rest);
+    copySectionRecords(out, oldText.substr(pos));
     *newText = std::move(out);
     return 0;
 }

@@ -8,8 +8,6 @@ namespace tamrin {
 
 namespace {
 
-constexpr char kBrokenWordMark = static_cast<char>(0xB8);
-
 std::size_t cutOf(std::string_view text, std::size_t start)
 {
     std::size_t cut = start + kRecordSearchBytes - 1;
@@ -58,23 +56,6 @@ std::size_t nextLineEnd(std::string_view text, std::size_t start, std::size_t& c
         return lineFeed;
     cut = lineFeed - start < kRecordSearchBytes ? lineFeed : cutOf(text, start);
     return lineFeed;
-}
-
-int copyCleanedRecords(std::string& out, std::string_view text)
-{
-    out.clear();
-    out.reserve(text.size() + text.size() / kRecordSearchBytes + 2);
-    return forEachRecord(text, [&out](std::string_view record, bool cutShort) {
-        const std::size_t mark = record.find(kBrokenWordMark);
-        if (mark == std::string_view::npos) {
-            out.append(record);
-        } else {
-            out.append(record.substr(0, mark));
-            out.append(record.substr(mark + 1));
-        }
-        if (cutShort)
-            out.append("\r\n");
-    });
 }
 
 int convertLineTextCodePage(std::string& out, int& changed, std::string_view text, bool toOem)

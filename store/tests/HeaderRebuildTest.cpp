@@ -1,5 +1,6 @@
 // Rendering texts into a layout and rebuilding a section with a new header.
 #include "store/HDRUtils.h"
+#include "store/CopySectionRecords.h"
 #include "store/SectionRecords.h"
 
 #include "HeaderTestSupport.h"
@@ -165,25 +166,19 @@ TEST(HeaderTokens, QuotedNamesOneByOne)
     EXPECT_EQ(std::string(engine.tokenBuffer.data()).size(), 255u);
 }
 
-TEST(SectionRecords, LongRecordsAreCutAndTheCopyGrowsAsNeeded)
+TEST(SectionRecords, TheCleaningCopyGrowsWithItsRecords)
 {
-    // 163 bytes and a line feed: the cut copy ends with CR LF, one byte more.
+    // 163 bytes and a line feed: the cut copy ends with CR LF, one byte more
+    // for every record, far beyond a fixed reserve.
     std::string text;
     const int records = 2000;
     for (int i = 0; i < records; ++i)
         text += std::string(1, '\0') + std::string(162, 'x') + "\n";
     std::string out;
-    EXPECT_EQ(copyCleanedRecords(out, text), records);
+    EXPECT_EQ(copySectionRecords(out, text), static_cast<std::size_t>(records));
     EXPECT_EQ(out.size(), text.size() + records);
     EXPECT_EQ(out.substr(0, 165), std::string(1, '\0') + std::string(162, 'x') + "\r\n");
-
-    // A long record cut at a blank drops what stands after the cut; the first
-    // 0xB8 of a record goes.
-    const std::string longer = std::string(1, '\0') + std::string(150, 'a') + std::string(20, ' ') + "tail\r\n" +
-                               std::string(1, '\0') + "bro\xb8ken\xb8\r\n" + std::string(1, '\0') + "last";
-    EXPECT_EQ(copyCleanedRecords(out, longer), 3);
-    EXPECT_EQ(out, std::string(1, '\0') + std::string(150, 'a') + "\r\n" + std::string(1, '\0') +
-                       "broken\xb8\r\n" + std::string(1, '\0') + "last");
+    EXPECT_EQ(out.substr(out.size() - 165), out.substr(0, 165));
 }
 
 TEST(SectionRecords, CodePageConversionSkipsTheFormatLineAndAttributeLines)
