@@ -41,8 +41,6 @@ int HDRUtils::storeRix1Header(std::string* newText, std::string_view oldText, co
     loadLayoutGrid(&used);
     if (const int rc = setHdrDataIntoLayout(used.itemCount, used.rows, used.width))
         return rc;
-    if (extent.firstHeaderRecord == 0)
-        return err::HeaderRebuild5;
     const int rows = std::min<int>(used.rows, HeaderLines::kSlots);
     const int width = std::min<int>(used.width, HeaderLines::kChars);
 
@@ -51,7 +49,14 @@ int HDRUtils::storeRix1Header(std::string* newText, std::string_view oldText, co
     std::size_t pos = 0;
     int recordNumber = 0;
     HeaderRecord record;
-    const int headerStart = topRuleRecord_ ? topRuleRecord_ : extent.firstHeaderRecord;
+    int headerStart = topRuleRecord_ ? topRuleRecord_ : extent.firstHeaderRecord;
+    int headerEnd = headerEndRecord_;
+    if (extent.firstHeaderRecord == 0) {
+        // Texts the caller filled for a text without a header read: the new
+        // header goes in front, after a leading format line.
+        const bool formatLine = oldText.size() >= 2 && oldText[0] == 0 && oldText[1] == 0x03;
+        headerStart = headerEnd = formatLine ? 2 : 1;
+    }
     while (recordNumber + 1 < headerStart) {
         if (!takeHeaderRecord(oldText, pos, record))
             return err::HeaderRebuild5;
@@ -62,13 +67,13 @@ int HDRUtils::storeRix1Header(std::string* newText, std::string_view oldText, co
     }
     char topKind = 0x40;
     char bottomKind = 0x40;
-    while (recordNumber + 1 < headerEndRecord_) {
+    while (recordNumber + 1 < headerEnd) {
         if (!takeHeaderRecord(oldText, pos, record))
             return err::HeaderRebuild5;
         ++recordNumber;
         if (recordNumber == topRuleRecord_)
             topKind = static_cast<char>(record.kind);
-        if (extent.bottomRule && recordNumber + 1 == headerEndRecord_)
+        if (extent.bottomRule && recordNumber + 1 == headerEnd)
             bottomKind = static_cast<char>(record.kind);
     }
 

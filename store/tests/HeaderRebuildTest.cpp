@@ -149,6 +149,24 @@ TEST(HeaderRebuild, FailuresLeaveTheOutputAlone)
     EXPECT_EQ(out, "kept");
 }
 
+TEST(HeaderRebuild, FilledTextsGiveAHeaderToATextWithoutOne)
+{
+    HDRUtils engine;
+    engine.classifyLayout(layoutOfType(1));
+    engine.reset();
+    engine.headerLoaded = 1;
+    copyToField(engine.texts.sectionNumber, "Section 01");
+    const std::string formatLine = std::string("\0\x03!! x\r\n", 8);
+    const std::string bodyText = record(0, "PART 1 - GENERAL") + record(1, "1.1 SUMMARY");
+    std::string rebuilt;
+    ASSERT_EQ(engine.storeRix1Header(&rebuilt, formatLine + bodyText, layoutOfType(1)), 0);
+    const std::string header = record(0, std::string("\xb0") + std::string(55, ' ') + "Section 01") +
+                               record(0, "\xb0") + record(0, "\xb0");
+    EXPECT_EQ(rebuilt, formatLine + header + bodyText);
+    ASSERT_EQ(engine.storeRix1Header(&rebuilt, bodyText, layoutOfType(1)), 0);
+    EXPECT_EQ(rebuilt, header + bodyText);
+}
+
 TEST(HeaderTokens, QuotedNamesOneByOne)
 {
     HDRUtils engine;
