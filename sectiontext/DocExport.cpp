@@ -179,6 +179,10 @@ int DocExport::appendLine(std::string& out)
     if (out.empty()) return 0;
     if (output) output->add(out);
     if (currentStrings) currentStrings->add(out);
+    // A line once handed over leaves the caller's string: the walks go on
+    // building in that string after a line break, and would otherwise write
+    // the break (and its text) a second time in front of the next line.
+    out.clear();
     ++linesOut;
     return 1;
 }

@@ -108,3 +108,24 @@ TEST(ExportDirect, ManyArticleTitlesExportWhole)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+// The walks keep building in the string they hand over; a line once handed
+// over must not be written again in front of the next one.
+TEST(ExportDirect, AHandedOverLineLeavesTheCallersString)
+{
+    TraceExport e(0);
+    std::string t = "first";
+    EXPECT_EQ(e.appendLine(t), 1);
+    EXPECT_TRUE(t.empty());
+    t += "second";
+    EXPECT_EQ(e.appendLine(t), 1);
+    ASSERT_EQ(e.trace.size(), 2u);
+    EXPECT_EQ(e.trace[0], "appendLine \"first\" -> 1");
+    EXPECT_EQ(e.trace[1], "appendLine \"second\" -> 1");
+}
+
+} // namespace
+} // namespace tamrin
