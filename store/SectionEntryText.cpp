@@ -29,13 +29,25 @@ void copyFull(std::array<char, N>& field, std::string_view text)
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), '\0');
 }
 
-char at(std::string_view s, std::size_t i) { return i < s.size() ? s[i] : '\0'; }
+// Three pairs separated by blanks ("dd dd dd"), possibly followed by sub-numbers.
+bool isSpacedPairs(std::string_view text)
+{
+    if (text.size() < 8 || text[2] != ' ' || text[5] != ' ')
+        return false;
+    for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+        if (text[i] == ' ' || text[i] == '\0')
+            return false;
+    return true;
+}
 
 } // namespace
 
 bool setShortNumber(SectionEntry& e, std::string_view text)
 {
-    if (text.empty())
+    // Only the three forms below are numbers; anything else (a shorter text
+    // read by position would store its terminator and beyond) changes nothing.
+    const bool compact = text.size() == 5 || (text.size() == 6 && text.find(' ') == std::string_view::npos);
+    if (!compact && !isSpacedPairs(text))
         return false;
     e.numberSuffix1 = 0;
     e.numberSuffix2 = 0;
@@ -48,7 +60,7 @@ bool setShortNumber(SectionEntry& e, std::string_view text)
         e.byte63 = 0;
         return false;
     }
-    const char pairs[6] = {at(text, 0), at(text, 1), at(text, 3), at(text, 4), at(text, 6), at(text, 7)};
+    const char pairs[6] = {text[0], text[1], text[3], text[4], text[6], text[7]};
     std::copy(pairs, pairs + 6, e.number.begin());
     e.byte63 = 0;
     if (text.size() >= 11 && isDigit(text[9]) && isDigit(text[10])) {

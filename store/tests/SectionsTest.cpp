@@ -26,6 +26,11 @@ TEST(SectionEntryText, NumbersTitlesAndKeys)
     EXPECT_EQ(sectionFileKey(e, true), "09100");
     EXPECT_FALSE(setShortNumber(e, "051200"));
     EXPECT_EQ(numberText(e), "05 12 00");
+    // Texts of no number form change nothing (they were read by position).
+    for (const char* bad : {"1", "05 1", "0512 00", "05 12 0", "AB  CD EF"}) {
+        EXPECT_FALSE(setShortNumber(e, bad)) << bad;
+        EXPECT_EQ(numberText(e), "05 12 00") << bad;
+    }
 
     setTitle(e, std::string(100, 'T'));
     EXPECT_EQ(title(e), std::string(79, 'T'));
