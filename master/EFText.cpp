@@ -4,8 +4,25 @@
 #include "master/Options.h"
 #include "master/Para.h"
 #include "master/SGMLParser.h"
+#include "master/ReferenceTitle.h"
+#include "sectiontext/ANSI_OEM_Cnvrt.h"
 
 namespace tamrin {
+
+// A section reference written "<sectref> - <action>Title</action>" (the
+// dash between two actions) takes the second action's text as its title.
+EFText::TitleState EFText::captureTitle(Para& p, const Tag& action, TitleState state)
+{
+    if (!p.referencePending() && state == TitleState::AfterDash) {
+        const Text* text = lastText(action);
+        RefIDElem* ref = text ? lastReferenceWithoutTitle(p) : nullptr;
+        if (ref) ref->setTitle(codePages().oemToAnsiText(text->view()));
+    }
+    if (action.children()) state = TitleState::Idle;
+    if (p.referencePending() && state == TitleState::Idle && lastReferenceWithoutTitle(p))
+        state = TitleState::AfterReference;
+    return state;
+}
 
 EFText::EFText(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, false, Plain{})
 {
@@ -16,10 +33,15 @@ EFText::EFText(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent
     if (o) o->setReadingLanguage(number == el::Eng ? 0 : 1);
 
     bool made = false;
+    TitleState title = TitleState::Idle;
     int start = 1;
     int n = 0;
     while (parser.nextTag(start, n)) {
-        if (flushPendingText()) made = true;
+        if (flushPendingText()) {
+            made = true;
+            if (title == TitleState::AfterReference && trimmedView(children_->back().text->view()) == "-")
+                title = TitleState::AfterDash;
+        }
         if (start) {
             ensureChildren();
             if (n == el::Action || n == el::Empty) {
@@ -30,9 +52,11 @@ EFText::EFText(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent
                     if (n == el::Action) child = std::make_unique<Action>(parser, n, this);
                     else child = std::make_unique<Empty>(parser, n, this);
                     if (n == el::Action) addChildStatistics(*child);
+                    Tag& made_child = *child;
                     appendChild(std::move(child));
                     if (o) o->lowerActionDepth();
                     made = true;
+                    if (o && n == el::Action) title = captureTitle(*o, made_child, title);
                 }
             } else {
                 if ((n == el::Ins || n == el::Del) && o && o->readingTitle()) {

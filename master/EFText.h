@@ -17,6 +17,11 @@ public:
     }
 
 private:
+    // Where a section reference's title is looked for: after a reference, then
+    // after a lone dash that follows it.
+    enum class TitleState { Idle, AfterReference, AfterDash };
+    static TitleState captureTitle(Para& p, const Tag& action, TitleState state);
+
     // One walk for both outputs: laid out through cb, or handed to a / b.
     void emit(int language, const OutputCallback* cb, const WordApiCallback* a, const WordApiCallback* b);
 };

@@ -1,6 +1,8 @@
 #include "master/ListElements.h"
 
 #include "master/ElementTable.h"
+#include "master/LayoutEngine.h"
+#include "master/Para.h"
 #include "master/SGMLParser.h"
 #include "master/StandardDesignationCheck.h"
 
@@ -287,7 +289,70 @@ Refph::Refph(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, 
     attributes_.clear();
     auto inner = std::make_unique<Tag>(parser, number, this, false);
     addChildStatistics(*inner);
+    Tag& t = *inner;
     appendChild(std::move(inner));
+    if (owner_ && number == el::Sectref) captureSectionReference(*owner_, t);
+    if (owner_ && number == el::Standref) captureStandard(*owner_, t);
+}
+
+namespace {
+
+// The reference's text as it would be laid out, cut to `cells` cells.
+std::string renderedText(Tag& t, int language, std::size_t cells)
+{
+    LineRecord scratch(LayoutEngine::kAdvanceCells);
+    layoutIntoBuffer(t, scratch, language == 1 ? 1 : 0, headerOnlyCallback);
+    std::string text = recordText(scratch);
+    if (text.size() > cells) text.resize(cells);
+    return text;
+}
+
+void trimByte(std::string& s, char c, bool leading)
+{
+    if (leading) s.erase(0, std::min(s.find_first_not_of(c), s.size()));
+    while (!s.empty() && s.back() == c) s.pop_back();
+}
+
+} // namespace
+
+void Refph::captureSectionReference(Para& p, Tag& t)
+{
+    std::string rid;
+    if (!t.findAttribute("RID", rid)) return;
+    p.setReferencePending(true);
+    constexpr std::size_t kReadCells = 40, kNumberChars = 14;
+    std::string key = renderedText(t, p.readingLanguage(), kReadCells);
+    trimByte(key, ' ', true);
+    if (key.size() > kNumberChars) return;
+    trimByte(key, '\xB6', false);
+    int position = 0;
+    if (const BackList* c = t.children(); c && !c->empty() && c->front().tag) position = c->front().tag->tagNumber();
+    RefIDElem* item = p.recordReference(p.readingLanguage(), key, position, &t, p.partNumber() == 1);
+    if (!item) return;
+    p.references().add(*item);
+    ++sectionRefCount_;
+}
+
+void Refph::captureStandard(Para& p, Tag& t)
+{
+    std::string idref;
+    SectionReferenceMaps* maps = p.referenceMaps();
+    if (!maps || !t.findAttribute("IDREF", idref)) return;
+    const int mode = p.readingLanguage();
+    if (mode != maps->standards.getTag()) {
+        // Text in the other language (or outside both) is only weighed.
+        if (mode == 0) ++standardRefBalance_;
+        else if (mode == 1) --standardRefBalance_;
+        return;
+    }
+    constexpr std::size_t kDesignationCells = 84;
+    const std::string text = renderedText(t, mode, kDesignationCells);
+    std::string formatted;
+    if (text.empty() || !checkStandardDesignation(formatted, text, idref)) return;
+    trimByte(formatted, '\xB6', true);
+    if (formatted.empty()) return;
+    p.addStandardOccurrence(p.recordStandard(formatted, idref, p.partNumber() == 1));
+    ++standardRefCount_;
 }
 
 Tag* Refph::inner() const

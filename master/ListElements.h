@@ -57,6 +57,9 @@ public:
 
 private:
     void emit(int language, const OutputCallback* cb, const WordApiCallback* head, const WordApiCallback* body);
+    // Files what the reference cites with its paragraph while it is read.
+    void captureSectionReference(Para& p, Tag& t);
+    void captureStandard(Para& p, Tag& t);
 };
 
 class ProcInst : public Tag {

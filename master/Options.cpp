@@ -1,5 +1,8 @@
 #include "master/Options.h"
 
+#include "master/ReferenceTitle.h"
+#include "sectiontext/ANSI_OEM_Cnvrt.h"
+
 #include "master/EFText.h"
 #include "master/Para.h"
 #include "master/SGMLParser.h"
@@ -41,6 +44,22 @@ Action::Action(SGMLParser& parser, int number, Tag* parent) : Options(parser, pa
     number_ = number;
     if (owner_) owner_->setReferencePending(false);
     readChildren();
+    captureReferenceTitle();
+}
+
+// "<action><sectref .../> - Title</action>": the text after a reference
+// recorded inside the action is that reference's title.
+void Action::captureReferenceTitle()
+{
+    if (!owner_ || !children_ || !owner_->referencePending()) return;
+    const Text* text = lastText(*this);
+    CListRefIDElement& refs = owner_->references();
+    if (!text || refs.empty()) return;
+    std::string_view title = trimmedView(text->view());
+    while (!title.empty() && title.front() == '-') title.remove_prefix(1);
+    title = trimmedView(title);
+    RefIDElem* ref = refs.at(refs.size() - 1);
+    ref->setTitle(codePages().oemToAnsiText(title));
 }
 
 Empty::Empty(SGMLParser& parser, int number, Tag* parent) : Options(parser, parent, false, NoRead{})

@@ -34,6 +34,9 @@ class Action : public Options {
 public:
     Action(SGMLParser& parser, int number, Tag* parent);
     std::string_view className() const override { return "Action"; }
+
+private:
+    void captureReferenceTitle();
 };
 
 class Empty : public Options {

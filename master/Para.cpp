@@ -18,8 +18,9 @@ void eraseAll(std::string& s, std::string_view what)
 
 } // namespace
 
-Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value)
-    : Tag(parser, parent, true, Plain{})
+Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+           SectionReferenceMaps* maps)
+    : Tag(parser, parent, true, Plain{}), maps_(parent ? parent->referenceMaps() : maps)
 {
     number_ = number;
     owner_ = this;
@@ -50,13 +51,13 @@ Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& 
 Para::~Para() = default;
 
 std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, const NumberingRecord& numbering,
-                                    int value)
+                                    int value, SectionReferenceMaps* maps)
 {
-    if (n >= el::General && n <= el::Executio) return std::make_unique<Part>(parser, n, parent, numbering, value);
-    if (n == el::SubPara) return std::make_unique<SubPara>(parser, n, parent, numbering, value);
+    if (n >= el::General && n <= el::Executio) return std::make_unique<Part>(parser, n, parent, numbering, value, maps);
+    if (n == el::SubPara) return std::make_unique<SubPara>(parser, n, parent, numbering, value, maps);
     if (n >= el::SpecNote && n <= el::Infosht)
-        return std::make_unique<SpecNote>(parser, n, parent, numbering, n - el::SpecNote);
-    if (n == el::Para) return std::make_unique<Para>(parser, n, parent, numbering, value);
+        return std::make_unique<SpecNote>(parser, n, parent, numbering, n - el::SpecNote, maps);
+    if (n == el::Para) return std::make_unique<Para>(parser, n, parent, numbering, value, maps);
     return nullptr;
 }
 

@@ -2,10 +2,15 @@
 // Parts, numbered paragraphs, sub-paragraphs and spec notes: one family that
 // knows its place in the numbering, its titles and the statistics of what it
 // holds. Elements inside a paragraph find it through their owner pointer.
+#include "master/SectionReferenceMaps.h"
 #include "master/Tag.h"
+#include "sectiontext/ItemLists.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace tamrin {
 
@@ -22,8 +27,11 @@ class Para : public Tag {
 public:
     // Reads a paragraph-family element whose start tag was just returned.
     // parent is the enclosing paragraph (null at section level); the new
-    // record copies `numbering` one level deeper with item `value`.
-    Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value);
+    // record copies `numbering` one level deeper with item `value`. maps:
+    // where a section-level paragraph captures references (children use
+    // their parent's).
+    Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+         SectionReferenceMaps* maps = nullptr);
     ~Para() override;
 
     std::string_view className() const override { return "Para"; }
@@ -69,6 +77,20 @@ public:
     void setInsertMarks() { insertMarks_ = true; }
     void setDeleteMarks() { deleteMarks_ = true; }
 
+    // Reference capture. The items belong to the section's maps; the
+    // paragraph lists the section references found in it.
+    SectionReferenceMaps* referenceMaps() const { return maps_; }
+    CListRefIDElement& references() { return references_; }
+    const CListRefIDElement& references() const { return references_; }
+    const std::vector<std::uint32_t>& standardOccurrences() const { return standardOccurrences_; }
+    void addStandardOccurrence(std::uint32_t value) { standardOccurrences_.push_back(value); }
+    // Files one occurrence of section number `key` in map mapIndex (0
+    // English, 1 French); null when there is no such map.
+    RefIDElem* recordReference(int mapIndex, std::string_view key, int position, Tag* element, bool firstPart);
+    // Files one citation of a standard designation in the section's standards
+    // summary; 0 when there is none, else a non-zero token of the entry.
+    std::uint32_t recordStandard(std::string_view designation, std::string_view bracketSource, bool firstPart);
+
 protected:
     // The numbering record with the Word-API style kind set.
     NumberingRecord styled(int kind) const
@@ -89,6 +111,9 @@ private:
     int readingLanguage_ = 2;
     bool referencePending_ = false;
     int actionDepth_ = 0;
+    SectionReferenceMaps* maps_ = nullptr;
+    CListRefIDElement references_;
+    std::vector<std::uint32_t> standardOccurrences_;
     std::vector<std::unique_ptr<Tag>> titles_;
     bool readingTitle_ = false;
     bool insertMarks_ = false;
@@ -99,8 +124,9 @@ private:
 
 class Part : public Para {
 public:
-    Part(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value)
-        : Para(parser, number, parent, numbering, value) {}
+    Part(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+         SectionReferenceMaps* maps = nullptr)
+        : Para(parser, number, parent, numbering, value, maps) {}
     std::string_view className() const override { return "Part"; }
     void outputParagraph(int first, int language, const OutputCallback& cb) override;
     void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
@@ -108,8 +134,9 @@ public:
 
 class SubPara : public Para {
 public:
-    SubPara(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value)
-        : Para(parser, number, parent, numbering, value) {}
+    SubPara(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+         SectionReferenceMaps* maps = nullptr)
+        : Para(parser, number, parent, numbering, value, maps) {}
     std::string_view className() const override { return "SubPara"; }
     void outputTo(int language, const OutputCallback& cb) override;
     void outputParagraph(int, int language, const OutputCallback& cb) override { outputTo(language, cb); }
@@ -119,8 +146,9 @@ public:
 class SpecNote : public Para {
 public:
     // kind: 0 SpecNote, 1 sndesc, 2 snenv, 3 snsuppor, 4 infosht
-    SpecNote(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int kind)
-        : Para(parser, number, parent, numbering, 0), kind_(kind) {}
+    SpecNote(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int kind,
+             SectionReferenceMaps* maps = nullptr)
+        : Para(parser, number, parent, numbering, 0, maps), kind_(kind) {}
     std::string_view className() const override { return "SpecNote"; }
     void outputParagraph(int first, int language, const OutputCallback& cb) override;
     void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
@@ -133,6 +161,6 @@ private:
 // Builds the paragraph-family element for element number n (PART, para,
 // SubPara, spec notes); null for other numbers.
 std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, const NumberingRecord& numbering,
-                                    int value);
+                                    int value, SectionReferenceMaps* maps = nullptr);
 
 } // namespace tamrin

@@ -20,9 +20,9 @@ std::string trimmed(std::string_view s)
 
 } // namespace
 
-SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language) : Tag(parser, nullptr, false, Plain{})
+SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language)
+    : Tag(parser, nullptr, false, Plain{}), maps_(language)
 {
-    (void)language;
     number_ = number;
     level_ = sectionLevelOf(parentElement);
     const NumberingRecord numbering;
@@ -40,11 +40,11 @@ SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language
                 const std::string text = trimmed(collectFirstText(date, 0, 0, true)->view());
                 if (!text.empty()) approvalDate_ = std::make_unique<Text>(std::string_view(text));
             } else if (n >= el::General && n <= el::Executio) {
-                auto part = makeParagraph(*parser_, n, nullptr, numbering, n - el::General + 1);
+                auto part = makeParagraph(*parser_, n, nullptr, numbering, n - el::General + 1, &maps_);
                 addStatisticsTo(area_.records[static_cast<std::size_t>(n - el::General + 1)], *part);
                 appendChild(std::move(part));
             } else if (n >= el::SpecNote && n <= el::Infosht) {
-                auto note = makeParagraph(*parser_, n, nullptr, numbering, 0);
+                auto note = makeParagraph(*parser_, n, nullptr, numbering, 0, &maps_);
                 addStatisticsTo(area_.records[SectionStatisticsArea::Notes], *note);
                 appendChild(std::move(note));
             } else {

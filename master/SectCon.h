@@ -28,6 +28,8 @@ public:
     int level() const { return level_; }
     const Text* approvalDate() const { return approvalDate_.get(); }
     const SectionStatisticsArea& statisticsArea() const { return area_; }
+    // The standards and section references captured in the section's text.
+    const SectionReferenceMaps& referenceMaps() const { return maps_; }
 
     // The section as line text. capDate: show at most the last update
     // issue's date; style: the number-format option of the title block.
@@ -41,6 +43,7 @@ public:
     using Tag::outputToWordApi;
 
 private:
+    SectionReferenceMaps maps_; // before the PARTs that point into it
     int level_ = 0;
     std::unique_ptr<Text> approvalDate_;
     SectionStatisticsArea area_;

@@ -1,0 +1,151 @@
+#include "master/ElementTable.h"
+#include "master/SGMLParser.h"
+#include "master/SectCon.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace tamrin;
+
+namespace {
+
+std::string readFixture(const std::string& name)
+{
+    std::ifstream in(std::string(TAMRIN_TEST_DATA) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Reads the first section body of sgml in the given run language.
+std::unique_ptr<SectCon> readBody(SGMLParser& parser, const std::string& sgml, int language)
+{
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    if (!parser.startInput()) return nullptr;
+    std::unique_ptr<SectCon> body;
+    int start = 0, n = 0;
+    while (!body && parser.nextTag(start, n)) {
+        if (start && n == el::Sectcon) body = std::make_unique<SectCon>(parser, n, el::Sect, language);
+        parser.clearPending();
+    }
+    parser.closeInputs();
+    return body;
+}
+
+const Para* firstParagraph(const SectCon& body, int part)
+{
+    for (const TreeChild& c : *body.children())
+        if (c.tag && c.tag->tagNumber() == el::General + part - 1)
+            for (const TreeChild& p : *c.tag->children())
+                if (p.tag && p.tag->tagNumber() == el::Para) return static_cast<const Para*>(p.tag.get());
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ReferenceCapture, SectionReferencesFiledPerLanguageWithOccurrencesAndTitles)
+{
+    SGMLParser parser;
+    const std::string sgml = readFixture("references.sgm");
+    auto body = readBody(parser, sgml, 0);
+    ASSERT_NE(body, nullptr);
+    const SectionReferenceMaps& maps = body->referenceMaps();
+
+    const CMapStringToReferenceID& en = *maps.referenceMap(0);
+    ASSERT_EQ(en.getSortedKeys(), (std::vector<std::string>{"01 23 45", "03 30 00"}));
+    const RefIDElem* concrete = en.lookup("03 30 00");
+    ASSERT_NE(concrete, nullptr);
+    EXPECT_EQ(concrete->occurrenceCount, 2);
+    EXPECT_EQ(concrete->firstPart, 1);
+    EXPECT_EQ(std::string(concrete->title), "Cast-in-Place Concrete"); // text after it in the same action
+    ASSERT_NE(concrete->occurrences(), nullptr);
+    ASSERT_EQ(concrete->occurrences()->size(), 2u);
+    for (SRTItemInstance* o : *concrete->occurrences()) {
+        auto* r = dynamic_cast<RefIDItemInstance*>(o);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(std::string(r->path), "1.1");
+        ASSERT_NE(r->paragraphElement, nullptr);
+        EXPECT_EQ(r->paragraphElement->tagNumber(), el::Sectref);
+        EXPECT_TRUE(concrete->occurrences()->owns(*o));
+    }
+    const RefIDElem* summary = en.lookup("01 23 45");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->occurrenceCount, 1);
+    EXPECT_EQ(std::string(summary->title), "Summary"); // reference, action, lone dash, action
+
+    const CMapStringToReferenceID& fr = *maps.referenceMap(1);
+    ASSERT_EQ(fr.size(), 1u);
+    EXPECT_EQ(fr.lookup("03 30 00")->occurrenceCount, 1);
+    EXPECT_EQ(maps.referenceMap(2), nullptr);
+
+    // The paragraph lists its references without owning them.
+    const Para* p = firstParagraph(*body, 1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->references().size(), 4u);
+    for (std::size_t i = 0; i < p->references().size(); ++i) EXPECT_FALSE(p->references().ownsItem(i));
+    EXPECT_EQ(p->references().at(0), concrete);
+    EXPECT_EQ(p->references().at(3), fr.lookup("03 30 00"));
+
+    EXPECT_EQ(body->statisticsArea().sectionRefTotal, 4);
+}
+
+TEST(ReferenceCapture, StandardsOfTheRunLanguageFilledIntoTheSummary)
+{
+    SGMLParser parser;
+    const std::string sgml = readFixture("references.sgm");
+    auto body = readBody(parser, sgml, 0);
+    ASSERT_NE(body, nullptr);
+    const CMapStringToStandSummary& standards = body->referenceMaps().standards;
+    EXPECT_EQ(standards.getTag(), 0);
+    // Keys are the formatted designations (ASTM's written with hard spaces).
+    const std::string astmKey = "ASTM\xB0" "C\xB0" "150";
+    ASSERT_EQ(standards.getSortedKeys(), (std::vector<std::string>{astmKey, "CSA A23.1"}));
+
+    const StandSummElem* csa = standards.lookup("CSA A23.1");
+    EXPECT_EQ(csa->occurrenceCount, 2); // the French citation is not counted in an English run
+    EXPECT_EQ(csa->firstPart, 1);
+    EXPECT_EQ(std::string(csa->bracketParts[0]), "2019"); // first free slot, found in PART 2
+    EXPECT_NE(csa->organisation, 255);
+    const StandSummElem* astm = standards.lookup(astmKey);
+    EXPECT_EQ(astm->occurrenceCount, 1);
+    EXPECT_EQ(astm->firstPart, 0);
+    EXPECT_NE(astm->organisation, csa->organisation);
+
+    EXPECT_EQ(body->statisticsArea().standardRefTotal, 3);
+    const Para* p = firstParagraph(*body, 2);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->standardOccurrences().size(), 2u);
+    for (std::uint32_t v : p->standardOccurrences()) EXPECT_NE(v, 0u);
+}
+
+TEST(ReferenceCapture, FrenchRunCapturesFrenchStandardsOnly)
+{
+    SGMLParser parser;
+    auto body = readBody(parser, readFixture("references.sgm"), 1);
+    ASSERT_NE(body, nullptr);
+    const CMapStringToStandSummary& standards = body->referenceMaps().standards;
+    ASSERT_EQ(standards.size(), 1u);
+    EXPECT_EQ(standards.lookup("CSA A23.1")->occurrenceCount, 1);
+    EXPECT_EQ(body->statisticsArea().standardRefTotal, 1);
+    // Section references are filed for both languages whatever the run.
+    EXPECT_EQ(body->referenceMaps().referenceMap(0)->size(), 2u);
+    EXPECT_EQ(body->referenceMaps().referenceMap(1)->size(), 1u);
+}
+
+TEST(ReferenceCapture, ReferencesOutsideALanguageOrTooLongAreNotFiled)
+{
+    SGMLParser parser;
+    const std::string sgml =
+        "<sect><sectcon><general><para><text>Bare <sectref RID=\"S1\">01 11 00</sectref>"
+        "<eng> long <sectref RID=\"S2\">01 11 00 and more words here</sectref> ok "
+        "<sectref>01 22 00</sectref></eng></text></para></general></sectcon></sect>";
+    auto body = readBody(parser, sgml, 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->referenceMaps().referenceMap(0)->empty()); // too long; no RID
+    EXPECT_TRUE(body->referenceMaps().referenceMap(1)->empty());
+    EXPECT_EQ(body->statisticsArea().sectionRefTotal, 0);
+}
