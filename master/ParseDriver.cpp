@@ -158,6 +158,24 @@ void ParseDriver::processMiniSpec(int n, const ParseRun& run)
     miniSpec_ = true;
 }
 
+namespace {
+
+// The section's items are added, sorted, to the parser's summaries. The
+// copies outlive the section's tree, so their links into it are dropped.
+void addToSummaries(SGMLParser& parser, const SectionReferenceMaps& maps)
+{
+    const auto add = [](const CMapStringToElement& map, SRSummary& summary) {
+        const std::size_t before = summary.items.size();
+        map.copySortedInto(summary);
+        if (summary.items.size() != before) summary.forgetElements();
+    };
+    add(maps.standards, parser.standardsSummary());
+    add(*maps.referenceMap(0), parser.referenceSummary(0));
+    add(*maps.referenceMap(1), parser.referenceSummary(1));
+}
+
+} // namespace
+
 void ParseDriver::processSectionBody(const ParseRun& run)
 {
     const std::string number = without(number_, " .");
@@ -166,6 +184,7 @@ void ParseDriver::processSectionBody(const ParseRun& run)
 
     SectCon body(parser_, el::Sectcon, currentElement_, run.language);
     statistics_ = body.statisticsArea();
+    addToSummaries(parser_, body.referenceMaps());
     if (run.trace) dump(run, std::string(miniSpec_ ? "M" : "X") + number + ".TRC", body);
 
     std::string date;

@@ -42,6 +42,7 @@ void SGMLParser::clearInputFields()
     // every header pass, and a section without approval date must not show
     // the previous section's date.
     header_ = SectionHeaderFields{};
+    for (SRSummary& s : summaries_) s.clear();
 }
 
 void SGMLParser::openFile(const std::string& path)

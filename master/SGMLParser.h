@@ -8,6 +8,7 @@
 #include "master/AttributePool.h"
 #include "master/LayoutEngine.h"
 #include "master/ParserLog.h"
+#include "master/SRSummary.h"
 #include "master/SectionHeaderFields.h"
 
 #include <memory>
@@ -61,6 +62,10 @@ public:
     const ParserLog& log() const { return log_; }
     ParserRunOptions& runOptions() { return runOptions_; }
     SectionHeaderFields& header() { return header_; }
+    // What the sections converted since the input was attached cite: standards,
+    // and section references in English and in French text.
+    SRSummary& standardsSummary() { return summaries_[0]; }
+    SRSummary& referenceSummary(int language) { return summaries_[language == 1 ? 2 : 1]; }
     TagServr& reader() { return *reader_; }
 
     // Nested ordered lists and open block markers of the current run.
@@ -87,6 +92,7 @@ private:
     LayoutEngine engine_{log_};
     ParserRunOptions runOptions_;
     SectionHeaderFields header_;
+    SRSummary summaries_[3];
 
     std::string text_;
     std::vector<AttributePair> pairs_;

@@ -75,6 +75,11 @@ public:
     // The attribute's value (first name match without regard to case);
     // true only when it exists and is not empty.
     bool findAttribute(std::string_view name, std::string& value) const;
+    // Replaces attribute i (the renumbering of section references).
+    void setAttribute(std::size_t i, ElementAttribute a)
+    {
+        if (i < attributes_.size()) attributes_[i] = std::move(a);
+    }
 
     // Statistics bookkeeping (see the .cpp).
     void accumulate(TagStatistics& dest, TagStatistics& counter, const Tag& child);

@@ -1,5 +1,7 @@
 #include "master/ElementTable.h"
+#include "master/ParseDriver.h"
 #include "master/SGMLParser.h"
+#include "master/SRSummary.h"
 #include "master/SectCon.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +150,100 @@ TEST(ReferenceCapture, ReferencesOutsideALanguageOrTooLongAreNotFiled)
     EXPECT_TRUE(body->referenceMaps().referenceMap(0)->empty()); // too long; no RID
     EXPECT_TRUE(body->referenceMaps().referenceMap(1)->empty());
     EXPECT_EQ(body->statisticsArea().sectionRefTotal, 0);
+}
+
+TEST(SRSummary, DriverAddsEachSectionsItemsUntilANewInputIsAttached)
+{
+    SGMLParser parser;
+    const std::string sgml = readFixture("references.sgm");
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    ProcessRequest r;
+    ASSERT_EQ(processBuffer(parser, r), 0);
+
+    const SRSummary& standards = parser.standardsSummary();
+    ASSERT_EQ(standards.items.size(), 2u);
+    EXPECT_EQ(standards.items[0]->key(), "ASTM\xB0" "C\xB0" "150"); // sorted by key
+    EXPECT_EQ(standards.items[1]->key(), "CSA A23.1");
+    EXPECT_EQ(standards.firstCounter, 1);  // CSA first met in PART 1
+    EXPECT_EQ(standards.secondCounter, 1); // CSA's second citation
+    const SRSummary& en = parser.referenceSummary(0);
+    ASSERT_EQ(en.items.size(), 2u);
+    EXPECT_EQ(en.items[0]->key(), "01 23 45");
+    EXPECT_EQ(en.firstCounter, 2);
+    EXPECT_EQ(en.secondCounter, 1);
+    EXPECT_EQ(parser.referenceSummary(1).items.size(), 1u);
+    // The tree is gone: the copies keep no link into it.
+    for (const auto& item : en.items)
+        for (SRTItemInstance* o : *item->occurrences())
+            EXPECT_EQ(static_cast<RefIDItemInstance*>(o)->paragraphElement, nullptr);
+
+    // A second run over the same input adds to the summaries ...
+    ASSERT_EQ(processBuffer(parser, r), 0);
+    EXPECT_EQ(parser.standardsSummary().items.size(), 4u);
+    EXPECT_EQ(parser.standardsSummary().firstCounter, 2);
+    EXPECT_EQ(parser.referenceSummary(0).secondCounter, 2);
+    // ... attaching an input empties them.
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    EXPECT_TRUE(parser.standardsSummary().items.empty());
+    EXPECT_EQ(parser.referenceSummary(0).firstCounter, 0);
+}
+
+TEST(SRSummary, CopyTakesCountersAndOnlyReferenceAndStandardsItems)
+{
+    SRSummary s;
+    s.firstCounter = 3;
+    s.secondCounter = 7;
+    auto ref = std::make_unique<RefIDElem>("01 23 45");
+    ref->occurrenceCount = 2;
+    ref->addOccurrence(std::make_unique<RefIDItemInstance>());
+    s.items.push_back(std::move(ref));
+    s.items.push_back(std::make_unique<TxStrElem>("steel"));
+    s.items.push_back(std::make_unique<StandSummElem>("CSA A23.1"));
+    SRSummary copy;
+    copy.items.push_back(std::make_unique<TxStrElem>("stale"));
+    copy.copyFrom(s);
+    EXPECT_EQ(copy.firstCounter, 3);
+    EXPECT_EQ(copy.secondCounter, 7);
+    ASSERT_EQ(copy.items.size(), 2u);
+    EXPECT_EQ(copy.items[0]->key(), "01 23 45");
+    EXPECT_EQ(copy.items[0]->occurrenceCount, 2);
+    ASSERT_NE(copy.items[0]->occurrences(), nullptr);
+    EXPECT_NE(copy.items[0]->occurrences()->front(), s.items[0]->occurrences()->front()); // its own copy
+    EXPECT_EQ(copy.items[1]->elementKind(), ItemKind::StandSumm);
+}
+
+TEST(SRSummary, RenumberingRewritesTheReferencesOfBothLanguages)
+{
+    SGMLParser parser;
+    auto body = readBody(parser, readFixture("references.sgm"), 0);
+    ASSERT_NE(body, nullptr);
+    SRSummary en, fr;
+    body->referenceMaps().referenceMap(0)->copySortedInto(en);
+    body->referenceMaps().referenceMap(1)->copySortedInto(fr);
+    SRSummaryCollector collector;
+    SRSummaryLangPtrs& entry = buildStandardsSummary(collector, "012345", &en, &fr);
+    ASSERT_EQ(collector.size(), 1u);
+    EXPECT_EQ(entry.number, "012345");
+    ASSERT_NE(entry.english, nullptr);
+    EXPECT_EQ(entry.english->items.size(), 2u);
+
+    SectionReferenceUpdate u;
+    u.current = &entry;
+    u.oldNumber = "033000";
+    u.newNumber = "034000";
+    EXPECT_EQ(applyReferenceUpdate(u), 3); // two English occurrences, one French
+    EXPECT_EQ(u.count, 3);
+
+    const RefIDElem* item = body->referenceMaps().referenceMap(0)->lookup("03 30 00");
+    for (SRTItemInstance* o : *item->occurrences()) {
+        Tag& ref = *static_cast<RefIDItemInstance*>(o)->paragraphElement;
+        std::string rid;
+        ASSERT_TRUE(ref.findAttribute("RID", rid));
+        EXPECT_EQ(rid, "S034000");
+        EXPECT_EQ(std::string(ref.children()->front().text->view()), "03&nbsp;40&nbsp;00");
+    }
+    // Nothing names the old number any more.
+    EXPECT_EQ(applyReferenceUpdate(u), 0);
+    u.current = nullptr;
+    EXPECT_EQ(applyReferenceUpdate(u), 0);
 }
