@@ -39,6 +39,7 @@ inline constexpr StoreError HeaderRebuild1 = -81;
 inline constexpr StoreError HeaderRebuild4 = -84;
 inline constexpr StoreError HeaderRebuild5 = -85;
 inline constexpr StoreError BufferTooShort = -83;      // a section buffer shorter than 16 bytes
+inline constexpr StoreError ConversionFailed = -86;    // a structured text gave no line text
 } // namespace err
 
 } // namespace tamrin

@@ -11,6 +11,7 @@
 #include "sectiontext/FormatLine.h"
 #include "sectiontext/HdrTexts.h"
 #include "store/Codenum.h"
+#include "store/CommandId.h"
 #include "store/CodenumArray.h"
 #include "store/DateStamp.h"
 #include "store/ProjectSlot.h"
@@ -249,6 +250,44 @@ public:
     StoreError storeFileAsSectionText(codenum code, std::string_view sourcePath, std::string_view name, bool clean,
                                       const FormatSettings* format, int characterMode);
 
+    // ---- opening, storing and giving up section texts (RixPIOSectionTexts.cpp) ----
+    // Read modes of readStoredText.
+    static constexpr int kReadWhole = 0;      // format line and stored text
+    static constexpr int kReadConverted = 1;  // a structured text converted to line text
+    static constexpr int kReadTextOnly = 2;   // the stored text alone
+    StoreError ZopenSection(codenum code, int language, bool convertStructured, int numberFormat, bool headerFlag,
+                            bool textOnly, std::size_t* prefixLength, bool keepFormat);
+    // The section's text as mode asks, the format line rebuilt from format.
+    StoreError readStoredText(codenum code, int mode, const FormatSettings& format, std::string* name,
+                              std::string* text, std::size_t* prefixLength);
+    StoreError readSectionSourceName(codenum code, std::string& name);
+    StoreError copySectionText(codenum code, char* destination, std::size_t& count, std::size_t capacity);
+    StoreError zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectHeader);
+    StoreError closeSection(codenum code, codenum& newCode, bool keepOpen, bool useProjectHeader);
+    StoreError resetSection(codenum code);
+    StoreError discardSection(codenum code);
+    // level 12 keeps the entry's level.
+    StoreError remSection(codenum code, int level);
+    bool testAuxFlag(codenum code, std::uint8_t mask);
+    std::uint64_t storedTextSize(codenum code);
+    bool isSectionOpen(codenum code) { return runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text.has_value(); }
+    // The format a section is shown and edited with; a structured section
+    // takes its language from the argument (1 French).
+    FormatSettings effectiveSectionFormat(codenum code, int language);
+
+    // ---- working files and section transactions (RixPIOEditFiles.cpp, RixPIOTransactions.cpp) ----
+    StoreError createSectionEditFile(codenum code, std::string& path, int language, int numberFormat);
+    StoreError writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
+                                    int numberFormat);
+    // True when a section of any open project has path as its working file.
+    bool isWorkingFileInUse(const std::string& path) const;
+    bool openTransaction(codenum code, CommandId id);
+    // Releases the lock only when `id` holds it (-34 otherwise).
+    StoreError closeTransactionSectionProperties(codenum code, CommandId id);
+    StoreError autoSaveSection(codenum code, codenum second);
+    StoreError autoSaveSections(const CodenumArray& codes, bool writeGroups, bool updateMarks);
+    StoreError saveSectionIfChanged(codenum code);
+
 private:
     StoreError failAndRelease(int slot, StoreError error);
     // Whether save and close write this project: never for a read-only open.
@@ -260,6 +299,12 @@ private:
     void applyGroupFlags(int slot, std::uint64_t mask, bool link, bool toggle);
     void setFlagByte(codenum code, std::uint8_t& byte, std::uint8_t mask, bool on, const char* tag);
     StoreError readOneGroup(int slot, std::uint64_t offset);
+    OpenSection& openState(codenum code) { return runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)]; }
+    StoreError editSectionText(codenum code, const FormatSettings& format, std::string& text);
+    StoreError storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name, codenum& fresh);
+    StoreError dropWorkingFile(const std::string& path);
+    bool writesAllowed(int slot) const;
+    StoreError finishAutoSave(int slot, StoreError rc, bool updateMarks);
 
     std::array<ProjectSlot, kSlots> slots_;
     TraceHook traceHook_;

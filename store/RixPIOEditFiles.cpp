@@ -1,0 +1,122 @@
+// Working files: a section handed to the outside editor as a line-format file
+// in the process's private temporary folder.
+#include "store/RixPIO.h"
+
+#include "platform/PrivateTemp.h"
+#include "sectiontext/FileUtils.h"
+
+#include <unistd.h>
+
+namespace tamrin {
+
+namespace {
+
+// A section file key that reads well at the front of a file name: five
+// characters led by a digit, 'A'-'G' or 'Z', or 6, 8 or 10 digits led by 0-4.
+bool keyNamesFile(std::string_view key)
+{
+    const bool restAreDigits = key.size() > 1 && key.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    if (key.size() == 5) {
+        const char c = key[0];
+        return ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'G') || c == 'Z') && restAreDigits;
+    }
+    if (key.size() == 6 || key.size() == 8 || key.size() == 10)
+        return key[0] >= '0' && key[0] <= '4' && restAreDigits;
+    return false;
+}
+
+} // namespace
+
+bool RixPIO::isWorkingFileInUse(const std::string& path) const
+{
+    for (int n = 1; n <= kSlots; ++n) {
+        if (!isSlotInUse(n) || !slot(n).sections)
+            continue;
+        const SectionTable& t = *slot(n).sections;
+        for (int g = 1; g <= t.loadedGroups; ++g) {
+            const auto& rt = t.runtime[static_cast<std::size_t>(g - 1)];
+            if (!rt)
+                continue;
+            for (const OpenSection& open : rt->open)
+                if (open.textIsWorkingFile && open.text && *open.text == path)
+                    return true;
+        }
+    }
+    return false;
+}
+
+StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, std::string& text)
+{
+    const SectionRecord& r = getSectionRecord(code);
+    FormatSettings f = format;
+    if (r.entry.attributeMask & 0x04) {
+        if (!(f.auxFlags & FormatSettings::kAuxChanged))
+            f.auxFlags = 0;
+        f.auxFlags |= FormatSettings::kAuxBlankMarks;
+    }
+    const int mode = r.entry.isMasterDerived() ? kReadConverted : kReadWhole;
+    return readStoredText(code, mode, f, nullptr, &text, nullptr);
+}
+
+StoreError RixPIO::writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
+                                        int /*numberFormat*/)
+{
+    if (!isSlotInUse(codeSlot(code)))
+        return err::BadSlot;
+    std::string text;
+    if (const StoreError e = editSectionText(code, format, text))
+        return e;
+    return writeBufferToFile(path, text, openflag::modeCreate | openflag::modeWrite);
+}
+
+StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int language, int /*numberFormat*/)
+{
+    path.clear();
+    if (!isSlotInUse(codeSlot(code)))
+        return err::BadSlot;
+    OpenSection& open = openState(code);
+    if (open.text)
+        return err::SectionOpen;
+    if (getSectionRecord(code).textOffset == 0)
+        return err::NoStoredText;
+
+    const FormatSettings format = effectiveSectionFormat(code, language);
+    open.format = std::make_unique<FormatSettings>(format);
+    std::string text;
+    if (const StoreError e = editSectionText(code, format, text))
+        return e;
+
+    // Made exclusively under a fresh name, so an edit never takes over (or
+    // deletes) a file another project or program has; the key stays readable.
+    const std::string key = sectionFileKey(code, false);
+    const std::string prefix = keyNamesFile(key) ? key + "_" : "RIX";
+    if (privateTempFolder().empty())
+        return err::NoTempName;
+    TempFile file;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        file = createTempFile(prefix, ".spd");
+        if (file.path.empty())
+            return err::OpenFailed;
+        if (!isWorkingFileInUse(file.path))
+            break;
+        // A name another section still records (its file gone): never share it.
+        ::close(file.fd);
+        removeFile(file.path);
+        file = TempFile{};
+    }
+    if (file.path.empty())
+        return err::NoTempName;
+    ::close(file.fd);
+    if (const StoreError e = writeBufferToFile(file.path, text, openflag::modeWrite | openflag::typeBinary)) {
+        removeFile(file.path);
+        return e;
+    }
+    open.text = file.path;
+    open.textIsWorkingFile = true;
+    open.length = 0;
+    open.name.reset();
+    path = file.path;
+    return err::Ok;
+}
+
+} // namespace tamrin

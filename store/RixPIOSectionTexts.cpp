@@ -1,0 +1,346 @@
+// Section texts in memory: opening a section's text, storing an open text as
+// a new version, giving it up, and retiring a section.
+#include "store/RixPIO.h"
+
+#include "platform/AppSingletons.h"
+#include "platform/PrivateTemp.h"
+#include "platform/Services.h"
+#include "sectiontext/FileUtils.h"
+#include "store/ChkPoint.h"
+#include "store/WorkingFileGuard.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace tamrin {
+
+namespace {
+
+constexpr int kLevelEdited = 4;
+constexpr int kLevelEditing = 5;
+constexpr int kLevelCutLoose = 6;
+constexpr int kKeepLevel = 12;
+// An edited section file larger than this is not one.
+constexpr std::size_t kMaxWorkingFileBytes = 64u << 20;
+
+std::size_t idx(codenum code) { return static_cast<std::size_t>(codeItem(code) - 1); }
+
+void stampNow(DateStamp& stamp)
+{
+    std::tm now{};
+    const std::time_t t = std::time(nullptr);
+    localtime_r(&t, &now);
+    stamp.set(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+}
+
+// The entry of the version that replaces old.
+SectionEntry newVersionEntry(const SectionEntry& old, bool keepOpen)
+{
+    SectionEntry e = old;
+    if (e.sourceType == 1 || e.sourceType == 6 || e.sourceType == 9)
+        e.sourceType = 0;
+    e.level = keepOpen ? kLevelEditing : kLevelEdited;
+    e.attributeSet &= static_cast<std::uint8_t>(~1u);
+    e.attributeValues &= static_cast<std::uint8_t>(~1u);
+    e.attributeMask &= 0x7C;
+    e.word36 = 0;
+    e.word50 = 0;
+    e.word52 = 0;
+    e.byte56 = 0;
+    stampNow(e.date);
+    return e;
+}
+
+} // namespace
+
+FormatSettings RixPIO::effectiveSectionFormat(codenum code, int language)
+{
+    FormatSettings eff = FormatSettings::makeDefault();
+    const SectionRecord& r = getSectionRecord(code);
+    effectiveFormatSettings(eff, slot(codeSlot(code)).header->format, r.format);
+    if (r.entry.isMasterDerived()) {
+        if (language == 1)
+            eff.flags |= FormatSettings::kFrench;
+        else
+            eff.flags &= static_cast<std::uint8_t>(~FormatSettings::kFrench);
+    }
+    return eff;
+}
+
+StoreError RixPIO::readStoredText(codenum code, int mode, const FormatSettings& format, std::string* name,
+                                  std::string* text, std::size_t* prefixLength)
+{
+    const int n = codeSlot(code);
+    SectionTextRecord head;
+    std::string full;
+    const bool wantText = text != nullptr || mode == kReadConverted;
+    if (const StoreError e =
+            readSectionTextRecord(n, textRecordOffset(code), head, name, wantText ? &full : nullptr, &format))
+        return e;
+    const std::size_t prefix = full.size() - std::min<std::size_t>(full.size(), head.textLength);
+    if (prefixLength)
+        *prefixLength = prefix;
+    if (mode == kReadConverted) {
+        // Structured texts are converted by the master parser; a text that
+        // cannot be converted is never handed out as if it were line text.
+        return err::ConversionFailed;
+    }
+    if (!text)
+        return err::Ok;
+    if (mode == kReadTextOnly)
+        full.erase(0, prefix);
+    *text = std::move(full);
+    return err::Ok;
+}
+
+StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructured, int /*numberFormat*/,
+                                bool /*headerFlag*/, bool textOnly, std::size_t* prefixLength, bool keepFormat)
+{
+    if (!isSlotInUse(codeSlot(code)))
+        return err::BadSlot;
+    OpenSection& open = openState(code);
+    if (open.text)
+        return err::SectionOpen;
+    const SectionRecord& r = getSectionRecord(code);
+    if (r.textOffset == 0)
+        return err::NoStoredText;
+    const FormatSettings eff = effectiveSectionFormat(code, language);
+    if (keepFormat)
+        open.format = std::make_unique<FormatSettings>(eff);
+    const int mode = convertStructured && r.entry.isMasterDerived() ? kReadConverted
+                     : textOnly                                     ? kReadTextOnly
+                                                                    : kReadWhole;
+    std::string name, text;
+    std::size_t prefix = 0;
+    if (const StoreError e = readStoredText(code, mode, eff, &name, &text, &prefix))
+        return e;
+    if (prefixLength)
+        *prefixLength = prefix;
+    open.name = std::move(name);
+    open.length = static_cast<std::uint32_t>(text.size());
+    open.text = std::move(text);
+    open.textIsWorkingFile = false;
+    return err::Ok;
+}
+
+StoreError RixPIO::readSectionSourceName(codenum code, std::string& name)
+{
+    if (!isSlotInUse(codeSlot(code)))
+        return err::BadSlot;
+    if (openState(code).text)
+        return err::SectionOpen;
+    if (getSectionRecord(code).textOffset == 0)
+        return err::NoStoredText;
+    SectionTextRecord head;
+    return readTextRecord(codeSlot(code), textRecordOffset(code), head, &name, nullptr);
+}
+
+StoreError RixPIO::copySectionText(codenum code, char* destination, std::size_t& count, std::size_t capacity)
+{
+    count = 0;
+    if (const StoreError e = ZopenSection(code, 0, false, 0, false, true, nullptr, false))
+        return e;
+    const std::string& text = *openState(code).text;
+    count = std::min(capacity, text.size());
+    if (count)
+        std::memcpy(destination, text.data(), count);
+    return resetSection(code);
+}
+
+StoreError RixPIO::dropWorkingFile(const std::string& path)
+{
+    // Only a file this process made in its own folder is ever deleted.
+    const std::string& folder = privateTempFolder();
+    if (folder.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0)
+        return err::WorkingFileUndeletable;
+    if (!fileExists(path))
+        return err::Ok;
+    if (const WorkingFileGuard* guard = appSingleton<WorkingFileGuard>(); guard && guard->isHeld(path))
+        return err::WorkingFileLocked;
+    {
+        LockedFile probe;
+        const StoreError e = openWithFlags(probe, path, openflag::modeRead | openflag::shareDenyWrite);
+        if (e == err::FileMissingForRead)
+            return err::Ok;
+        if (e != err::Ok)
+            return err::WorkingFileLocked;
+    }
+    return removeFile(path) ? err::Ok : err::WorkingFileUndeletable;
+}
+
+StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name, codenum& fresh)
+{
+    const int n = codeSlot(code);
+    const OpenSection& open = openState(code);
+    const bool clean = entry.sourceType == 0;
+    std::string content;
+    std::string source;
+    if (open.textIsWorkingFile) {
+        source = *open.text;
+        if (const StoreError e = readFileIntoBuffer(source, content, kMaxWorkingFileBytes))
+            return e;
+    } else {
+        content = *open.text;
+    }
+    // An empty text would retire the real one for nothing.
+    if (content.empty())
+        return err::ShortRead;
+    if (const StoreError e = addSection(n, entry, {}, fresh))
+        return e;
+    const StoreError e =
+        writeSectionText(fresh, source, content, name, clean, open.textIsWorkingFile ? open.format.get() : nullptr,
+                         static_cast<int>(open.characterMode));
+    if (e != err::Ok) {
+        // The record added for the version must not stay behind without a text.
+        std::uint16_t replaced = kNoSection;
+        dropLastSection(n, false, replaced);
+        fresh = kNoSection;
+    }
+    return e;
+}
+
+StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool useProjectHeader)
+{
+    newCode = kNoSection;
+    if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
+        return err::SectionNotOpen;
+    const int n = codeSlot(code);
+    SectionTextRecord head;
+    std::string name;
+    if (const StoreError e = readTextRecord(n, textRecordOffset(code), head, &name, nullptr))
+        return e;
+    SectionRecord* old = &getSectionRecord(code);
+    if (old->entry.level == kLevelEditing) {
+        trace(n, kTraceSection, "closeSection - set SectAttr.Level");
+        old->entry.level = kLevelCutLoose;
+        markSectionChanged(code);
+    }
+    const SectionEntry entry = newVersionEntry(old->entry, keepOpen);
+
+    OpenSection& open = openState(code);
+    HdrLayout layout = old->layout;
+    HdrLayout* projectLayout = nullptr;
+    if (open.layout)
+        layout = *open.layout;
+    else if (useProjectHeader && getProjectHdrLayout(n, projectLayout) && projectLayout)
+        layout = *projectLayout;
+
+    trace(n, kTraceSection, "closeSection");
+    codenum fresh = kNoSection;
+    if (const StoreError e = storeNewVersion(code, entry, name, fresh))
+        return e;
+
+    // Adding may have moved the group blocks: look the old record up again.
+    OpenSection& was = openState(code);
+    std::string text = std::move(*was.text);
+    const bool workingFile = was.textIsWorkingFile;
+    const std::uint32_t length = was.length;
+    std::unique_ptr<FormatSettings> format = std::move(was.format);
+    freeOpenSectionBuffers(code, false);
+    remSection(code, kKeepLevel);
+    linkVersion(fresh, code);
+
+    SectionRecord& fr = getSectionRecord(fresh);
+    fr.layout = layout;
+    fr.layout.recountRows();
+    newCode = fresh;
+
+    if (keepOpen) {
+        OpenSection& next = openState(fresh);
+        next.text = std::move(text);
+        next.textIsWorkingFile = workingFile;
+        next.length = length;
+        next.format = std::move(format);
+        return err::Ok;
+    }
+    return workingFile ? dropWorkingFile(text) : err::Ok;
+}
+
+StoreError RixPIO::zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectHeader)
+{
+    newCode = kNoSection;
+    if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
+        return err::SectionNotOpen;
+    OpenSection& open = openState(code);
+    if (open.textIsWorkingFile) {
+        // The text replaces the edit: its working file is no longer wanted.
+        dropWorkingFile(*open.text);
+        open.textIsWorkingFile = false;
+    }
+    open.length = static_cast<std::uint32_t>(text.size());
+    open.text = std::move(text);
+    return closeSection(code, newCode, false, useProjectHeader);
+}
+
+StoreError RixPIO::resetSection(codenum code)
+{
+    if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
+        return err::SectionNotOpen;
+    OpenSection& open = openState(code);
+    if (open.textIsWorkingFile)
+        dropWorkingFile(*open.text);
+    freeOpenSectionBuffers(code, false);
+    return err::Ok;
+}
+
+StoreError RixPIO::discardSection(codenum code)
+{
+    if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
+        return err::SectionNotOpen;
+    OpenSection& open = openState(code);
+    // Only a working file is deleted; an open text held in memory is no path.
+    const StoreError result = open.textIsWorkingFile ? dropWorkingFile(*open.text) : err::Ok;
+    freeOpenSectionBuffers(code, false);
+    SectionEntry& e = getSectionRecord(code).entry;
+    if (e.level == kLevelEditing) {
+        trace(codeSlot(code), kTraceSection, "discardSection - reset SectAttr.Level");
+        e.level = kLevelEdited;
+        markSectionChanged(code);
+    }
+    return result;
+}
+
+StoreError RixPIO::remSection(codenum code, int level)
+{
+    if (openState(code).text)
+        return err::SectionOpen;
+    if (isRetired(code))
+        return err::AlreadyRetired;
+    SectionRecord& r = getSectionRecord(code);
+    if (r.entry.isMasterDerived())
+        return err::Ok;
+    const int n = codeSlot(code);
+    if (level == kKeepLevel) {
+        trace(n, kTraceSection, "remSection - set sectblk_p.isRetired");
+    } else {
+        trace(n, kTraceSection, "remSection - reset SectAttr.Level, set sectblk_p.isRetired");
+        r.entry.level = level;
+    }
+    const ChkPoint* chk = appSingleton<ChkPoint>();
+    if (chk && chk->pending(n) != 0) {
+        // Undo restores the changed flag the section had before the command.
+        GroupRuntimeTable& rt = runtime(code);
+        const std::uint32_t changed = rt.sectionChanged[idx(code)] ? 1 : 0;
+        const std::uint64_t bit = std::uint64_t{1} << idx(code);
+        rt.preChangeMask = changed ? (rt.preChangeMask | bit) : (rt.preChangeMask & ~bit);
+        rt.savedState[idx(code)] = static_cast<std::uint16_t>(changed << 12 | (getBaseCode(code) & 0x0FFF));
+    }
+    stampNow(r.isRetired);
+    markSectionChanged(code);
+    return err::Ok;
+}
+
+bool RixPIO::testAuxFlag(codenum code, std::uint8_t mask) { return (getSectionRecord(code).format.auxFlags & mask) != 0; }
+
+std::uint64_t RixPIO::storedTextSize(codenum code)
+{
+    if (getSectionRecord(code).textOffset == 0)
+        return 0;
+    SectionTextRecord head;
+    if (readTextRecord(codeSlot(code), textRecordOffset(code), head, nullptr, nullptr) != err::Ok)
+        return 0;
+    return head.recordSize();
+}
+
+} // namespace tamrin

@@ -1,0 +1,399 @@
+// The edit round trip: a section handed out as a working file, changed as an
+// editor would change it, and taken back as a new version (or given up).
+#include "StoreFixture.h"
+
+#include "platform/PrivateTemp.h"
+#include "sectiontext/FileUtils.h"
+#include "store/WorkingFileGuard.h"
+#include "store/testing/RecordingFileViewers.h"
+
+#include <sys/stat.h>
+
+#include <set>
+
+namespace tamrin::testing {
+namespace {
+
+// The editor bridge's answer in tests: the paths it is told are still open.
+class FakeGuard final : public WorkingFileGuard {
+public:
+    std::set<std::string> held;
+    bool isHeld(const std::string& path) const override { return held.count(path) != 0; }
+};
+
+class EditRoundTrip : public StoreFixture {
+public:
+    EditRoundTrip() : guardInstalled(&guard) {}
+
+    int newProject(const std::string& name)
+    {
+        int slot = 0;
+        EXPECT_EQ(store.createProject(0, slot, 0, 0, false, path(name), true), err::Ok);
+        return slot;
+    }
+
+    // What the editor does on a save: the format line it was given, a new body.
+    static void editorSaves(const std::string& file, const std::string& body, std::time_t when)
+    {
+        const std::string old = contents(file);
+        const std::size_t lineEnd = old.find("\r\n");
+        ASSERT_NE(lineEnd, std::string::npos);
+        ASSERT_EQ(writeBufferToFile(file, old.substr(0, lineEnd + 2) + body, openflag::modeCreate | openflag::modeWrite),
+                  err::Ok);
+        ASSERT_TRUE(setFileTime(file, when));
+    }
+
+    static std::string localStamp(std::time_t when)
+    {
+        std::tm t{};
+        localtime_r(&when, &t);
+        DateStamp s;
+        s.set(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+        return std::string(s.dateText()) + " " + std::string(s.timeText());
+    }
+
+    static std::string stampText(const DateStamp& s) { return std::string(s.dateText()) + " " + std::string(s.timeText()); }
+
+    FakeGuard guard;
+    ScopedAppSingleton<WorkingFileGuard> guardInstalled;
+};
+
+TEST_F(EditRoundTrip, SavedEditBecomesTheNewVersionAndUndoRestoresTheOld)
+{
+    const int slot = newProject("trip.spp");
+    const std::string body = text("original", 4);
+    const codenum code = add(slot, "012345", body);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+
+    std::string file;
+    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+    EXPECT_EQ(file.rfind(privateTempFolder() + "/012345_", 0), 0u) << file;
+    EXPECT_EQ(file.substr(file.size() - 4), ".spd");
+    const std::string handedOut = contents(file);
+    std::string expected;
+    ASSERT_EQ(store.readStoredText(code, RixPIO::kReadWhole, store.effectiveSectionFormat(code, 0), nullptr,
+                                   &expected, nullptr),
+              err::Ok);
+    EXPECT_EQ(handedOut, expected);
+    EXPECT_EQ(handedOut.substr(handedOut.size() - body.size()), body);
+    EXPECT_EQ(handedOut[0], '\0'); // the format line leads
+    EXPECT_TRUE(store.isWorkingFileInUse(file));
+    std::string again;
+    EXPECT_EQ(store.createSectionEditFile(code, again, 0, 1), err::SectionOpen);
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(store.ZopenSection(code, 0, false, 0, false, false, nullptr, false), err::SectionOpen);
+
+    const std::string edited = text("edited", 5);
+    const std::time_t when = 1700000000;
+    editorSaves(file, edited, when);
+
+    const int pos = chk.beginCheckpoint(slot, cmd::CloseSectEdit, 1);
+    ASSERT_GE(pos, 0);
+    codenum fresh = kNoSection;
+    ASSERT_EQ(store.closeSection(code, fresh, false, false), err::Ok);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+
+    ASSERT_NE(fresh, code);
+    EXPECT_EQ(storedText(fresh).substr(storedText(fresh).size() - edited.size()), edited);
+    const SectionRecord& r = store.getSectionRecord(fresh);
+    EXPECT_EQ(stampText(r.entry.date), localStamp(when));
+    EXPECT_EQ(r.entry.level, 4);
+    EXPECT_EQ(r.replacedCode, SectionRecord::kReplacedFlag | localCode(code));
+    EXPECT_TRUE(store.isRetired(code));
+    EXPECT_FALSE(store.isSectionOpen(code));
+    EXPECT_FALSE(store.isSectionOpen(fresh));
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_FALSE(store.isWorkingFileInUse(file));
+    std::string name;
+    ASSERT_EQ(store.readSectionSourceName(fresh, name), err::Ok);
+    EXPECT_EQ(name, "src/012345.mas"); // the source the section came from, not the working file
+
+    fakes::RecordingFileViewers views;
+    EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::CloseSectEdit);
+    EXPECT_FALSE(store.isRetired(code));
+    codenum current = kNoSection;
+    ASSERT_TRUE(store.currentVersion(code, current));
+    EXPECT_EQ(current, code);
+    EXPECT_EQ(store.lastSectionCode(slot), code);
+    EXPECT_EQ(storedText(code).substr(storedText(code).size() - body.size()), body);
+}
+
+TEST_F(EditRoundTrip, SaveAndContinueKeepsTheEditOpenOnTheNewVersion)
+{
+    const int slot = newProject("keep.spp");
+    const codenum code = add(slot, "012345", text("original"));
+    std::string file;
+    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+    editorSaves(file, text("first save"), 1700000100);
+
+    codenum second = kNoSection;
+    ASSERT_EQ(store.closeSection(code, second, true, false), err::Ok);
+    EXPECT_EQ(store.getSectionRecord(second).entry.level, 5);
+    EXPECT_TRUE(store.isSectionOpen(second));
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_TRUE(store.isWorkingFileInUse(file));
+
+    editorSaves(file, text("second save"), 1700000200);
+    codenum third = kNoSection;
+    ASSERT_EQ(store.closeSection(second, third, false, false), err::Ok);
+    EXPECT_EQ(store.getSectionRecord(second).entry.level, 6); // an intermediate save, cut loose
+    EXPECT_EQ(store.getSectionRecord(third).entry.level, 4);
+    EXPECT_EQ(stampText(store.getSectionRecord(third).entry.date), localStamp(1700000200));
+    EXPECT_FALSE(fileExists(file));
+}
+
+TEST_F(EditRoundTrip, DiscardDropsTheWorkingFileAndStoresNothing)
+{
+    const int slot = newProject("discard.spp");
+    const codenum code = add(slot, "012345", text("original"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const std::uint64_t size = fileSize(path("discard.spp"));
+    std::string file;
+    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+    editorSaves(file, text("thrown away"), 1700000000);
+
+    EXPECT_EQ(store.discardSection(code), err::Ok);
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_FALSE(store.isSectionOpen(code));
+    EXPECT_EQ(store.lastSectionCode(slot), code);
+    EXPECT_FALSE(store.isRetired(code));
+    EXPECT_EQ(fileSize(path("discard.spp")), size);
+    EXPECT_EQ(store.discardSection(code), err::SectionNotOpen);
+}
+
+TEST_F(EditRoundTrip, AnEmptyOrMissingWorkingFileStoresNothingAndKeepsTheEdit)
+{
+    const int slot = newProject("empty.spp");
+    const codenum code = add(slot, "012345", text("original"));
+    std::string file;
+    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+    ASSERT_EQ(writeBufferToFile(file, "", openflag::modeCreate | openflag::modeWrite), err::Ok);
+
+    codenum fresh = kNoSection;
+    EXPECT_EQ(store.closeSection(code, fresh, false, false), err::ShortRead);
+    EXPECT_EQ(fresh, kNoSection);
+    EXPECT_EQ(store.lastSectionCode(slot), code);
+    EXPECT_FALSE(store.isRetired(code));
+    EXPECT_TRUE(store.isSectionOpen(code));
+    EXPECT_TRUE(fileExists(file));
+
+    ASSERT_TRUE(removeFile(file));
+    EXPECT_NE(store.closeSection(code, fresh, false, false), err::Ok);
+    EXPECT_EQ(store.lastSectionCode(slot), code);
+    EXPECT_EQ(store.discardSection(code), err::Ok);
+}
+
+TEST_F(EditRoundTrip, TwoProjectsWithTheSameKeyGetTheirOwnWorkingFiles)
+{
+    const int a = newProject("a.spp");
+    const int b = newProject("b.spp");
+    const codenum ca = add(a, "012345", text("from a"));
+    const codenum cb = add(b, "012345", text("from b"));
+    // A file left where a fixed name would have been is not the store's.
+    const std::string stray = privateTempFolder() + "/012345.spd";
+    ASSERT_EQ(writeBufferToFile(stray, "not ours", openflag::modeCreate | openflag::modeWrite), err::Ok);
+
+    std::string fa, fb;
+    ASSERT_EQ(store.createSectionEditFile(ca, fa, 0, 1), err::Ok);
+    ASSERT_EQ(store.createSectionEditFile(cb, fb, 0, 1), err::Ok);
+    EXPECT_NE(fa, fb);
+    EXPECT_NE(contents(fa).find("from a"), std::string::npos);
+    EXPECT_NE(contents(fb).find("from b"), std::string::npos);
+
+    EXPECT_EQ(store.discardSection(ca), err::Ok);
+    EXPECT_FALSE(fileExists(fa));
+    EXPECT_TRUE(fileExists(fb));
+    EXPECT_EQ(contents(stray), "not ours");
+    codenum fresh = kNoSection;
+    ASSERT_EQ(store.closeSection(cb, fresh, false, false), err::Ok);
+    EXPECT_NE(storedText(fresh).find("from b"), std::string::npos);
+    EXPECT_EQ(contents(stray), "not ours");
+    removeFile(stray);
+}
+
+TEST_F(EditRoundTrip, KeysThatDoNotNameAFileGetTheGeneralPrefix)
+{
+    const int slot = newProject("keys.spp");
+    // Six digits led by a digit above 4 do not read as a section file name.
+    const codenum code = add(slot, "512345", text("odd key"));
+    std::string file;
+    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+    EXPECT_EQ(file.rfind(privateTempFolder() + "/RIX", 0), 0u) << file;
+    EXPECT_EQ(store.discardSection(code), err::Ok);
+}
+
+TEST_F(EditRoundTrip, AFileTheEditorStillHoldsIsKept)
+{
+    const int slot = newProject("held.spp");
+    const codenum code = add(slot, "012345", text("original"));
+    std::string file;
+    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+    editorSaves(file, text("saved while open"), 1700000000);
+    guard.held.insert(file);
+
+    codenum fresh = kNoSection;
+    EXPECT_EQ(store.closeSection(code, fresh, false, false), err::WorkingFileLocked);
+    ASSERT_NE(fresh, kNoSection); // stored before the delete was tried
+    EXPECT_NE(storedText(fresh).find("saved while open"), std::string::npos);
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_FALSE(store.isSectionOpen(fresh));
+
+    std::string second;
+    ASSERT_EQ(store.createSectionEditFile(fresh, second, 0, 1), err::Ok);
+    guard.held.insert(second);
+    EXPECT_EQ(store.discardSection(fresh), err::WorkingFileLocked);
+    EXPECT_FALSE(store.isSectionOpen(fresh)); // the edit state goes whatever the delete did
+    EXPECT_TRUE(fileExists(second));
+    guard.held.clear();
+    removeFile(file);
+    removeFile(second);
+}
+
+TEST_F(EditRoundTrip, OpenCloseAndResetInMemory)
+{
+    const int slot = newProject("mem.spp");
+    const std::string body = text("memory", 6);
+    const codenum code = add(slot, "012345", body);
+
+    std::size_t prefix = 0;
+    ASSERT_EQ(store.ZopenSection(code, 0, false, 0, false, false, &prefix, true), err::Ok);
+    ASSERT_NE(store.openSectionFormat(code), nullptr);
+    EXPECT_GT(prefix, 0u);
+    EXPECT_EQ(store.resetSection(code), err::Ok);
+    EXPECT_EQ(store.resetSection(code), err::SectionNotOpen);
+    EXPECT_EQ(store.openSectionFormat(code), nullptr);
+
+    struct Case {
+        std::size_t capacity;
+        std::size_t expected;
+    };
+    for (const Case c : {Case{body.size() + 50, body.size()}, Case{10, 10}}) {
+        std::string out(c.capacity, '\xEE');
+        std::size_t count = 0;
+        ASSERT_EQ(store.copySectionText(code, out.data(), count, c.capacity), err::Ok);
+        EXPECT_EQ(count, c.expected);
+        EXPECT_EQ(out.substr(0, count), body.substr(0, count));
+        EXPECT_FALSE(store.isSectionOpen(code));
+    }
+
+    ASSERT_EQ(store.ZopenSection(code, 0, false, 0, false, false, nullptr, false), err::Ok);
+    std::string changed = store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text->substr(0, prefix);
+    changed += text("changed in memory");
+    codenum fresh = kNoSection;
+    ASSERT_EQ(store.zcloseSection(code, changed, fresh, false), err::Ok);
+    EXPECT_EQ(storedText(fresh).substr(prefix), text("changed in memory"));
+    EXPECT_TRUE(store.isRetired(code));
+    EXPECT_EQ(store.closeSection(code, fresh, false, false), err::SectionNotOpen);
+    EXPECT_EQ(store.remSection(code, 12), err::AlreadyRetired);
+}
+
+TEST_F(EditRoundTrip, StructuredSectionsAreNeverRetired)
+{
+    const int slot = newProject("rem.spp");
+    const codenum master = add(slot, "012345", "<sect>x</sect>\r\n", 1);
+    const codenum plain = add(slot, "012346", text("plain"));
+    EXPECT_EQ(store.remSection(master, 12), err::Ok);
+    EXPECT_FALSE(store.isRetired(master));
+    EXPECT_EQ(store.remSection(plain, 3), err::Ok);
+    EXPECT_TRUE(store.isRetired(plain));
+    EXPECT_EQ(store.getSectionRecord(plain).entry.level, 3);
+}
+
+TEST_F(EditRoundTrip, TheTransactionReleasesOnlyItsOwnLock)
+{
+    const int slot = newProject("lock.spp");
+    const codenum code = add(slot, "012345", text("x"));
+    ASSERT_TRUE(store.openTransaction(code, cmd::EditExtSection));
+    EXPECT_FALSE(store.openTransaction(code, cmd::RetireFile));
+    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::Any), err::LockNotHeld);
+    EXPECT_EQ(chk.heldCommand(slot), cmd::EditExtSection);
+    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::EditExtSection), err::Ok);
+    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::EditExtSection), err::LockNotHeld);
+    EXPECT_TRUE(store.openTransaction(code, cmd::RetireFile));
+    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::RetireFile), err::Ok);
+}
+
+TEST_F(EditRoundTrip, AutoSaveWritesOnlyTheChangedRecords)
+{
+    const std::string file = path("auto.spp");
+    const int slot = newProject("auto.spp");
+    add(slot, "011000", text("neighbour"));
+    const codenum code = add(slot, "012345", text("original"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    store.slot(slot).autoSave = 1;
+    const std::string before = contents(file);
+
+    std::string working;
+    ASSERT_EQ(store.createSectionEditFile(code, working, 0, 1), err::Ok);
+    editorSaves(working, text("auto saved"), 1700000000);
+    const int pos = chk.beginCheckpoint(slot, cmd::CloseSectEdit, 1);
+    codenum fresh = kNoSection;
+    ASSERT_EQ(store.closeSection(code, fresh, false, false), err::Ok);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    capture.status.stringIds.clear();
+    ASSERT_EQ(store.autoSaveSection(fresh, code), err::Ok);
+    EXPECT_EQ(capture.status.stringIds, (std::vector<int>{203, 204}));
+
+    const std::string after = contents(file);
+    ASSERT_GE(after.size(), before.size());
+    const std::uint64_t group = store.slot(slot).sections->offset(codeGroup(code));
+    struct Range {
+        std::uint64_t from, to;
+    };
+    const std::vector<Range> allowed = {
+        {group + GroupBlock::recordOffset(codeItem(code)), group + GroupBlock::recordOffset(codeItem(code) + 1)},
+        {group + GroupBlock::recordOffset(codeItem(fresh)), group + GroupBlock::recordOffset(codeItem(fresh) + 1)},
+        {group + GroupBlock::kCountOffset, group + GroupBlock::kCountOffset + 2},
+    };
+    std::size_t changedOutside = 0, changedInside = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        bool inside = false;
+        for (const Range& r : allowed)
+            inside = inside || (i >= r.from && i < r.to);
+        (inside ? changedInside : changedOutside) += 1;
+    }
+    EXPECT_EQ(changedOutside, 0u);
+    EXPECT_GT(changedInside, 0u);
+
+    // A second reader of the file sees the new version without a save.
+    RixPIO reader;
+    int rs = 0;
+    const StoreError rc = reader.openProject(file, 1, rs);
+    ASSERT_TRUE(rc == err::Ok || rc == err::ReadOnly);
+    ASSERT_EQ(reader.loadProject(rs), err::Ok);
+    const codenum seen = codeInSlot(rs, localCode(fresh));
+    ASSERT_TRUE(reader.isValidCode(seen));
+    EXPECT_TRUE(reader.isRetired(codeInSlot(rs, localCode(code))));
+    SectionTextRecord head;
+    std::string body;
+    ASSERT_EQ(reader.readSectionTextRecord(rs, reader.textRecordOffset(seen), head, nullptr, &body, nullptr), err::Ok);
+    EXPECT_NE(body.find("auto saved"), std::string::npos);
+}
+
+TEST_F(EditRoundTrip, AutoSaveLeavesAReadOnlyProjectAlone)
+{
+    const std::string file = path("ro.spp");
+    int slot = newProject("ro.spp");
+    const codenum code = add(slot, "012345", text("x"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    ASSERT_EQ(store.closeProject(slot), err::Ok);
+    const StoreError rc = store.openProject(file, 1, slot);
+    ASSERT_TRUE(rc == err::Ok || rc == err::ReadOnly);
+    ASSERT_EQ(store.loadProject(slot), err::Ok);
+    const std::string before = contents(file);
+    capture.status.stringIds.clear();
+    const codenum again = codeInSlot(slot, localCode(code));
+    store.markSectionChanged(again);
+    EXPECT_EQ(store.autoSaveSection(again, kNoSection), err::Ok);
+    CodenumArray all;
+    all.add(kNoSection);
+    EXPECT_EQ(store.autoSaveSections(all, true, true), err::Ok);
+    EXPECT_EQ(store.saveSectionIfChanged(again), err::Ok);
+    EXPECT_TRUE(capture.status.stringIds.empty());
+    EXPECT_EQ(contents(file), before);
+}
+
+} // namespace
+} // namespace tamrin::testing
