@@ -10,6 +10,7 @@
 #include "platform/StoreError.h"
 #include "sectiontext/FormatLine.h"
 #include "sectiontext/HdrTexts.h"
+#include "sectiontext/SectionExportOptions.h"
 #include "store/Codenum.h"
 #include "store/CommandId.h"
 #include "store/CodenumArray.h"
@@ -27,6 +28,14 @@
 #include <string_view>
 
 namespace tamrin {
+
+// How a structured text is converted: filter flags 2 (public only) or 4
+// (private only), the number-format option and a template's head patch.
+struct StructuredRead {
+    int filterFlags = 0;
+    int numberFormat = 0;
+    const HdrTexts* head = nullptr;
+};
 
 class RixPIO {
 public:
@@ -259,7 +268,7 @@ public:
                             bool textOnly, std::size_t* prefixLength, bool keepFormat);
     // The section's text as mode asks, the format line rebuilt from format.
     StoreError readStoredText(codenum code, int mode, const FormatSettings& format, std::string* name,
-                              std::string* text, std::size_t* prefixLength);
+                              std::string* text, std::size_t* prefixLength, const StructuredRead& structured = {});
     StoreError readSectionSourceName(codenum code, std::string& name);
     StoreError copySectionText(codenum code, char* destination, std::size_t& count, std::size_t capacity);
     StoreError zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectHeader);
@@ -277,6 +286,9 @@ public:
 
     // ---- working files and section transactions (RixPIOEditFiles.cpp, RixPIOTransactions.cpp) ----
     StoreError createSectionEditFile(codenum code, std::string& path, int language, int numberFormat);
+    // Opens a section with line text as its open text, a structured one
+    // converted as options say (language, filter, number format).
+    StoreError openSectionAsLineText(codenum code, const SectionExportOptions* options);
     StoreError writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
                                     int numberFormat);
     // True when a section of any open project has path as its working file.
@@ -300,7 +312,8 @@ private:
     void setFlagByte(codenum code, std::uint8_t& byte, std::uint8_t mask, bool on, const char* tag);
     StoreError readOneGroup(int slot, std::uint64_t offset);
     OpenSection& openState(codenum code) { return runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)]; }
-    StoreError editSectionText(codenum code, const FormatSettings& format, std::string& text);
+    StoreError editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text);
+    HdrTexts templateHeadTexts(codenum code);
     StoreError storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name, codenum& fresh);
     StoreError dropWorkingFile(const std::string& path);
     bool writesAllowed(int slot) const;

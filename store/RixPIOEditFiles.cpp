@@ -45,7 +45,7 @@ bool RixPIO::isWorkingFileInUse(const std::string& path) const
     return false;
 }
 
-StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, std::string& text)
+StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text)
 {
     const SectionRecord& r = getSectionRecord(code);
     FormatSettings f = format;
@@ -55,21 +55,21 @@ StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, s
         f.auxFlags |= FormatSettings::kAuxBlankMarks;
     }
     const int mode = r.entry.isMasterDerived() ? kReadConverted : kReadWhole;
-    return readStoredText(code, mode, f, nullptr, &text, nullptr);
+    return readStoredText(code, mode, f, nullptr, &text, nullptr, StructuredRead{0, numberFormat, nullptr});
 }
 
 StoreError RixPIO::writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
-                                        int /*numberFormat*/)
+                                        int numberFormat)
 {
     if (!isSlotInUse(codeSlot(code)))
         return err::BadSlot;
     std::string text;
-    if (const StoreError e = editSectionText(code, format, text))
+    if (const StoreError e = editSectionText(code, format, numberFormat, text))
         return e;
     return writeBufferToFile(path, text, openflag::modeCreate | openflag::modeWrite);
 }
 
-StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int language, int /*numberFormat*/)
+StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int language, int numberFormat)
 {
     path.clear();
     if (!isSlotInUse(codeSlot(code)))
@@ -83,7 +83,7 @@ StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int la
     const FormatSettings format = effectiveSectionFormat(code, language);
     open.format = std::make_unique<FormatSettings>(format);
     std::string text;
-    if (const StoreError e = editSectionText(code, format, text))
+    if (const StoreError e = editSectionText(code, format, numberFormat, text))
         return e;
 
     // Made exclusively under a fresh name, so an edit never takes over (or

@@ -6,7 +6,10 @@
 #include "platform/PrivateTemp.h"
 #include "platform/Services.h"
 #include "sectiontext/FileUtils.h"
+#include "platform/FixedField.h"
 #include "store/ChkPoint.h"
+#include "store/SectionEntryText.h"
+#include "store/StructuredText.h"
 #include "store/WorkingFileGuard.h"
 
 #include <algorithm>
@@ -69,7 +72,7 @@ FormatSettings RixPIO::effectiveSectionFormat(codenum code, int language)
 }
 
 StoreError RixPIO::readStoredText(codenum code, int mode, const FormatSettings& format, std::string* name,
-                                  std::string* text, std::size_t* prefixLength)
+                                  std::string* text, std::size_t* prefixLength, const StructuredRead& structured)
 {
     const int n = codeSlot(code);
     SectionTextRecord head;
@@ -82,9 +85,17 @@ StoreError RixPIO::readStoredText(codenum code, int mode, const FormatSettings& 
     if (prefixLength)
         *prefixLength = prefix;
     if (mode == kReadConverted) {
-        // Structured texts are converted by the master parser; a text that
-        // cannot be converted is never handed out as if it were line text.
-        return err::ConversionFailed;
+        std::string sgml = full.substr(prefix);
+        if (structured.head)
+            patchSgmlHead(sgml, *structured.head);
+        ParserRunOptions options;
+        options.filter = (structured.filterFlags & 2) ? 2 : (structured.filterFlags & 4) ? 1 : 0;
+        const int language = (format.flags & FormatSettings::kFrench) ? 1 : 0;
+        if (const StoreError e = convertStructuredText(sgml, options, language, text != nullptr, structured.numberFormat))
+            return e;
+        if (text)
+            *text = full.substr(0, prefix) + sgml;
+        return err::Ok;
     }
     if (!text)
         return err::Ok;
@@ -94,7 +105,20 @@ StoreError RixPIO::readStoredText(codenum code, int mode, const FormatSettings& 
     return err::Ok;
 }
 
-StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructured, int /*numberFormat*/,
+HdrTexts RixPIO::templateHeadTexts(codenum code)
+{
+    const SectionEntry& e = getSectionRecord(code).entry;
+    HdrTexts texts;
+    copyToField(e.languageBits & 0x80 ? texts.sectionTitleFrench : texts.sectionTitleEnglish, title(e));
+    std::string number = getSectionNumberText(code);
+    if (number.size() > 11)
+        number.resize(12);
+    copyToField(texts.sectionNumber, number);
+    copyToField(texts.date, fieldText(e.approvalDate).substr(0, 15));
+    return texts;
+}
+
+StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructured, int numberFormat,
                                 bool /*headerFlag*/, bool textOnly, std::size_t* prefixLength, bool keepFormat)
 {
     if (!isSlotInUse(codeSlot(code)))
@@ -111,9 +135,15 @@ StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructur
     const int mode = convertStructured && r.entry.isMasterDerived() ? kReadConverted
                      : textOnly                                     ? kReadTextOnly
                                                                     : kReadWhole;
+    HdrTexts head;
+    StructuredRead structured{0, numberFormat, nullptr};
+    if (r.entry.sourceType == 6) {
+        head = templateHeadTexts(code);
+        structured.head = &head;
+    }
     std::string name, text;
     std::size_t prefix = 0;
-    if (const StoreError e = readStoredText(code, mode, eff, &name, &text, &prefix))
+    if (const StoreError e = readStoredText(code, mode, eff, &name, &text, &prefix, structured))
         return e;
     if (prefixLength)
         *prefixLength = prefix;
@@ -328,6 +358,34 @@ StoreError RixPIO::remSection(codenum code, int level)
     }
     stampNow(r.isRetired);
     markSectionChanged(code);
+    return err::Ok;
+}
+
+StoreError RixPIO::openSectionAsLineText(codenum code, const SectionExportOptions* options)
+{
+    if (!isSlotInUse(codeSlot(code)))
+        return err::BadSlot;
+    const bool structured = getSectionRecord(code).entry.isMasterDerived();
+    const int language = options ? (options->language ? 1 : 0) : (slot(codeSlot(code)).header->language == 1 ? 1 : 0);
+    // The format line of a structured section carries the language of its conversion.
+    std::size_t prefix = 0;
+    if (const StoreError e = ZopenSection(code, language, false, 0, !structured, false, &prefix, false))
+        return e;
+    if (!structured)
+        return err::Ok;
+    OpenSection& open = openState(code);
+    std::string text = open.text->substr(prefix);
+    ParserRunOptions run;
+    run.filter = options && options->filter >= 1 && options->filter <= 3 ? options->filter : 0;
+    const int numberFormat = options ? options->numberFormat : settingsNumberFormat();
+    if (const StoreError e = convertStructuredText(text, run, language, true, numberFormat)) {
+        // Never left open with its SGML as if it were line text.
+        resetSection(code);
+        return e;
+    }
+    open.text->resize(prefix);
+    open.text->append(text);
+    open.length = static_cast<std::uint32_t>(open.text->size());
     return err::Ok;
 }
 
