@@ -5,6 +5,7 @@
 #include "platform/PrivateTemp.h"
 #include "sectiontext/FileUtils.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace tamrin {
@@ -106,10 +107,14 @@ StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int la
     }
     if (file.path.empty())
         return err::NoTempName;
-    ::close(file.fd);
-    if (const StoreError e = writeBufferToFile(file.path, text, openflag::modeWrite | openflag::typeBinary)) {
+    // A working file is scratch handed to the editor: written through the
+    // descriptor that made it, with no need to reach the disk first.
+    FILE* out = ::fdopen(file.fd, "wb");
+    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const bool closed = out ? std::fclose(out) == 0 : ::close(file.fd) == 0;
+    if (!written || !closed) {
         removeFile(file.path);
-        return e;
+        return err::WriteFailed;
     }
     open.text = file.path;
     open.textIsWorkingFile = true;

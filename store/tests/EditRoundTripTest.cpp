@@ -287,6 +287,18 @@ TEST_F(EditRoundTrip, OpenCloseAndResetInMemory)
     EXPECT_EQ(store.remSection(code, 12), err::AlreadyRetired);
 }
 
+TEST_F(EditRoundTrip, DiscardingAnOpenTextNeverTakesTheTextForAPath)
+{
+    const int slot = newProject("victim.spp");
+    const std::string victim = path("victim.txt");
+    ASSERT_EQ(writeBufferToFile(victim, "keep me", openflag::modeCreate | openflag::modeWrite), err::Ok);
+    const codenum code = add(slot, "012345", victim);
+    ASSERT_EQ(store.ZopenSection(code, 0, false, 0, false, true, nullptr, false), err::Ok);
+    EXPECT_EQ(store.discardSection(code), err::Ok);
+    EXPECT_FALSE(store.isSectionOpen(code));
+    EXPECT_EQ(contents(victim), "keep me");
+}
+
 TEST_F(EditRoundTrip, StructuredSectionsAreNeverRetired)
 {
     const int slot = newProject("rem.spp");
@@ -333,6 +345,12 @@ TEST_F(EditRoundTrip, AutoSaveWritesOnlyTheChangedRecords)
     capture.status.stringIds.clear();
     ASSERT_EQ(store.autoSaveSection(fresh, code), err::Ok);
     EXPECT_EQ(capture.status.stringIds, (std::vector<int>{203, 204}));
+
+    CodenumArray none;
+    none.add(kNoSection);
+    none.add(kNoSection);
+    EXPECT_EQ(store.autoSaveSections(none, true, true), err::Ok);
+    EXPECT_EQ(capture.status.stringIds, (std::vector<int>{203, 204})); // nothing further
 
     const std::string after = contents(file);
     ASSERT_GE(after.size(), before.size());
