@@ -269,6 +269,9 @@ public:
     // The section's text as mode asks, the format line rebuilt from format.
     StoreError readStoredText(codenum code, int mode, const FormatSettings& format, std::string* name,
                               std::string* text, std::size_t* prefixLength, const StructuredRead& structured = {});
+    // Reads the stored text without keeping it; a structured one goes through
+    // the master parser (its header fields, statistics and summaries).
+    StoreError verifySectionText(codenum code, int language);
     StoreError readSectionSourceName(codenum code, std::string& name);
     StoreError copySectionText(codenum code, char* destination, std::size_t& count, std::size_t capacity);
     StoreError zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectHeader);

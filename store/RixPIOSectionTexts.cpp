@@ -154,6 +154,19 @@ StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructur
     return err::Ok;
 }
 
+StoreError RixPIO::verifySectionText(codenum code, int language)
+{
+    if (!isSlotInUse(codeSlot(code)))
+        return err::BadSlot;
+    if (openState(code).text)
+        return err::SectionOpen;
+    const SectionRecord& r = getSectionRecord(code);
+    if (r.textOffset == 0)
+        return err::NoStoredText;
+    const int mode = r.entry.isMasterDerived() ? kReadConverted : kReadWhole;
+    return readStoredText(code, mode, effectiveSectionFormat(code, language), nullptr, nullptr, nullptr);
+}
+
 StoreError RixPIO::readSectionSourceName(codenum code, std::string& name)
 {
     if (!isSlotInUse(codeSlot(code)))

@@ -84,7 +84,17 @@ TEST_F(StructuredSection, OpensForEditingAsLineTextInEitherLanguage)
     EXPECT_EQ(storedText(fresh).find("<sect"), std::string::npos);
     EXPECT_FALSE(store.isRetired(code));
 
+    // A verify runs the parser over the master and keeps nothing open.
+    SGMLParser parser;
+    {
+        ScopedAppSingleton<SGMLParser> installed(&parser);
+        EXPECT_EQ(store.verifySectionText(code, 0), err::Ok);
+    }
+    EXPECT_EQ(std::string(fieldText(parser.header().englishTitle)), "Summary of Work");
+    EXPECT_FALSE(store.isSectionOpen(code));
+
     ASSERT_EQ(store.openSectionAsLineText(code, nullptr), err::Ok);
+    EXPECT_EQ(store.verifySectionText(code, 0), err::SectionOpen);
     const std::string& open = *store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text;
     EXPECT_NE(open.find(parserLineText(sgml, 0)), std::string::npos);
     EXPECT_EQ(store.resetSection(code), err::Ok);
