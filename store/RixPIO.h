@@ -321,6 +321,7 @@ private:
     StoreError dropWorkingFile(const std::string& path);
     bool writesAllowed(int slot) const;
     StoreError finishAutoSave(int slot, StoreError rc, bool updateMarks);
+    StoreError writeRecordAsStanding(codenum code);
 
     std::array<ProjectSlot, kSlots> slots_;
     TraceHook traceHook_;

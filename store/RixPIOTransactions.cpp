@@ -47,6 +47,20 @@ bool RixPIO::writesAllowed(int n) const
     return !(slot(n).openMode == ProjectSlot::kReadOnly && !slot(n).forcedWrite);
 }
 
+// A record whose replacement undo has taken back is current again: the file
+// must not keep its retired stamp (memory keeps it for a redo).
+StoreError RixPIO::writeRecordAsStanding(codenum code)
+{
+    if (!successorDropped(code))
+        return writeSectionRecord(code);
+    SectionRecord& r = getSectionRecord(code);
+    const DateStamp kept = r.isRetired;
+    r.isRetired.clear();
+    const StoreError rc = writeSectionRecord(code);
+    r.isRetired = kept;
+    return rc;
+}
+
 bool RixPIO::openTransaction(codenum code, CommandId id)
 {
     ChkPoint* chk = checkpoints();
@@ -78,7 +92,7 @@ StoreError RixPIO::saveSectionIfChanged(codenum code)
         return err::BadSlot;
     if (!runtime(code).sectionChanged[static_cast<std::size_t>(codeItem(code) - 1)] || !writesAllowed(n))
         return err::Ok;
-    return writeSectionRecord(code);
+    return writeRecordAsStanding(code);
 }
 
 StoreError RixPIO::autoSaveSection(codenum code, codenum second)
@@ -89,9 +103,9 @@ StoreError RixPIO::autoSaveSection(codenum code, codenum second)
     if (!writesAllowed(n))
         return err::Ok;
     statusSink().showString(kStatusAutoSaving);
-    StoreError rc = isNoSection(second) ? err::Ok : writeSectionRecord(second);
+    StoreError rc = isNoSection(second) ? err::Ok : writeRecordAsStanding(second);
     if (rc == err::Ok)
-        rc = writeSectionRecord(code);
+        rc = writeRecordAsStanding(code);
     if (rc == err::Ok)
         rc = writeGroupCount(n, codeGroup(code));
     if (rc == err::Ok)
@@ -128,7 +142,7 @@ StoreError RixPIO::autoSaveSections(const CodenumArray& codes, bool writeGroups,
             group = codeGroup(code);
         }
         if (rc == err::Ok)
-            rc = writeSectionRecord(code);
+            rc = writeRecordAsStanding(code);
         last = code;
     }
     if (rc == err::Ok && writeGroups && !isNoSection(last)) {

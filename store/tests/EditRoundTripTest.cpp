@@ -4,6 +4,7 @@
 
 #include "platform/PrivateTemp.h"
 #include "sectiontext/FileUtils.h"
+#include "store/StoreAutoSaver.h"
 #include "store/WorkingFileGuard.h"
 #include "store/testing/RecordingFileViewers.h"
 
@@ -388,6 +389,42 @@ TEST_F(EditRoundTrip, AutoSaveWritesOnlyTheChangedRecords)
     std::string body;
     ASSERT_EQ(reader.readSectionTextRecord(rs, reader.textRecordOffset(seen), head, nullptr, &body, nullptr), err::Ok);
     EXPECT_NE(body.find("auto saved"), std::string::npos);
+}
+
+// Replacing text in a section stores it through an in-memory open; its undo
+// makes the old version current again in the file at once.
+TEST_F(EditRoundTrip, UndoOfAReplacementIsWrittenAtOnceInAnAutoSavingProject)
+{
+    const std::string file = path("undo-auto.spp");
+    const int slot = newProject("undo-auto.spp");
+    const codenum code = add(slot, "012345", text("original"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    store.slot(slot).autoSave = 1;
+    StoreAutoSaver saver(store);
+    chk.setAutoSaver(&saver);
+
+    std::size_t prefix = 0;
+    ASSERT_EQ(store.ZopenSection(code, 0, false, 0, false, false, &prefix, false), err::Ok);
+    const std::string replaced = store.runtime(code).open[0].text->substr(0, prefix) + text("replaced");
+    const int pos = chk.beginCheckpoint(slot, cmd::ReplaceText, 1);
+    codenum fresh = kNoSection;
+    ASSERT_EQ(store.zcloseSection(code, replaced, fresh, false), err::Ok);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    ASSERT_EQ(store.autoSaveSection(fresh, code), err::Ok);
+
+    auto retiredOnDisk = [&](codenum c) {
+        RixPIO reader;
+        int rs = 0;
+        const StoreError rc = reader.openProject(file, 1, rs);
+        EXPECT_TRUE(rc == err::Ok || rc == err::ReadOnly);
+        EXPECT_EQ(reader.loadProject(rs), err::Ok);
+        return reader.isRetired(codeInSlot(rs, localCode(c)));
+    };
+    EXPECT_TRUE(retiredOnDisk(code));
+    fakes::RecordingFileViewers views;
+    EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::ReplaceText);
+    EXPECT_FALSE(retiredOnDisk(code)); // written by the undo, no save needed
+    chk.setAutoSaver(nullptr);
 }
 
 TEST_F(EditRoundTrip, AutoSaveLeavesAReadOnlyProjectAlone)
