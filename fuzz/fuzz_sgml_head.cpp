@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace tamrin;
     std::string_view in(reinterpret_cast<const char*>(data), size);
     const std::size_t eol = in.find('\n');
-    const std::string_view fields = eol == std::string_view::npos ? std::string_view{} : in.substr(0, eol);
+    const std::string fields(eol == std::string_view::npos ? std::string_view("") : in.substr(0, eol));
     std::string text(eol == std::string_view::npos ? in : in.substr(eol + 1));
 
     HdrTexts texts;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto next = [&rest]() {
         const std::size_t bar = rest.find('|');
         const std::string_view part = rest.substr(0, bar);
-        rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+        rest = bar == std::string_view::npos ? rest.substr(rest.size()) : rest.substr(bar + 1);
         return part;
     };
     copyToField(texts.sectionTitleEnglish, next());
