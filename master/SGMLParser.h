@@ -67,6 +67,11 @@ public:
     SRSummary& standardsSummary() { return summaries_[0]; }
     SRSummary& referenceSummary(int language) { return summaries_[language == 1 ? 2 : 1]; }
     TagServr& reader() { return *reader_; }
+    // Optional run log: a list of lines the caller reads after a run (the
+    // section banners of the driver, the messages of the option rewrites).
+    // Null: nothing is logged. The caller owns the list.
+    void setRunLog(std::vector<std::string>* log) { runLog_ = log; }
+    std::vector<std::string>* runLog() const { return runLog_; }
 
     // Nested ordered lists and open block markers of the current run.
     int listIndent = 0;
@@ -93,6 +98,7 @@ private:
     ParserRunOptions runOptions_;
     SectionHeaderFields header_;
     SRSummary summaries_[3];
+    std::vector<std::string>* runLog_ = nullptr;
 
     std::string text_;
     std::vector<AttributePair> pairs_;
