@@ -23,6 +23,7 @@
 #include <array>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,16 @@ struct StructuredRead {
     int filterFlags = 0;
     int numberFormat = 0;
     const HdrTexts* head = nullptr;
+};
+
+// A copy of a section inside its project (a master copied through the
+// public or private filter becomes a project section of its own).
+struct DuplicateRequest {
+    codenum source = kNoSection;
+    codenum newCode = kNoSection; // set on success
+    int numberFormat = 0;
+    int filterFlags = 0; // 2 public only, 4 private only
+    int language = 0;    // 1 French
 };
 
 class RixPIO {
@@ -280,7 +291,12 @@ public:
     StoreError discardSection(codenum code);
     // level 12 keeps the entry's level.
     StoreError remSection(codenum code, int level);
+    // A new section after the project's last one, from the source's entry and
+    // its text as the master parser reads it (number format, filter).
+    StoreError duplicateSection(DuplicateRequest& request);
     bool testAuxFlag(codenum code, std::uint8_t mask);
+    // The font name of format: up to its NUL, all 31 bytes when it has none.
+    static std::string fontName(const FormatSettings& format);
     std::uint64_t storedTextSize(codenum code);
     bool isSectionOpen(codenum code) { return runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text.has_value(); }
     // The format a section is shown and edited with; a structured section
@@ -294,6 +310,14 @@ public:
     StoreError openSectionAsLineText(codenum code, const SectionExportOptions* options);
     StoreError writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
                                     int numberFormat);
+    // Converts the SGML after the first prefix bytes of source to line text
+    // into destination, behind a format line: the source's own, or with
+    // rebuildFormatLine one rebuilt from it with the language of the
+    // conversion. -83 for a text of 15 bytes or fewer, -86 when it converts
+    // to nothing.
+    static StoreError convertSectionBufferToLineText(std::string& destination, std::string_view source,
+                                                     std::size_t prefix, bool rebuildFormatLine, int numberFormat,
+                                                     int filter, int language);
     // True when a section of any open project has path as its working file.
     bool isWorkingFileInUse(const std::string& path) const;
     bool openTransaction(codenum code, CommandId id);
@@ -315,8 +339,20 @@ private:
     void setFlagByte(codenum code, std::uint8_t& byte, std::uint8_t mask, bool on, const char* tag);
     StoreError readOneGroup(int slot, std::uint64_t offset);
     OpenSection& openState(codenum code) { return runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)]; }
-    StoreError editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text);
+    // The working file's text; mergedLayout receives the header layout when
+    // the project's header was written into it.
+    StoreError editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text,
+                               std::unique_ptr<HdrLayout>& mergedLayout);
     HdrTexts templateHeadTexts(codenum code);
+    // -33 slot not in use, -22 already open, -21 no stored text, else 0.
+    StoreError checkClosedWithText(codenum code);
+    // Whether the project's header differs from the one the section's text
+    // carries; ignoreItemFlags: a custom project layout that differs only in
+    // its items' flag bytes counts as the same.
+    bool projectHeaderDiffers(codenum code, bool ignoreItemFlags);
+    // Writes the project's header into text (through the section's open
+    // fields, which are put back); used receives the layout on success.
+    bool withProjectHeader(codenum code, std::string& text, int sourceType, int level, HdrLayout& used);
     StoreError storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name, codenum& fresh);
     StoreError dropWorkingFile(const std::string& path);
     bool writesAllowed(int slot) const;

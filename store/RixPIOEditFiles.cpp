@@ -46,8 +46,10 @@ bool RixPIO::isWorkingFileInUse(const std::string& path) const
     return false;
 }
 
-StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text)
+StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text,
+                                   std::unique_ptr<HdrLayout>& mergedLayout)
 {
+    mergedLayout.reset();
     const SectionRecord& r = getSectionRecord(code);
     FormatSettings f = format;
     if (r.entry.attributeMask & 0x04) {
@@ -55,8 +57,19 @@ StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, i
             f.auxFlags = 0;
         f.auxFlags |= FormatSettings::kAuxBlankMarks;
     }
-    const int mode = r.entry.isMasterDerived() ? kReadConverted : kReadWhole;
-    return readStoredText(code, mode, f, nullptr, &text, nullptr, StructuredRead{0, numberFormat, nullptr});
+    const bool structured = r.entry.isMasterDerived();
+    const int mode = structured ? kReadConverted : kReadWhole;
+    if (const StoreError e =
+            readStoredText(code, mode, f, nullptr, &text, nullptr, StructuredRead{0, numberFormat, nullptr}))
+        return e;
+    if (projectHeaderDiffers(code, true)) {
+        // The editor shows the project's header; the layout it used goes with
+        // the edit, so the new version keeps it.
+        HdrLayout used;
+        if (withProjectHeader(code, text, structured ? 0 : r.entry.sourceType, r.entry.level, used))
+            mergedLayout = std::make_unique<HdrLayout>(used);
+    }
+    return err::Ok;
 }
 
 StoreError RixPIO::writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
@@ -65,26 +78,31 @@ StoreError RixPIO::writeSectionEditData(codenum code, const std::string& path, c
     if (!isSlotInUse(codeSlot(code)))
         return err::BadSlot;
     std::string text;
-    if (const StoreError e = editSectionText(code, format, numberFormat, text))
+    std::unique_ptr<HdrLayout> merged;
+    if (const StoreError e = editSectionText(code, format, numberFormat, text, merged))
         return e;
-    return writeBufferToFile(path, text, openflag::modeCreate | openflag::modeWrite);
+    if (const StoreError e = writeBufferToFile(path, text, openflag::modeCreate | openflag::modeWrite))
+        return e;
+    // Rewriting the working file of an edit: the edit goes on with the layout
+    // the file now shows.
+    OpenSection& open = openState(code);
+    if (merged && open.textIsWorkingFile && open.text && *open.text == path)
+        open.layout = std::move(merged);
+    return err::Ok;
 }
 
 StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int language, int numberFormat)
 {
     path.clear();
-    if (!isSlotInUse(codeSlot(code)))
-        return err::BadSlot;
+    if (const StoreError e = checkClosedWithText(code))
+        return e;
     OpenSection& open = openState(code);
-    if (open.text)
-        return err::SectionOpen;
-    if (getSectionRecord(code).textOffset == 0)
-        return err::NoStoredText;
 
     const FormatSettings format = effectiveSectionFormat(code, language);
     open.format = std::make_unique<FormatSettings>(format);
     std::string text;
-    if (const StoreError e = editSectionText(code, format, numberFormat, text))
+    std::unique_ptr<HdrLayout> merged;
+    if (const StoreError e = editSectionText(code, format, numberFormat, text, merged))
         return e;
 
     // Made exclusively under a fresh name, so an edit never takes over (or
@@ -116,6 +134,7 @@ StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int la
         removeFile(file.path);
         return err::WriteFailed;
     }
+    open.layout = std::move(merged);
     open.text = file.path;
     open.textIsWorkingFile = true;
     open.length = 0;

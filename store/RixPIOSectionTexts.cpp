@@ -119,16 +119,12 @@ HdrTexts RixPIO::templateHeadTexts(codenum code)
 }
 
 StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructured, int numberFormat,
-                                bool /*headerFlag*/, bool textOnly, std::size_t* prefixLength, bool keepFormat)
+                                bool headerFlag, bool textOnly, std::size_t* prefixLength, bool keepFormat)
 {
-    if (!isSlotInUse(codeSlot(code)))
-        return err::BadSlot;
+    if (const StoreError e = checkClosedWithText(code))
+        return e;
     OpenSection& open = openState(code);
-    if (open.text)
-        return err::SectionOpen;
     const SectionRecord& r = getSectionRecord(code);
-    if (r.textOffset == 0)
-        return err::NoStoredText;
     const FormatSettings eff = effectiveSectionFormat(code, language);
     if (keepFormat)
         open.format = std::make_unique<FormatSettings>(eff);
@@ -147,6 +143,14 @@ StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructur
         return e;
     if (prefixLength)
         *prefixLength = prefix;
+    // A structured text still in SGML has no line-format header to rewrite;
+    // converted, it is line text.
+    const bool lineText = !r.entry.isMasterDerived() || mode == kReadConverted;
+    if (headerFlag && lineText && projectHeaderDiffers(code, false)) {
+        HdrLayout used;
+        if (withProjectHeader(code, text, mode == kReadConverted ? 0 : r.entry.sourceType, r.entry.level, used))
+            open.layout = std::make_unique<HdrLayout>(used);
+    }
     open.name = std::move(name);
     open.length = static_cast<std::uint32_t>(text.size());
     open.text = std::move(text);
@@ -154,20 +158,7 @@ StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructur
     return err::Ok;
 }
 
-StoreError RixPIO::verifySectionText(codenum code, int language)
-{
-    if (!isSlotInUse(codeSlot(code)))
-        return err::BadSlot;
-    if (openState(code).text)
-        return err::SectionOpen;
-    const SectionRecord& r = getSectionRecord(code);
-    if (r.textOffset == 0)
-        return err::NoStoredText;
-    const int mode = r.entry.isMasterDerived() ? kReadConverted : kReadWhole;
-    return readStoredText(code, mode, effectiveSectionFormat(code, language), nullptr, nullptr, nullptr);
-}
-
-StoreError RixPIO::readSectionSourceName(codenum code, std::string& name)
+StoreError RixPIO::checkClosedWithText(codenum code)
 {
     if (!isSlotInUse(codeSlot(code)))
         return err::BadSlot;
@@ -175,6 +166,22 @@ StoreError RixPIO::readSectionSourceName(codenum code, std::string& name)
         return err::SectionOpen;
     if (getSectionRecord(code).textOffset == 0)
         return err::NoStoredText;
+    return err::Ok;
+}
+
+StoreError RixPIO::verifySectionText(codenum code, int language)
+{
+    if (const StoreError e = checkClosedWithText(code))
+        return e;
+    const SectionRecord& r = getSectionRecord(code);
+    const int mode = r.entry.isMasterDerived() ? kReadConverted : kReadWhole;
+    return readStoredText(code, mode, effectiveSectionFormat(code, language), nullptr, nullptr, nullptr);
+}
+
+StoreError RixPIO::readSectionSourceName(codenum code, std::string& name)
+{
+    if (const StoreError e = checkClosedWithText(code))
+        return e;
     SectionTextRecord head;
     return readTextRecord(codeSlot(code), textRecordOffset(code), head, &name, nullptr);
 }
@@ -259,7 +266,7 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
         old->entry.level = kLevelCutLoose;
         markSectionChanged(code);
     }
-    const SectionEntry entry = newVersionEntry(old->entry, keepOpen);
+    SectionEntry entry = newVersionEntry(old->entry, keepOpen);
 
     OpenSection& open = openState(code);
     HdrLayout layout = old->layout;
@@ -268,6 +275,17 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
         layout = *open.layout;
     else if (useProjectHeader && getProjectHdrLayout(n, projectLayout) && projectLayout)
         layout = *projectLayout;
+
+    // Number, title and date as the edited header has them. A structured
+    // section was edited in the language of its open (its format copy); its
+    // stored format does not record it.
+    const FormatSettings& languageSource =
+        old->entry.isMasterDerived() && open.format ? *open.format : old->format;
+    const int language = (languageSource.flags & FormatSettings::kFrench) ? 1 : 0;
+    if (open.textIsWorkingFile)
+        readHeaderIntoEntry(language, *open.text, layout, &entry);
+    else
+        parseHeaderIntoEntry(language, *open.text, layout, entry);
 
     trace(n, kTraceSection, "closeSection");
     codenum fresh = kNoSection;
@@ -374,35 +392,9 @@ StoreError RixPIO::remSection(codenum code, int level)
     return err::Ok;
 }
 
-StoreError RixPIO::openSectionAsLineText(codenum code, const SectionExportOptions* options)
-{
-    if (!isSlotInUse(codeSlot(code)))
-        return err::BadSlot;
-    const bool structured = getSectionRecord(code).entry.isMasterDerived();
-    const int language = options ? (options->language ? 1 : 0) : (slot(codeSlot(code)).header->language == 1 ? 1 : 0);
-    // The format line of a structured section carries the language of its conversion.
-    std::size_t prefix = 0;
-    if (const StoreError e = ZopenSection(code, language, false, 0, !structured, false, &prefix, false))
-        return e;
-    if (!structured)
-        return err::Ok;
-    OpenSection& open = openState(code);
-    std::string text = open.text->substr(prefix);
-    ParserRunOptions run;
-    run.filter = options && options->filter >= 1 && options->filter <= 3 ? options->filter : 0;
-    const int numberFormat = options ? options->numberFormat : settingsNumberFormat();
-    if (const StoreError e = convertStructuredText(text, run, language, true, numberFormat)) {
-        // Never left open with its SGML as if it were line text.
-        resetSection(code);
-        return e;
-    }
-    open.text->resize(prefix);
-    open.text->append(text);
-    open.length = static_cast<std::uint32_t>(open.text->size());
-    return err::Ok;
-}
-
 bool RixPIO::testAuxFlag(codenum code, std::uint8_t mask) { return (getSectionRecord(code).format.auxFlags & mask) != 0; }
+
+std::string RixPIO::fontName(const FormatSettings& format) { return std::string(format.fontText()); }
 
 std::uint64_t RixPIO::storedTextSize(codenum code)
 {

@@ -4,6 +4,7 @@
 
 #include "sectiontext/FileUtils.h"
 #include "store/CopySectionRecords.h"
+#include "store/SectionRecords.h"
 
 #include <ctime>
 #include <sys/stat.h>
@@ -50,7 +51,7 @@ StoreError RixPIO::readSectionTextRecord(int n, std::uint64_t offset, SectionTex
 
 StoreError RixPIO::writeSectionText(codenum code, std::string_view sourcePath, std::string_view text,
                                     std::string_view nameOverride, bool clean, const FormatSettings* format,
-                                    int /*characterMode: no caller passes one*/)
+                                    int characterMode)
 {
     const int n = codeSlot(code);
     if (!isSlotInUse(n))
@@ -64,6 +65,17 @@ StoreError RixPIO::writeSectionText(codenum code, std::string_view sourcePath, s
             text = cleaned;
     }
     SectionRecord& record = getSectionRecord(code);
+    std::string oem;
+    if (characterMode != 0) {
+        // A text written in the ANSI character set is stored in OEM.
+        if (characterMode == 2) {
+            record.entry.attributeSet &= 0x7F;
+            record.entry.attributeValues &= 0x7F;
+        }
+        int changed = 0;
+        if (convertLineTextCodePage(oem, changed, text, true) > 0)
+            text = oem;
+    }
     FormatSettings decoded = record.format;
     std::uint32_t at = 0;
     const std::string_view name = nameOverride.empty() ? sourcePath : nameOverride;

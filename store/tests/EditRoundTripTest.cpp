@@ -1,9 +1,12 @@
 // The edit round trip: a section handed out as a working file, changed as an
 // editor would change it, and taken back as a new version (or given up).
+#include "HeaderTestSupport.h"
 #include "StoreFixture.h"
 
+#include "platform/FixedField.h"
 #include "platform/PrivateTemp.h"
 #include "sectiontext/FileUtils.h"
+#include "store/HDRUtils.h"
 #include "store/StoreAutoSaver.h"
 #include "store/WorkingFileGuard.h"
 #include "store/testing/RecordingFileViewers.h"
@@ -26,10 +29,10 @@ class EditRoundTrip : public StoreFixture {
 public:
     EditRoundTrip() : guardInstalled(&guard) {}
 
-    int newProject(const std::string& name)
+    int newProject(const std::string& name, int headerStyle = 0)
     {
         int slot = 0;
-        EXPECT_EQ(store.createProject(0, slot, 0, 0, false, path(name), true), err::Ok);
+        EXPECT_EQ(store.createProject(0, slot, 0, headerStyle, false, path(name), true), err::Ok);
         return slot;
     }
 
@@ -448,6 +451,195 @@ TEST_F(EditRoundTrip, AutoSaveLeavesAReadOnlyProjectAlone)
     EXPECT_EQ(store.saveSectionIfChanged(again), err::Ok);
     EXPECT_TRUE(capture.status.stringIds.empty());
     EXPECT_EQ(contents(file), before);
+}
+
+// ---- the project's header in the edit ----
+
+std::string& openTextOf(RixPIO& store, codenum code)
+{
+    return *store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text;
+}
+
+// The 1-based column where needle starts on the text's line holding it.
+int columnOf(const std::string& text, const std::string& needle)
+{
+    const std::size_t at = text.find(needle);
+    if (at == std::string::npos)
+        return 0;
+    const std::size_t lineStart = text.rfind('\n', at) + 1;
+    return static_cast<int>(at - lineStart); // the record's kind byte counts as column 0
+}
+
+TEST_F(EditRoundTrip, TheProjectHeaderGoesIntoTheOpenTextAndTheWorkingFileWhereItDiffers)
+{
+    HdrLayout alternative = layoutOfType(1);
+    alternative.setLayoutType(1, true); // the number column starts at 54
+    HdrLayout flagsOnly = layoutOfType(1);
+    flagsOnly.item(1).reserved1 = 1;
+    flagsOnly.item(4).reserved1 = 1;
+    struct Case {
+        const char* what;
+        int style;
+        const HdrLayout* custom;
+        std::uint8_t aux;
+        bool onOpen;      // ZopenSection rewrites the header
+        bool inFile;      // the working file carries the project's header
+        int usedType;     // layout type the rewritten header has
+        int numberColumn; // where "Section" stands in the rewritten header (0: not checked)
+    } cases[] = {
+        {"type-2 style over a type-1 header", 2, nullptr, 0, true, true, 2, 0},
+        {"custom project layout", 1, &alternative, 0, true, true, 1, 54},
+        {"custom layout differing in item flags only", 1, &flagsOnly, 0, true, false, 1, 57},
+        {"section keeps its own header", 2, nullptr, 0x84, false, false, 0, 0},
+        {"section has the standard layout of the style's class", 1, nullptr, 0, false, false, 0, 0},
+        {"no header style", 0, nullptr, 0, false, false, 0, 0},
+    };
+    const std::string fixture = readFixture("header_type1_en.mas");
+    ASSERT_FALSE(fixture.empty());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int slot = newProject("hdr" + std::to_string(++n) + ".spp", c.style);
+        if (c.custom)
+            store.setProjectHdrLayout(slot, *c.custom);
+        const codenum code = add(slot, "033000", fixture);
+        SectionRecord& r = store.getSectionRecord(code);
+        r.layout = layoutOfType(1);
+        r.format.auxFlags = c.aux;
+        std::string asStored;
+        ASSERT_EQ(store.readStoredText(code, RixPIO::kReadWhole, store.effectiveSectionFormat(code, 0), nullptr,
+                                       &asStored, nullptr),
+                  err::Ok);
+        HdrLayout* projectLayout = nullptr;
+        const HdrLayout expectedLayout = store.getProjectHdrLayout(slot, projectLayout) ? *projectLayout
+                                                                                         : layoutOfType(c.usedType);
+
+        // Opened in memory with the header flag.
+        ASSERT_EQ(store.ZopenSection(code, 0, false, 0, true, false, nullptr, false), err::Ok);
+        const std::string opened = openTextOf(store, code);
+        const HdrLayout* onOpen = store.openSectionHdrLayout(code);
+        EXPECT_EQ(onOpen != nullptr, c.onOpen);
+        if (c.onOpen && onOpen) {
+            EXPECT_EQ(*onOpen, expectedLayout);
+            const HDRUtils header = headerOf(opened, c.usedType);
+            EXPECT_EQ(header.sectionTitle(), "Cast-in-Place Concrete Forming and Accessories");
+            EXPECT_EQ(fieldText(header.texts.sectionNumber), "Section 03 30 00");
+            if (c.usedType == 1) {
+                EXPECT_EQ(fieldText(header.texts.projectNameEnglish), "Harbour Library Renovation");
+            }
+            EXPECT_EQ(opened.substr(opened.find("PART 1")), asStored.substr(asStored.find("PART 1")));
+            if (c.numberColumn) {
+                EXPECT_EQ(columnOf(opened, "Section 03 30 00"), c.numberColumn);
+            }
+        } else {
+            EXPECT_EQ(opened, asStored);
+        }
+        ASSERT_EQ(store.resetSection(code), err::Ok);
+
+        // Handed to the editor; the edit taken back keeps the layout the file showed.
+        std::string file;
+        ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+        const std::string handed = contents(file);
+        if (c.inFile) {
+            EXPECT_NE(handed, asStored);
+            EXPECT_EQ(headerOf(handed, c.usedType).sectionTitle(), "Cast-in-Place Concrete Forming and Accessories");
+            if (c.numberColumn) {
+                EXPECT_EQ(columnOf(handed, "Section 03 30 00"), c.numberColumn);
+            }
+        } else {
+            EXPECT_EQ(handed, asStored);
+        }
+        codenum fresh = kNoSection;
+        ASSERT_EQ(store.closeSection(code, fresh, false, false), err::Ok);
+        EXPECT_EQ(store.getSectionRecord(fresh).layout, c.inFile ? expectedLayout : layoutOfType(1));
+        EXPECT_EQ(storedText(fresh), handed);
+        ASSERT_EQ(store.closeProject(slot, true), err::Ok);
+    }
+}
+
+// What the editor did to the header reaches the entry of the new version:
+// number, title, approval date and language.
+TEST_F(EditRoundTrip, TheEditedHeaderGivesTheNewEntryItsNumberTitleAndDate)
+{
+    const std::string master = std::string(TAMRIN_SOURCE_DIR) + "/master/tests/data/minimal.sgm";
+    struct Case {
+        const char* what;
+        std::string fixture;
+        int sourceType;
+        int editLanguage;
+        bool storedFrench; // the section's own format says French
+        bool workingFile;
+        const char* number;
+        const char* title;
+        const char* date;
+        std::uint8_t languageBits;
+    } cases[] = {
+        {"working file", dataPath("header_type1_en.mas"), 5, 0, false, true, "034100",
+         "Precast Concrete Units Forming and Accessories", "2025-05-01", 0x40},
+        {"in memory", dataPath("header_type1_en.mas"), 5, 0, false, false, "034100",
+         "Precast Concrete Units Forming and Accessories", "2025-05-01", 0x40},
+        {"French section", dataPath("header_type1_fr.mas"), 5, 0, true, true, "034100",
+         "B\xe9ton coul\xe9 en place Coffrages", "15-10-2006", 0x80},
+        {"master edited in English", master, 1, 0, false, true, "011100", "Summary of Work", "", 0x40},
+        // The master's own format knows no language: the edit's does.
+        {"master edited in French", master, 1, 1, false, true, "011100", "Sommaire des travaux", "", 0x80},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int slot = newProject("entry" + std::to_string(++n) + ".spp");
+        const std::string fixture = contents(c.fixture);
+        ASSERT_FALSE(fixture.empty());
+        const codenum code = add(slot, "012345", fixture, c.sourceType);
+        SectionRecord& r = store.getSectionRecord(code);
+        r.layout = layoutOfType(1);
+        if (c.storedFrench)
+            r.format.flags |= FormatSettings::kFrench;
+
+        codenum fresh = kNoSection;
+        if (c.workingFile) {
+            std::string file;
+            ASSERT_EQ(store.createSectionEditFile(code, file, c.editLanguage, 1), err::Ok);
+            // What an editor leaves: the header changed in place, columns kept.
+            std::string edited = contents(file);
+            for (const auto& [from, to] : {std::pair<std::string, std::string>{"Cast-in-Place Concrete", "Precast Concrete Units"},
+                                           {"Section 03 30 00", "Section 03 41 00"},
+                                           {"2006-10-15", "2025-05-01"}})
+                if (const std::size_t at = edited.find(from); at != std::string::npos)
+                    edited.replace(at, from.size(), to);
+            ASSERT_EQ(writeBufferToFile(file, edited, openflag::modeCreate | openflag::modeWrite), err::Ok);
+            ASSERT_EQ(store.closeSection(code, fresh, false, false), err::Ok);
+        } else {
+            std::size_t prefix = 0;
+            ASSERT_EQ(store.ZopenSection(code, 0, false, 0, false, false, &prefix, false), err::Ok);
+            std::string edited = openTextOf(store, code);
+            edited.replace(edited.find("Cast-in-Place Concrete"), 22, "Precast Concrete Units");
+            edited.replace(edited.find("Section 03 30 00"), 16, "Section 03 41 00");
+            edited.replace(edited.find("2006-10-15"), 10, "2025-05-01");
+            ASSERT_EQ(store.zcloseSection(code, edited, fresh, false), err::Ok);
+        }
+        const SectionEntry& e = store.getSectionRecord(fresh).entry;
+        EXPECT_EQ(fieldText(e.number), c.number);
+        EXPECT_EQ(title(e), c.title);
+        EXPECT_EQ(fieldText(e.approvalDate), c.date);
+        EXPECT_EQ(e.languageBits & 0xC0, c.languageBits);
+        ASSERT_EQ(store.closeProject(slot, true), err::Ok);
+    }
+}
+
+// A text written in the ANSI character set is stored in OEM, its format line as it is.
+TEST_F(EditRoundTrip, ACharacterModeStoresTheTextInOem)
+{
+    const int slot = newProject("ansi.spp");
+    const codenum code = add(slot, "012345", text("x"));
+    SectionRecord& r = store.getSectionRecord(code);
+    r.entry.attributeSet = 0x81;
+    r.entry.attributeValues = 0x81;
+    const std::string ansi = "\x01" "B\xe9ton coul\xe9\r\n";
+    ASSERT_EQ(store.writeSectionText(code, {}, ansi, "ansi.mas", false, nullptr, 2), err::Ok);
+    EXPECT_EQ(storedText(code), "\x01" "B\x82ton coul\x82\r\n");
+    EXPECT_EQ(store.getSectionRecord(code).entry.attributeSet, 0x01);
+    EXPECT_EQ(store.getSectionRecord(code).entry.attributeValues, 0x01);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // Fixture access and small text builders for the header engine tests.
 #include "sectiontext/FileUtils.h"
 #include "sectiontext/HdrLayout.h"
+#include "store/HDRUtils.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -23,6 +26,16 @@ inline HdrLayout layoutOfType(int type)
     HdrLayout layout = HdrLayout::makeDefault();
     layout.setLayoutType(type, false);
     return layout;
+}
+
+// The header of a line-format text as the engine reads it under a layout of a type.
+inline HDRUtils headerOf(std::string_view text, int type)
+{
+    HDRUtils engine;
+    engine.classifyLayout(layoutOfType(type));
+    engine.reset();
+    EXPECT_TRUE(engine.parseSectionHeader({}, text, sectionformat::LineFormat, false, false));
+    return engine;
 }
 
 // One line-format record: kind byte, text, CR LF.

@@ -87,14 +87,7 @@ protected:
     }
     std::optional<std::string>& openText() { return store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text; }
 
-    HDRUtils reread(const std::string& text, int type)
-    {
-        HDRUtils engine;
-        engine.classifyLayout(layoutOfType(type));
-        engine.reset();
-        EXPECT_TRUE(engine.parseSectionHeader({}, text, sectionformat::LineFormat, false, false));
-        return engine;
-    }
+    static HDRUtils reread(const std::string& text, int type) { return testing::headerOf(text, type); }
 
     RixPIO store;
     codenum code = kNoSection;

@@ -7,6 +7,7 @@
 #include "platform/FixedField.h"
 #include "platform/PrivateTemp.h"
 #include "sectiontext/FileUtils.h"
+#include "store/HDRUtils.h"
 #include "store/StructuredText.h"
 
 #include <filesystem>
@@ -43,13 +44,31 @@ int filesWithPrefix(const std::string& prefix)
 
 class StructuredSection : public StoreFixture {
 public:
-    int newProject()
+    int newProject(int headerStyle = 0)
     {
         int slot = 0;
-        EXPECT_EQ(store.createProject(0, slot, 0, 0, false, path("sgml.spp"), true), err::Ok);
+        EXPECT_EQ(store.createProject(0, slot, 0, headerStyle, false, path("sgml.spp"), true), err::Ok);
         return slot;
     }
 };
+
+// A master with a head and paragraphs for the public and the private copy.
+const std::string kFilteredMaster =
+    "<!doctype rix>\n<sect ID=\"S011100\"><header><no>01&nbsp;11&nbsp;00</no><title><eng>Summary of Work</eng>"
+    "<fr>Sommaire des travaux</fr></title></header>\n<sectcon><general>\n"
+    "<para><title><eng>Common</eng></title><text><eng>For everyone.</eng></text></para>\n"
+    "<para privpub=\"private\"><title><eng>Private Only</eng></title><text><eng>Private paragraph.</eng></text></para>\n"
+    "<para privpub=\"public\"><title><eng>Public Only</eng></title><text><eng>Public paragraph.</eng></text></para>\n"
+    "</general></sectcon></sect>\n";
+
+std::string defaultFormatLine()
+{
+    FormatLine line = FormatLine::makeDefault();
+    FormatSettings settings = FormatSettings::makeDefault();
+    settings.flags |= FormatSettings::kValid;
+    settingsToFormatLine(line, settings);
+    return writeFormatLine(line);
+}
 
 TEST_F(StructuredSection, OpensForEditingAsLineTextInEitherLanguage)
 {
@@ -200,6 +219,142 @@ TEST(ConvertStructuredText, EmptyInputGivesNothingAndMarkupGivesLineText)
     std::string words = "no markup here";
     EXPECT_EQ(convertStructuredText(words, options, 0, true, 1), err::ConversionFailed);
     EXPECT_EQ(words, "no markup here");
+}
+
+TEST(ConvertSectionBuffer, ConvertsBehindAFormatLineOfTheConversionsLanguage)
+{
+    const std::string line = defaultFormatLine();
+    ASSERT_GT(line.size(), 46u);
+    ASSERT_EQ(line[45], ' ');
+    const std::string minimal = masterFixture("minimal.sgm");
+    struct Case {
+        const char* what;
+        std::string sgml;
+        bool rebuild;
+        int filter;
+        int language;
+        StoreError rc;
+        const char* kept;
+        const char* dropped;
+    } cases[] = {
+        {"French, line rebuilt", minimal, true, 0, 1, err::Ok, "Sommaire des travaux", "Summary of Work"},
+        {"English, line kept", minimal, false, 0, 0, err::Ok, "Summary of Work", "Sommaire des travaux"},
+        {"public copy", kFilteredMaster, true, 2, 0, err::Ok, "Public paragraph.", "Private paragraph."},
+        {"private copy", kFilteredMaster, true, 1, 0, err::Ok, "Private paragraph.", "Public paragraph."},
+        {"fifteen bytes", "<sect>12345678>", true, 0, 0, err::BufferTooShort, nullptr, nullptr},
+        {"no markup", "Plain words where a master should be.", true, 0, 0, err::ConversionFailed, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out = "stale";
+        const StoreError rc =
+            RixPIO::convertSectionBufferToLineText(out, line + c.sgml, line.size(), c.rebuild, 1, c.filter, c.language);
+        ASSERT_EQ(rc, c.rc);
+        if (rc != err::Ok) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        FormatLine parsed;
+        const std::size_t prefix = parseFormatLine(parsed, out);
+        ASSERT_EQ(prefix, line.size());
+        EXPECT_EQ(out[45], c.language == 1 ? '!' : ' ');
+        EXPECT_EQ(out.substr(0, 45), line.substr(0, 45));
+        EXPECT_EQ(out.substr(prefix).find("<sect"), std::string::npos);
+        EXPECT_NE(out.find(c.kept), std::string::npos);
+        EXPECT_EQ(out.find(c.dropped), std::string::npos);
+        if (c.filter == 0) {
+            EXPECT_EQ(out.substr(prefix), parserLineText(c.sgml, c.language));
+        }
+    }
+}
+
+TEST_F(StructuredSection, DuplicateMakesAProjectSectionOfTheFilteredMaster)
+{
+    const int slot = newProject(2); // a type-2 project header
+    SectionEntry e = entry("019999", "Placeholder", 1);
+    e.attributeSet = 1;
+    e.attributeValues = 1;
+    codenum code = kNoSection;
+    ASSERT_EQ(store.addSectionBuffer(slot, e, "master.sgm", code, kFilteredMaster, false, nullptr, 0), err::Ok);
+
+    struct Case {
+        int filterFlags;
+        const char* kept;
+        const char* dropped;
+        std::uint8_t bits;
+    } cases[] = {
+        {2, "Public paragraph.", "Private paragraph.", 0x02},
+        {4, "Private paragraph.", "Public paragraph.", 0x04},
+        {0, "Private paragraph.", "<sect", 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filterFlags);
+        DuplicateRequest request{code, kNoSection, 1, c.filterFlags, 0};
+        ASSERT_EQ(store.duplicateSection(request), err::Ok);
+        const codenum copy = request.newCode;
+        ASSERT_NE(copy, code);
+        EXPECT_EQ(store.lastSectionCode(slot), copy);
+        const std::string body = storedText(copy);
+        EXPECT_NE(body.find(c.kept), std::string::npos);
+        EXPECT_EQ(body.find(c.dropped), std::string::npos);
+        EXPECT_NE(body.find("For everyone."), std::string::npos);
+
+        const SectionRecord& r = store.getSectionRecord(copy);
+        EXPECT_EQ(r.entry.sourceType, 0);
+        EXPECT_EQ(r.entry.level, 2);
+        EXPECT_EQ(r.entry.attributeSet, c.bits);
+        EXPECT_EQ(r.entry.attributeValues, c.bits);
+        EXPECT_EQ(fieldText(r.entry.number), "011100"); // from the converted header
+        EXPECT_EQ(title(r.entry), "Summary of Work");
+        EXPECT_EQ(r.replacedCode, SectionRecord::kReplacedFlag | localCode(code));
+        EXPECT_EQ(store.getMasterCode(copy), localCode(code));
+        EXPECT_EQ(store.getMasterCode(code), localCode(code));
+        // The copy's header is the project's.
+        EXPECT_EQ(r.layout.layoutType, 2);
+        HDRUtils header;
+        header.classifyLayout(r.layout);
+        header.reset();
+        ASSERT_TRUE(header.parseSectionHeader({}, body, sectionformat::LineFormat, false, false));
+        EXPECT_EQ(header.sectionTitle(), "Summary of Work");
+        EXPECT_FALSE(store.isRetired(code));
+        EXPECT_FALSE(store.isSectionOpen(code));
+    }
+
+    // A section of the project itself keeps its entry and body; its header
+    // takes the project's layout.
+    const codenum plain = add(slot, "033000", contents(std::string(TAMRIN_TEST_DATA) + "/header_type1_en.mas"));
+    DuplicateRequest request{plain, kNoSection, 1, 2, 0};
+    ASSERT_EQ(store.duplicateSection(request), err::Ok);
+    const std::string original = storedText(plain);
+    const std::string copied = storedText(request.newCode);
+    ASSERT_NE(original.find("PART 1"), std::string::npos);
+    EXPECT_EQ(copied.substr(copied.find("PART 1")), original.substr(original.find("PART 1")));
+    const SectionRecord& copy = store.getSectionRecord(request.newCode);
+    EXPECT_EQ(copy.entry.sourceType, 5);
+    EXPECT_EQ(copy.entry.level, 4);
+    EXPECT_EQ(title(copy.entry), "Title 033000");
+    EXPECT_EQ(copy.layout.layoutType, 2);
+
+    // Refusals change nothing.
+    codenum bare = kNoSection;
+    ASSERT_EQ(store.addSection(slot, entry("012346", "No text"), {}, bare), err::Ok);
+    struct Refusal {
+        codenum source;
+        StoreError rc;
+    } refusals[] = {
+        {makeCodenum(8, 1, 1), err::BadSlot},
+        {bare, err::NoStoredText},
+    };
+    for (const Refusal& r : refusals) {
+        DuplicateRequest refused{r.source, 0, 1, 0, 0};
+        EXPECT_EQ(store.duplicateSection(refused), r.rc);
+        EXPECT_EQ(refused.newCode, kNoSection);
+    }
+    ASSERT_EQ(store.ZopenSection(code, 0, false, 0, false, true, nullptr, false), err::Ok);
+    DuplicateRequest whileOpen{code, kNoSection, 1, 0, 0};
+    EXPECT_EQ(store.duplicateSection(whileOpen), err::SectionOpen);
+    EXPECT_EQ(store.resetSection(code), err::Ok);
+    EXPECT_EQ(store.lastSectionCode(slot), bare);
 }
 
 } // namespace
