@@ -549,10 +549,63 @@ TEST_F(EditRoundTrip, TheProjectHeaderGoesIntoTheOpenTextAndTheWorkingFileWhereI
         } else {
             EXPECT_EQ(handed, asStored);
         }
+        // Rewriting the working file of the edit gives the same file and keeps the edit.
+        ASSERT_EQ(store.writeSectionEditData(code, file, *store.openSectionFormat(code), 1), err::Ok);
+        EXPECT_EQ(contents(file), handed);
+        EXPECT_TRUE(store.isWorkingFileInUse(file));
         codenum fresh = kNoSection;
         ASSERT_EQ(store.closeSection(code, fresh, false, false), err::Ok);
         EXPECT_EQ(store.getSectionRecord(fresh).layout, c.inFile ? expectedLayout : layoutOfType(1));
         EXPECT_EQ(storedText(fresh), handed);
+        ASSERT_EQ(store.closeProject(slot, true), err::Ok);
+    }
+}
+
+// The header flag on open: a master converted to line text gets the project's
+// header, SGML does not, and a header that cannot be rebuilt leaves the text
+// and the section's own layout alone.
+TEST_F(EditRoundTrip, TheHeaderFlagRewritesOnlyLineTextItCanRebuild)
+{
+    const std::string master = contents(std::string(TAMRIN_SOURCE_DIR) + "/master/tests/data/minimal.sgm");
+    ASSERT_FALSE(master.empty());
+    struct Case {
+        const char* what;
+        std::string body;
+        int sourceType;
+        bool convert;
+        bool merged;
+        std::size_t warnings;
+    } cases[] = {
+        {"master converted", master, 1, true, true, 0},
+        {"master as SGML", master, 1, false, false, 0},
+        {"header that cannot be rebuilt", std::string("\0\x03!! \r\n", 7) + std::string(8, '\0'), 5, false, false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int slot = newProject("flag" + std::to_string(++n) + ".spp", 2);
+        const codenum code = add(slot, "011100", c.body, c.sourceType);
+        store.getSectionRecord(code).layout = layoutOfType(1);
+        std::string plain;
+        ASSERT_EQ(store.ZopenSection(code, 0, c.convert, 1, false, false, nullptr, false), err::Ok);
+        plain = openTextOf(store, code);
+        ASSERT_EQ(store.resetSection(code), err::Ok);
+        capture.notifier.shown.clear();
+
+        ASSERT_EQ(store.ZopenSection(code, 0, c.convert, 1, true, false, nullptr, false), err::Ok);
+        const std::string opened = openTextOf(store, code);
+        EXPECT_EQ(capture.notifier.shown.size(), c.warnings);
+        EXPECT_EQ(store.openSectionHdrLayout(code) != nullptr, c.merged);
+        if (c.merged) {
+            EXPECT_EQ(*store.openSectionHdrLayout(code), layoutOfType(2));
+            EXPECT_EQ(headerOf(opened, 2).sectionTitle(), "Summary of Work");
+            EXPECT_NE(opened, plain);
+        } else {
+            EXPECT_EQ(opened, plain);
+        }
+        codenum fresh = kNoSection;
+        ASSERT_EQ(store.zcloseSection(code, opened, fresh, false), err::Ok);
+        EXPECT_EQ(store.getSectionRecord(fresh).layout, c.merged ? layoutOfType(2) : layoutOfType(1));
         ASSERT_EQ(store.closeProject(slot, true), err::Ok);
     }
 }
