@@ -9,6 +9,7 @@
 #include "sectiontext/FileUtils.h"
 #include "store/HDRUtils.h"
 #include "store/StructuredText.h"
+#include "store/testing/RecordingFileViewers.h"
 
 #include <filesystem>
 
@@ -334,6 +335,19 @@ TEST_F(StructuredSection, DuplicateMakesAProjectSectionOfTheFilteredMaster)
     EXPECT_EQ(copy.entry.level, 4);
     EXPECT_EQ(title(copy.entry), "Title 033000");
     EXPECT_EQ(copy.layout.layoutType, 2);
+
+    // The copy is undone like any added section; the master stays as it was.
+    const codenum before = store.lastSectionCode(slot);
+    const int pos = chk.beginCheckpoint(slot, cmd::FilterMaster, 1);
+    ASSERT_GE(pos, 0);
+    DuplicateRequest undone{code, kNoSection, 1, 2, 0};
+    ASSERT_EQ(store.duplicateSection(undone), err::Ok);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    fakes::RecordingFileViewers views;
+    EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::FilterMaster);
+    EXPECT_EQ(store.lastSectionCode(slot), before);
+    EXPECT_FALSE(store.isRetired(code));
+    EXPECT_EQ(store.getSectionRecord(code).entry.sourceType, 1);
 
     // Refusals change nothing.
     codenum bare = kNoSection;
