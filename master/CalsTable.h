@@ -66,6 +66,9 @@ public:
 
     const std::vector<ColumnRecord>& columns() const { return columns_; }
     const std::vector<SpanRecord>& spans() const { return spans_; }
+    // The row grid: entries of the widest row, the width each position needs.
+    int widestRow() const { return widestRow_; }
+    const std::vector<int>& naturalWidths(int language) const { return natural_[language == 1 ? 1 : 0]; }
     // Called by each row as it is read: the widest row and the natural widths.
     void noteRow(const std::vector<const TEntry*>& entries);
 

@@ -9,9 +9,11 @@
 #include "master/TagTop.h"
 #include "master/WordTrace.h"
 #include "platform/FixedField.h"
+#include "platform/PrivateTemp.h"
 #include "sectiontext/TagServr.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tamrin {
 
@@ -36,6 +38,14 @@ std::string trimToFive(std::string_view s)
 
 bool ask(const ParseRun& run, int letter) { return run.callback && run.callback(letter, nullptr, 0, 0, 0) == 1; }
 
+// An issue note: placed at column 2 + 4 x level of a line of blanks.
+void traceIssueNote(SGMLParser& parser, const std::string& note, int level)
+{
+    if (note.empty() || level < 0) return;
+    std::string line(static_cast<std::size_t>(2 + 4 * level), ' ');
+    parser.log().traceIndented(line + note);
+}
+
 } // namespace
 
 int wordModeCallback(int code, const AttrCell*, int, int, int)
@@ -43,6 +53,8 @@ int wordModeCallback(int code, const AttrCell*, int, int, int)
     if (code >= 'n') return code == query::WordApi ? 1 : 0;
     return 1;
 }
+
+ParseDriver::ParseDriver(SGMLParser& parser) : parser_(parser), chart_(parser.log()) {}
 
 bool ParseDriver::isSelectedSection(std::string_view number) const
 {
@@ -64,9 +76,7 @@ bool ParseDriver::isSelectedSection(std::string_view number) const
 void ParseDriver::dump(const ParseRun& run, std::string_view file, const Tag& root)
 {
     if (!run.traces || !run.traces->enabled()) return;
-    std::string text;
-    for (const std::string& line : dumpTree(root)) text += line + "\n";
-    run.traces->append(file, text);
+    run.traces->append(file, dumpText(root));
 }
 
 void ParseDriver::processMatter(int n, const ParseRun& run)
@@ -174,36 +184,136 @@ void addToSummaries(SGMLParser& parser, const SectionReferenceMaps& maps)
     add(*maps.referenceMap(1), parser.referenceSummary(1));
 }
 
+// Dropped once the section's tree is gone: the copies keep no link into it.
+struct ForgetLinks {
+    SectionReferenceUpdate* update = nullptr;
+    ~ForgetLinks()
+    {
+        if (!update || !update->current) return;
+        if (update->current->english) update->current->english->forgetElements();
+        if (update->current->french) update->current->french->forgetElements();
+    }
+};
+
 } // namespace
 
-void ParseDriver::processSectionBody(const ParseRun& run)
+void ParseDriver::collectReferenceSummaries(const ParseRun& run, const std::string& number, const SectCon& body)
+{
+    SectionReferenceUpdate* u = run.summaryCollector;
+    if (!u || !u->collector || !ask(run, query::SgmlWriter)) return;
+    // This section's own summaries, with their links into the tree, so the
+    // update rewrites the references before the section is written.
+    SRSummary english, french;
+    body.referenceMaps().referenceMap(0)->copySortedInto(english);
+    body.referenceMaps().referenceMap(1)->copySortedInto(french);
+    u->current = &buildStandardsSummary(*u->collector, number, &english, &french);
+    applyReferenceUpdate(*u);
+}
+
+void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const std::string& number, const std::string& title,
+                                const std::string& date)
+{
+    // The output-file mode: the section's records go to a trace file (with
+    // line feeds) instead of the output, and only while tracing is on.
+    const bool toFile = writer_ && run.traces && run.traces->enabled() && ask(run, query::WriteFiles);
+    std::string* output = writer_ ? writer_->output() : nullptr;
+    std::string fileText;
+    if (toFile) writer_->setOutput(&fileText);
+
+    if (ask(run, query::WordApi)) {
+        WordTrace trace;
+        body.outputToWordApi(run.language, number, title, date, trace.callback(), nullptr);
+        wordTrace_ = trace.text();
+    } else if (ask(run, query::SgmlWriter)) {
+        // The SGML writer mode writes the section.
+    } else if (ask(run, query::WordApi2)) {
+        WordTrace trace(writer_ ? writer_->output() : nullptr);
+        body.outputToWordApi(run.language, number, title, date, trace.callback(), trace.markedCallback());
+        wordTrace_ = trace.text();
+    } else {
+        body.outputTo(run.language, number, title, date, run.titleOption, run.layoutOption, run.callback);
+    }
+
+    if (toFile) {
+        writer_->setOutput(output);
+        std::string text;
+        for (std::size_t k = 0; k < fileText.size(); ++k)
+            if (!(fileText[k] == '\r' && k + 1 < fileText.size() && fileText[k + 1] == '\n')) text.push_back(fileText[k]);
+        const bool french = run.language == 1;
+        const std::string name = std::string(french ? "OutputF_" : "OutputE_") +
+                                 (french ? (miniSpec_ ? "FM" : "FD") : (miniSpec_ ? "EM" : "ES")) + number +
+                                 (french ? ".FRA" : ".ENG");
+        run.traces->append(name, text);
+    }
+}
+
+int ParseDriver::processSectionBody(const ParseRun& run)
 {
     const std::string number = without(number_, " .");
     std::string title = run.language == 1 ? frenchTitle_ : englishTitle_;
     title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
 
     SectCon body(parser_, el::Sectcon, currentElement_, run.language);
+    ForgetLinks forget{run.summaryCollector};
     statistics_ = body.statisticsArea();
     addToSummaries(parser_, body.referenceMaps());
+    if (run.standardsKeys)
+        for (std::string& key : body.referenceMaps().standards.getSortedKeys()) run.standardsKeys->push_back(std::move(key));
+    std::vector<std::string>* runLog = parser_.runLog();
+    if (runLog)
+        runLog->push_back("************* Section " + number + " " +
+                          std::string(static_cast<std::size_t>(std::max(0, 77 - static_cast<int>(number.size()))), '*'));
     if (run.trace) dump(run, std::string(miniSpec_ ? "M" : "X") + number + ".TRC", body);
 
+    int result = 0;
     std::string date;
-    if (const Text* d = body.approvalDate())
-        date = run.titleOption ? issueDateOf(d->view()) : std::string(d->view().substr(0, 10));
-
-    if (!isSelectedSection(number)) return;
-    if (ask(run, query::WordApi)) {
-        WordTrace trace;
-        body.outputToWordApi(run.language, number, title, date, trace.callback(), nullptr);
-        wordTrace_ = trace.text();
-        return;
+    approval_.clear();
+    if (const Text* d = body.approvalDate()) {
+        approval_ = std::string(d->view().substr(0, 10));
+        if (run.titleOption) {
+            std::string note;
+            date = issueDateOf(d->view(), &note);
+            traceIssueNote(parser_, note, body.level());
+            result = date >= "2010-06-30" ? 1 : 0;
+        } else {
+            date = std::string(d->view().substr(0, 10));
+        }
     }
-    if (ask(run, query::SgmlWriter) || ask(run, query::WordApi2)) return; // modes no caller selects
-    body.outputTo(run.language, number, title, date, run.titleOption, run.layoutOption, run.callback);
+    collectReferenceSummaries(run, number, body);
+
+    if (isSelectedSection(number)) {
+        putOutSection(run, body, number, title, date);
+        if (runLog) runLog->push_back({});
+    }
+    return result;
+}
+
+void ParseDriver::writeListLine(const ParseRun& run) const
+{
+    if (!run.listFile) return;
+    // The section's own approval date: the one of the input's head would
+    // give every section of a master file the first section's date.
+    const std::string month = approval_.substr(0, 7);
+    const bool isNew = month >= "2010-01" && month <= "2010-06";
+    std::string title = run.language == 1 ? frenchTitle_ : englishTitle_;
+    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
+    run.listFile->push_back(without(number_, " ") + "  " + (isNew ? "NEW:" : "    ") + approval_ + "  " + title);
+}
+
+void ParseDriver::copyInputSection(const ParseRun& run) const
+{
+    if (!run.trace || !run.traces || !parser_.fileMode()) return;
+    // The section's own file beside the master, under a name reduced like
+    // every trace file's, so the document cannot point the copy elsewhere.
+    const std::string name = safeFileNameComponent(without(number_, " .") + ".SGM");
+    const std::string folder = std::filesystem::path(parser_.filePath()).parent_path().string();
+    run.traces->copyIn((folder.empty() ? std::string(".") : folder) + "/" + name, "InputS_" + name);
 }
 
 void ParseDriver::processDocument(const ParseRun& run)
 {
+    chart_.reset();
+    parser_.setTagChart(run.trace ? &chart_ : nullptr);
     bool firstStart = true;
     int start = 0;
     int n = 0;
@@ -218,13 +328,17 @@ void ParseDriver::processDocument(const ParseRun& run)
             case el::Sect: case el::Sectl2: case el::Sectl3: case el::Sectl4: processSection(n, run); break;
             case el::Minimast:
             case el::Minispec: processMiniSpec(n, run); break;
-            case el::Sectcon: processSectionBody(run); break;
+            case el::Sectcon:
+                if (processSectionBody(run) == 1) copyInputSection(run);
+                writeListLine(run);
+                break;
             default: break;
             }
             if (!parser_.tagPushedBack()) parser_.pool().reset();
         }
         parser_.clearPending();
     }
+    parser_.setTagChart(nullptr);
 }
 
 int processBuffer(SGMLParser& parser, const ProcessRequest& r)

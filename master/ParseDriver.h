@@ -5,8 +5,10 @@
 // of every selected section through the run's callback.
 #include "master/LineFormatWriter.h"
 #include "master/OutputCallback.h"
+#include "master/SRSummary.h"
 #include "master/SectCon.h"
 #include "master/SectionHeaderFields.h"
+#include "master/TagChart.h"
 #include "master/TraceFiles.h"
 
 #include <string>
@@ -30,11 +32,15 @@ struct ParseRun {
     OutputCallback callback;
     TraceFiles* traces = nullptr; // null: no trace file is ever written
     bool layoutMatter = true;  // lay out front and back matter when output is selected
+    // Optional outputs of the caller; null: none.
+    std::vector<std::string>* standardsKeys = nullptr; // each section's standards keys, sorted
+    SectionReferenceUpdate* summaryCollector = nullptr; // per-section reference summaries and renumbering
+    std::vector<std::string>* listFile = nullptr;       // one line per section: number, date, title
 };
 
 class ParseDriver {
 public:
-    explicit ParseDriver(SGMLParser& parser) : parser_(parser) {}
+    explicit ParseDriver(SGMLParser& parser);
 
     void addSelection(SectionSelection s) { selections_.push_back(std::move(s)); }
     void clearSelections() { selections_.clear(); }
@@ -51,11 +57,20 @@ public:
     int miniSpecCount() const { return miniSpecs_; }
     // The word-processor trace of the last section put out in that mode.
     const std::string& wordTrace() const { return wordTrace_; }
+    // The chart of the tags of the last traced run.
+    const TagChart& tagChart() const { return chart_; }
 
 private:
     void processSection(int n, const ParseRun& run);
     void processMiniSpec(int n, const ParseRun& run);
-    void processSectionBody(const ParseRun& run);
+    // Returns 1 when the title block's date is that of an issue from
+    // 2010-06-30 on (title option only), else 0.
+    int processSectionBody(const ParseRun& run);
+    void collectReferenceSummaries(const ParseRun& run, const std::string& number, const SectCon& body);
+    void putOutSection(const ParseRun& run, SectCon& body, const std::string& number, const std::string& title,
+                       const std::string& date);
+    void writeListLine(const ParseRun& run) const;
+    void copyInputSection(const ParseRun& run) const;
     void processMatter(int n, const ParseRun& run);
     void processDivision(int n, const ParseRun& run);
     void dump(const ParseRun& run, std::string_view file, const Tag& root);
@@ -69,6 +84,8 @@ private:
     int currentElement_ = 0;
     std::string number_, id_, englishTitle_, frenchTitle_;
     std::string wordTrace_;
+    std::string approval_; // of the last section body
+    TagChart chart_;
 };
 
 // What the store and the section viewer ask of a conversion.

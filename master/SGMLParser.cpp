@@ -3,6 +3,7 @@
 #include "master/CharacterEntities.h"
 #include "master/ElementTable.h"
 #include "master/IssueDates.h"
+#include "master/TagChart.h"
 #include "master/Tag.h"
 #include "platform/FixedField.h"
 #include "sectiontext/TagServr.h"
@@ -132,6 +133,7 @@ int SGMLParser::nextTag(int& start, int& number)
         afterMadeUpEnd_ = true;
         lastStart_ = start;
         lastNumber_ = number;
+        if (tagChart_) tagChart_->tagEnd(emptyName_);
         return 1;
     }
     TagRecord tag;
@@ -176,6 +178,7 @@ int SGMLParser::nextTag(int& start, int& number)
     }
     lastStart_ = start;
     lastNumber_ = number;
+    if (tagChart_) start ? tagChart_->tagStart(tag.name) : tagChart_->tagEnd(tag.name);
     return 1;
 }
 

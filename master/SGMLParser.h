@@ -18,6 +18,7 @@
 
 namespace tamrin {
 
+class TagChart;
 class TagServr;
 
 class SGMLParser {
@@ -72,6 +73,10 @@ public:
     // Null: nothing is logged. The caller owns the list.
     void setRunLog(std::vector<std::string>* log) { runLog_ = log; }
     std::vector<std::string>* runLog() const { return runLog_; }
+    // Optional chart of the tags read (traced runs); null: none is kept.
+    void setTagChart(TagChart* chart) { tagChart_ = chart; }
+    // The master file of file mode (empty in buffer mode).
+    const std::string& filePath() const { return filePath_; }
 
     // Nested ordered lists and open block markers of the current run.
     int listIndent = 0;
@@ -99,6 +104,7 @@ private:
     SectionHeaderFields header_;
     SRSummary summaries_[3];
     std::vector<std::string>* runLog_ = nullptr;
+    TagChart* tagChart_ = nullptr;
 
     std::string text_;
     std::vector<AttributePair> pairs_;

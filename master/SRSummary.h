@@ -42,6 +42,7 @@ SRSummaryLangPtrs& buildStandardsSummary(SRSummaryCollector& collector, std::str
 
 // A section renumbered from oldNumber (compact form) to newNumber.
 struct SectionReferenceUpdate {
+    SRSummaryCollector* collector = nullptr; // receives an entry per section
     SRSummaryLangPtrs* current = nullptr;
     std::string oldNumber;
     std::string newNumber;

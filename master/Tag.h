@@ -52,6 +52,9 @@ public:
     virtual int tagFamily() const { return 1; }
     virtual void outputTo(int language, const OutputCallback& cb);
     virtual void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b);
+    // Writes the element and its subtree as trace lines through the layout
+    // engine to cb; depth indents the lines (the root is dumped at 0).
+    void dump(const OutputCallback& cb, int depth) const;
     // The dotted number of a paragraph; nothing for other elements.
     virtual std::string numberText() const { return {}; }
 

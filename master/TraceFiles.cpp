@@ -62,20 +62,58 @@ std::string TraceFiles::create(const std::string& safeName)
     return {};
 }
 
-bool TraceFiles::append(std::string_view name, std::string_view text)
+std::string TraceFiles::fileFor(std::string_view name)
 {
-    if (!enabled_) return false;
+    if (!enabled_) return {};
     const std::string safe = safeFileNameComponent(name);
     auto it = made_.find(safe);
     if (it == made_.end()) {
         std::string path = create(safe);
-        if (path.empty()) return false;
+        if (path.empty()) return {};
         it = made_.emplace(safe, std::move(path)).first;
     }
-    const int fd = ::open(it->second.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    return it->second;
+}
+
+bool TraceFiles::append(std::string_view name, std::string_view text)
+{
+    const std::string path = fileFor(name);
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = writeAll(fd, text);
     return ::close(fd) == 0 && ok;
+}
+
+bool TraceFiles::copyIn(const std::string& source, std::string_view name)
+{
+    if (!enabled_) return false;
+    const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    const std::string safe = safeFileNameComponent(name);
+    const std::string path = ok ? create(safe) : std::string();
+    if (!path.empty()) made_[safe] = path;
+    const int out = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    ok = ok && out >= 0;
+    char buf[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = writeAll(out, std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    if (ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ok = ::futimens(out, times) == 0;
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    return ok;
 }
 
 } // namespace tamrin

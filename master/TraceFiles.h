@@ -22,11 +22,18 @@ public:
     // False when tracing is off or the file cannot be made or written.
     bool append(std::string_view name, std::string_view text);
 
+    // Copies the file at source into this run's file of that name (made
+    // afresh), with the source's modification time. False when tracing is
+    // off, the source is not a regular file or the copy cannot be made.
+    bool copyIn(const std::string& source, std::string_view name);
+
     // The path this run's file of that name has, empty before it was made.
     std::string pathOf(std::string_view name) const;
 
 private:
     std::string create(const std::string& safeName);
+    // This run's file of that name, made on first use; empty when it cannot be.
+    std::string fileFor(std::string_view name);
 
     bool enabled_;
     std::string folder_;

@@ -20,27 +20,34 @@ std::string_view wordKindLabel(int kind)
 
 void WordTrace::write(const NumberingRecord* style, const char* text, int end)
 {
+    std::string& out = *out_;
     if (style && (!lineOpen_ || style->styleKind != 0)) {
-        text_ += "[";
-        text_ += wordKindLabel(style->styleKind);
-        text_ += "]";
+        out += "[";
+        out += wordKindLabel(style->styleKind);
+        out += "]";
         lineOpen_ = true;
     }
     if (!end && text) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "[%10.10s]", text);
-        text_ += buf;
+        out += buf;
         return;
     }
-    if (style) text_ += std::string(12, ' ');
+    if (style) out += std::string(12, ' ');
     if (text && *text) {
-        text_ += text;
+        out += text;
         lineOpen_ = true;
     }
     if (end && lineOpen_) {
-        text_ += "\r\n";
+        out += "\r\n";
         lineOpen_ = false;
     }
+}
+
+void WordTrace::writeMarked(const NumberingRecord* style, const char* text, int end)
+{
+    if (!lineOpen_) lineStart_ = out_->size();
+    write(style, text, end);
 }
 
 bool WordTrace::showText(std::string_view text, std::string_view title)
