@@ -172,6 +172,26 @@ TEST(ParseDriver, OutputFileModeWritesOnlyInsideTheTraceFolderWhileTracing)
     }
 }
 
+TEST(ParseDriver, TracingLeavesTheOutputAsItIs)
+{
+    TempFolder folder;
+    const std::string sgml = fixture("matter.sgm") + fixture("divisions.sgm") + fixture("minispec.sgm") +
+                             fixture("tables.sgm");
+    DriverRun plain;
+    plain.over(sgml);
+    DriverRun traced;
+    TraceFiles traces(true, folder.path.string());
+    traced.run.trace = true;
+    traced.run.traces = &traces;
+    traced.over(sgml);
+    EXPECT_EQ(traced.output, plain.output);
+    // The dumps went to their files; a section's content dump ends with its last run.
+    const std::string body = readFile(traces.pathOf("X099100.TRC"));
+    EXPECT_TRUE(body.starts_with("031  SectCon  SECTCON\n")) << body.substr(0, 80);
+    EXPECT_NE(body.find("COLS ENG #:03"), std::string::npos);
+    EXPECT_FALSE(readFile(traces.pathOf("PFRONT.TRC")).empty());
+}
+
 TEST(ParseDriver, SecondWordTraceGoesIntoTheOutput)
 {
     DriverRun d("v");
