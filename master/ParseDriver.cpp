@@ -313,6 +313,11 @@ void ParseDriver::copyInputSection(const ParseRun& run) const
 void ParseDriver::processDocument(const ParseRun& run)
 {
     chart_.reset();
+    // The parser drops the chart when the run ends, however it ends.
+    struct ChartGuard {
+        SGMLParser& parser;
+        ~ChartGuard() { parser.setTagChart(nullptr); }
+    } guard{parser_};
     parser_.setTagChart(run.trace ? &chart_ : nullptr);
     bool firstStart = true;
     int start = 0;
@@ -338,7 +343,6 @@ void ParseDriver::processDocument(const ParseRun& run)
         }
         parser_.clearPending();
     }
-    parser_.setTagChart(nullptr);
 }
 
 int processBuffer(SGMLParser& parser, const ProcessRequest& r)
