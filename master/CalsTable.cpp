@@ -158,8 +158,9 @@ TPart::TPart(SGMLParser& parser, int number, TGroup& group) : Tag(parser, nullpt
             if (guard.ok && n == Row) {
                 appendChild(std::make_unique<TRow>(*parser_, n, group));
             } else if (guard.ok) {
-                if (n != Colspec) parser_->log().traceLine("TPart::TPart - Unexpected child tag " + std::to_string(n));
-                Tag skipped(*parser_, n, this, false);
+                auto child = std::make_unique<Tag>(*parser_, n, this, false);
+                if (n == Colspec) colspecs_.push_back(std::move(child));
+                else parser_->log().traceLine("TPart::TPart - Unexpected child tag " + std::to_string(n));
             }
         }
         parser_->clearPending();
@@ -181,11 +182,11 @@ TGroup::TGroup(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent
             NestingGuard guard(*parser_);
             if (!guard.ok) {
             } else if (n == Colspec) {
-                Tag spec(*parser_, n, this, false);
-                addColumn(spec);
+                colspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
+                addColumn(*colspecTags_.back());
             } else if (n == Spanspec) {
-                Tag spec(*parser_, n, this, false);
-                addSpan(spec);
+                spanspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
+                addSpan(*spanspecTags_.back());
             } else if (n == Thead || n == Tbody || n == Tfoot) {
                 appendChild(std::make_unique<TPart>(*parser_, n, *this));
             } else {
@@ -459,10 +460,11 @@ Table::Table(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, 
             NestingGuard guard(*parser_);
             if (!guard.ok) {
             } else if (n == Tblttl) {
-                Tag title(*parser_, n, this, false);
-                const auto t = titlesOf(title);
+                auto title = std::make_unique<Tag>(*parser_, n, this, false);
+                const auto t = titlesOf(*title);
                 titles_[0] = t[0];
                 titles_[1] = t[1];
+                titleTag_ = std::move(title);
             } else if (n == Tgroup) {
                 appendChild(std::make_unique<TGroup>(*parser_, n, this));
             } else {

@@ -50,9 +50,12 @@ public:
     TPart(SGMLParser& parser, int number, TGroup& group);
     std::string_view className() const override { return "TPart"; }
     int kind() const { return kind_; } // 0 head, 2 body, 1 foot
+    // The part's own column specifications as read, for the SGML writer.
+    const std::vector<std::unique_ptr<Tag>>& specElements() const { return colspecs_; }
 
 private:
     int kind_ = 2;
+    std::vector<std::unique_ptr<Tag>> colspecs_;
 };
 
 class TGroup : public Tag {
@@ -71,6 +74,10 @@ public:
     const std::vector<int>& naturalWidths(int language) const { return natural_[language == 1 ? 1 : 0]; }
     // Called by each row as it is read: the widest row and the natural widths.
     void noteRow(const std::vector<const TEntry*>& entries);
+    // The colspec and spanspec elements as read (all of them, also those
+    // beyond the record limit), so the SGML writer puts them back.
+    const std::vector<std::unique_ptr<Tag>>& columnSpecElements() const { return colspecTags_; }
+    const std::vector<std::unique_ptr<Tag>>& spanSpecElements() const { return spanspecTags_; }
 
 private:
     void decodeGroupSpec();
@@ -86,6 +93,7 @@ private:
     int widestRow_ = 0;
     bool overfull_ = false; // a row had more entries than the line can hold columns
     std::vector<int> natural_[2];
+    std::vector<std::unique_ptr<Tag>> colspecTags_, spanspecTags_;
 };
 
 class Table : public Tag {
@@ -94,10 +102,13 @@ public:
     std::string_view className() const override { return "Table"; }
     void outputTo(int language, const OutputCallback& cb) override;
     bool fullWidth() const { return fullWidth_; }
+    // The tblttl element as read (null without one), for the SGML writer.
+    const Tag* titleElement() const { return titleTag_.get(); }
 
 private:
     bool fullWidth_ = false;
     std::string titles_[2];
+    std::unique_ptr<Tag> titleTag_;
 };
 
 std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Tag* parent);

@@ -3,6 +3,7 @@
 // mini-specifications and sections. Each holds its ID, number, English and
 // French titles and revision status; the unit's content is read by the
 // parse driver after the head.
+#include "master/SgmlWriter.h"
 #include "master/Tag.h"
 
 #include <memory>
@@ -50,6 +51,9 @@ class Sect : public MajorTag {
 public:
     using MajorTag::MajorTag;
     std::string_view className() const override { return "Sect"; }
+    // The section's start tag and head as SGML: ID, number, titles and
+    // revision status. With a capitals state the titles may be capitalised.
+    void writeHeaderSGML(SgmlWriter& writer, TitleCapitals* state) const;
     // 2, 3, 4 for sectl2 to sectl4, else 0.
     int level() const { return level_; }
     void setLevel(int level) { level_ = level; }

@@ -45,6 +45,8 @@ void traceIssueNote(SGMLParser& parser, const std::string& note, int level)
     std::string line(static_cast<std::size_t>(2 + 4 * level), ' ');
     parser.log().traceIndented(line + note);
 }
+// The SGML writer mode: the callback asks for it and there is a writer.
+bool writesSgml(const ParseRun& run) { return run.sgml && ask(run, query::SgmlWriter); }
 
 } // namespace
 
@@ -130,6 +132,7 @@ void ParseDriver::processSection(int n, const ParseRun& run)
     const int level = sect.level();
     parser_.log().traceLine(std::string(static_cast<std::size_t>(level > 1 ? 4 * (level - 1) : 0), ' ') + line);
     if (run.trace) dump(run, "PSECT.TRC", sect);
+    if (writesSgml(run)) sect.writeHeaderSGML(*run.sgml, run.sgmlCapitals);
 
     SectionHeaderFields& h = parser_.header();
     copyToField(h.number, number_);
@@ -225,7 +228,11 @@ void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const std::s
         body.outputToWordApi(run.language, number, title, date, trace.callback(), nullptr);
         wordTrace_ = trace.text();
     } else if (ask(run, query::SgmlWriter)) {
-        // The SGML writer mode writes the section.
+        if (run.sgml) {
+            run.sgml->setTitleCapitals(run.sgmlCapitals);
+            body.writeSectionSGML(*run.sgml);
+            run.sgml->setTitleCapitals(nullptr);
+        }
     } else if (ask(run, query::WordApi2)) {
         WordTrace trace(writer_ ? writer_->output() : nullptr);
         body.outputToWordApi(run.language, number, title, date, trace.callback(), trace.markedCallback());
@@ -340,6 +347,8 @@ void ParseDriver::processDocument(const ParseRun& run)
             default: break;
             }
             if (!parser_.tagPushedBack()) parser_.pool().reset();
+        } else if (n >= el::Sect && n <= el::Sectl4 && writesSgml(run)) {
+            run.sgml->event(2, n, {});
         }
         parser_.clearPending();
     }

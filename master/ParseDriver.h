@@ -9,6 +9,7 @@
 #include "master/SectCon.h"
 #include "master/SectionHeaderFields.h"
 #include "master/TagChart.h"
+#include "master/SgmlWriter.h"
 #include "master/TraceFiles.h"
 
 #include <string>
@@ -36,6 +37,10 @@ struct ParseRun {
     std::vector<std::string>* standardsKeys = nullptr; // each section's standards keys, sorted
     SectionReferenceUpdate* summaryCollector = nullptr; // per-section reference summaries and renumbering
     std::vector<std::string>* listFile = nullptr;       // one line per section: number, date, title
+    // SGML writing (when the callback answers yes to 'u'): sections go to
+    // this writer; the capitals state is the SGML option (null: titles as read).
+    SgmlWriter* sgml = nullptr;
+    TitleCapitals* sgmlCapitals = nullptr;
 };
 
 class ParseDriver {

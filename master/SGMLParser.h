@@ -77,6 +77,9 @@ public:
     void setTagChart(TagChart* chart) { tagChart_ = chart; }
     // The master file of file mode (empty in buffer mode).
     const std::string& filePath() const { return filePath_; }
+    // ParserOptionFlags bits; the SGML writer reads them.
+    void setOptionFlags(int flags) { optionFlags_ = flags; }
+    int optionFlags() const { return optionFlags_; }
 
     // Nested ordered lists and open block markers of the current run.
     int listIndent = 0;
@@ -105,6 +108,7 @@ private:
     SRSummary summaries_[3];
     std::vector<std::string>* runLog_ = nullptr;
     TagChart* tagChart_ = nullptr;
+    int optionFlags_ = 0;
 
     std::string text_;
     std::vector<AttributePair> pairs_;

@@ -128,4 +128,16 @@ void SectCon::outputToWordApi(int language, std::string_view number, std::string
     callWordApi(a, b, nullptr, nullptr, 1);
 }
 
+// Every child is written, not only the PARTs, notes and tables the layout
+// puts out, so a rewritten section loses nothing it held.
+void SectCon::writeSectionSGML(SgmlWriter& w) const
+{
+    w.event(1, number_, {});
+    w.event(1, el::Aprvldt, {});
+    if (approvalDate_) w.event(3, 0, approvalDate_->view());
+    w.event(2, el::Aprvldt, {});
+    w.writeContent(*this);
+    w.event(2, number_, {});
+}
+
 } // namespace tamrin

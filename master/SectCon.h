@@ -3,6 +3,7 @@
 // approval date and the statistics of the whole section. It lays the section
 // out as line text: format line, marker line, title block, then the content.
 #include "master/Para.h"
+#include "master/SgmlWriter.h"
 
 #include <array>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     void outputTo(int language, std::string_view number, std::string_view title, std::string_view date, bool capDate,
                   int style, const OutputCallback& cb);
     using Tag::outputTo;
+
+    // The body as SGML: sectcon, the approval date, then every child.
+    void writeSectionSGML(SgmlWriter& writer) const;
 
     // Word-processor form: marker, page header, then the content.
     void outputToWordApi(int language, std::string_view number, std::string_view title, std::string_view date,

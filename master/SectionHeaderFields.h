@@ -21,4 +21,12 @@ struct ParserRunOptions {
     int skipped[kCounters] = {};
 };
 
+// Option bits of the parser: rewrite rules of the SGML writer and the
+// article-title replacement. All off unless a caller turns them on.
+namespace ParserOptionFlags {
+inline constexpr int RepEngineer = 1; // options naming the engineer become the representative forms
+inline constexpr int CleanOption = 2; // redundant empty options become soft fillers
+inline constexpr int ReplArticle = 4; // article-title replacement
+} // namespace ParserOptionFlags
+
 } // namespace tamrin

@@ -1,5 +1,7 @@
+#include "master/ParseDriver.h"
 #include "master/ParserListing.h"
 #include "master/SGMLParser.h"
+#include "master/SgmlRewrite.h"
 #include "master/SgmlWriter.h"
 #include "master/TreeDump.h"
 #include "master/testing/SectionBodyHarness.h"
@@ -31,8 +33,9 @@ std::string written(const Tag& root)
 
 TEST(SgmlWriter, ParseWriteParseGivesTheSameTree)
 {
-    for (const char* name : {"sections/minimal.sgm", "sections/minispec.sgm", "sections/divisions.sgm", "lists.sgm",
-                             "notes.sgm", "inline.sgm", "privpub.sgm"}) {
+    for (const char* name : {"sections/minimal.sgm", "sections/minispec.sgm", "sections/divisions.sgm",
+                             "sections/tables.sgm", "tables-spans.sgm", "lists.sgm", "notes.sgm", "inline.sgm",
+                             "privpub.sgm"}) {
         const std::string sgml = readFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
         ASSERT_FALSE(sgml.empty()) << name;
         SGMLParser first;
@@ -49,6 +52,124 @@ TEST(SgmlWriter, ParseWriteParseGivesTheSameTree)
         EXPECT_GT(listTree(*tree).size(), 5u) << name;
         EXPECT_NE(again.find("<title>\n<eng>"), std::string::npos) << name;
     }
+}
+
+std::string rewrite(const std::string& sgml, TitleCapitals* capitals = nullptr)
+{
+    SGMLParser parser;
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    std::string out;
+    EXPECT_EQ(rewriteBufferAsSgml(parser, out, capitals), 0);
+    return out;
+}
+
+std::string lineText(const std::string& sgml, int language)
+{
+    SGMLParser parser;
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    std::string out;
+    ProcessRequest r;
+    r.language = language;
+    r.output = &out;
+    EXPECT_EQ(processBuffer(parser, r), 0);
+    return out;
+}
+
+// Whole masters through the driver's SGML mode: the rewritten master lays
+// out to the same line text in both languages (column widths, spans and
+// titles of tables included), and rewriting it again changes nothing.
+TEST(SgmlWriter, RewrittenMastersLayOutTheSame)
+{
+    for (const char* name : {"sections/minimal.sgm", "sections/tables.sgm", "sections/divisions.sgm",
+                             "tables-spans.sgm"}) {
+        const std::string sgml = readFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
+        ASSERT_FALSE(sgml.empty()) << name;
+        const std::string once = rewrite(sgml);
+        ASSERT_NE(once.find("</sectcon>"), std::string::npos) << name << once;
+        for (int language : {0, 1}) {
+            const std::string expected = lineText(sgml, language);
+            EXPECT_GT(expected.size(), 100u) << name;
+            EXPECT_EQ(lineText(once, language), expected) << name << " " << language << "\n" << once;
+        }
+        EXPECT_EQ(rewrite(once), once) << name;
+    }
+}
+
+TEST(SgmlWriter, TablesKeepTitlesSpecsAndAttributes)
+{
+    const std::string once = rewrite(readFile(std::string(TAMRIN_TEST_DATA) + "/tables-spans.sgm"));
+    EXPECT_NE(once.find("\n<table tblwidth=\"full\">\n<tblttl>\n<eng>Door schedule</eng>"), std::string::npos) << once;
+    // Column specifications first, then span specifications, then the parts.
+    const auto colspec = once.find("<colspec colname=\"c3\" colwidth=\"2*\" align=\"right\">");
+    const auto spanspec = once.find("<spanspec spanname=\"wide\" namest=\"c2\" nameend=\"c3\">");
+    const auto thead = once.find("<thead valign=\"bottom\">");
+    ASSERT_NE(colspec, std::string::npos) << once;
+    ASSERT_NE(spanspec, std::string::npos) << once;
+    ASSERT_NE(thead, std::string::npos) << once;
+    EXPECT_LT(colspec, spanspec);
+    EXPECT_LT(spanspec, thead);
+    // An empty attribute value of the table model is written with its quotes.
+    EXPECT_NE(once.find("<entry spanname=\"wide\" rotate=\"\">"), std::string::npos) << once;
+    EXPECT_NE(once.find("<thead valign=\"bottom\">\n<colspec colname=\"h1\">\n<row>"), std::string::npos) << once;
+}
+
+TEST(SgmlWriter, SectionHeadWithIdNumberTitlesAndRevision)
+{
+    const std::string sgml = "<sectl2 ID=\"S011100\" lang=\"x\"><header><no>01 11 00</no><title><eng>Summary of "
+                             "Work</eng><fr>Sommaire des travaux vis&eacute;s</fr></title></header><revstatu>Rev "
+                             "2</revstatu><sectcon><aprvldt>2009-03-15</aprvldt><general><para><title><eng>Scope "
+                             "<ins>new</ins></eng></title><text><eng>Text.</eng></text></para></general></sectcon>"
+                             "</sectl2>";
+    const std::string plain = rewrite(sgml);
+    EXPECT_EQ(plain.substr(0, plain.find("<general>")),
+              "\n<sectl2 ID=\"S011100\" lang=\"x\">\n<header>\n<no>01 11 00</no>\n<title>\n<eng>Summary of "
+              "Work</eng>\n<fr>Sommaire des travaux vis&eacute;s</fr>\n</title>\n</header>\n<revstatu>Rev "
+              "2</revstatu>\n<sectcon>\n<APRVLDT>2009-03-15</APRVLDT>\n");
+    EXPECT_EQ(plain.substr(plain.size() - 22), "\n</sectcon>\n</sectl2>\n") << plain;
+
+    // Capitals: mode 1 section titles only, mode 2 paragraph titles only.
+    TitleCapitals heads{1, 0, 0};
+    const std::string upper = rewrite(sgml, &heads);
+    EXPECT_NE(upper.find("<eng>SUMMARY OF WORK</eng>\n<fr>SOMMAIRE DES TRAVAUX VIS&Eacute;S</fr>"), std::string::npos)
+        << upper;
+    EXPECT_NE(upper.find("<eng>Scope"), std::string::npos) << upper;
+    EXPECT_EQ(heads.englishReport, 1);
+    EXPECT_EQ(heads.frenchReport, 1);
+    TitleCapitals paras{2, 0, 0};
+    const std::string paraUpper = rewrite(sgml, &paras);
+    EXPECT_NE(paraUpper.find("<eng>Summary of Work</eng>"), std::string::npos) << paraUpper;
+    // The paragraph's marked title as laid out, in capitals with its change marks as tags.
+    EXPECT_NE(paraUpper.find("<general>\n<para>\n<title>\n<eng>SCOPE <ins> NEW </ins>\n</eng>\n<fr>\n</fr>\n</title>"),
+              std::string::npos)
+        << paraUpper;
+    EXPECT_EQ(paras.englishReport, 1);
+    EXPECT_EQ(paras.frenchReport, 0);
+    // A title already in capitals is written as it stands and reports nothing.
+    int report = 7;
+    EXPECT_EQ(capitalTitle("ALREADY UPPER", report), "ALREADY UPPER");
+    EXPECT_EQ(report, 0);
+}
+
+TEST(TreeDump, ElementLinesTextRunsAndMarkers)
+{
+    SGMLParser parser;
+    const std::string sgml = "<sect><sectcon><general><para ID=\"P1\" x=\"\"><title><eng>Scope</eng></title>"
+                             "<text>before<term>t</term>after</text></para></general></sectcon></sect>";
+    auto doc = testing::readDocument(parser, sgml);
+    ASSERT_NE(doc, nullptr);
+    const auto lines = dumpTree(*doc);
+    const std::string marker = "\xB6\xFE";
+    const auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    // Document, sectcon, PART, paragraph: the paragraph is at depth 3.
+    EXPECT_TRUE(has("038     Para " + std::string(6, ' ') + "    PARA")) << lines.size();
+    EXPECT_TRUE(has(std::string(21, ' ') + "\xCD\xCD\xCD" "number:1.1"));
+    EXPECT_TRUE(has(std::string(21, ' ') + "\xCD\xCD\xCD" "ETitle:Scope"));
+    EXPECT_TRUE(has(std::string(21, ' ') + "\xC4\xC4\xC4" "ID:P1")); // the empty attribute has no line
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("x:") != std::string::npos; }), 0);
+    // A plain element at depth 4 and its text runs, each ended by the marker.
+    EXPECT_TRUE(has("046          " + std::string(8, ' ') + "    TEXT"));
+    EXPECT_TRUE(has(std::string(23, ' ') + "before" + marker));
+    EXPECT_TRUE(has(std::string(23, ' ') + "after" + marker));
 }
 
 TEST(SgmlWriter, EventsFollowTheWriterRules)
