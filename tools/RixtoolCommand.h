@@ -18,6 +18,10 @@ struct Command {
 
 std::map<std::string, Command>& commands();
 
+// Reads a whole input file; false (and a message on standard error) when it
+// cannot be read.
+bool readInputFile(const std::string& path, std::string& contents);
+
 struct Register {
     Register(const std::string& name, Command command) { commands()[name] = std::move(command); }
 };

@@ -1,7 +1,9 @@
 // rixtool: runs the libraries on files for tests, benchmarks and debugging.
 #include "tools/RixtoolCommand.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace rixtool {
 
@@ -9,6 +11,17 @@ std::map<std::string, Command>& commands()
 {
     static std::map<std::string, Command> table;
     return table;
+}
+
+bool readInputFile(const std::string& path, std::string& contents)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "rixtool: cannot read '" << path << "'\n";
+        return false;
+    }
+    contents.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
 }
 
 } // namespace rixtool

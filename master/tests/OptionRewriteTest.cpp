@@ -1,5 +1,6 @@
 #include "master/OptionRewrite.h"
 #include "master/SGMLParser.h"
+#include "master/SgmlRewrite.h"
 #include "master/SgmlWriter.h"
 #include "master/testing/SectionBodyHarness.h"
 
@@ -182,6 +183,29 @@ TEST(OptionRewrite, BothRulesTogether)
         << out;
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], "CLEAN_OPTION: para 1.1 - remove empty option after option 'Engineer'.");
+}
+
+// Through the driver's SGML mode the log lines name the section being written.
+TEST(OptionRewrite, DriverRunLogNamesSectionAndParagraph)
+{
+    const std::string sgml = "<sect ID=\"S011100\"><header><no>01 11 00</no><title><eng>T</eng></title></header>"
+                             "<sectcon><general><para><title><eng>A</eng></title></para><para><title><eng>B</eng>"
+                             "</title><text><eng>by <options>Consulting Engineer</options> and "
+                             "<options>Engineer</options></eng></text></para></general></sectcon></sect>";
+    SGMLParser parser;
+    std::vector<std::string> log;
+    parser.setRunLog(&log);
+    parser.setOptionFlags(ParserOptionFlags::RepEngineer);
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    std::string out;
+    ASSERT_EQ(rewriteBufferAsSgml(parser, out), 0);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "REP_ENGINEER: section 01 11 00 para 1.2 - could not match option 'Consulting Engineer'");
+    EXPECT_EQ(log[1], "REP_ENGINEER: para 1.2 - replace with TOV Representative; add Departmental Representative");
+    EXPECT_NE(out.find("<options>Departmental Representative</options><options privpub=\"public\">TOV "
+                       "Representative</options>\n</eng>"),
+              std::string::npos)
+        << out;
 }
 
 } // namespace
