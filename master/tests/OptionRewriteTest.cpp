@@ -199,6 +199,8 @@ TEST(OptionRewrite, DriverRunLogNamesSectionAndParagraph)
     parser.setInputBuffer(sgml.data(), sgml.size());
     std::string out;
     ASSERT_EQ(rewriteBufferAsSgml(parser, out), 0);
+    // The driver's own banner lines share the log.
+    std::erase_if(log, [](const std::string& l) { return l.rfind("REP_ENGINEER", 0) != 0; });
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "REP_ENGINEER: section 01 11 00 para 1.2 - could not match option 'Consulting Engineer'");
     EXPECT_EQ(log[1], "REP_ENGINEER: para 1.2 - replace with TOV Representative; add Departmental Representative");

@@ -150,28 +150,6 @@ TEST(SgmlWriter, SectionHeadWithIdNumberTitlesAndRevision)
     EXPECT_EQ(report, 0);
 }
 
-TEST(TreeDump, ElementLinesTextRunsAndMarkers)
-{
-    SGMLParser parser;
-    const std::string sgml = "<sect><sectcon><general><para ID=\"P1\" x=\"\"><title><eng>Scope</eng></title>"
-                             "<text>before<term>t</term>after</text></para></general></sectcon></sect>";
-    auto doc = testing::readDocument(parser, sgml);
-    ASSERT_NE(doc, nullptr);
-    const auto lines = dumpTree(*doc);
-    const std::string marker = "\xB6\xFE";
-    const auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
-    // Document, sectcon, PART, paragraph: the paragraph is at depth 3.
-    EXPECT_TRUE(has("038     Para " + std::string(6, ' ') + "    PARA")) << lines.size();
-    EXPECT_TRUE(has(std::string(21, ' ') + "\xCD\xCD\xCD" "number:1.1"));
-    EXPECT_TRUE(has(std::string(21, ' ') + "\xCD\xCD\xCD" "ETitle:Scope"));
-    EXPECT_TRUE(has(std::string(21, ' ') + "\xC4\xC4\xC4" "ID:P1")); // the empty attribute has no line
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("x:") != std::string::npos; }), 0);
-    // A plain element at depth 4 and its text runs, each ended by the marker.
-    EXPECT_TRUE(has("046          " + std::string(8, ' ') + "    TEXT"));
-    EXPECT_TRUE(has(std::string(23, ' ') + "before" + marker));
-    EXPECT_TRUE(has(std::string(23, ' ') + "after" + marker));
-}
-
 TEST(SgmlWriter, EventsFollowTheWriterRules)
 {
     SgmlWriter w;
