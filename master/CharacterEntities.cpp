@@ -2,8 +2,11 @@
 
 #include "master/AsciiCase.h"
 #include "master/ParserLog.h"
+#include "master/WordIndex.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tamrin {
 
@@ -67,11 +70,35 @@ const std::string& bracketTable()
 std::string_view entityTableText() { return bracketTable(); }
 const CharacterEntity& entityRow(int index) { return kEntities[index]; }
 
+namespace {
+
+// A name as the rows compare it: its first 6 characters, blank-padded.
+std::uint64_t nameKey(std::string_view name)
+{
+    char field[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), 6));
+    return wordOf(field);
+}
+
+using NameIndex = WordIndex<int, 512>;
+
+const NameIndex& nameIndex()
+{
+    static const NameIndex index = [] {
+        NameIndex x;
+        for (int row = kEntityCount - 1; row >= 0; --row) x.at(nameKey(kEntities[row].name)) = row;
+        return x;
+    }();
+    return index;
+}
+
+} // namespace
+
 int findEntity(std::string_view name)
 {
-    // Whole rows only: the bracketed field cannot match across two rows.
-    const auto at = bracketTable().find(bracketField(name));
-    return at == std::string::npos ? -1 : static_cast<int>(at / 8);
+    // Whole rows of the table, first row winning, as the bracketed fields match.
+    const int* row = nameIndex().find(nameKey(name));
+    return row ? *row : -1;
 }
 
 std::size_t entityReferenceAt(std::string_view text, std::size_t pos)
@@ -91,6 +118,12 @@ std::size_t expandEntities(std::string& output, std::string_view input, const Pa
     const std::size_t before = output.size();
     std::size_t i = 0;
     while (i < input.size()) {
+        // Text up to the next '&' is copied as it stands.
+        const void* amp = std::memchr(input.data() + i, '&', input.size() - i);
+        const std::size_t next = amp ? static_cast<std::size_t>(static_cast<const char*>(amp) - input.data()) : input.size();
+        output.append(input.data() + i, next - i);
+        i = next;
+        if (i >= input.size()) break;
         const std::size_t len = entityReferenceAt(input, i);
         if (len == 0) {
             output.push_back(input[i++]);

@@ -1,11 +1,11 @@
 #include "master/ElementTable.h"
 
 #include "master/AsciiCase.h"
+#include "master/WordIndex.h"
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 
 namespace tamrin {
 
@@ -62,24 +62,26 @@ std::string_view elementName(int number)
 
 namespace {
 
-// Whole 8-character fields only (first row wins), looked up by hashing: the
-// parser asks for every tag of every master.
-struct FieldIndex {
-    std::unordered_map<std::string_view, int> numbers;
-    std::unordered_set<std::string_view> empty;
-    FieldIndex()
-    {
-        const std::string& table = upperTable();
-        for (int k = kElementCount - 1; k >= 0; --k)
-            numbers[std::string_view(table.data() + k * 8, 8)] = k;
-        const std::string_view e(kEmptyFields);
-        for (std::size_t k = 0; k + 8 <= e.size(); k += 8) empty.insert(e.substr(k, 8));
-    }
+// Whole 8-character fields only (first row wins).
+struct Entry {
+    std::int16_t number = -1;
+    bool empty = false;
 };
+using FieldIndex = WordIndex<Entry, 512>;
 
 const FieldIndex& fieldIndex()
 {
-    static const FieldIndex index;
+    static const FieldIndex index = [] {
+        FieldIndex x;
+        const std::string& table = upperTable();
+        for (int k = 0; k < kElementCount; ++k) {
+            Entry& e = x.at(wordOf(table.data() + k * 8));
+            if (e.number < 0) e.number = static_cast<std::int16_t>(k);
+        }
+        const std::string_view e(kEmptyFields);
+        for (std::size_t k = 0; k + 8 <= e.size(); k += 8) x.at(wordOf(e.data() + k)).empty = true;
+        return x;
+    }();
     return index;
 }
 
@@ -93,14 +95,12 @@ TagLookup lookupTag(std::string_view name)
         const char c = k < n ? name[k] : ' ';
         pattern[k] = asciiUpperChar(c);
     }
-    const std::string_view key(pattern, 8);
-    const FieldIndex& index = fieldIndex();
     TagLookup r;
-    if (const auto it = index.numbers.find(key); it != index.numbers.end()) {
-        r.number = it->second;
-        r.found = true;
+    if (const Entry* e = fieldIndex().find(wordOf(pattern))) {
+        r.found = e->number >= 0;
+        r.number = r.found ? e->number : 0;
+        r.empty = e->empty;
     }
-    r.empty = index.empty.count(key) != 0;
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "sectiontext/LineWrap.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tamrin {
 
@@ -116,9 +117,20 @@ void LayoutEngine::popAttr()
 
 void LayoutEngine::layoutText(std::string_view text, int attr, const OutputCallback& cb)
 {
-    std::vector<AttrCell> cells(text.size());
+    // The piece's cells live in a buffer kept by the engine; a piece laid
+    // out from inside another one (a callback of the caller's) gets its own.
+    std::vector<AttrCell> own;
+    const bool nested = inPiece_;
+    std::vector<AttrCell>& cells = nested ? own : pieceCells_;
+    cells.resize(text.size());
     for (std::size_t k = 0; k < text.size(); ++k) cells[k] = cell(text[k], static_cast<std::uint8_t>(attr));
+    inPiece_ = true;
+    layoutPiece(cells, cb);
+    inPiece_ = nested;
+}
 
+void LayoutEngine::layoutPiece(std::vector<AttrCell>& cells, const OutputCallback& cb)
+{
     if (state_.inParagraph == -1) {
         if (state_.pendingLines >= 0) log_.traceLine("******** ERROR 1 ********");
         if (!cells.empty()) layoutCells(cells, 0, cb);
@@ -270,30 +282,43 @@ void LayoutEngine::layoutCells(std::vector<AttrCell>& cells, int i, const Output
     }
 }
 
+void LayoutEngine::reportHeaderOverflow(std::string_view text) const
+{
+    if (!log_.active()) return;
+    log_.traceLine("buildHeaderBuffer: Header buffer overflow!");
+    log_.traceLine("        data from: " + std::string(text) + "<end>");
+}
+
 void LayoutEngine::appendHeaderCells(const AttrCell* cells, int count)
 {
     const int room = kHeaderCells - header_.count;
     const int n = std::min(count, room);
     std::copy(cells, cells + n, header_.cells.begin() + header_.count);
     header_.count += n;
-    if (n < count) {
+    if (n < count && log_.active()) {
         std::string text;
         for (int k = 0; k < count; ++k) text.push_back(cells[k].ch);
-        log_.traceLine("buildHeaderBuffer: Header buffer overflow!");
-        log_.traceLine("        data from: " + text + "<end>");
+        reportHeaderOverflow(text);
     }
 }
 
 void LayoutEngine::appendHeader(std::string_view text, int attr)
 {
-    std::vector<AttrCell> cells(text.size());
-    for (std::size_t k = 0; k < text.size(); ++k) cells[k] = cell(text[k], static_cast<std::uint8_t>(attr));
-    appendHeaderCells(cells.data(), static_cast<int>(cells.size()));
+    const int count = static_cast<int>(text.size());
+    const int n = std::min(count, kHeaderCells - header_.count);
+    AttrCell* to = header_.cells.data() + header_.count;
+    for (int k = 0; k < n; ++k) to[k] = cell(text[static_cast<std::size_t>(k)], static_cast<std::uint8_t>(attr));
+    header_.count += std::max(n, 0);
+    if (n < count) reportHeaderOverflow(text);
 }
 
 void LayoutEngine::appendBlanks(int n, int attr)
 {
-    appendHeader(std::string(static_cast<std::size_t>(std::clamp(n, 0, kHeaderCells)), ' '), attr);
+    const int count = std::clamp(n, 0, kHeaderCells);
+    const int taken = std::min(count, kHeaderCells - header_.count);
+    std::fill_n(header_.cells.begin() + header_.count, std::max(taken, 0), cell(' ', static_cast<std::uint8_t>(attr)));
+    header_.count += std::max(taken, 0);
+    if (taken < count) reportHeaderOverflow(std::string(static_cast<std::size_t>(count), ' '));
 }
 
 void LayoutEngine::startParagraph(const OutputCallback& cb)
@@ -454,11 +479,16 @@ void LayoutEngine::flushLines(const OutputCallback& cb, int flag)
 {
     if (line_->count == 0) return;
     if (state_.outputOn) {
-        out_.fill(cell(' ', kAttrBlank));
-        emitSideLines(cb, true);
+        static constexpr std::array<AttrCell, kOutputCells> kBlankLine = [] {
+            std::array<AttrCell, kOutputCells> a{};
+            a.fill(AttrCell{' ', kAttrBlank});
+            return a;
+        }();
+        std::memcpy(out_.data(), kBlankLine.data(), sizeof kBlankLine);
+        if (!line_->side.lines.empty()) emitSideLines(cb, true);
         const int start = std::clamp(state_.start, 0, kOutputCells - 1);
         const int n = std::min(line_->count, kOutputCells - kColumnZero);
-        std::copy(line_->cells.begin(), line_->cells.begin() + n, out_.begin() + kColumnZero);
+        std::memcpy(out_.data() + kColumnZero, line_->cells.data(), static_cast<std::size_t>(n) * sizeof(AttrCell));
         int lastText = kColumnZero + n - 1;
         while (lastText >= start && out_[static_cast<std::size_t>(lastText)].ch == ' ') --lastText;
         int end = lastText;
@@ -470,9 +500,9 @@ void LayoutEngine::flushLines(const OutputCallback& cb, int flag)
             for (int k = std::max(lastText + 2, kColumnZero); k <= end; ++k) out_[static_cast<std::size_t>(k)] = cell(fill, kAttrText);
         }
         emit(cb, state_.lineKind, start, end - start + 1, flag);
-        emitSideLines(cb, false);
+        if (!line_->side.lines.empty()) emitSideLines(cb, false);
     }
-    line_->blank(state_.lineWidth);
+    // Cells beyond the count are never read: the next line overwrites them.
     line_->clear();
 }
 
@@ -514,7 +544,10 @@ void LayoutEngine::closeParagraphSpaced(const OutputCallback& cb)
 
 LayoutEngine::Saved LayoutEngine::beginAdvanceLayout(LineRecord& target, const OutputCallback& cb)
 {
-    Saved saved{state_, line_, header_};
+    Saved saved{state_, line_};
+    if (static_cast<int>(savedHeaders_.size()) <= advanceDepth_) savedHeaders_.emplace_back(kHeaderCells);
+    std::swap(header_, savedHeaders_[static_cast<std::size_t>(advanceDepth_)]);
+    ++advanceDepth_;
     state_ = State{};
     line_ = &target;
     target.clear();
@@ -532,7 +565,21 @@ void LayoutEngine::endAdvanceLayout(Saved& saved, const OutputCallback& cb)
     pop();
     state_ = saved.state;
     line_ = saved.line;
-    header_ = std::move(saved.header);
+    --advanceDepth_;
+    std::swap(header_, savedHeaders_[static_cast<std::size_t>(advanceDepth_)]);
+}
+
+LineRecord& LayoutEngine::borrowRecord()
+{
+    if (static_cast<int>(lentRecords_.size()) <= lent_) lentRecords_.push_back(std::make_unique<LineRecord>(kAdvanceCells));
+    LineRecord& r = *lentRecords_[static_cast<std::size_t>(lent_++)];
+    r.clear();
+    return r;
+}
+
+void LayoutEngine::returnRecord()
+{
+    if (lent_ > 0) --lent_;
 }
 
 void layoutTextPiece(LayoutEngine& engine, std::string_view text, const OutputCallback& cb)

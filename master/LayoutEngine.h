@@ -10,7 +10,9 @@
 #include "master/ParaDef.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace tamrin {
 
@@ -68,6 +70,12 @@ public:
         endAdvanceLayout(saved, cb);
     }
 
+    // A record of kAdvanceCells cells to lay text out into, lent until the
+    // matching returnRecord (BorrowedRecord pairs them). Its cells beyond
+    // count are stale: the layout reads only what it has written.
+    LineRecord& borrowRecord();
+    void returnRecord();
+
     // State the elements read or set.
     int& inParagraph() { return state_.inParagraph; }
     int& outputOn() { return state_.outputOn; }
@@ -99,12 +107,12 @@ private:
     struct Saved {
         State state;
         LineRecord* line;
-        LineRecord header;
     };
 
     Saved beginAdvanceLayout(LineRecord& target, const OutputCallback& cb);
     void endAdvanceLayout(Saved& saved, const OutputCallback& cb);
 
+    void layoutPiece(std::vector<AttrCell>& cells, const OutputCallback& cb);
     void layoutCells(std::vector<AttrCell>& cells, int i, const OutputCallback& cb);
     // Decides on a joining blank before a new piece; returns the index of the
     // piece's first cell to take (past a consumed soft blank or filler).
@@ -112,6 +120,7 @@ private:
     void removeTrailingFillers();
     void appendHeader(std::string_view text, int attr);
     void appendHeaderCells(const AttrCell* cells, int count);
+    void reportHeaderOverflow(std::string_view text) const;
     void appendBlanks(int n, int attr);
     bool layoutOneLabelLine();
     void emit(const OutputCallback& cb, int kind, int start, int count, int flag);
@@ -130,6 +139,29 @@ private:
     LineRecord* line_ = &ownLine_;
     LineRecord header_{kHeaderCells};
     std::array<AttrCell, kOutputCells> out_{};
+    // Label buffers of the enclosing layouts while text is laid out in
+    // advance (swapped, not copied: one per nesting level).
+    std::vector<LineRecord> savedHeaders_;
+    int advanceDepth_ = 0;
+    // The cells of the piece being laid out, kept from piece to piece.
+    std::vector<AttrCell> pieceCells_;
+    bool inPiece_ = false;
+    std::vector<std::unique_ptr<LineRecord>> lentRecords_;
+    int lent_ = 0;
+};
+
+// A record borrowed from the engine for one scope.
+class BorrowedRecord {
+public:
+    explicit BorrowedRecord(LayoutEngine& engine) : engine_(engine), record_(engine.borrowRecord()) {}
+    ~BorrowedRecord() { engine_.returnRecord(); }
+    BorrowedRecord(const BorrowedRecord&) = delete;
+    BorrowedRecord& operator=(const BorrowedRecord&) = delete;
+    LineRecord& record() { return record_; }
+
+private:
+    LayoutEngine& engine_;
+    LineRecord& record_;
 };
 
 // Text laid out with the current text attribute (the element tree's Text::layout).

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamrin {
 
@@ -29,12 +30,21 @@ public:
     void writeRecord(std::string chars, std::string attrs, int lineFlag);
 
 private:
-    void writePlain(const std::string& chars, const std::string& underline);
-    void writeRuns(const std::string& chars, const std::string& attrs, int lineFlag);
+    // Writes the first n characters held in chars_ / attrs_ (underline bits
+    // still set); lastMarked: the last emphasised cell, -1 for none.
+    void writeLine(std::size_t n, int lineFlag, bool underlined, int lastMarked);
+    void writePlain(std::string_view chars, std::string_view underline);
+    // A line without underline or emphasis, nothing pending: as writePlain.
+    void writePlainCells(const AttrCell* cells, int n);
+    void writeRuns(std::string_view chars, std::string_view attrs, int lineFlag);
 
     std::string* out_ = nullptr;
     bool pending_ = false;
     std::string pendingText_;
+    // Work buffers kept from line to line: a section has tens of thousands of lines.
+    std::vector<char> chars_;
+    std::vector<char> attrs_;
+    std::string underline_;
 };
 
 // The level of a laid-out line and how many of its leading characters the

@@ -16,6 +16,22 @@ void eraseAll(std::string& s, std::string_view what)
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
 }
 
+// The record's text without blanks at either end and with every run of
+// blanks inside cut to one (a title as it is shown and compared).
+std::string collapsedRecordText(const LineRecord& record)
+{
+    const int n = std::min(record.count, record.capacity());
+    std::string s;
+    s.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        const char c = record.cells[static_cast<std::size_t>(i)].ch;
+        if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
+        s.push_back(c);
+    }
+    if (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 } // namespace
 
 Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
@@ -74,13 +90,12 @@ void Para::readTitle(int number)
     readingTitle_ = true;
     auto title = std::make_unique<Tag>(*parser_, number, this, false);
     readingTitle_ = false;
-    LineRecord work(LayoutEngine::kAdvanceCells);
+    BorrowedRecord borrowed(parser_->engine());
+    LineRecord& work = borrowed.record();
     for (int language = 0; language < 2; ++language) {
         layoutIntoBuffer(*title, work, language, headerOnlyCallback);
         if (work.count < 1) continue;
-        Text text{std::string_view(recordText(work))};
-        text.trim(true, true, true, ' ');
-        std::string plain(text.view());
+        std::string plain = collapsedRecordText(work);
         auto& marked = language == 0 ? englishMarkedTitle_ : frenchMarkedTitle_;
         if (insertMarks_ || deleteMarks_) {
             marked = std::make_unique<Text>(std::string_view(plain));

@@ -74,8 +74,7 @@ void Tag::halveCounts()
 
 BackList& Tag::ensureChildren()
 {
-    if (!children_) children_ = std::make_unique<BackList>();
-    return *children_;
+    return children_.emplace();
 }
 
 void Tag::dropEmptyChildren()
@@ -329,7 +328,8 @@ std::string trimBlanks(std::string_view s)
 void Tag::decodeHeader(std::unique_ptr<Text>& number, std::unique_ptr<Text>& english, std::unique_ptr<Text>& french)
 {
     if (!children_) return;
-    LineRecord work(LayoutEngine::kAdvanceCells);
+    BorrowedRecord borrowed(parser_->engine());
+    LineRecord& work = borrowed.record();
     for (TreeChild& child : *children_) {
         if (child.isText()) {
             parser_->log().traceLine("   NOTE: Text in header: '" + std::string(child.text->view()) + "'");

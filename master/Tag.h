@@ -30,6 +30,36 @@ struct TreeChild {
 };
 using BackList = std::vector<TreeChild>;
 
+// The children of an element, held inside it (absent until the first one):
+// a list allocated on its own cost one more allocation for every element.
+class ChildList {
+public:
+    explicit operator bool() const { return present_; }
+    BackList* get() { return present_ ? &list_ : nullptr; }
+    const BackList* get() const { return present_ ? &list_ : nullptr; }
+    BackList& operator*() { return list_; }
+    const BackList& operator*() const { return list_; }
+    BackList* operator->() { return &list_; }
+    const BackList* operator->() const { return &list_; }
+    BackList& emplace()
+    {
+        if (!present_) {
+            present_ = true;
+            list_.reserve(4); // most elements hold a few children: one allocation
+        }
+        return list_;
+    }
+    void reset()
+    {
+        list_ = BackList{};
+        present_ = false;
+    }
+
+private:
+    BackList list_;
+    bool present_ = false;
+};
+
 struct ElementAttribute {
     std::string name;
     std::string value;
@@ -113,7 +143,7 @@ protected:
     void appendChild(std::unique_ptr<Tag> child);
 
     SGMLParser* parser_;
-    std::unique_ptr<BackList> children_;
+    ChildList children_;
     std::vector<ElementAttribute> attributes_;
     int number_ = 0;
     int standardRefCount_ = 0;
