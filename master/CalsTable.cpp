@@ -4,6 +4,7 @@
 #include "master/LayoutEngine.h"
 #include "master/Para.h"
 #include "master/SGMLParser.h"
+#include "master/TableRowLines.h"
 #include "sectiontext/LineWrap.h"
 
 #include <algorithm>
@@ -45,17 +46,37 @@ int alignOf(std::string_view v, int fallback)
     }
 }
 
-// The entry's text laid out in advance as one line of cells.
-std::string laidOut(Tag& e, int language)
+std::string withoutTrailing(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || static_cast<unsigned char>(s.back()) == 0xFA)) s.pop_back();
+    return s;
+}
+
+// An entry laid out in advance: its text as one line of cells (leading
+// blanks and trailing soft fillers dropped) and the lines printed above and
+// below that line.
+struct LaidOut {
+    std::string text;
+    std::vector<std::string> above, below; // top first
+};
+
+LaidOut layOut(Tag& e, int language)
 {
     LineRecord work(LayoutEngine::kAdvanceCells);
     layoutIntoBuffer(e, work, language, headerOnlyCallback);
+    LaidOut r;
     std::string s = recordText(work);
     while (!s.empty() && (s.back() == ' ' || static_cast<unsigned char>(s.back()) == kSoftFiller)) s.pop_back();
     std::size_t lead = 0;
     while (lead < s.size() && s[lead] == ' ') ++lead;
-    return s.substr(lead);
+    r.text = s.substr(lead);
+    const SideBlock& side = work.side;
+    for (int k = static_cast<int>(side.lines.size()) - 1; k >= 0; --k)
+        (k >= side.below() ? r.above : r.below).push_back(withoutTrailing(side.lines[static_cast<std::size_t>(k)]));
+    return r;
 }
+
+std::string laidOut(Tag& e, int language) { return layOut(e, language).text; }
 
 // Wraps text into pieces of at most width characters (words longer are cut).
 std::vector<std::string> wrapped(const std::string& text, int width)
@@ -81,18 +102,11 @@ std::vector<std::string> wrapped(const std::string& text, int width)
     return pieces;
 }
 
-std::vector<std::string> titlesOf(Tag& title)
-{
-    std::vector<std::string> t(2);
-    for (int language = 0; language < 2; ++language) t[static_cast<std::size_t>(language)] = laidOut(title, language);
-    return t;
-}
-
 } // namespace
 
-std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Tag* parent)
+std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Para* owner, SectionReferenceMaps* maps)
 {
-    return std::make_unique<Table>(parser, number, parent);
+    return std::make_unique<Table>(parser, number, owner, owner ? owner->numbering() : NumberingRecord{}, maps);
 }
 
 // Entries ------------------------------------------------------------------
@@ -110,7 +124,9 @@ TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number
         } else if (is(n, "VALIG")) {
             spec_.flags |= 64;
             const char c = a.value.empty() ? ' ' : static_cast<char>(a.value[0] & ~0x20);
-            spec_.valign = c == 'M' ? 1 : c == 'N' ? 2 : 0;
+            // A value beginning with N has always meant bottom; so does
+            // BOTTOM, the table model's own keyword.
+            spec_.valign = c == 'M' ? 1 : (c == 'N' || c == 'B') ? 2 : 0;
         } else if (!(is(n, "MORER") || is(n, "COLSE") || is(n, "ROWSE") || is(n, "ROTAT") || is(n, "ALIGN") ||
                      is(n, "CHARO") || equalsNoCase(n, "CHAR"))) {
             parser.log().traceLine("SEVR: TEntry::decodeEntrySpec - Unknown attribute '" + a.name + "'!");
@@ -120,7 +136,7 @@ TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number
         natural_[language] = static_cast<int>(laidOut(*this, language).size());
 }
 
-TRow::TRow(SGMLParser& parser, int number, TGroup& group) : Tag(parser, nullptr, false, Plain{})
+TRow::TRow(SGMLParser& parser, int number, TGroup& group) : Tag(parser, &group, false, Plain{})
 {
     number_ = number;
     std::vector<const TEntry*> entries;
@@ -145,7 +161,7 @@ TRow::TRow(SGMLParser& parser, int number, TGroup& group) : Tag(parser, nullptr,
     group.noteRow(entries);
 }
 
-TPart::TPart(SGMLParser& parser, int number, TGroup& group) : Tag(parser, nullptr, false, Plain{})
+TPart::TPart(SGMLParser& parser, int number, TGroup& group) : Tag(parser, &group, false, Plain{})
 {
     number_ = number;
     kind_ = number == Thead ? 0 : number == Tfoot ? 1 : 2;
@@ -353,6 +369,37 @@ void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWi
     columns_ = saved;
 }
 
+std::vector<std::string> TGroup::composeRow(Tag& row, int language, const std::vector<int>& starts,
+                                            const OutputCallback& cb)
+{
+    LayoutEngine& engine = parser_->engine();
+    TableRowLines lines;
+    int position = 0;
+    for (TreeChild& ec : *row.children()) {
+        auto* entry = dynamic_cast<TEntry*>(ec.tag.get());
+        if (!entry) {
+            if (ec.tag) parser_->log().traceLine("TGroup::outputTo - Unexpected tag: not an Entry.");
+            continue;
+        }
+        engine.closeParagraph(cb);
+        int spanEnd = -1;
+        const int column = columnOf(*entry, position, spanEnd);
+        ++position;
+        ColumnRecord& record = columns_[static_cast<std::size_t>(column)];
+        int w = std::max(record.colwidth, 1);
+        if (spanEnd > column)
+            for (int k = column + 1; k <= spanEnd; ++k) w += std::max(columns_[static_cast<std::size_t>(k)].colwidth, 1) + 1;
+        const int at = starts[static_cast<std::size_t>(column)];
+        record.firstColumn = at + 1;
+        record.lastColumn = at + w;
+        LaidOut laid = layOut(*entry, language);
+        EntryLines block{std::move(laid.above), wrapped(laid.text, w), std::move(laid.below)};
+        lines.place(at, w, block, entry->bottomAligned());
+    }
+    lines.alignBottom();
+    return lines.lines();
+}
+
 void TGroup::putOutRows(int language, int space, int width, const TablePlacement& place, const OutputCallback& cb)
 {
     std::vector<int> starts(columns_.size());
@@ -361,10 +408,12 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
         starts[k] = x;
         x += std::max(columns_[k].colwidth, 1) + space;
     }
+    const int fill = parser_->engine().current().firstLineFill;
     bool underlinedYet = false;
     const auto emit = [&](const std::string& text, bool underline) {
         std::vector<AttrCell> cells(static_cast<std::size_t>(place.leftIndent), AttrCell{' ', kTextAttr});
-        cells.insert(cells.end(), static_cast<std::size_t>(std::max(place.firstTextOffset, 0)), AttrCell{' ', kTextAttr});
+        cells.insert(cells.end(), static_cast<std::size_t>(std::max(place.firstTextOffset, 0)),
+                     AttrCell{static_cast<char>(fill), kTextAttr});
         std::string t = text;
         while (!t.empty() && t.back() == ' ') t.pop_back();
         if (underline) t.resize(std::max(t.size(), static_cast<std::size_t>(width)), ' ');
@@ -376,7 +425,6 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
         cb(0, cells.data(), 0, static_cast<int>(cells.size()), 1);
         if (underline) underlinedYet = true;
     };
-    bool headSeen = false;
     for (TreeChild& pc : *children_) {
         auto* part = dynamic_cast<TPart*>(pc.tag.get());
         if (!part || part->kind() == 1 || !part->children()) continue;
@@ -385,35 +433,45 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
         const std::size_t rowCount = part->children()->size();
         for (TreeChild& rc : *part->children()) {
             ++rowIndex;
-            if (!rc.tag || !rc.tag->children()) continue;
-            std::vector<std::string> lines;
-            int position = 0;
-            for (TreeChild& ec : *rc.tag->children()) {
-                auto* entry = dynamic_cast<TEntry*>(ec.tag.get());
-                if (!entry) continue;
-                int spanEnd = -1;
-                const int column = columnOf(*entry, position, spanEnd);
-                ++position;
-                int w = std::max(columns_[static_cast<std::size_t>(column)].colwidth, 1);
-                if (spanEnd > column)
-                    for (int k = column + 1; k <= spanEnd; ++k)
-                        w += std::max(columns_[static_cast<std::size_t>(k)].colwidth, 1) + 1;
-                const auto pieces = wrapped(laidOut(*entry, language), w);
-                if (lines.size() < pieces.size()) lines.resize(pieces.size());
-                const std::size_t at = static_cast<std::size_t>(starts[static_cast<std::size_t>(column)]);
-                for (std::size_t i = 0; i < pieces.size(); ++i) {
-                    std::string& l = lines[i];
-                    if (l.size() < at + pieces[i].size()) l.resize(at + pieces[i].size(), ' ');
-                    l.replace(at, pieces[i].size(), pieces[i]);
-                }
+            if (!rc.tag || !dynamic_cast<TRow*>(rc.tag.get())) {
+                if (rc.tag) parser_->log().traceLine("TGroup::outputTo - Unexpected tag: not a Row.");
+                continue;
             }
+            if (!rc.tag->children()) continue;
+            std::vector<std::string> lines = composeRow(*rc.tag, language, starts, cb);
             if (lines.empty()) lines.emplace_back();
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const bool lastLine = i + 1 == lines.size();
-                bool underline = false;
-                if (!underlinedYet && ((head && lastLine) || (!head && i == 0 && !headSeen))) underline = true;
+                bool underline = !underlinedYet && ((head && lastLine) || (!head && i == 0));
                 if (!head && rowIndex == rowCount && lastLine) underline = true;
                 emit(lines[i], underline);
+            }
+        }
+    }
+}
+
+void TGroup::outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b)
+{
+    if (!children_) return;
+    NumberingRecord style = owner() ? owner()->numbering() : NumberingRecord{};
+    style.styleKind = wordkind::TableEntry;
+    bool headSeen = false;
+    for (TreeChild& pc : *children_) {
+        auto* part = dynamic_cast<TPart*>(pc.tag.get());
+        if (!part || part->kind() == 1 || !part->children()) continue;
+        const bool head = part->kind() == 0;
+        int row = 0;
+        for (TreeChild& rc : *part->children()) {
+            ++row;
+            if (!rc.tag || !rc.tag->children()) continue;
+            int position = 0;
+            for (TreeChild& ec : *rc.tag->children()) {
+                if (!dynamic_cast<TEntry*>(ec.tag.get())) continue;
+                ++position;
+                style.bodyRow = head || (row == 1 && !headSeen) ? 0 : 1;
+                style.row = row;
+                style.column = position;
+                callWordApi(a, b, &style, laidOut(*ec.tag, language).c_str(), 1);
             }
         }
         if (head) headSeen = true;
@@ -445,9 +503,11 @@ void TGroup::putOutAsParagraphs(int language, const OutputCallback& cb)
 
 // Tables -------------------------------------------------------------------
 
-Table::Table(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, false, Plain{})
+Table::Table(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering,
+             SectionReferenceMaps* maps)
+    : Para(parser, number, parent, numbering, kNumberingValue, maps, NoContent{})
 {
-    number_ = number;
+    setPrivPub(privpub::NotCounted);
     if (!attributes_.empty() && equalsNoCase(attributes_.front().name, "TBLWIDTH") &&
         equalsNoCase(attributes_.front().value, "FULL"))
         fullWidth_ = true;
@@ -460,11 +520,12 @@ Table::Table(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, 
             NestingGuard guard(*parser_);
             if (!guard.ok) {
             } else if (n == Tblttl) {
-                auto title = std::make_unique<Tag>(*parser_, n, this, false);
-                const auto t = titlesOf(*title);
-                titles_[0] = t[0];
-                titles_[1] = t[1];
-                titleTag_ = std::move(title);
+                // Kept apart from the paragraph titles: the SGML writer puts
+                // it back as a tblttl, never as a title.
+                titleTag_ = std::make_unique<Tag>(*parser_, n, this, false);
+                const Text english{std::string_view(laidOut(*titleTag_, 0))};
+                const Text french{std::string_view(laidOut(*titleTag_, 1))};
+                setTitles(&english, &french);
             } else if (n == Tgroup) {
                 appendChild(std::make_unique<TGroup>(*parser_, n, this));
             } else {
@@ -477,27 +538,35 @@ Table::Table(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, 
     dropEmptyChildren();
 }
 
-void Table::outputTo(int language, const OutputCallback& cb)
+std::string Table::tableNumber() const
+{
+    if (depth() <= 0) return {};
+    NumberingRecord up = numbering();
+    --up.depth;
+    return numberTextOf(up);
+}
+
+void Table::outputParagraph(int, int language, const OutputCallback& cb)
 {
     LayoutEngine& engine = parser_->engine();
     engine.closeParagraph(cb);
     // The table stands where the enclosing paragraph's text runs.
     const int textColumn = std::max(engine.current().nextTextOffset, 0);
     ParaDef& pd = engine.push();
-    const Para* para = owner();
     pd.spaceBeforeText = 1;
     pd.firstTextOffset = pd.nextTextOffset = textColumn;
     engine.closeParagraphSpaced(cb);
     // A French run shows the French title when there is one.
-    const std::string& title = language == 1 && !titles_[1].empty() ? titles_[1]
-                               : !titles_[0].empty()                 ? titles_[0]
-                                                                     : titles_[1];
-    if (!title.empty()) {
-        layoutTextPiece(engine, title, cb);
+    const Text* english = englishTitle();
+    const Text* french = frenchTitle();
+    const auto has = [](const Text* t) { return t && !t->view().empty(); };
+    const Text* title = language == 1 && has(french) ? french : has(english) ? english : french;
+    if (has(title)) {
+        layoutTextPiece(engine, title->view(), cb);
         engine.closeParagraphSpaced(cb);
         engine.closeParagraph(cb);
     }
-    const std::string number = para ? para->numberText() : std::string();
+    const std::string number = tableNumber();
     if (children_) {
         for (TreeChild& c : *children_) {
             if (auto* group = dynamic_cast<TGroup*>(c.tag.get()))
@@ -508,6 +577,20 @@ void Table::outputTo(int language, const OutputCallback& cb)
     }
     engine.closeParagraph(cb);
     engine.pop();
+}
+
+void Table::outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b)
+{
+    callWordApi(a, b, nullptr, nullptr, 1);
+    const NumberingRecord style = styled(wordkind::Table);
+    const std::string number = tableNumber();
+    callWordApi(a, b, &style, number.c_str(), 0);
+    const Text* title = titleIn(language);
+    callWordApi(a, b, nullptr, title ? title->get() : "", 1);
+    if (children_)
+        for (TreeChild& c : *children_)
+            if (c.tag) c.tag->outputToWordApi(language, a, b);
+    callWordApi(a, b, nullptr, nullptr, 1);
 }
 
 } // namespace tamrin

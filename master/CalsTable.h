@@ -5,7 +5,7 @@
 // strategy fits is put out as a visible note followed by its entries as
 // plain paragraphs, so no content is lost.
 #include "master/ColumnFit.h"
-#include "master/Tag.h"
+#include "master/Para.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +33,7 @@ public:
     std::string_view className() const override { return "TEntry"; }
     const EntrySpec& spec() const { return spec_; }
     int naturalWidth(int language) const { return natural_[language == 1 ? 1 : 0]; }
+    bool bottomAligned() const { return (spec_.flags & 64) && spec_.valign == 2; }
 
 private:
     EntrySpec spec_;
@@ -66,6 +67,10 @@ public:
 
     void outputTo(int language, const OutputCallback& cb) override { outputGroup(language, {}, false, cb); }
     void outputGroup(int language, std::string_view tableNumber, bool fullWidth, const OutputCallback& cb);
+    // Every entry of the head and body parts to the head callback (else the
+    // body callback) with the table-entry style: whether it is a body row,
+    // the row within its part and the entry's position.
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
 
     const std::vector<ColumnRecord>& columns() const { return columns_; }
     const std::vector<SpanRecord>& spans() const { return spans_; }
@@ -85,6 +90,9 @@ private:
     void addSpan(const Tag& spanspec);
     int columnOf(const TEntry& e, int position, int& span) const;
     void putOutRows(int language, int space, int width, const TablePlacement& place, const OutputCallback& cb);
+    // One row's lines; starts: the first column of each column record.
+    std::vector<std::string> composeRow(Tag& row, int language, const std::vector<int>& starts,
+                                        const OutputCallback& cb);
     void putOutAsParagraphs(int language, const OutputCallback& cb);
 
     int cols_ = 0;
@@ -96,21 +104,30 @@ private:
     std::vector<std::unique_ptr<Tag>> colspecTags_, spanspecTags_;
 };
 
-class Table : public Tag {
+// A table is a paragraph of its section: it takes the next level of the
+// numbering (item 99), and references in its entries are captured into the
+// section's maps through it.
+class Table : public Para {
 public:
-    Table(SGMLParser& parser, int number, Tag* parent);
+    static constexpr int kNumberingValue = 99;
+    Table(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering,
+          SectionReferenceMaps* maps);
     std::string_view className() const override { return "Table"; }
-    void outputTo(int language, const OutputCallback& cb) override;
+    void outputParagraph(int first, int language, const OutputCallback& cb) override;
+    void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
     bool fullWidth() const { return fullWidth_; }
+    // The number of the paragraph the table stands in (empty at section level).
+    std::string tableNumber() const;
     // The tblttl element as read (null without one), for the SGML writer.
     const Tag* titleElement() const { return titleTag_.get(); }
 
 private:
     bool fullWidth_ = false;
-    std::string titles_[2];
     std::unique_ptr<Tag> titleTag_;
 };
 
-std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Tag* parent);
+// A table inside paragraph `owner` (null at section level, where `maps`
+// are the section's reference maps).
+std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Para* owner, SectionReferenceMaps* maps = nullptr);
 
 } // namespace tamrin

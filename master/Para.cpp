@@ -36,6 +36,13 @@ std::string collapsedRecordText(const LineRecord& record)
 
 Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
            SectionReferenceMaps* maps)
+    : Para(parser, number, parent, numbering, value, maps, NoContent{})
+{
+    readContent();
+}
+
+Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+           SectionReferenceMaps* maps, NoContent)
     : Tag(parser, parent, true, Plain{}), maps_(parent ? parent->referenceMaps() : maps)
 {
     number_ = number;
@@ -61,7 +68,6 @@ Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& 
         englishTitle_ = std::make_unique<Text>("SPEC NOTE");
         frenchTitle_ = std::make_unique<Text>("REDACTEUR");
     }
-    readContent();
 }
 
 Para::~Para() = default;
@@ -141,10 +147,10 @@ void Para::readContent()
                     made = true;
                 }
             } else if (n == el::Table || n == el::Tgroup) {
-                // Tables are laid out by their own classes; here they are kept
-                // as plain elements that the paragraph's statistics do not count.
+                // Tables are laid out by their own classes; the paragraph's
+                // statistics do not count them as marked elements.
                 std::unique_ptr<Tag> table =
-                    n == el::Table ? makeTable(*parser_, n, this) : std::make_unique<Tag>(*parser_, n, this, false);
+                    n == el::Table ? makeTable(*parser_, n, this) : std::make_unique<TGroup>(*parser_, n, this);
                 table->setPrivPub(privpub::NotCounted);
                 if (n == el::Table)
                     addStatisticsTo(block_, *table);
@@ -162,11 +168,13 @@ void Para::readContent()
     if (!made) children_.reset();
 }
 
-std::string Para::numberText() const
+std::string Para::numberText() const { return numberTextOf(numbering_); }
+
+std::string numberTextOf(const NumberingRecord& r)
 {
-    const int d = numbering_.depth;
+    const int d = r.depth;
     if (d <= 0) {
-        switch (numbering_.items[0]) {
+        switch (r.items[0]) {
         case 0: return "SpecNote";
         case 1: return "GENERAL";
         case 2: return "PRODUCTS";
@@ -177,7 +185,7 @@ std::string Para::numberText() const
     std::string s;
     for (int k = 0; k <= d; ++k) {
         if (k) s.push_back('.');
-        const int v = numbering_.items[static_cast<std::size_t>(k)];
+        const int v = r.items[static_cast<std::size_t>(k)];
         s += v < 100 ? decimalText(v) : "XX";
     }
     return s;

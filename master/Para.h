@@ -21,6 +21,11 @@ struct NumberingRecord {
     int styleKind = 0;
     int depth = -1;
     std::array<int, kItems> items{};
+    // Read only with the table-entry style: a body row (else a head row),
+    // the row within its part and the entry's position, both from 1.
+    int bodyRow = 0;
+    int row = 0;
+    int column = 0;
 };
 
 class Para : public Tag {
@@ -92,6 +97,10 @@ public:
     std::uint32_t recordStandard(std::string_view designation, std::string_view bracketSource, bool firstPart);
 
 protected:
+    struct NoContent {}; // selects the constructor that leaves the reading to the subclass
+    Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+         SectionReferenceMaps* maps, NoContent);
+
     // The numbering record with the Word-API style kind set.
     NumberingRecord styled(int kind) const
     {
@@ -157,6 +166,9 @@ public:
 private:
     int kind_;
 };
+
+// The dotted number of a numbering record ("GENERAL" and the like at depth 0).
+std::string numberTextOf(const NumberingRecord& numbering);
 
 // Builds the paragraph-family element for element number n (PART, para,
 // SubPara, spec notes); null for other numbers.

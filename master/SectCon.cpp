@@ -1,5 +1,6 @@
 #include "master/SectCon.h"
 
+#include "master/CalsTable.h"
 #include "master/EFText.h"
 #include "master/ElementTable.h"
 #include "master/LayoutEngine.h"
@@ -47,6 +48,9 @@ SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language
                 auto note = makeParagraph(*parser_, n, nullptr, numbering, 0, &maps_);
                 addStatisticsTo(area_.records[SectionStatisticsArea::Notes], *note);
                 appendChild(std::move(note));
+            } else if (n == el::Table) {
+                // Section-level tables capture their references like paragraphs.
+                appendChild(makeTable(*parser_, n, nullptr, &maps_));
             } else {
                 createChild(n);
             }

@@ -168,7 +168,7 @@ bool Tag::createChild(int n)
         child = std::make_unique<ProcInst>(*parser_, n, this);
         break;
     case el::Table:
-        child = makeTable(*parser_, n, this);
+        child = makeTable(*parser_, n, owner());
         break;
     default:
         child = std::make_unique<Tag>(*parser_, n, this, false);

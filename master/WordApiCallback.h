@@ -15,6 +15,8 @@ inline constexpr int Part = 2;
 inline constexpr int Para = 3;
 inline constexpr int SubPara = 4;
 inline constexpr int SpecNote = 5;
+inline constexpr int Table = 12;
+inline constexpr int TableEntry = 13;
 } // namespace wordkind
 
 using WordApiCallback = std::function<void(const NumberingRecord* style, const char* text, int endOfParagraph)>;

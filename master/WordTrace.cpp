@@ -33,7 +33,13 @@ void WordTrace::write(const NumberingRecord* style, const char* text, int end)
         out += buf;
         return;
     }
-    if (style) out += std::string(12, ' ');
+    if (style && style->styleKind == wordkind::TableEntry) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "[%s %2d:%2d]", style->bodyRow ? "BODY" : "HEAD", style->row, style->column);
+        out += buf;
+    } else if (style) {
+        out += std::string(12, ' ');
+    }
     if (text && *text) {
         out += text;
         lineOpen_ = true;

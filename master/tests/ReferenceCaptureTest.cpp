@@ -3,6 +3,7 @@
 #include "master/SGMLParser.h"
 #include "master/SRSummary.h"
 #include "master/SectCon.h"
+#include "master/testing/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,6 @@ std::string readFixture(const std::string& name)
     return s.str();
 }
 
-// Reads the first section body of sgml in the given run language.
-std::unique_ptr<SectCon> readBody(SGMLParser& parser, const std::string& sgml, int language)
-{
-    parser.setInputBuffer(sgml.data(), sgml.size());
-    if (!parser.startInput()) return nullptr;
-    std::unique_ptr<SectCon> body;
-    int start = 0, n = 0;
-    while (!body && parser.nextTag(start, n)) {
-        if (start && n == el::Sectcon) body = std::make_unique<SectCon>(parser, n, el::Sect, language);
-        parser.clearPending();
-    }
-    parser.closeInputs();
-    return body;
-}
-
 const Para* firstParagraph(const SectCon& body, int part)
 {
     for (const TreeChild& c : *body.children())
@@ -53,7 +39,7 @@ TEST(ReferenceCapture, SectionReferencesFiledPerLanguageWithOccurrencesAndTitles
 {
     SGMLParser parser;
     const std::string sgml = readFixture("references.sgm");
-    auto body = readBody(parser, sgml, 0);
+    auto body = tamrin::testing::readSectionBody(parser, sgml, 0);
     ASSERT_NE(body, nullptr);
     const SectionReferenceMaps& maps = body->referenceMaps();
 
@@ -99,7 +85,7 @@ TEST(ReferenceCapture, StandardsOfTheRunLanguageFilledIntoTheSummary)
 {
     SGMLParser parser;
     const std::string sgml = readFixture("references.sgm");
-    auto body = readBody(parser, sgml, 0);
+    auto body = tamrin::testing::readSectionBody(parser, sgml, 0);
     ASSERT_NE(body, nullptr);
     const CMapStringToStandSummary& standards = body->referenceMaps().standards;
     EXPECT_EQ(standards.getTag(), 0);
@@ -127,7 +113,7 @@ TEST(ReferenceCapture, StandardsOfTheRunLanguageFilledIntoTheSummary)
 TEST(ReferenceCapture, FrenchRunCapturesFrenchStandardsOnly)
 {
     SGMLParser parser;
-    auto body = readBody(parser, readFixture("references.sgm"), 1);
+    auto body = tamrin::testing::readSectionBody(parser, readFixture("references.sgm"), 1);
     ASSERT_NE(body, nullptr);
     const CMapStringToStandSummary& standards = body->referenceMaps().standards;
     ASSERT_EQ(standards.size(), 1u);
@@ -145,7 +131,7 @@ TEST(ReferenceCapture, ReferencesOutsideALanguageOrTooLongAreNotFiled)
         "<sect><sectcon><general><para><text>Bare <sectref RID=\"S1\">01 11 00</sectref>"
         "<eng> long <sectref RID=\"S2\">01 11 00 and more words here</sectref> ok "
         "<sectref>01 22 00</sectref></eng></text></para></general></sectcon></sect>";
-    auto body = readBody(parser, sgml, 0);
+    auto body = tamrin::testing::readSectionBody(parser, sgml, 0);
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->referenceMaps().referenceMap(0)->empty()); // too long; no RID
     EXPECT_TRUE(body->referenceMaps().referenceMap(1)->empty());
@@ -215,7 +201,7 @@ TEST(SRSummary, CopyTakesCountersAndOnlyReferenceAndStandardsItems)
 TEST(SRSummary, RenumberingRewritesTheReferencesOfBothLanguages)
 {
     SGMLParser parser;
-    auto body = readBody(parser, readFixture("references.sgm"), 0);
+    auto body = tamrin::testing::readSectionBody(parser, readFixture("references.sgm"), 0);
     ASSERT_NE(body, nullptr);
     SRSummary en, fr;
     body->referenceMaps().referenceMap(0)->copySortedInto(en);
