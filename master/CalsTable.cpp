@@ -102,6 +102,40 @@ std::vector<std::string> wrapped(const std::string& text, int width)
     return pieces;
 }
 
+// Attributes read but not acted on are noted on the trace.
+void noteNewAttribute(const SGMLParser& parser, std::string_view where, std::string_view attribute)
+{
+    parser.log().traceLine("WARNING: " + std::string(where) + " - Decoded new attribute '" + std::string(attribute) + "'");
+}
+
+// A colspec or spanspec is empty: a start tag inside it is reported.
+void noteUnexpectedStartTag(const SGMLParser& parser, const Tag& spec, std::string_view where)
+{
+    if (!spec.children()) return;
+    for (const TreeChild& c : *spec.children())
+        if (c.tag) {
+            parser.log().traceLine(std::string(where) + " - Unexpected start tag " + std::to_string(c.tag->tagNumber()));
+            return;
+        }
+}
+
+// Text directly inside an entry (not in eng or fr) is reported; a run of at
+// most 8 blanks is only spacing and is removed.
+void dropWaywardText(const SGMLParser& parser, BackList& children)
+{
+    for (auto it = children.begin(); it != children.end();) {
+        if (!it->isText()) {
+            ++it;
+            continue;
+        }
+        const std::string_view t = it->text->view();
+        parser.log().traceLine("WARNING: TEntry::TEntry - Found wayward text string, len=" + std::to_string(t.size()) +
+                               " text;'" + std::string(t) + "'");
+        const bool spacing = t.size() <= 8 && t.find_first_not_of(' ') == std::string_view::npos;
+        it = spacing ? children.erase(it) : it + 1;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Para* owner, SectionReferenceMaps* maps)
@@ -127,10 +161,15 @@ TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number
             // A value beginning with N has always meant bottom; so does
             // BOTTOM, the table model's own keyword.
             spec_.valign = c == 'M' ? 1 : (c == 'N' || c == 'B') ? 2 : 0;
-        } else if (!(is(n, "MORER") || is(n, "COLSE") || is(n, "ROWSE") || is(n, "ROTAT") || is(n, "ALIGN") ||
-                     is(n, "CHARO") || equalsNoCase(n, "CHAR"))) {
+        } else if (is(n, "CHARO") || equalsNoCase(n, "CHAR")) {
+            noteNewAttribute(parser, "TEntry::decodeEntrySpec", is(n, "CHARO") ? "charoff" : "char");
+        } else if (!(is(n, "MORER") || is(n, "COLSE") || is(n, "ROWSE") || is(n, "ROTAT") || is(n, "ALIGN"))) {
             parser.log().traceLine("SEVR: TEntry::decodeEntrySpec - Unknown attribute '" + a.name + "'!");
         }
+    }
+    if (children_) {
+        dropWaywardText(parser, *children_);
+        dropEmptyChildren();
     }
     for (int language = 0; language < 2; ++language)
         natural_[language] = static_cast<int>(laidOut(*this, language).size());
@@ -199,9 +238,11 @@ TGroup::TGroup(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent
             if (!guard.ok) {
             } else if (n == Colspec) {
                 colspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
+                noteUnexpectedStartTag(*parser_, *colspecTags_.back(), "ColSpec::ColSpec");
                 addColumn(*colspecTags_.back());
             } else if (n == Spanspec) {
                 spanspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
+                noteUnexpectedStartTag(*parser_, *spanspecTags_.back(), "SpanSpec::SpanSpec");
                 addSpan(*spanspecTags_.back());
             } else if (n == Thead || n == Tbody || n == Tfoot) {
                 appendChild(std::make_unique<TPart>(*parser_, n, *this));
@@ -230,8 +271,10 @@ void TGroup::decodeGroupSpec()
         const std::string_view n = a.name;
         if (equalsNoCase(n, "COLS"))
             cols_ = std::clamp(numberOf(a.value), 0, 1000);
-        else if (!(is(n, "TGROU") || is(n, "COLSE") || is(n, "ROWSE") || is(n, "ALIGN") || is(n, "CHARO") ||
-                   equalsNoCase(n, "CHAR")))
+        else if (is(n, "TGROU") || is(n, "CHARO") || equalsNoCase(n, "CHAR"))
+            noteNewAttribute(*parser_, "TGroup::decodeGroupSpec",
+                             is(n, "TGROU") ? "tgroupstyle" : is(n, "CHARO") ? "charoff" : "char");
+        else if (!(is(n, "COLSE") || is(n, "ROWSE") || is(n, "ALIGN")))
             parser_->log().traceLine("SEVR: TGroup::decodeGroupSpec - Unknown attribute '" + a.name + "'!");
     }
 }
@@ -265,7 +308,9 @@ void TGroup::addColumn(const Tag& spec)
                 c.unit = ColumnRecord::Proportional;
             else
                 parser_->log().traceLine("WARNING: ColSpec::ColSpec - Problem decoding attribute 'colwidth'");
-        } else if (!(is(n, "CHARO") || equalsNoCase(n, "CHAR") || is(n, "COLSE") || is(n, "ROWSE"))) {
+        } else if (is(n, "CHARO") || equalsNoCase(n, "CHAR")) {
+            noteNewAttribute(*parser_, "ColSpec::ColSpec", is(n, "CHARO") ? "charoff" : "char");
+        } else if (!(is(n, "COLSE") || is(n, "ROWSE"))) {
             parser_->log().traceLine("SEVR: ColSpec::ColSpec - Unknown attribute '" + a.name + "'!");
         }
     }
@@ -288,8 +333,9 @@ void TGroup::addSpan(const Tag& spec)
         } else if (is(n, "SPANN")) {
             s.flags |= 4;
             s.spanname = a.value.substr(0, 50);
-        } else if (!(is(n, "ALIGN") || is(n, "CHARO") || equalsNoCase(n, "CHAR") || is(n, "COLSE") ||
-                     is(n, "ROWSE"))) {
+        } else if (is(n, "CHARO") || equalsNoCase(n, "CHAR")) {
+            noteNewAttribute(*parser_, "SpanSpec::SpanSpec", is(n, "CHARO") ? "charoff" : "char");
+        } else if (!(is(n, "ALIGN") || is(n, "COLSE") || is(n, "ROWSE"))) {
             parser_->log().traceLine("SEVR: SpanSpec::SpanSpec - Unknown attribute '" + a.name + "'!");
         }
     }

@@ -153,6 +153,59 @@ TEST(CalsTable, VerticalAlignmentValues)
     EXPECT_EQ(bottom, (std::vector<bool>{true, true, false, false, false}));
 }
 
+TEST(CalsTable, ReadingNotesOnTheTrace)
+{
+    struct Case {
+        const char* group;   // the tgroup's start tag and specifications
+        const char* entries; // one row
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<tgroup cols=\"1\" tgroupstyle=\"x\">", "<entry>x</entry>",
+         "WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'tgroupstyle'"},
+        {"<tgroup cols=\"1\" char=\".\">", "<entry>x</entry>",
+         "WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'char'"},
+        {"<tgroup cols=\"1\"><colspec colname=\"a\" charoff=\"5\">", "<entry>x</entry>",
+         "WARNING: ColSpec::ColSpec - Decoded new attribute 'charoff'"},
+        {"<tgroup cols=\"1\"><colspec colname=\"a\" colwidth=\"12\">", "<entry>x</entry>",
+         "WARNING: ColSpec::ColSpec - Problem decoding attribute 'colwidth'"},
+        {"<tgroup cols=\"1\"><colspec colname=\"a\" widths=\"5\">", "<entry>x</entry>",
+         "SEVR: ColSpec::ColSpec - Unknown attribute 'widths'!"},
+        {"<tgroup cols=\"1\"><colspec colname=\"a\"><spanspec spanname=\"s\" namest=\"a\" nameend=\"a\" char=\".\">",
+         "<entry>x</entry>", "WARNING: SpanSpec::SpanSpec - Decoded new attribute 'char'"},
+        {"<tgroup cols=\"1\">", "<entry charoff=\"3\">x</entry>",
+         "WARNING: TEntry::decodeEntrySpec - Decoded new attribute 'charoff'"},
+        {"<tgroup cols=\"1\">", "<entry>  x</entry>", "WARNING: TEntry::TEntry - Found wayward text string, len=3 text;'  x'"},
+        {"<tgroup cols=\"1\">", "<entry bogus=\"1\">x</entry>",
+         "SEVR: TEntry::decodeEntrySpec - Unknown attribute 'bogus'!"},
+    };
+    for (const Case& c : cases) {
+        const std::string sgml = std::string("<sect><sectcon><table>") + c.group + "<tbody><row>" + c.entries +
+                                 "</row></tbody></tgroup></table></sectcon></sect>";
+        SGMLParser parser;
+        std::vector<std::string> log;
+        parser.log().setSink([&](std::string_view l) { log.emplace_back(l); });
+        ASSERT_NE(testing::readSectionBody(parser, sgml, 0), nullptr) << c.expected;
+        EXPECT_NE(std::find(log.begin(), log.end(), c.expected), log.end()) << c.expected;
+    }
+}
+
+TEST(CalsTable, BlankTextBesideTheLanguagesOfAnEntryIsDropped)
+{
+    const std::string sgml = "<sect><sectcon><table><tgroup cols=\"1\"><tbody><row><entry>   <eng>Word</eng>"
+                             "<fr>Mot</fr></entry></row></tbody></tgroup></table></sectcon></sect>";
+    SGMLParser parser;
+    auto body = testing::readSectionBody(parser, sgml, 0);
+    ASSERT_NE(body, nullptr);
+    std::vector<TEntry*> entries;
+    collect(*body, entries);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_NE(entries[0]->children(), nullptr);
+    for (const TreeChild& c : *entries[0]->children()) EXPECT_FALSE(c.isText());
+    EXPECT_EQ(entries[0]->naturalWidth(0), 4);
+    EXPECT_EQ(entries[0]->naturalWidth(1), 3);
+}
+
 struct RowCase {
     const char* name;
     struct Entry {
