@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tamrin {
 
@@ -89,14 +90,10 @@ const FieldIndex& fieldIndex()
 
 TagLookup lookupTag(std::string_view name)
 {
-    char pattern[8];
-    const std::size_t n = std::min<std::size_t>(name.size(), 8);
-    for (std::size_t k = 0; k < 8; ++k) {
-        const char c = k < n ? name[k] : ' ';
-        pattern[k] = asciiUpperChar(c);
-    }
+    char pattern[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(pattern, name.data(), std::min<std::size_t>(name.size(), 8));
     TagLookup r;
-    if (const Entry* e = fieldIndex().find(wordOf(pattern))) {
+    if (const Entry* e = fieldIndex().find(asciiUpperWord(wordOf(pattern)))) {
         r.found = e->number >= 0;
         r.number = r.found ? e->number : 0;
         r.empty = e->empty;

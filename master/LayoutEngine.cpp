@@ -74,7 +74,9 @@ void LayoutEngine::reset()
 
 ParaDef& LayoutEngine::push()
 {
-    const ParaDef enclosing = current();
+    // A reference is enough: initCommon reads the enclosing record whole
+    // before it writes, also when an overflowing push reuses that record.
+    const ParaDef& enclosing = current();
     if (depth_ >= kStackDepth - 1) {
         log_.traceIndented("PARADEF OVERFLOW!");
         ++overflowPushes_;

@@ -1,8 +1,11 @@
 #include "master/LineFormatWriter.h"
 
+#include "sectiontext/ByteScan.h"
 #include "sectiontext/LineRecognisers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace tamrin {
 
@@ -13,6 +16,49 @@ constexpr unsigned char kUnderlineBit = 0x80;
 constexpr char kEol[] = "\r\n";
 
 bool plainClass(unsigned char attr) { return (attr & 0x60) != 0; }
+
+// What a line's cells hold, gathered four cells (one 8-byte word) at a time:
+// the attribute bits seen, an emphasised cell (0x20 or 0x40 without the
+// underline bit), a NUL character.
+struct CellSummary {
+    unsigned attrs = 0;
+    bool marked = false;
+    bool nul = false;
+};
+
+CellSummary summarise(const AttrCell* cells, int count)
+{
+    static_assert(sizeof(AttrCell) == 2);
+    // Little-endian words: even bytes are characters, odd bytes attributes.
+    constexpr std::uint64_t kCharHigh = 0x0080008000800080ull;
+    constexpr std::uint64_t kAttrHigh = 0x8000800080008000ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    CellSummary r;
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t attrs = 0, marked = 0, nul = 0;
+        const char* bytes = reinterpret_cast<const char*>(cells);
+        for (; i + 4 <= count; i += 4) {
+            const std::uint64_t w = loadWord(bytes + 2 * i);
+            attrs |= w;
+            const std::uint64_t v = w & kLow7;
+            marked |= bytesEqual(v, 0x20) | bytesEqual(v, 0x40);
+            nul |= bytesEqual(w, 0);
+        }
+        attrs >>= 8;
+        for (int k = 0; k < 4; ++k) r.attrs |= static_cast<unsigned>(attrs >> (16 * k)) & 0xFF;
+        r.marked = (marked & kAttrHigh) != 0;
+        r.nul = (nul & kCharHigh) != 0;
+    }
+    for (; i < count; ++i) {
+        const unsigned a = cells[i].attr;
+        const unsigned v = a & ~kUnderlineBit;
+        r.attrs |= a;
+        r.marked = r.marked || v == 0x20 || v == 0x40;
+        r.nul = r.nul || cells[i].ch == '\0';
+    }
+    return r;
+}
 
 } // namespace
 
@@ -48,17 +94,23 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
         return 1;
     }
     const AttrCell* line = cells + start;
-    // One pass over the cells: a NUL cell ends the text (the format line
-    // carries one as its end); underlines and emphasis are noted on the way.
-    unsigned seen = 0;
+    // A first pass notes underlines, emphasis and NUL cells without
+    // branching; only a line with emphasis or a NUL (the format line carries
+    // one as its end, where the text stops) needs the exact second pass.
+    const CellSummary summary = summarise(line, count);
+    unsigned seen = summary.attrs;
+    const bool marked = summary.marked;
+    const bool nul = summary.nul;
+    int n = count;
     int lastMarked = -1;
-    int n = 0;
-    for (; n < count; ++n) {
-        const AttrCell cell = line[n];
-        if (cell.ch == '\0') break;
-        seen |= cell.attr;
-        const unsigned v = cell.attr & ~kUnderlineBit;
-        if (v == 0x20 || v == 0x40) lastMarked = n;
+    if (nul || marked) {
+        n = 0;
+        seen = 0;
+        for (; n < count && line[n].ch != '\0'; ++n) {
+            seen |= line[n].attr;
+            const unsigned v = line[n].attr & ~kUnderlineBit;
+            if (v == 0x20 || v == 0x40) lastMarked = n;
+        }
     }
     const bool underlined = (seen & kUnderlineBit) != 0;
     // Most lines are plain text: they go straight from the cells to the output.
@@ -82,6 +134,11 @@ void LineFormatWriter::writePlainCells(const AttrCell* cells, int n)
 {
     while (n > 0 && static_cast<unsigned char>(cells[n - 1].ch) == kSoftFiller) --n;
     int blanks = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const char* bytes = reinterpret_cast<const char*>(cells);
+        while (blanks + 4 <= n && (loadWord(bytes + 2 * blanks) & 0x00FF00FF00FF00FFull) == 0x0020002000200020ull)
+            blanks += 4;
+    }
     while (blanks < n && cells[blanks].ch == ' ') ++blanks;
     LineLevel lv = levelOfBlanks(static_cast<std::size_t>(blanks));
     if (blanks < n && cells[blanks].ch == '$') {
@@ -89,14 +146,15 @@ void LineFormatWriter::writePlainCells(const AttrCell* cells, int n)
         for (int k = blanks; k < n; ++k) text.push_back(cells[k].ch);
         if (isBlockMarker(text)) lv = LineLevel{0, blanks};
     }
-    std::string& out = *out_;
-    const std::size_t at = out.size();
-    out.resize(at + 1 + static_cast<std::size_t>(n - lv.skip) + 2);
-    char* p = out.data() + at;
+    // The record is put together in the work buffer and appended whole.
+    const std::size_t size = 1 + static_cast<std::size_t>(n - lv.skip) + 2;
+    if (chars_.size() < size) chars_.resize(size);
+    char* p = chars_.data();
     *p++ = static_cast<char>(lv.level);
-    for (int k = lv.skip; k < n; ++k) *p++ = cells[k].ch;
+    p = copyCellChars(p, cells + lv.skip, n - lv.skip);
     *p++ = '\r';
     *p = '\n';
+    out_->append(chars_.data(), size);
 }
 
 OutputCallback LineFormatWriter::callback()
@@ -131,10 +189,12 @@ void LineFormatWriter::writeLine(std::size_t n, int lineFlag, bool underlined, i
     underline_.clear();
     if (underlined) {
         char* a = attrs_.data();
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t end = n;
+        while (end > 0 && !(static_cast<unsigned char>(a[end - 1]) & kUnderlineBit)) --end;
+        underline_.assign(end, ' ');
+        for (std::size_t i = 0; i < end; ++i) {
             const auto v = static_cast<unsigned char>(a[i]);
             if (!(v & kUnderlineBit)) continue;
-            underline_.resize(i + 1, ' ');
             underline_[i] = '_';
             a[i] = static_cast<char>(v & ~kUnderlineBit);
         }

@@ -3,6 +3,7 @@
 // paragraph it is about to produce (indents, labels, spacing, fills).
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tamrin {
 
@@ -51,7 +52,7 @@ struct ParaDef {
         d.firstRightIndent = enclosing.firstRightIndent;
         d.nextRightIndent = enclosing.nextRightIndent;
         d.inherited21 = enclosing.inherited21;
-        *this = d;
+        *this = std::move(d);
     }
 };
 

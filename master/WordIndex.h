@@ -2,21 +2,17 @@
 // A fixed open-address table keyed on up to 8 bytes read as one word: the
 // lookups of element and entity names run for every tag and reference of a
 // master, so they neither compare strings nor allocate.
+#include "sectiontext/ByteScan.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace tamrin {
 
 // The key of an 8-byte field.
-inline std::uint64_t wordOf(const char* field)
-{
-    std::uint64_t w;
-    std::memcpy(&w, field, 8);
-    return w;
-}
+inline std::uint64_t wordOf(const char* field) { return loadWord(field); }
 
 template <class Value, std::size_t Slots>
 class WordIndex {

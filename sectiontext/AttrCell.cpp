@@ -1,6 +1,11 @@
 #include "sectiontext/AttrCell.h"
 
+#include "sectiontext/ByteScan.h"
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace tamrin {
 
@@ -31,7 +36,20 @@ AttrCell* setCellsFromText(AttrCell* cells, const char* text, std::uint8_t attr,
 
 char* copyCellChars(char* chars, const AttrCell* cells, int count)
 {
-    for (int i = 0; i < count; ++i) *chars++ = cells[i].ch;
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four cells a word: the even bytes (the characters) are packed into four.
+        const char* bytes = reinterpret_cast<const char*>(cells);
+        for (; i + 4 <= count; i += 4) {
+            std::uint64_t x = loadWord(bytes + 2 * i) & 0x00FF00FF00FF00FFull;
+            x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+            x = (x | (x >> 16)) & 0xFFFFFFFFull;
+            const auto four = static_cast<std::uint32_t>(x);
+            std::memcpy(chars, &four, 4);
+            chars += 4;
+        }
+    }
+    for (; i < count; ++i) *chars++ = cells[i].ch;
     return chars;
 }
 

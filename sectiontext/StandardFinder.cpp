@@ -1,5 +1,6 @@
 #include "sectiontext/StandardFinder.h"
 
+#include "sectiontext/ByteScan.h"
 
 #include <algorithm>
 #include <array>
@@ -227,7 +228,9 @@ std::size_t findStandardPrefix(std::string_view text, std::size_t from, std::siz
                                char* delimiter, DesignationMode mode)
 {
     const std::size_t stop = std::min(limit, text.size());
-    for (std::size_t i = from; i < stop; ++i) {
+    // Every prefix begins with a capital: the text between capitals is passed over a word at a time.
+    for (std::size_t i = findByteInRange(text, from, stop, 'A', 'Z'); i < stop;
+         i = findByteInRange(text, i + 1, stop, 'A', 'Z')) {
         if (!beginsCandidatePair(text, i)) continue;
         const bool atLineStart = lineStart && i == from;
         if (!atLineStart && (i == 0 || !isDelimiter(text[i - 1], mode))) continue;

@@ -1,5 +1,6 @@
 #include "sectiontext/TagServr.h"
 
+#include "sectiontext/ByteScan.h"
 #include "sectiontext/EntityPath.h"
 #include "sectiontext/StandardFinder.h"
 
@@ -411,18 +412,13 @@ void TagServr::takeText(Level& l, bool& lineBreak)
     // whose rest is still unread: leave it for the scan after the next piece.
     std::size_t stop = w.size();
     if (l.carry.empty() && !sourceEnded(l) && stop - l.rp > kCarryZone) stop -= kCarryZone;
-    static constexpr std::array<bool, 256> kMayEndRun = [] {
-        std::array<bool, 256> t{};
-        t['\n'] = t['<'] = t[']'] = true;
-        return t;
-    }();
+    // The run ends at a line feed, a tag or (in the internal subset) a ']'.
     std::size_t end = l.rp;
-    while (end < stop) {
+    for (;; ++end) {
+        end = findAnyOf(w, end, stop, '\n', '<', ']');
+        if (end >= stop) break;
         const char c = w[end];
-        if (kMayEndRun[static_cast<unsigned char>(c)] &&
-            (c == '\n' || (c == '<' && tagStartsAt(l, end)) || (c == ']' && internalSubset_)))
-            break;
-        ++end;
+        if (c == '\n' || (c == '<' && tagStartsAt(l, end)) || (c == ']' && internalSubset_)) break;
     }
     if (end == l.rp) return;
     appendPending(std::string_view(w).substr(l.rp, end - l.rp), lineBreak);
@@ -501,7 +497,7 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     }
     std::size_t nameEnd = p;
     while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
-    tag.name = l.window.substr(p, nameEnd - p);
+    tag.name.assign(l.window, p, nameEnd - p);
 
     if (tag.kind == TagKind::Comment) {
         // A comment runs to the next '>', however far that is.

@@ -1,0 +1,87 @@
+#pragma once
+// Looking at eight bytes of text at once: the scanners of the tag reader and
+// the lookups of the master parser pass over long runs of ordinary letters,
+// where a byte-at-a-time loop spends most of a conversion.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tamrin {
+
+inline std::uint64_t loadWord(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The high bit of every byte of w that lies in [lo, hi]; lo and hi are
+// below 0x80, and bytes from 0x80 up never match.
+inline std::uint64_t bytesInRange(std::uint64_t w, unsigned char lo, unsigned char hi)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t low7 = w & ~kHigh;
+    // Adding to the low 7 bits never carries into the next byte: the high
+    // bit says "at least lo" and "beyond hi".
+    const std::uint64_t fromLo = low7 + kOnes * (0x80u - lo);
+    const std::uint64_t pastHi = low7 + kOnes * (0x7Fu - hi);
+    return fromLo & ~pastHi & ~w & kHigh;
+}
+
+// The 8 bytes of a word with 'a'..'z' turned into capitals; other bytes
+// (accented letters above 0x7F too) stay as they are.
+inline std::uint64_t asciiUpperWord(std::uint64_t w)
+{
+    return w ^ (bytesInRange(w, 'a', 'z') >> 2);
+}
+
+// The high bit of every byte of w that equals c.
+inline std::uint64_t bytesEqual(std::uint64_t w, unsigned char c)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t x = w ^ (kOnes * c);
+    // A byte is zero when neither its high bit nor its low 7 bits plus 0x7F reach 0x80.
+    return ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+}
+
+// The first position in [from, stop) whose byte is one of a, b and c; stop when none.
+inline std::size_t findAnyOf(std::string_view text, std::size_t from, std::size_t stop, char a, char b, char c)
+{
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= stop; i += 8) {
+            const std::uint64_t w = loadWord(text.data() + i);
+            const std::uint64_t m = bytesEqual(w, static_cast<unsigned char>(a)) |
+                                    bytesEqual(w, static_cast<unsigned char>(b)) |
+                                    bytesEqual(w, static_cast<unsigned char>(c));
+            if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+        }
+    }
+    for (; i < stop; ++i)
+        if (text[i] == a || text[i] == b || text[i] == c) return i;
+    return stop;
+}
+
+// The first position in [from, stop) whose byte lies in [lo, hi]; stop when none.
+inline std::size_t findByteInRange(std::string_view text, std::size_t from, std::size_t stop, unsigned char lo,
+                                   unsigned char hi)
+{
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= stop; i += 8) {
+            const std::uint64_t m = bytesInRange(loadWord(text.data() + i), lo, hi);
+            if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+        }
+    }
+    for (; i < stop; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= lo && c <= hi) return i;
+    }
+    return stop;
+}
+
+} // namespace tamrin
