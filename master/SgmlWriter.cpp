@@ -15,6 +15,10 @@ namespace {
 
 bool inlineElement(int n) { return (n >= 49 && n <= 52) || (n >= 57 && n <= 62) || n == 167 || n == 168; }
 
+// Table, entry, row, colspec, thead, tgroup, tbody, tfoot and spanspec write
+// every attribute with its value, also an empty one.
+bool tableModelElement(int n) { return n == el::Table || (n >= 65 && n <= 73 && n != el::Tblttl); }
+
 } // namespace
 
 std::string sgmlEscaped(std::string_view text)
@@ -141,10 +145,7 @@ void SgmlWriter::writeElement(const Tag& element)
         outerParagraph = parser_->currentParagraph;
         parser_->setCurrentParagraph(para->numberText());
     }
-    const bool tableModel = dynamic_cast<const Table*>(&element) || dynamic_cast<const TGroup*>(&element) ||
-                            dynamic_cast<const TPart*>(&element) || dynamic_cast<const TRow*>(&element) ||
-                            dynamic_cast<const TEntry*>(&element);
-    const std::string attributes = sgmlAttributes(element, !tableModel);
+    const std::string attributes = sgmlAttributes(element, !tableModelElement(n));
     event(1, n, {}, &attributes);
     open_.push_back(&element);
     if (para && capitals_ && (capitals_->mode == 0 || capitals_->mode == 2) && !para->titleElements().empty())

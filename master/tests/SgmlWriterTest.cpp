@@ -110,6 +110,7 @@ TEST(SgmlWriter, TablesKeepTitlesSpecsAndAttributes)
     EXPECT_LT(spanspec, thead);
     // An empty attribute value of the table model is written with its quotes.
     EXPECT_NE(once.find("<entry spanname=\"wide\" rotate=\"\">"), std::string::npos) << once;
+    EXPECT_NE(once.find("<colspec colname=\"c2\" colwidth=\"1*\" colsep=\"\">"), std::string::npos) << once;
     EXPECT_NE(once.find("<thead valign=\"bottom\">\n<colspec colname=\"h1\">\n<row>"), std::string::npos) << once;
 }
 
