@@ -57,7 +57,7 @@ std::string paragraphText(Tag& p)
 } // namespace
 
 void replaceArticles(ReplacedRows& replaced, ArticleTitleLookup& lookup, std::vector<std::string>* log,
-                     std::vector<TreeChild>& siblings, std::size_t at)
+                     BackList& siblings, std::size_t at)
 {
     if (at >= siblings.size()) return;
     auto* article = dynamic_cast<Para*>(siblings[at].tag.get());

@@ -39,6 +39,6 @@ using ReplacedRows = std::set<long>;
 // Replaces or deletes the article at index `at` of `siblings` (the list that
 // holds it). Log lines go to `log` when given.
 void replaceArticles(ReplacedRows& replaced, ArticleTitleLookup& lookup, std::vector<std::string>* log,
-                     std::vector<TreeChild>& siblings, std::size_t at);
+                     BackList& siblings, std::size_t at);
 
 } // namespace tamrin

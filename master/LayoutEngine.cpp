@@ -125,7 +125,7 @@ void LayoutEngine::layoutText(std::string_view text, int attr, const OutputCallb
     const bool nested = inPiece_;
     std::vector<AttrCell>& cells = nested ? own : pieceCells_;
     cells.resize(text.size());
-    for (std::size_t k = 0; k < text.size(); ++k) cells[k] = cell(text[k], static_cast<std::uint8_t>(attr));
+    setCellsFromText(cells.data(), text.data(), static_cast<std::uint8_t>(attr), static_cast<int>(text.size()));
     inPiece_ = true;
     layoutPiece(cells, cb);
     inPiece_ = nested;

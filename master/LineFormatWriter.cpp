@@ -90,7 +90,14 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
 {
     if (code >= 'n') return code == query::LineFormat ? 1 : 0;
     if (!out_ || !cells || count <= 0) {
-        if (out_ && count == 0) writeLine(0, flag, false, -1);
+        if (out_ && count == 0) {
+            // An empty line: a level-0 record without text.
+            static constexpr char kEmptyRecord[] = {'\0', '\r', '\n'};
+            if (pending_)
+                writeLine(0, flag, false, -1);
+            else
+                out_->append(kEmptyRecord, sizeof kEmptyRecord);
+        }
         return 1;
     }
     const AttrCell* line = cells + start;

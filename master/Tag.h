@@ -4,6 +4,7 @@
 // the paragraph that owns it, its private/public kind and the statistics
 // summed up from its descendants. An element is built by its reading
 // constructor, which consumes the input up to its end tag.
+#include "master/NodePool.h"
 #include "master/OutputCallback.h"
 #include "master/TagStatistics.h"
 #include "master/Text.h"
@@ -28,7 +29,7 @@ struct TreeChild {
     std::unique_ptr<Text> text;
     bool isText() const { return text != nullptr; }
 };
-using BackList = std::vector<TreeChild>;
+using BackList = std::vector<TreeChild, NodeAllocator<TreeChild>>;
 
 // The children of an element, held inside it (absent until the first one):
 // a list allocated on its own cost one more allocation for every element.
@@ -67,6 +68,7 @@ struct ElementAttribute {
 
 class Tag {
 public:
+    TAMRIN_POOLED_NODE
     struct Plain {}; // selects the constructor that does not read
 
     // Reads the element whose start tag the parser has just returned.

@@ -30,7 +30,22 @@ void copyCells(AttrCell* dst, const AttrCell* src, int count)
 AttrCell* setCellsFromText(AttrCell* cells, const char* text, std::uint8_t attr, int count)
 {
     if (count <= 0) return cells;
-    for (int i = 0; i < count; ++i) cells[i] = AttrCell{text[i], attr};
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four characters a word, spread to the even bytes, the attribute in the odd ones.
+        const std::uint64_t attrs = 0x0100010001000100ull * attr;
+        char* bytes = reinterpret_cast<char*>(cells);
+        for (; i + 4 <= count; i += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, text + i, 4);
+            std::uint64_t x = four;
+            x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+            x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+            x |= attrs;
+            std::memcpy(bytes + 2 * i, &x, 8);
+        }
+    }
+    for (; i < count; ++i) cells[i] = AttrCell{text[i], attr};
     return cells + count;
 }
 

@@ -27,7 +27,12 @@ constexpr std::string_view kCloseStandref = "</standref>";
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isNameEnd(char c) { return isBlank(c) || c == '>'; }
+constexpr std::array<bool, 256> kNameEnd = [] {
+    std::array<bool, 256> t{};
+    t[' '] = t['\t'] = t['\r'] = t['\n'] = t['>'] = true;
+    return t;
+}();
+bool isNameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
 
 bool startsNoCase(std::string_view s, std::string_view prefix) { return startsWithNoCase(s, 0, prefix); }
 
@@ -497,7 +502,8 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     }
     std::size_t nameEnd = p;
     while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
-    tag.name.assign(l.window, p, nameEnd - p);
+    tag.name.clear();
+    tag.name.append(l.window.data() + p, nameEnd - p);
 
     if (tag.kind == TagKind::Comment) {
         // A comment runs to the next '>', however far that is.
