@@ -85,7 +85,8 @@ EngineerRewrite matchEngineerOption(std::string_view text)
 {
     EngineerRewrite r;
     if (text.size() > 60) return r;
-    const bool english = text.find("ngineer") != std::string_view::npos || text.find("NGINEER") != std::string_view::npos;
+    const bool english =
+        text.find("ngineer") != std::string_view::npos || text.find("NGINEER") != std::string_view::npos;
     const bool french = !english && text.find("Ing") != std::string_view::npos;
     if (!english && !french) return r;
     r.kind = EngineerRewrite::NoMatch;

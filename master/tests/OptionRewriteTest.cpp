@@ -65,7 +65,8 @@ TEST(OptionRewrite, EngineerRowsInEnglishAndFrench)
         EXPECT_EQ(m.replacement, r.replacement) << r.option;
     }
     // Candidates that match no row, and texts that are no candidates.
-    for (const char* text : {"Engineers", "the Engineer", "Consultant engineer", "Ing\x82nieurs", "pour l'Ing\x82nieur"})
+    for (const char* text :
+         {"Engineers", "the Engineer", "Consultant engineer", "Ing\x82nieurs", "pour l'Ing\x82nieur"})
         EXPECT_EQ(matchEngineerOption(text).kind, EngineerRewrite::NoMatch) << text;
     // French candidates are found by "Ing": a title in capitals is none.
     for (const char* text : {"Architect", "Consultant", "", "engineer", "ING\x90NIEUR"})
@@ -78,7 +79,8 @@ TEST(OptionRewrite, EngineerRowsInEnglishAndFrench)
 
 TEST(OptionRewrite, DepartmentalOptionsAndConnectors)
 {
-    for (const char* text : {"Departmental Representative", "DEPARTMENTAL REPRESENTATIVE'S", " Departmental, Representative ",
+    for (const char* text : {"Departmental Representative", "DEPARTMENTAL REPRESENTATIVE'S",
+                             " Departmental, Representative ",
                              "Repr\x82sentant du Minist\x8Are", "au Repr\x82sentant du Minist\x8Are",
                              "du Minist\x8Are", "DU MINIST\xD4RE", "le Repr&eacute;sentant du Minist\x8Are"})
         EXPECT_TRUE(isDepartmentalOption(text)) << text;
@@ -128,7 +130,8 @@ TEST(OptionRewrite, EngineerBecomesDepartmentalAndPublicRepresentative)
     log.clear();
     const std::string held = rewritten(
         paragraph("by <options>Departmental Representative</options><options>Engineer</options>, then "
-                  "<options>Ing\x82nieur</options> and <options>Architect</options><options>Consulting Engineer</options>"),
+                  "<options>Ing\x82nieur</options> and <options>Architect</options>"
+                  "<options>Consulting Engineer</options>"),
         ParserOptionFlags::RepEngineer, log);
     EXPECT_NE(held.find("by <options>Departmental Representative</options><options>TOV Representative</options>, then "
                         "<options>Repr&eacute;sentant du Minist&egrave;re</options>"

@@ -34,8 +34,8 @@ std::string written(const Tag& root)
 TEST(SgmlWriter, ParseWriteParseGivesTheSameTree)
 {
     for (const char* name : {"sections/minimal.sgm", "sections/minispec.sgm", "sections/divisions.sgm",
-                             "sections/tables.sgm", "tables-spans.sgm", "lists.sgm", "notes.sgm", "inline.sgm",
-                             "privpub.sgm"}) {
+                             "sections/tables.sgm", "sections/tablecases.sgm", "tables-spans.sgm", "lists.sgm",
+                             "notes.sgm", "inline.sgm", "privpub.sgm"}) {
         const std::string sgml = readFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
         ASSERT_FALSE(sgml.empty()) << name;
         SGMLParser first;
@@ -80,8 +80,8 @@ std::string lineText(const std::string& sgml, int language)
 // titles of tables included), and rewriting it again changes nothing.
 TEST(SgmlWriter, RewrittenMastersLayOutTheSame)
 {
-    for (const char* name : {"sections/minimal.sgm", "sections/tables.sgm", "sections/divisions.sgm",
-                             "tables-spans.sgm"}) {
+    for (const char* name : {"sections/minimal.sgm", "sections/tables.sgm", "sections/tablecases.sgm",
+                             "sections/divisions.sgm", "tables-spans.sgm"}) {
         const std::string sgml = readFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
         ASSERT_FALSE(sgml.empty()) << name;
         const std::string once = rewrite(sgml);
