@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace tamrin {
 
@@ -91,9 +90,13 @@ const FieldIndex& fieldIndex()
 TagLookup lookupTag(std::string_view name)
 {
     char pattern[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    std::memcpy(pattern, name.data(), std::min<std::size_t>(name.size(), 8));
+    const char* field = pattern;
+    if (name.size() >= 8)
+        field = name.data();
+    else
+        for (std::size_t k = 0; k < name.size(); ++k) pattern[k] = name[k];
     TagLookup r;
-    if (const Entry* e = fieldIndex().find(asciiUpperWord(wordOf(pattern)))) {
+    if (const Entry* e = fieldIndex().find(asciiUpperWord(wordOf(field)))) {
         r.found = e->number >= 0;
         r.number = r.found ? e->number : 0;
         r.empty = e->empty;

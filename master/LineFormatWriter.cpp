@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tamrin {
 
 namespace {
@@ -35,6 +39,28 @@ CellSummary summarise(const AttrCell* cells, int count)
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     CellSummary r;
     int i = 0;
+#if defined(__SSE2__)
+    {
+        // Eight cells a step: each 16-bit lane holds a character (low byte) and its attribute.
+        const __m128i attrLow7 = _mm_set1_epi16(0x7F00);
+        const __m128i chars = _mm_set1_epi16(0x00FF);
+        const __m128i emphasis = _mm_set1_epi16(0x2000);
+        const __m128i emphasis2 = _mm_set1_epi16(0x4000);
+        __m128i attrs = _mm_setzero_si128(), marked = _mm_setzero_si128(), nul = _mm_setzero_si128();
+        for (; i + 8 <= count; i += 8) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            attrs = _mm_or_si128(attrs, w);
+            const __m128i v = _mm_and_si128(w, attrLow7);
+            marked = _mm_or_si128(marked, _mm_or_si128(_mm_cmpeq_epi16(v, emphasis), _mm_cmpeq_epi16(v, emphasis2)));
+            nul = _mm_or_si128(nul, _mm_cmpeq_epi16(_mm_and_si128(w, chars), _mm_setzero_si128()));
+        }
+        alignas(16) std::uint16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), attrs);
+        for (const std::uint16_t lane : lanes) r.attrs |= static_cast<unsigned>(lane >> 8);
+        r.marked = _mm_movemask_epi8(marked) != 0;
+        r.nul = _mm_movemask_epi8(nul) != 0;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         std::uint64_t attrs = 0, marked = 0, nul = 0;
         const char* bytes = reinterpret_cast<const char*>(cells);
@@ -47,8 +73,8 @@ CellSummary summarise(const AttrCell* cells, int count)
         }
         attrs >>= 8;
         for (int k = 0; k < 4; ++k) r.attrs |= static_cast<unsigned>(attrs >> (16 * k)) & 0xFF;
-        r.marked = (marked & kAttrHigh) != 0;
-        r.nul = (nul & kCharHigh) != 0;
+        r.marked = r.marked || (marked & kAttrHigh) != 0;
+        r.nul = r.nul || (nul & kCharHigh) != 0;
     }
     for (; i < count; ++i) {
         const unsigned a = cells[i].attr;

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tamrin {
 
 AttrCell* fillCells(AttrCell* cells, char ch, std::uint8_t attr, int count)
@@ -52,6 +56,16 @@ AttrCell* setCellsFromText(AttrCell* cells, const char* text, std::uint8_t attr,
 char* copyCellChars(char* chars, const AttrCell* cells, int count)
 {
     int i = 0;
+#if defined(__SSE2__)
+    // Sixteen cells a step: the low bytes of the 16-bit lanes are the characters.
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)), low);
+        const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + 8)), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chars), _mm_packus_epi16(a, b));
+        chars += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         // Four cells a word: the even bytes (the characters) are packed into four.
         const char* bytes = reinterpret_cast<const char*>(cells);

@@ -40,17 +40,29 @@ bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b
 
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from = 0)
 {
-    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i)
+    // A needle that starts with a non-letter (a tag's '<') is looked for by that byte first.
+    const bool byFirst = !needle.empty() && !isLetter(needle[0]);
+    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
+        if (byFirst) {
+            i = hay.find(needle[0], i);
+            if (i == npos || i + needle.size() > hay.size()) return npos;
+        }
         if (startsWithNoCase(hay, i, needle)) return i;
+    }
     return npos;
 }
 
-bool isStandref(std::string_view name) { return startsNoCase(name, "standref"); }
+bool isStandref(std::string_view name)
+{
+    // Most names fail on the first letter, without the general comparison.
+    return !name.empty() && (name[0] == 's' || name[0] == 'S') && startsNoCase(name, "standref");
+}
 
 std::string withoutLineFeeds(std::string_view s)
 {
     std::string r(s);
-    if (s.find_first_of("\r\n") != std::string_view::npos) std::erase_if(r, [](char c) { return c == '\n' || c == '\r'; });
+    if (std::any_of(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }))
+        std::erase_if(r, [](char c) { return c == '\n' || c == '\r'; });
     return r;
 }
 
@@ -586,7 +598,7 @@ void TagServr::readAttributes(std::string_view body)
         if (i >= n) break;
         const std::size_t nameStart = i;
         while (i < n && body[i] != '=' && !isBlank(body[i])) ++i;
-        const std::string name = withoutLineFeeds(body.substr(nameStart, i - nameStart));
+        std::string name = withoutLineFeeds(body.substr(nameStart, i - nameStart));
         while (i < n && isBlank(body[i])) ++i;
         if (i >= n || body[i] != '=') continue;  // no '=': not an attribute
         ++i;
@@ -603,7 +615,7 @@ void TagServr::readAttributes(std::string_view body)
             valueEnd = i;
         }
         if (!name.empty())
-            attributes_.push_back({name, withoutLineFeeds(body.substr(valueStart, valueEnd - valueStart))});
+            attributes_.push_back({std::move(name), withoutLineFeeds(body.substr(valueStart, valueEnd - valueStart))});
     }
 }
 
