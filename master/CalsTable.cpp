@@ -108,6 +108,60 @@ void noteNewAttribute(const SGMLParser& parser, std::string_view where, std::str
     parser.log().traceLine("WARNING: " + std::string(where) + " - Decoded new attribute '" + std::string(attribute) + "'");
 }
 
+// The attributes the tgroup, colspec, spanspec and entry share: alignment,
+// the alignment character and its offset, and the rule flags. Each record
+// has its own flag bits for them.
+struct SharedAttributes {
+    int alignFlag, charoffFlag, charFlag, colsepFlag, rowsepFlag;
+    int* align;
+    int* charoff;
+    int* chr;
+    int* colsep;
+    int* rowsep;
+};
+
+// Every record names its flag bits and fields for them alike.
+template <class Record>
+SharedAttributes sharedOf(Record& r)
+{
+    return {Record::Align, Record::CharOff, Record::Char, Record::ColSep, Record::RowSep,
+            &r.align,      &r.charoff,      &r.chr,       &r.colsep,      &r.rowsep};
+}
+
+// Decodes a shared attribute into its record; false when the name is not
+// one of them. CHAROFF and CHAR are noted on the trace as `where`.
+bool decodeShared(const SGMLParser& parser, std::string_view where, const ElementAttribute& a, int& flags,
+                  const SharedAttributes& to)
+{
+    const std::string_view n = a.name;
+    if (is(n, "ALIGN")) {
+        flags |= to.alignFlag;
+        *to.align = alignOf(a.value, *to.align);
+    } else if (is(n, "CHARO")) {
+        flags |= to.charoffFlag;
+        *to.charoff = numberOf(a.value);
+        noteNewAttribute(parser, where, "charoff");
+    } else if (equalsNoCase(n, "CHAR")) {
+        flags |= to.charFlag;
+        *to.chr = numberOf(a.value);
+        noteNewAttribute(parser, where, "char");
+    } else if (is(n, "COLSE")) {
+        flags |= to.colsepFlag;
+        *to.colsep = numberOf(a.value);
+    } else if (is(n, "ROWSE")) {
+        flags |= to.rowsepFlag;
+        *to.rowsep = numberOf(a.value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void noteUnknownAttribute(const SGMLParser& parser, std::string_view where, const ElementAttribute& a)
+{
+    parser.log().traceLine("SEVR: " + std::string(where) + " - Unknown attribute '" + a.name + "'!");
+}
+
 // A colspec or spanspec is empty: a start tag inside it is reported.
 void noteUnexpectedStartTag(const SGMLParser& parser, const Tag& spec, std::string_view where)
 {
@@ -147,32 +201,44 @@ std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Para* owner, Sect
 
 TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number, parent, false)
 {
-    for (const ElementAttribute& a : attributes()) {
-        const std::string_view n = a.name;
-        if (is(n, "COLNA")) {
-            spec_.flags |= 1;
-            spec_.colname = a.value.substr(0, 50);
-        } else if (is(n, "SPANN")) {
-            spec_.flags |= 2;
-            spec_.spanname = a.value.substr(0, 50);
-        } else if (is(n, "VALIG")) {
-            spec_.flags |= 64;
-            const char c = a.value.empty() ? ' ' : static_cast<char>(a.value[0] & ~0x20);
-            // A value beginning with N has always meant bottom; so does
-            // BOTTOM, the table model's own keyword.
-            spec_.valign = c == 'M' ? 1 : (c == 'N' || c == 'B') ? 2 : 0;
-        } else if (is(n, "CHARO") || equalsNoCase(n, "CHAR")) {
-            noteNewAttribute(parser, "TEntry::decodeEntrySpec", is(n, "CHARO") ? "charoff" : "char");
-        } else if (!(is(n, "MORER") || is(n, "COLSE") || is(n, "ROWSE") || is(n, "ROTAT") || is(n, "ALIGN"))) {
-            parser.log().traceLine("SEVR: TEntry::decodeEntrySpec - Unknown attribute '" + a.name + "'!");
-        }
-    }
+    decodeEntrySpec();
     if (children_) {
         dropWaywardText(parser, *children_);
         dropEmptyChildren();
     }
     for (int language = 0; language < 2; ++language)
         natural_[language] = static_cast<int>(laidOut(*this, language).size());
+}
+
+void TEntry::decodeEntrySpec()
+{
+    constexpr std::string_view where = "TEntry::decodeEntrySpec";
+    EntrySpec& e = spec_;
+    const SharedAttributes shared = sharedOf(e);
+    for (const ElementAttribute& a : attributes()) {
+        const std::string_view n = a.name;
+        if (is(n, "COLNA")) {
+            e.flags |= EntrySpec::ColName;
+            e.colname = a.value.substr(0, 50);
+        } else if (is(n, "SPANN")) {
+            e.flags |= EntrySpec::SpanName;
+            e.spanname = a.value.substr(0, 50);
+        } else if (is(n, "MORER")) {
+            e.flags |= EntrySpec::MoreRows;
+            e.morerows = numberOf(a.value);
+        } else if (is(n, "ROTAT")) {
+            e.flags |= EntrySpec::Rotate;
+            e.rotate = numberOf(a.value);
+        } else if (is(n, "VALIG")) {
+            e.flags |= EntrySpec::VAlign;
+            const char c = a.value.empty() ? ' ' : static_cast<char>(a.value[0] & ~0x20);
+            // A value beginning with N has always meant bottom; so does
+            // BOTTOM, the table model's own keyword.
+            e.valign = c == 'M' ? 1 : (c == 'N' || c == 'B') ? 2 : 0;
+        } else if (!decodeShared(*parser_, where, a, e.flags, shared)) {
+            noteUnknownAttribute(*parser_, where, a);
+        }
+    }
 }
 
 TRow::TRow(SGMLParser& parser, int number, TGroup& group) : Tag(parser, &group, false, Plain{})
@@ -267,15 +333,23 @@ TGroup::TGroup(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent
 
 void TGroup::decodeGroupSpec()
 {
+    if (attributes().empty()) return;
+    constexpr std::string_view where = "TGroup::decodeGroupSpec";
+    GroupSpec& g = spec_.emplace();
+    const SharedAttributes shared = sharedOf(g);
     for (const ElementAttribute& a : attributes()) {
         const std::string_view n = a.name;
-        if (equalsNoCase(n, "COLS"))
-            cols_ = std::clamp(numberOf(a.value), 0, 1000);
-        else if (is(n, "TGROU") || is(n, "CHARO") || equalsNoCase(n, "CHAR"))
-            noteNewAttribute(*parser_, "TGroup::decodeGroupSpec",
-                             is(n, "TGROU") ? "tgroupstyle" : is(n, "CHARO") ? "charoff" : "char");
-        else if (!(is(n, "COLSE") || is(n, "ROWSE") || is(n, "ALIGN")))
-            parser_->log().traceLine("SEVR: TGroup::decodeGroupSpec - Unknown attribute '" + a.name + "'!");
+        if (equalsNoCase(n, "COLS")) {
+            g.flags |= GroupSpec::Cols;
+            g.cols = numberOf(a.value);
+            cols_ = std::clamp(g.cols, 0, 1000);
+        } else if (is(n, "TGROU")) {
+            g.flags |= GroupSpec::TGroupStyle;
+            g.tgroupstyle = numberOf(a.value);
+            noteNewAttribute(*parser_, where, "tgroupstyle");
+        } else if (!decodeShared(*parser_, where, a, g.flags, shared)) {
+            noteUnknownAttribute(*parser_, where, a);
+        }
     }
 }
 
@@ -286,7 +360,9 @@ void TGroup::addColumn(const Tag& spec)
                                  " ignored");
         return;
     }
+    constexpr std::string_view where = "ColSpec::ColSpec";
     ColumnRecord c;
+    const SharedAttributes shared = sharedOf(c);
     for (const ElementAttribute& a : spec.attributes()) {
         const std::string_view n = a.name;
         if (is(n, "COLNU")) {
@@ -295,9 +371,6 @@ void TGroup::addColumn(const Tag& spec)
         } else if (is(n, "COLNA")) {
             c.flags |= ColumnRecord::ColName;
             c.colname = a.value.substr(0, 50);
-        } else if (is(n, "ALIGN")) {
-            c.flags |= ColumnRecord::Align;
-            c.align = alignOf(a.value, c.align);
         } else if (is(n, "COLWI")) {
             c.flags |= ColumnRecord::ColWidth;
             c.colwidth = std::clamp(numberOf(a.value), 0, 100000);
@@ -308,10 +381,8 @@ void TGroup::addColumn(const Tag& spec)
                 c.unit = ColumnRecord::Proportional;
             else
                 parser_->log().traceLine("WARNING: ColSpec::ColSpec - Problem decoding attribute 'colwidth'");
-        } else if (is(n, "CHARO") || equalsNoCase(n, "CHAR")) {
-            noteNewAttribute(*parser_, "ColSpec::ColSpec", is(n, "CHARO") ? "charoff" : "char");
-        } else if (!(is(n, "COLSE") || is(n, "ROWSE"))) {
-            parser_->log().traceLine("SEVR: ColSpec::ColSpec - Unknown attribute '" + a.name + "'!");
+        } else if (!decodeShared(*parser_, where, a, c.flags, shared)) {
+            noteUnknownAttribute(*parser_, where, a);
         }
     }
     if (c.colnum == 0) c.colnum = static_cast<int>(columns_.size()) + 1;
@@ -320,23 +391,27 @@ void TGroup::addColumn(const Tag& spec)
 
 void TGroup::addSpan(const Tag& spec)
 {
-    if (spans_.size() >= static_cast<std::size_t>(kMaxColumns)) return;
+    if (spans_.size() >= static_cast<std::size_t>(kMaxColumns)) {
+        parser_->log().traceLine("Warning - TGroup::TGroup - spanspec beyond " + std::to_string(kMaxColumns) +
+                                 " ignored");
+        return;
+    }
+    constexpr std::string_view where = "SpanSpec::SpanSpec";
     SpanRecord s;
+    const SharedAttributes shared = sharedOf(s);
     for (const ElementAttribute& a : spec.attributes()) {
         const std::string_view n = a.name;
         if (is(n, "NAMES")) {
-            s.flags |= 1;
+            s.flags |= SpanRecord::NameSt;
             s.namest = a.value.substr(0, 50);
         } else if (is(n, "NAMEE")) {
-            s.flags |= 2;
+            s.flags |= SpanRecord::NameEnd;
             s.nameend = a.value.substr(0, 50);
         } else if (is(n, "SPANN")) {
-            s.flags |= 4;
+            s.flags |= SpanRecord::SpanName;
             s.spanname = a.value.substr(0, 50);
-        } else if (is(n, "CHARO") || equalsNoCase(n, "CHAR")) {
-            noteNewAttribute(*parser_, "SpanSpec::SpanSpec", is(n, "CHARO") ? "charoff" : "char");
-        } else if (!(is(n, "ALIGN") || is(n, "COLSE") || is(n, "ROWSE"))) {
-            parser_->log().traceLine("SEVR: SpanSpec::SpanSpec - Unknown attribute '" + a.name + "'!");
+        } else if (!decodeShared(*parser_, where, a, s.flags, shared)) {
+            noteUnknownAttribute(*parser_, where, a);
         }
     }
     spans_.push_back(std::move(s));
@@ -366,11 +441,11 @@ int TGroup::columnOf(const TEntry& e, int position, int& spanEnd) const
     };
     int column = position;
     spanEnd = -1;
-    if (e.spec().flags & 1) {
+    if (e.spec().flags & EntrySpec::ColName) {
         const int c = named(e.spec().colname);
         if (c >= 0) column = c;
         else parser_->log().traceLine("Warning - TGroup::outputTo - No column named '" + e.spec().colname + "'");
-    } else if (e.spec().flags & 2) {
+    } else if (e.spec().flags & EntrySpec::SpanName) {
         for (const SpanRecord& s : spans_) {
             if (s.spanname != e.spec().spanname) continue;
             const int a = named(s.namest), b = named(s.nameend);

@@ -8,6 +8,7 @@
 #include "master/Para.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,43 @@ namespace tamrin {
 
 class TGroup;
 
-struct SpanRecord {
+// The attributes of a tgroup; present only when the tgroup has any.
+struct GroupSpec {
+    enum Flag { Cols = 1, TGroupStyle = 2, ColSep = 4, RowSep = 8, Align = 16, CharOff = 32, Char = 64 };
     int flags = 0;
-    std::string namest, nameend, spanname;
+    int cols = 0;
+    int tgroupstyle = 0;
+    int colsep = 0;
+    int rowsep = 0;
+    int align = ColumnRecord::kAlignNotGiven;
+    int charoff = 50;
+    int chr = 32;
+};
+
+struct SpanRecord {
+    enum Flag { NameSt = 1, NameEnd = 2, SpanName = 4, Align = 8, CharOff = 16, Char = 32, ColSep = 64, RowSep = 128 };
+    int flags = 0;
+    std::string namest, nameend, spanname; // at most 50 characters each
     int align = 2;
+    int charoff = 0;
+    int chr = 0;
+    int colsep = 0;
+    int rowsep = 0;
 };
 
 struct EntrySpec {
+    enum Flag { ColName = 1, SpanName = 2, MoreRows = 4, ColSep = 8, RowSep = 16, Rotate = 32, VAlign = 64,
+                Align = 128, CharOff = 256, Char = 512 };
     int flags = 0;
-    std::string colname, spanname;
-    int valign = 0;
+    std::string colname, spanname; // at most 50 characters each
+    int morerows = 0;
+    int colsep = 0;
+    int rowsep = 0;
+    int rotate = 0;
+    int valign = 0; // 0 top, 1 middle, 2 bottom
+    int align = ColumnRecord::kAlignNotGiven;
+    int charoff = 0;
+    int chr = 0;
 };
 
 class TEntry : public Tag {
@@ -33,9 +61,11 @@ public:
     std::string_view className() const override { return "TEntry"; }
     const EntrySpec& spec() const { return spec_; }
     int naturalWidth(int language) const { return natural_[language == 1 ? 1 : 0]; }
-    bool bottomAligned() const { return (spec_.flags & 64) && spec_.valign == 2; }
+    bool bottomAligned() const { return (spec_.flags & EntrySpec::VAlign) && spec_.valign == 2; }
 
 private:
+    void decodeEntrySpec();
+
     EntrySpec spec_;
     int natural_[2] = {0, 0};
 };
@@ -72,6 +102,8 @@ public:
     // the row within its part and the entry's position.
     void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
 
+    // The tgroup's own attributes (none when it has no attributes).
+    const std::optional<GroupSpec>& groupSpec() const { return spec_; }
     const std::vector<ColumnRecord>& columns() const { return columns_; }
     const std::vector<SpanRecord>& spans() const { return spans_; }
     // The row grid: entries of the widest row, the width each position needs.
@@ -95,6 +127,7 @@ private:
                                         const OutputCallback& cb);
     void putOutAsParagraphs(int language, const OutputCallback& cb);
 
+    std::optional<GroupSpec> spec_;
     int cols_ = 0;
     std::vector<ColumnRecord> columns_;
     std::vector<SpanRecord> spans_;

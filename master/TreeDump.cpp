@@ -71,8 +71,13 @@ std::string alignText(int align)
 std::string spanText(const SpanRecord& s)
 {
     std::string line = kRule + "SPANSPEC name:'" + s.spanname + "'";
-    if (s.flags & 3) line += "  from:'" + s.namest + "' to:'" + s.nameend + "'";
-    if (s.flags & 8) line += alignText(s.align);
+    if (s.flags & (SpanRecord::NameSt | SpanRecord::NameEnd))
+        line += "  from:'" + s.namest + "' to:'" + s.nameend + "'";
+    if (s.flags & SpanRecord::Align) line += alignText(s.align);
+    if (s.flags & SpanRecord::CharOff) line += "  charoff:" + std::to_string(s.charoff);
+    if (s.flags & SpanRecord::Char) line += "  charval:" + std::to_string(s.chr);
+    if (s.flags & SpanRecord::ColSep) line += "  colsep:" + std::to_string(s.colsep);
+    if (s.flags & SpanRecord::RowSep) line += "  rowsep:" + std::to_string(s.rowsep);
     return line;
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,11 +157,17 @@ TEST(CalsTable, VerticalAlignmentValues)
 TEST(CalsTable, ReadingNotesOnTheTrace)
 {
     struct Case {
-        const char* group;   // the tgroup's start tag and specifications
-        const char* entries; // one row
-        const char* expected;
+        std::string group;   // the tgroup's start tag and specifications
+        std::string entries; // one row
+        std::string expected;
     };
+    // One specification more of each kind than a group keeps.
+    std::string crowded = "<tgroup cols=\"1\">";
+    for (int k = 0; k <= TGroup::kMaxColumns; ++k) crowded += "<colspec colname=\"c" + std::to_string(k) + "\">";
+    for (int k = 0; k <= TGroup::kMaxColumns; ++k) crowded += "<spanspec spanname=\"s" + std::to_string(k) + "\">";
     const Case cases[] = {
+        {crowded, "<entry>x</entry>", "Warning - TGroup::TGroup - colspec beyond column 50 ignored"},
+        {crowded, "<entry>x</entry>", "Warning - TGroup::TGroup - spanspec beyond 50 ignored"},
         {"<tgroup cols=\"1\" tgroupstyle=\"x\">", "<entry>x</entry>",
          "WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'tgroupstyle'"},
         {"<tgroup cols=\"1\" char=\".\">", "<entry>x</entry>",
@@ -180,7 +187,7 @@ TEST(CalsTable, ReadingNotesOnTheTrace)
          "SEVR: TEntry::decodeEntrySpec - Unknown attribute 'bogus'!"},
     };
     for (const Case& c : cases) {
-        const std::string sgml = std::string("<sect><sectcon><table>") + c.group + "<tbody><row>" + c.entries +
+        const std::string sgml = "<sect><sectcon><table>" + c.group + "<tbody><row>" + c.entries +
                                  "</row></tbody></tgroup></table></sectcon></sect>";
         SGMLParser parser;
         std::vector<std::string> log;
@@ -204,6 +211,119 @@ TEST(CalsTable, BlankTextBesideTheLanguagesOfAnEntryIsDropped)
     for (const TreeChild& c : *entries[0]->children()) EXPECT_FALSE(c.isText());
     EXPECT_EQ(entries[0]->naturalWidth(0), 4);
     EXPECT_EQ(entries[0]->naturalWidth(1), 3);
+}
+
+// Each record as "name=value" pairs, so a case states the whole record.
+std::string described(const std::optional<GroupSpec>& g)
+{
+    if (!g) return "none";
+    return "flags=" + std::to_string(g->flags) + " cols=" + std::to_string(g->cols) +
+           " style=" + std::to_string(g->tgroupstyle) + " colsep=" + std::to_string(g->colsep) +
+           " rowsep=" + std::to_string(g->rowsep) + " align=" + std::to_string(g->align) +
+           " charoff=" + std::to_string(g->charoff) + " char=" + std::to_string(g->chr);
+}
+
+std::string described(const ColumnRecord& c)
+{
+    return "flags=" + std::to_string(c.flags) + " colnum=" + std::to_string(c.colnum) + " name=" + c.colname +
+           " align=" + std::to_string(c.align) + " charoff=" + std::to_string(c.charoff) +
+           " char=" + std::to_string(c.chr) + " width=" + std::to_string(c.colwidth) + " unit=" + std::to_string(c.unit) +
+           " colsep=" + std::to_string(c.colsep) + " rowsep=" + std::to_string(c.rowsep);
+}
+
+std::string described(const SpanRecord& s)
+{
+    return "flags=" + std::to_string(s.flags) + " from=" + s.namest + " to=" + s.nameend + " name=" + s.spanname +
+           " align=" + std::to_string(s.align) + " charoff=" + std::to_string(s.charoff) +
+           " char=" + std::to_string(s.chr) + " colsep=" + std::to_string(s.colsep) +
+           " rowsep=" + std::to_string(s.rowsep);
+}
+
+std::string described(const EntrySpec& e)
+{
+    return "flags=" + std::to_string(e.flags) + " col=" + e.colname + " span=" + e.spanname +
+           " morerows=" + std::to_string(e.morerows) + " colsep=" + std::to_string(e.colsep) +
+           " rowsep=" + std::to_string(e.rowsep) + " rotate=" + std::to_string(e.rotate) +
+           " valign=" + std::to_string(e.valign) + " align=" + std::to_string(e.align) +
+           " charoff=" + std::to_string(e.charoff) + " char=" + std::to_string(e.chr);
+}
+
+TEST(CalsTable, SpecificationAttributesAreDecodedIntoTheirRecords)
+{
+    struct Case {
+        char record;      // 'g' group, 'c' column, 's' span, 'e' entry
+        const char* sgml; // the tgroup's start tag and specifications, or an entry's attributes
+        const char* expected;
+        const char* note = nullptr; // a line the trace must show
+    };
+    const Case cases[] = {
+        {'g', "<tgroup cols=\"3\" colsep=\"1\" rowsep=\"0\" align=\"Center\">",
+         "flags=29 cols=3 style=0 colsep=1 rowsep=0 align=2 charoff=50 char=32"},
+        {'g', "<tgroup cols=\"2\" tgroupstyle=\"7\" align=\"char\" charoff=\"40\" char=\"46\">",
+         "flags=115 cols=2 style=7 colsep=0 rowsep=0 align=4 charoff=40 char=46",
+         "WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'charoff'"},
+        {'g', "<tgroup>", "none"},
+        {'g', "<tgroup cols=\"1\" align=\"x\" frame=\"all\">",
+         "flags=17 cols=1 style=0 colsep=0 rowsep=0 align=5 charoff=50 char=32",
+         "SEVR: TGroup::decodeGroupSpec - Unknown attribute 'frame'!"},
+        {'c', "<tgroup cols=\"1\"><colspec colnum=\"4\" colname=\"a\" colwidth=\"120pt\" align=\"justify\" colsep=\"1\">",
+         "flags=103 colnum=4 name=a align=3 charoff=0 char=0 width=120 unit=0 colsep=1 rowsep=0"},
+        {'c', "<tgroup cols=\"1\"><colspec colwidth=\"3*\" ALIGN=\"left\" rowsep=\"1\" charoff=\"25\" char=\"44\">",
+         "flags=188 colnum=1 name= align=0 charoff=25 char=44 width=3 unit=1 colsep=0 rowsep=1",
+         "WARNING: ColSpec::ColSpec - Decoded new attribute 'char'"},
+        {'c', "<tgroup cols=\"1\"><colspec colname=\"b\" colwidth=\"PT\" align=\"Right\">",
+         "flags=38 colnum=1 name=b align=1 charoff=0 char=0 width=0 unit=2 colsep=0 rowsep=0",
+         "WARNING: ColSpec::ColSpec - Problem decoding attribute 'colwidth'"},
+        {'c', "<tgroup cols=\"1\"><colspec colname=\"b\" colwidth=\"12\" align=\"c\">",
+         "flags=38 colnum=1 name=b align=4 charoff=0 char=0 width=12 unit=2 colsep=0 rowsep=0"},
+        {'s', "<tgroup cols=\"2\"><spanspec spanname=\"w\" namest=\"a\" nameend=\"b\">",
+         "flags=7 from=a to=b name=w align=2 charoff=0 char=0 colsep=0 rowsep=0"},
+        {'s',
+         "<tgroup cols=\"2\"><spanspec spanname=\"w\" align=\"left\" charoff=\"30\" char=\"46\" colsep=\"1\" "
+         "rowsep=\"1\">",
+         "flags=252 from= to= name=w align=0 charoff=30 char=46 colsep=1 rowsep=1",
+         "WARNING: SpanSpec::SpanSpec - Decoded new attribute 'charoff'"},
+        {'s', "<tgroup cols=\"2\"><spanspec spanname=\"w\" align=\"q\" width=\"3\">",
+         "flags=12 from= to= name=w align=2 charoff=0 char=0 colsep=0 rowsep=0",
+         "SEVR: SpanSpec::SpanSpec - Unknown attribute 'width'!"},
+        {'e', "colname=\"a\" morerows=\"2\" colsep=\"1\" rowsep=\"0\" rotate=\"1\" valign=\"middle\" align=\"center\"",
+         "flags=253 col=a span= morerows=2 colsep=1 rowsep=0 rotate=1 valign=1 align=2 charoff=0 char=0"},
+        {'e', "spanname=\"w\" valign=\"top\" charoff=\"20\" char=\"58\"",
+         "flags=834 col= span=w morerows=0 colsep=0 rowsep=0 rotate=0 valign=0 align=5 charoff=20 char=58",
+         "WARNING: TEntry::decodeEntrySpec - Decoded new attribute 'char'"},
+        {'e', "shade=\"1\"",
+         "flags=0 col= span= morerows=0 colsep=0 rowsep=0 rotate=0 valign=0 align=5 charoff=0 char=0",
+         "SEVR: TEntry::decodeEntrySpec - Unknown attribute 'shade'!"},
+    };
+    for (const Case& c : cases) {
+        const std::string group = c.record == 'e' ? "<tgroup cols=\"1\">" : c.sgml;
+        const std::string entry = c.record == 'e' ? std::string("<entry ") + c.sgml + ">x</entry>" : "<entry>x</entry>";
+        const std::string sgml = "<sect><sectcon><table>" + group + "<tbody><row>" + entry +
+                                 "</row></tbody></tgroup></table></sectcon></sect>";
+        SGMLParser parser;
+        std::vector<std::string> log;
+        parser.log().setSink([&](std::string_view l) { log.emplace_back(l); });
+        auto body = testing::readSectionBody(parser, sgml, 0);
+        ASSERT_NE(body, nullptr) << c.sgml;
+        std::vector<TGroup*> groups;
+        std::vector<TEntry*> entries;
+        collect(*body, groups);
+        collect(*body, entries);
+        ASSERT_EQ(groups.size(), 1u) << c.sgml;
+        ASSERT_EQ(entries.size(), 1u) << c.sgml;
+        const TGroup& g = *groups[0];
+        std::string got;
+        switch (c.record) {
+        case 'g': got = described(g.groupSpec()); break;
+        case 'c': got = g.columns().empty() ? "no column" : described(g.columns()[0]); break;
+        case 's': got = g.spans().empty() ? "no span" : described(g.spans()[0]); break;
+        default: got = described(entries[0]->spec()); break;
+        }
+        EXPECT_EQ(got, c.expected) << c.sgml;
+        if (c.note) {
+            EXPECT_NE(std::find(log.begin(), log.end(), c.note), log.end()) << c.note;
+        }
+    }
 }
 
 struct RowCase {

@@ -1,6 +1,7 @@
 #include "master/CalsTable.h"
 #include "master/ElementTable.h"
 #include "master/SGMLParser.h"
+#include "master/SgmlRewrite.h"
 #include "master/TreeDump.h"
 #include "master/testing/SectionBodyHarness.h"
 
@@ -121,6 +122,58 @@ TEST(TreeDump, TableGroupShowsColumnsSpansAndWidths)
     // An entry (group, part, row, entry: depth 4) shows its text lengths in both languages.
     EXPECT_TRUE(has(blanks(23) + kRule + "ETextLength:7  FTextLength:7"));
     EXPECT_TRUE(has(blanks(23) + kRule + "ETextLength:12  FTextLength:19"));
+}
+
+// Every part of the span and column records that the specifications set is
+// shown, and the SGML writer gives them back so that the re-read group dumps
+// the same.
+TEST(TreeDump, TableGroupSpecificationsShowEveryPartAndSurviveRewriting)
+{
+    std::ifstream in(std::string(TAMRIN_TEST_DATA) + "/table-specs.sgm", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string sgml = s.str();
+    const auto groupLines = [](const std::string& sgml) {
+        SGMLParser parser;
+        auto doc = testing::readDocument(parser, sgml);
+        int nth = 0;
+        const Tag* group = doc ? findElement(*doc, el::Tgroup, nth) : nullptr;
+        std::vector<std::string> lines = group ? dumpTree(*group, 0) : std::vector<std::string>{};
+        // The group's own lines: up to its first part.
+        const auto part = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("070"); });
+        lines.erase(part, lines.end());
+        return lines;
+    };
+    // Lines wrap at 72: a span's follow-up lines at 27, a column's at 18.
+    const std::vector<std::string> expected = {
+        "069   TGroup   TGROUP",
+        blanks(15) + kRule + "SPANSPEC name:'all'  from:'c1' to:'c3'  align:Right",
+        blanks(27) + "charoff:10  charval:58  colsep:0  rowsep:1",
+        blanks(15) + kRule + "SPANSPEC name:'bare'",
+        blanks(15) + kRule + "COLSPEC number:1  name:'c1'  align:Left  colwid:24PT",
+        blanks(18) + "colsep:1",
+        blanks(15) + kRule + "COLSPEC number:2  name:'c2'  align:Char  charoff:40",
+        blanks(18) + "charval:46  colwid: 2  rowsep:1",
+        blanks(15) + kRule + "COLSPEC number:3  name:'c3'",
+        blanks(15) + kRule + "COLS ENG #:03, wid: 6, 2, 1",
+        blanks(15) + kRule + "COLS FRN       wid: 7, 2, 1",
+        blanks(15) + kAttr + "cols:3",
+        blanks(15) + kAttr + "align:left",
+    };
+    const auto lines = groupLines(sgml);
+    EXPECT_EQ(lines, expected);
+
+    SGMLParser parser;
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    std::string rewritten;
+    ASSERT_EQ(rewriteBufferAsSgml(parser, rewritten, nullptr), 0);
+    for (const char* tag :
+         {"<colspec colnum=\"2\" colname=\"c2\" colwidth=\"2*\" align=\"char\" charoff=\"40\" char=\"46\" rowsep=\"1\">",
+          "<spanspec spanname=\"all\" namest=\"c1\" nameend=\"c3\" align=\"right\" charoff=\"10\" char=\"58\" "
+          "colsep=\"0\" rowsep=\"1\">",
+          "<tgroup cols=\"3\" align=\"left\">"})
+        EXPECT_NE(rewritten.find(tag), std::string::npos) << tag << "\n" << rewritten;
+    EXPECT_EQ(groupLines(rewritten), lines);
 }
 
 } // namespace
