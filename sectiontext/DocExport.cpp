@@ -4,6 +4,9 @@
 #include "sectiontext/DocMetaType.h"
 #include "sectiontext/LineRecognisers.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tamrin {
 namespace {
 
@@ -30,6 +33,21 @@ std::size_t pageNumberPosition(std::string_view text)
     while (i < upper.size() && upper[i] == ' ') ++i;
     return (i < upper.size() && upper[i] >= '0' && upper[i] <= '9') ? i : std::string::npos;
 }
+
+// The attribute of each attribute character, looked up for every character of a line.
+constexpr std::array<unsigned char, 256> kAttributeOf = [] {
+    std::array<unsigned char, 256> table{};
+    table[static_cast<unsigned char>('*')] = AttrBold;
+    table[static_cast<unsigned char>('_')] = AttrUnderline;
+    table[static_cast<unsigned char>('%')] = AttrBoldUnderline;
+    return table;
+}();
+
+inline unsigned char attributeOf(char c) { return kAttributeOf[static_cast<unsigned char>(c)]; }
+
+// A character the line walk handles itself: a fill-in, an empty value, a
+// continuation mark in padded output.
+bool needsOwnStep(char c, bool pad) { return c == '[' || c == kReplacementNull || (pad && c == kContinuationMark); }
 
 // Opens and closes the marked spans of one line as the walk passes their offsets.
 class SpanWalker {
@@ -76,15 +94,7 @@ private:
 
 } // namespace
 
-unsigned char attributeValue(char c)
-{
-    switch (c) {
-    case '*': return AttrBold;
-    case '_': return AttrUnderline;
-    case '%': return AttrBoldUnderline;
-    default: return AttrPlain;
-    }
-}
+unsigned char attributeValue(char c) { return attributeOf(c); }
 
 DocExport::DocExport(int formatKindA, int formatKindB, int outputOptions_)
     : RixParser(formatKindB == 1 ? 1 : 0), secondFormat(formatKindA == 1 ? 1 : 0), outputOptions(outputOptions_)
@@ -237,9 +247,9 @@ int DocExport::emitLine(std::string& out, std::string_view text, std::string_vie
             sawPageNumber = true;
         } else if (c == ' ' && value != AttrPlain && padCount > 0 && (i >= given || pad)) {
             const bool last = i + 1 == t.size();
-            out += translateChar(last ? (pad ? 0xB0 : 0xFF) : ' ');
+            appendChar(out, last ? (pad ? 0xB0 : 0xFF) : ' ');
         } else {
-            out += translateChar(static_cast<unsigned char>(c));
+            appendChar(out, static_cast<unsigned char>(c));
         }
     }
     if (hasAttributes) endElementText(out, attribute);
@@ -251,28 +261,52 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
                            char padCharacter, RixDataLinePair* extra, const LinkSpans* links)
 {
     const bool pad = padMode();
-    std::string t(text);
-    std::string a(attributes);
-    const std::size_t given = t.size();
-    if (t.size() > a.size())
-        a.append(t.size() - a.size(), padCharacter);
-    else if (t.size() < a.size() && padCharacter != 0)
-        t.append(a.size() - t.size(), padCharacter);
+    // The shorter of text and attributes reads as padded with padCharacter
+    // (the text only when there is one); read in place, not copied.
+    const std::size_t given = text.size();
+    const std::size_t size =
+        (given < attributes.size() && padCharacter != 0) ? attributes.size() : given;
+    auto textAt = [&](std::size_t k) { return k < given ? text[k] : padCharacter; };
+    auto attributeAt = [&](std::size_t k) { return k < attributes.size() ? attributes[k] : padCharacter; };
+    auto fillInAt = [&](std::size_t k) {
+        if (k + kFillIn.size() > size) return false;
+        for (std::size_t n = 0; n < kFillIn.size(); ++n)
+            if (textAt(k + n) != kFillIn[n]) return false;
+        return true;
+    };
 
-    std::string w;
+    // The line is built in a kept buffer; a nested call finds it taken and
+    // starts an empty one of its own.
+    std::string w = std::move(lineScratch_);
+    w.clear();
     SpanWalker spans(*this, links);
     unsigned char attribute = 0;
     std::size_t i = 0;
-    while (i < t.size()) {
-        const unsigned char value = i < a.size() ? attributeValue(a[i]) : AttrPlain;
-        attribute = changeAttributes((i == 0 && pad) ? out : w, attribute, value, pad ? 1 : 0);
+    while (i < size) {
+        const unsigned char value = attributeOf(attributeAt(i));
+        // Every exporter leaves an unchanged attribute as it is.
+        if (value != attribute)
+            attribute = changeAttributes((i == 0 && pad) ? out : w, attribute, value, pad ? 1 : 0);
         spans.at(w, i);
-        const char c = t[i];
-        if (pad && c == kContinuationMark && i + 1 < t.size() && t[i + 1] == ' ') {
+        if (!links) {
+            // A run of given characters of this attribute that need no more
+            // than their character text goes out in one call.
+            const std::size_t runEnd = std::min(size, given);
+            std::size_t j = i;
+            while (j < runEnd && !needsOwnStep(text[j], pad) && attributeOf(attributeAt(j)) == attribute)
+                ++j;
+            if (j > i) {
+                appendChars(w, text.substr(i, j - i));
+                i = j;
+                continue;
+            }
+        }
+        const char c = textAt(i);
+        if (pad && c == kContinuationMark && i + 1 < size && textAt(i + 1) == ' ') {
             i += 2;
             continue;
         }
-        if (c == '[' && std::string_view(t).substr(i, kFillIn.size()) == kFillIn) {
+        if (c == '[' && fillInAt(i)) {
             beginMark(w, -4);
             w += kFillIn;
             endMark(w, -4);
@@ -284,22 +318,22 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             // code alone is worth a note in the log but must not stop the walk.
             if (text.size() == 1)
                 log().write("DocExport::genStrings - string length = 1, a single REPLACEMENTNULLSTRINGCODE character");
-            if (i > 0 && t[i - 1] == ' ')
+            if (i > 0 && textAt(i - 1) == ' ')
                 while (!w.empty() && w.back() == ' ') w.pop_back();
             ++i;
             continue;
         }
         if (i >= given && c == ' ' && value != AttrPlain) {
-            if (i + 1 == t.size()) {
+            if (i + 1 == size) {
                 if (!pad)
-                    w += translateChar(0xFF);
+                    appendChar(w, 0xFF);
                 else if (trailingSpace(w))
-                    w += translateChar(0xB0);
+                    appendChar(w, 0xB0);
             } else {
-                w += translateChar(' ');
+                appendChar(w, ' ');
             }
         } else {
-            w += translateChar(static_cast<unsigned char>(c));
+            appendChar(w, static_cast<unsigned char>(c));
         }
         ++i;
     }
@@ -315,6 +349,7 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
         finishText(w);
     }
     out += w;
+    lineScratch_ = std::move(w);
     emitText(out, attributes, extra);
     out.clear();
 }

@@ -76,6 +76,15 @@ public:
     virtual void beginElement(int /*code*/, int /*first*/) {}
     virtual void endOfSection(std::string& /*out*/) {}
     virtual std::string translateChar(unsigned char /*character*/) { return {}; }
+    // Appends a character's output text; exporters with a table override it
+    // so that no string is made for every character.
+    virtual void appendChar(std::string& out, unsigned char character) { out += translateChar(character); }
+    // Appends a run of plain characters of one attribute, as appendChar would one by one.
+    virtual void appendChars(std::string& out, std::string_view text)
+    {
+        for (char c : text)
+            appendChar(out, static_cast<unsigned char>(c));
+    }
     virtual unsigned char changeAttributes(std::string& /*out*/, unsigned char /*previous*/,
                                            unsigned char /*next*/, int /*flush*/)
     {
@@ -143,6 +152,9 @@ private:
     void directFooter();
     int paragraphLevel() const;
     void emitParagraphLine(std::string& t, int level, bool first);
+
+    // genStrings' line buffer, kept so that its room is reused line after line.
+    std::string lineScratch_;
 };
 
 } // namespace tamrin

@@ -9,6 +9,8 @@ namespace tamrin {
 DocStrs::DocStrs(int elementCode_, unsigned char french_)
     : type(metaTypeOf(elementCode_)), french(french_), elementCode(elementCode_)
 {
+    // Most elements take a few lines: room for them at once, not by doubling.
+    lines.reserve(4);
 }
 
 std::string_view DocStrs::number() const { return fieldText(elementNumber); }

@@ -9,6 +9,7 @@
 #include "sectiontext/OemCase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace tamrin {
@@ -16,7 +17,15 @@ namespace tamrin {
 namespace {
 
 constexpr char kLineMark = '\x0E';
+constexpr std::string_view kTabWord = "\\tab ";
+constexpr std::string_view kPlainStart = "\\pard\\plain\\s17\\widctlpar";
 constexpr const char* kRowDefinition = "\\trowd \\trleft0\\cellx3312\\cellx10224";
+
+void appendAll(std::string& out, std::initializer_list<std::string_view> pieces)
+{
+    for (std::string_view piece : pieces)
+        out += piece;
+}
 
 bool isLevel(int code) { return code >= 1 && code <= WordExportStyles::kLevels; }
 
@@ -63,6 +72,21 @@ WordExport::WordExport(const SectionExportOptions& options, int formatKind, int 
         formattedHeader_ = true;
         headerTexts_ = headerTextsFor(language);
     }
+    fillCharCodes();
+}
+
+void WordExport::fillCharCodes()
+{
+    auto set = [](CharCode& code, std::string_view text) {
+        code.size = static_cast<unsigned char>(std::min(text.size(), sizeof code.bytes));
+        std::copy_n(text.data(), code.size, code.bytes);
+    };
+    for (int i = 0; i < 256; ++i) {
+        const auto c = static_cast<unsigned char>(i);
+        const bool tab = c == static_cast<unsigned char>(kHeaderTabMark);
+        set(codes_[c], tab ? kTabWord : std::string_view(chars_.text(c)));
+        set(upperCodes_[c], tab ? kTabWord : std::string_view(chars_.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))))));
+    }
 }
 
 void WordExport::useSectionFont(std::string_view name, int points)
@@ -107,7 +131,15 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
     return texts;
 }
 
-void WordExport::appendRaw(std::string line) { appendLine(line); }
+// Lines made of several pieces are put together in one kept buffer.
+void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
+{
+    rawLine_.clear();
+    appendAll(rawLine_, pieces);
+    appendLine(rawLine_);
+}
+
+void WordExport::appendRaw(std::string_view line) { appendRaw({line}); }
 
 // The file is written from the element groups; the flat output list would be
 // a second copy of every line, so it only takes a line that has no group.
@@ -237,14 +269,13 @@ void WordExport::blankLine()
 
 void WordExport::layoutSwitch(int requested)
 {
-    const std::string reset = "\\pard\\plain\\nowidctlpar" + tablePrefix;
     auto closeCell = [&] {
-        appendRaw(reset);
-        appendRaw("{\\cell}");
+        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
+        appendRaw({"{\\cell}"});
     };
     auto closeRow = [&] {
-        appendRaw(reset);
-        appendRaw("{\\row}");
+        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
+        appendRaw({"{\\row}"});
     };
     if (layoutState == 0) {
         if (requested == 1 || requested == 2)
@@ -268,7 +299,7 @@ void WordExport::layoutSwitch(int requested)
     layoutState = requested;
 }
 
-std::string WordExport::plainStart() const { return "\\pard\\plain\\s17\\widctlpar" + tablePrefix; }
+std::string WordExport::plainStart() const { return std::string(kPlainStart) + tablePrefix; }
 
 const std::string& WordExport::specNoteStart() const { return specNoteStart_; }
 
@@ -289,25 +320,25 @@ void WordExport::beginElement(int code, int /*first*/)
             appendRaw(paragraphStart(currentElement));
         else
             // Headings and titles have no paragraph style of their own here.
-            appendRaw(plainStart());
+            appendRaw({kPlainStart, tablePrefix});
         return;
     case element::SpecNote:
         appendRaw(specNoteStart());
         return;
     case element::Part:
-        appendRaw("\\pard\\plain" + styles_.entry(WordExportStyles::PartName) + tablePrefix + "\\keepn");
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
         return;
     case element::RixTitle:
-        appendRaw("\\pard\\plain" + styles_.entry(WordExportStyles::Title) + tablePrefix);
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
         return;
     case element::CscTitle:
-        appendRaw("\\pard\\plain" + styles_.entry(WordExportStyles::TitleSecond) + tablePrefix);
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
         return;
     case element::Option:
-        appendRaw("\\pard\\plain" + styles_.entry(WordExportStyles::Other) + "\\qc");
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
         return;
     case element::BlankFull:
-        appendRaw("\\pard\\plain" + st.textFont + st.size3Text + "\\widctlpar");
+        appendRaw({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
         return;
     default:
         if (isLevel(code))
@@ -325,14 +356,34 @@ void WordExport::endOfSection(std::string& out)
 
 // ---- characters and attributes ------------------------------------------
 
-std::string WordExport::translateChar(unsigned char c)
+const std::string& WordExport::charText(unsigned char c) const
 {
+    static const std::string tab(kTabWord);
     if (c == static_cast<unsigned char>(kHeaderTabMark))
-        return "\\tab ";
+        return tab;
     // Upper-case the letters, not the control words around them.
     if (options_.articleUppercase && inTitleGroup())
         return chars_.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))));
     return chars_.text(c);
+}
+
+std::string WordExport::translateChar(unsigned char c) { return charText(c); }
+
+void WordExport::appendChar(std::string& out, unsigned char c) { out += charText(c); }
+
+void WordExport::appendChars(std::string& out, std::string_view text)
+{
+    const auto& codes = options_.articleUppercase && inTitleGroup() ? upperCodes_ : codes_;
+    const std::size_t start = out.size();
+    // Room for a whole slot per character; cut back to what was written.
+    out.resize(start + text.size() * sizeof(CharCode::bytes));
+    char* p = out.data() + start;
+    for (char c : text) {
+        const CharCode& code = codes[static_cast<unsigned char>(c)];
+        std::memcpy(p, code.bytes, sizeof code.bytes);
+        p += code.size;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string WordExport::emphasisFor(int elementCode) const
@@ -407,13 +458,13 @@ void WordExport::beginElementText(std::string& out, unsigned char attribute, int
                 noTrailingBlank_ = true;
         }
         // The blank ends the size word before text that may start with a digit.
-        out += st.textFont + st.size1Text + " ";
+        appendAll(out, {st.textFont, st.size1Text, " "});
     } else if (code == element::SpecNote) {
-        out += st.textFont + st.size3Text + (options_.specNoteHidden ? "\\v" : "") + " ";
+        appendAll(out, {st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
     } else if (code == element::Option) {
-        out += st.textFont + st.size1Text + " ";
+        appendAll(out, {st.textFont, st.size1Text, " "});
     } else if (code > 0) {
-        out += st.textFont + st.size3Text + " ";
+        appendAll(out, {st.textFont, st.size3Text, " "});
     }
 }
 
@@ -438,7 +489,7 @@ void WordExport::finishLineText(std::string& out)
 void WordExport::lineBreakHook(std::string& out, int /*lineNumber*/)
 {
     if (!secondFormat)
-        out += settings_.textFont + settings_.size1Text + "\\line";
+        appendAll(out, {settings_.textFont, settings_.size1Text, "\\line"});
 }
 
 void WordExport::indent(std::string& out, int /*width*/)
@@ -477,7 +528,7 @@ void WordExport::hardBreak(std::string& out)
 {
     if (secondFormat)
         trimHeadingBlank();
-    out += pendingPrefix_ + "\\par";
+    appendAll(out, {pendingPrefix_, "\\par"});
     pendingPrefix_.clear();
 }
 
@@ -492,7 +543,8 @@ void WordExport::lineBreak(std::string& out)
         out += specNoteStart();
     else
         out += isLevel(currentElement) ? paragraphStart(currentElement) : plainStart();
-    pendingPrefix_ = settings_.textFont + settings_.size3Text + " ";
+    pendingPrefix_.clear();
+    appendAll(pendingPrefix_, {settings_.textFont, settings_.size3Text, " "});
 }
 
 // In flowing text the heading's group opens with its text and closes at its

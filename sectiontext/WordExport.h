@@ -13,6 +13,7 @@
 #include "sectiontext/WordExportStyles.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     void beginElement(int code, int first) override;
     void endOfSection(std::string& out) override;
     std::string translateChar(unsigned char character) override;
+    void appendChar(std::string& out, unsigned char character) override;
+    void appendChars(std::string& out, std::string_view text) override;
     unsigned char changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush) override;
     void beginElementText(std::string& out, unsigned char attribute, int code) override;
     unsigned char endElementText(std::string& out, unsigned char attribute) override;
@@ -65,7 +68,8 @@ public:
 private:
     int groupType() const;
     bool inTitleGroup() const;
-    void appendRaw(std::string line);
+    void appendRaw(std::string_view line);
+    void appendRaw(std::initializer_list<std::string_view> pieces);
     const std::string& paragraphStart(int level) const;
     const std::string& specNoteStart() const;
     std::string plainStart() const;
@@ -74,6 +78,8 @@ private:
     void finishTitleText(std::string& out);
     void finishPartText(std::string& out);
     void removeFirstWord(std::string& out) const;
+    const std::string& charText(unsigned char character) const;
+    void fillCharCodes();
     RtfHeaderTexts headerTextsFor(int language) const;
 
     SectionExportOptions options_;
@@ -89,8 +95,17 @@ private:
     bool noTrailingBlank_ = false;
     int openBraces_ = 0;
     std::string pendingPrefix_;
+    std::string rawLine_;
     std::string specNoteStart_;
     std::array<std::string, WordExportStyles::kLevels + 1> paragraphStarts_;
+    // Each byte's character text (as charText gives it) in a fixed slot, for
+    // runs of text copied without a string per character.
+    struct CharCode {
+        char bytes[8];
+        unsigned char size;
+    };
+    std::array<CharCode, 256> codes_{};
+    std::array<CharCode, 256> upperCodes_{};
 };
 
 } // namespace tamrin
