@@ -275,10 +275,8 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
         return true;
     };
 
-    // The line is built in a kept buffer; a nested call finds it taken and
-    // starts an empty one of its own.
-    std::string w = std::move(lineScratch_);
-    w.clear();
+    KeptBuffer kept(lineScratch_);
+    std::string& w = kept.text;
     SpanWalker spans(*this, links);
     unsigned char attribute = 0;
     std::size_t i = 0;
@@ -292,9 +290,14 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             // A run of given characters of this attribute that need no more
             // than their character text goes out in one call.
             const std::size_t runEnd = std::min(size, given);
+            const std::size_t attributesEnd = std::min(runEnd, attributes.size());
             std::size_t j = i;
-            while (j < runEnd && !needsOwnStep(text[j], pad) && attributeOf(attributeAt(j)) == attribute)
+            while (j < attributesEnd && !needsOwnStep(text[j], pad) && attributeOf(attributes[j]) == attribute)
                 ++j;
+            // Past the attribute characters every one reads as the pad character.
+            if (j >= attributesEnd && attributeOf(padCharacter) == attribute)
+                while (j < runEnd && !needsOwnStep(text[j], pad))
+                    ++j;
             if (j > i) {
                 appendChars(w, text.substr(i, j - i));
                 i = j;
@@ -349,7 +352,6 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
         finishText(w);
     }
     out += w;
-    lineScratch_ = std::move(w);
     emitText(out, attributes, extra);
     out.clear();
 }

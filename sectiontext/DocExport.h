@@ -23,6 +23,22 @@ class RixDataLinePair;
 inline constexpr unsigned char AttrPlain = 0, AttrBold = 1, AttrUnderline = 2, AttrBoldUnderline = 3;
 unsigned char attributeValue(char attributeCharacter);
 
+// Borrows a spare string for the length of a scope and hands it back with
+// the room it grew; a nested borrower finds the spare taken and starts empty.
+class KeptBuffer {
+public:
+    explicit KeptBuffer(std::string& spare) : spare_(spare), text(std::move(spare)) { text.clear(); }
+    ~KeptBuffer() { spare_ = std::move(text); }
+    KeptBuffer(const KeptBuffer&) = delete;
+    KeptBuffer& operator=(const KeptBuffer&) = delete;
+
+private:
+    std::string& spare_;
+
+public:
+    std::string text;
+};
+
 class DocExport : public RixParser {
 public:
     static constexpr int kAttributeStackSize = 12;
@@ -153,8 +169,10 @@ private:
     int paragraphLevel() const;
     void emitParagraphLine(std::string& t, int level, bool first);
 
-    // genStrings' line buffer, kept so that its room is reused line after line.
+    // Spare line buffers: genStrings' own and the one of the unit being
+    // written, kept so that the room they grew is reused by the next line.
     std::string lineScratch_;
+    std::string unitScratch_;
 };
 
 } // namespace tamrin

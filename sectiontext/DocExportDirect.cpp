@@ -45,7 +45,8 @@ int DocExport::exportDirect(int readFirst)
 
 void DocExport::directHeader()
 {
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     startElement(element::Header, 4);
     pageSetup();
@@ -116,7 +117,8 @@ void DocExport::directClassify(bool rightPartOnly)
 
 void DocExport::directPartHeading()
 {
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     if (!secondFormat) layoutSwitch(1);
     currentElement = element::Part;
@@ -142,7 +144,8 @@ void DocExport::directTitle()
 {
     const bool rereadRightPart = formatKind != 1;
     if (rereadRightPart) remember();
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     int code = element::CscTitle;
     if (!secondFormat) {
@@ -210,7 +213,8 @@ void DocExport::emitParagraphLine(std::string& t, int level, bool first)
 void DocExport::directParagraphs()
 {
     const int firstColumn = indentColumn(formatKind, 1);
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     int level = paragraphLevel();
     beginElementText(t, 255, level);
     if (!secondFormat) layoutSwitch(2);
@@ -274,7 +278,8 @@ void DocExport::directTableLine()
 
 void DocExport::directLineElement(int code)
 {
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     if (!secondFormat) layoutSwitch(0);
     startElement(code, 0);
@@ -288,7 +293,8 @@ void DocExport::directSectionEnd()
     if (omitSectionEnd || !padMode()) return;
     blankLine();
     if (secondFormat) blankLine();
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Option);
     if (!secondFormat) layoutSwitch(0);
     startElement(element::Option, 0);
