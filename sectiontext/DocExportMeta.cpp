@@ -23,6 +23,19 @@ int levelAtColumn(int formatKind, int column, int deepest)
     return level;
 }
 
+// Joins a line to a record's text with "<br>". A text that grows at all
+// (a table, a paragraph with continuation lines) is given room for a few more
+// lines at once instead of being copied again for each.
+void appendLine(std::string& out, std::string_view line)
+{
+    constexpr std::string_view kBreak = "<br>";
+    constexpr std::size_t kFirstRoom = 128;
+    const std::size_t needed = out.size() + kBreak.size() + line.size();
+    if (needed > out.capacity()) out.reserve(std::max({needed, 2 * out.capacity(), kFirstRoom}));
+    out += kBreak;
+    out += line;
+}
+
 } // namespace
 
 int DocExportMeta::firstColumn() const { return indentColumn(formatKind, 1); }
@@ -259,10 +272,8 @@ void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
         text = cutFrom(text, from);
         attributeText = cutFrom(attributeText, from);
     }
-    record->text += "<br>";
-    record->text += trimTrailingBlanks(text);
-    record->attributeText += "<br>";
-    record->attributeText += trimTrailingBlanks(attributeText);
+    appendLine(record->text, trimTrailingBlanks(text));
+    appendLine(record->attributeText, trimTrailingBlanks(attributeText));
     record->resetCursors();
 }
 
