@@ -260,12 +260,7 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
     std::string name;
     if (const StoreError e = readTextRecord(n, textRecordOffset(code), head, &name, nullptr))
         return e;
-    SectionRecord* old = &getSectionRecord(code);
-    if (old->entry.level == kLevelEditing) {
-        trace(n, kTraceSection, "closeSection - set SectAttr.Level");
-        old->entry.level = kLevelCutLoose;
-        markSectionChanged(code);
-    }
+    const SectionRecord* old = &getSectionRecord(code);
     SectionEntry entry = newVersionEntry(old->entry, keepOpen);
 
     OpenSection& open = openState(code);
@@ -293,6 +288,13 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
         return e;
 
     // Adding may have moved the group blocks: look the old record up again.
+    // An intermediate save is cut loose only now: a failed store leaves the
+    // edit as it was.
+    if (SectionEntry& e = getSectionRecord(code).entry; e.level == kLevelEditing) {
+        trace(n, kTraceSection, "closeSection - set SectAttr.Level");
+        e.level = kLevelCutLoose;
+        markSectionChanged(code);
+    }
     OpenSection& was = openState(code);
     std::string text = std::move(*was.text);
     const bool workingFile = was.textIsWorkingFile;

@@ -137,6 +137,15 @@ TEST_F(EditRoundTrip, SaveAndContinueKeepsTheEditOpenOnTheNewVersion)
     EXPECT_TRUE(fileExists(file));
     EXPECT_TRUE(store.isWorkingFileInUse(file));
 
+    // A save that stores nothing leaves the continued edit as it was.
+    const std::string saved = contents(file);
+    ASSERT_EQ(writeBufferToFile(file, "", openflag::modeCreate | openflag::modeWrite), err::Ok);
+    codenum none = kNoSection;
+    EXPECT_EQ(store.closeSection(second, none, false, false), err::ShortRead);
+    EXPECT_EQ(store.getSectionRecord(second).entry.level, 5);
+    EXPECT_TRUE(store.isSectionOpen(second));
+    ASSERT_EQ(writeBufferToFile(file, saved, openflag::modeCreate | openflag::modeWrite), err::Ok);
+
     editorSaves(file, text("second save"), 1700000200);
     codenum third = kNoSection;
     ASSERT_EQ(store.closeSection(second, third, false, false), err::Ok);
@@ -218,12 +227,37 @@ TEST_F(EditRoundTrip, TwoProjectsWithTheSameKeyGetTheirOwnWorkingFiles)
 TEST_F(EditRoundTrip, KeysThatDoNotNameAFileGetTheGeneralPrefix)
 {
     const int slot = newProject("keys.spp");
-    // Six digits led by a digit above 4 do not read as a section file name.
-    const codenum code = add(slot, "512345", text("odd key"));
-    std::string file;
-    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
-    EXPECT_EQ(file.rfind(privateTempFolder() + "/RIX", 0), 0u) << file;
-    EXPECT_EQ(store.discardSection(code), err::Ok);
+    struct Case {
+        const char* number;
+        std::uint8_t suffix1;
+        std::uint8_t suffix2;
+        const char* prefix; // of the working file's name
+    };
+    const Case cases[] = {
+        {"012345", 0, 0, "012345_"},
+        {"412345", 0x82, 0, "41234502_"},
+        {"012345", 0x82, 0x8B, "0123450211_"},
+        {"A1234", 0, 0, "A1234_"},
+        {"Z1234", 0, 0, "Z1234_"},
+        {"91234", 0, 0, "91234_"},
+        {"512345", 0, 0, "RIX"}, // six digits led by a digit above 4
+        {"H1234", 0, 0, "RIX"},
+        {"A123B", 0, 0, "RIX"},
+        {"0123A5", 0, 0, "RIX"},
+        {"A12345", 0, 0, "RIX"},
+        {"0123", 0, 0, "RIX"},
+    };
+    for (const Case& c : cases) {
+        SectionEntry e = entry(c.number, "Keys");
+        e.numberSuffix1 = c.suffix1;
+        e.numberSuffix2 = c.suffix2;
+        codenum code = kNoSection;
+        ASSERT_EQ(store.addSectionBuffer(slot, e, "keys.mas", code, text("key"), false, nullptr, 0), err::Ok);
+        std::string file;
+        ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok) << c.number;
+        EXPECT_EQ(file.rfind(privateTempFolder() + "/" + c.prefix, 0), 0u) << c.number << ": " << file;
+        EXPECT_EQ(store.discardSection(code), err::Ok);
+    }
 }
 
 TEST_F(EditRoundTrip, AFileTheEditorStillHoldsIsKept)
