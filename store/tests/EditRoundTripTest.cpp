@@ -325,6 +325,25 @@ TEST_F(EditRoundTrip, OpenCloseAndResetInMemory)
     EXPECT_EQ(store.remSection(code, 12), err::AlreadyRetired);
 }
 
+TEST_F(EditRoundTrip, StoredTextSizeIsTheHeadAndThePaddedNameAndText)
+{
+    const int slot = newProject("size.spp");
+    // The name "src/<number>.mas" is 14 bytes; name and text are padded to 16.
+    struct Case {
+        std::size_t textLength;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {{2, 176}, {18, 192}, {19, 208}, {50, 224}};
+    int number = 12340;
+    for (const Case& c : cases) {
+        const codenum code = add(slot, "0" + std::to_string(++number), std::string(c.textLength, 'x'));
+        EXPECT_EQ(store.storedTextSize(code), c.expected) << c.textLength;
+    }
+    codenum bare = kNoSection;
+    ASSERT_EQ(store.addSection(slot, entry("019999", "No text"), {}, bare), err::Ok);
+    EXPECT_EQ(store.storedTextSize(bare), 0u);
+}
+
 TEST_F(EditRoundTrip, DiscardingAnOpenTextNeverTakesTheTextForAPath)
 {
     const int slot = newProject("victim.spp");
