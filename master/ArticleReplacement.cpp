@@ -146,4 +146,43 @@ void replaceArticles(ReplacedRows& replaced, ArticleTitleLookup& lookup, std::ve
         children->erase(children->begin() + static_cast<std::ptrdiff_t>(*it));
 }
 
+namespace {
+
+// The list that holds an article among the body's PARTs, and its index there.
+bool findArticle(Tag& body, const Para* article, BackList*& siblings, std::size_t& at)
+{
+    BackList* parts = body.children();
+    if (!parts) return false;
+    for (TreeChild& part : *parts) {
+        BackList* list = part.tag ? part.tag->children() : nullptr;
+        if (!list) continue;
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            if ((*list)[k].tag.get() != article) continue;
+            siblings = list;
+            at = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void processSectionArticles(Tag& body, SectionReferenceMaps& maps, std::string_view number, ArticleTitleLookup& sets,
+                            bool replace, ReplacedRows& replaced, std::vector<std::string>* log)
+{
+    const bool recorded = !number.starts_with("00") && !number.starts_with("01");
+    for (std::vector<ArticleTitlePair>& list : maps.articles) {
+        for (ArticleTitlePair& article : list) {
+            if (!article.paragraph) continue;
+            if (recorded) sets.recordArticle(number, article);
+            BackList* siblings = nullptr;
+            std::size_t at = 0;
+            if (!replace || !findArticle(body, article.paragraph, siblings, at)) continue;
+            replaceArticles(replaced, sets, log, *siblings, at);
+            if (at >= siblings->size() || (*siblings)[at].tag.get() != article.paragraph) article.paragraph = nullptr;
+        }
+    }
+}
+
 } // namespace tamrin

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "master/SectionReferenceMaps.h"
 #include "master/Tag.h"
 
 namespace tamrin {
@@ -30,6 +31,8 @@ public:
     virtual std::optional<ArticleTitleRow> seekSF1998(std::string_view title) = 0;
     virtual std::optional<ArticleTitleRow> seekSF2008(std::string_view title) = 0;
     virtual std::optional<ArticleTitleRow> seekSF1998Para(std::string_view title, std::string_view paragraph) = 0;
+    // Keeps a section's article (its titles as read) for the caller's record.
+    virtual void recordArticle(std::string_view /*sectionNumber*/, const ArticleTitlePair& /*article*/) {}
 };
 
 // Rows already used in this run: a later match of the same row deletes the
@@ -40,5 +43,12 @@ using ReplacedRows = std::set<long>;
 // holds it). Log lines go to `log` when given.
 void replaceArticles(ReplacedRows& replaced, ArticleTitleLookup& lookup, std::vector<std::string>* log,
                      BackList& siblings, std::size_t at);
+
+// Walks the articles of a section body (the PARTs among its children) as
+// listed in `maps`: each is recorded by `sets` unless the section number (no
+// blanks or dots) begins with "00" or "01"; with `replace` each then goes
+// through replaceArticles. An article deleted there leaves the list.
+void processSectionArticles(Tag& body, SectionReferenceMaps& maps, std::string_view number, ArticleTitleLookup& sets,
+                            bool replace, ReplacedRows& replaced, std::vector<std::string>* log);
 
 } // namespace tamrin

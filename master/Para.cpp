@@ -83,6 +83,20 @@ std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, con
     return nullptr;
 }
 
+namespace {
+
+// A PART's articles are listed with their titles for the article-title
+// replacement; paragraphs inside articles are not articles.
+void noteArticle(SectionReferenceMaps* maps, int partElement, Para& article)
+{
+    if (!maps || partElement < el::General || partElement > el::Executio) return;
+    const auto titleOf = [](const Text* t) { return t ? std::string(t->view()) : std::string("<unknown"); };
+    maps->articles[static_cast<std::size_t>(partElement - el::General)].push_back(
+        {titleOf(article.englishTitle()), titleOf(article.frenchTitle()), &article});
+}
+
+} // namespace
+
 bool Para::keepChild(std::unique_ptr<Para> child)
 {
     if (!child->children() && !child->englishTitle() && !child->frenchTitle()) return false;
@@ -130,10 +144,14 @@ void Para::readContent()
                 made = true;
             } else if (n == el::Para || n == el::SubPara) {
                 ++counter;
-                if (keepChild(makeParagraph(*parser_, n, this, numbering_, counter)))
+                auto child = makeParagraph(*parser_, n, this, numbering_, counter);
+                Para* article = child.get();
+                if (keepChild(std::move(child))) {
                     made = true;
-                else
+                    if (n == el::Para) noteArticle(maps_, tagNumber(), *article);
+                } else {
                     --counter; // an empty paragraph takes no number
+                }
             } else if (n >= el::SpecNote && n <= el::Snsuppor) {
                 auto note = makeParagraph(*parser_, n, this, numbering_, 0);
                 addStatisticsTo(block_, *note);

@@ -101,8 +101,8 @@ void ParseDriver::processDivision(int n, const ParseRun& run)
     Div div(parser_, n);
     const std::string id(div.id()), number = textOf(div.number()), title = textOf(div.englishTitle());
     std::string line = "Process division '" + id + "'";
-    if (!number.empty()) line += ", number '" + number + "'";
-    if (!title.empty()) line += ", '" + title + "'";
+    // The title is named only after a number, as for sections.
+    if (!number.empty()) line += ", number '" + number + "'" + (title.empty() ? "" : ", '" + title + "'");
     parser_.log().traceLine(line + "...");
     if (run.trace) dump(run, "PDIV.TRC", div);
 }
@@ -270,6 +270,9 @@ int ParseDriver::processSectionBody(const ParseRun& run)
     if (runLog)
         runLog->push_back("************* Section " + number + " " +
                           std::string(static_cast<std::size_t>(std::max(0, 77 - static_cast<int>(number.size()))), '*'));
+    if (run.articleSets)
+        processSectionArticles(body, body.referenceMaps(), number, *run.articleSets,
+                               (parser_.optionFlags() & ParserOptionFlags::ReplArticle) != 0, replacedRows_, runLog);
     if (run.trace) dump(run, std::string(miniSpec_ ? "M" : "X") + number + ".TRC", body);
 
     int result = 0;
@@ -320,6 +323,7 @@ void ParseDriver::copyInputSection(const ParseRun& run) const
 void ParseDriver::processDocument(const ParseRun& run)
 {
     chart_.reset();
+    replacedRows_.clear();
     // The parser drops the chart when the run ends, however it ends.
     struct ChartGuard {
         SGMLParser& parser;

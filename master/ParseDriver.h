@@ -3,6 +3,7 @@
 // matter, divisions, sections, mini-masters and mini-specifications), builds
 // each one's tree, fills the parser's header fields and lays out the content
 // of every selected section through the run's callback.
+#include "master/ArticleReplacement.h"
 #include "master/LineFormatWriter.h"
 #include "master/OutputCallback.h"
 #include "master/SRSummary.h"
@@ -37,6 +38,9 @@ struct ParseRun {
     std::vector<std::string>* standardsKeys = nullptr; // each section's standards keys, sorted
     SectionReferenceUpdate* summaryCollector = nullptr; // per-section reference summaries and renumbering
     std::vector<std::string>* listFile = nullptr;       // one line per section: number, date, title
+    // The article-title sets: each section's articles are recorded there and,
+    // with the parser's article-replacement option, replaced from them.
+    ArticleTitleLookup* articleSets = nullptr;
     // SGML writing (when the callback answers yes to 'u'): sections go to
     // this writer; the capitals state is the SGML option (null: titles as read).
     SgmlWriter* sgml = nullptr;
@@ -90,6 +94,7 @@ private:
     std::string number_, id_, englishTitle_, frenchTitle_;
     std::string wordTrace_;
     std::string approval_; // of the last section body
+    ReplacedRows replacedRows_; // article-title rows used in this run
     TagChart chart_;
 };
 

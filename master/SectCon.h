@@ -31,6 +31,7 @@ public:
     const SectionStatisticsArea& statisticsArea() const { return area_; }
     // The standards and section references captured in the section's text.
     const SectionReferenceMaps& referenceMaps() const { return maps_; }
+    SectionReferenceMaps& referenceMaps() { return maps_; }
 
     // The section as line text. capDate: show at most the last update
     // issue's date; style: the number-format option of the title block.

@@ -7,9 +7,20 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tamrin {
+
+class Para;
+
+// An article of a PART as read: its titles ("<unknown" when missing) and the
+// paragraph itself, owned by the PART.
+struct ArticleTitlePair {
+    std::string english;
+    std::string french;
+    Para* paragraph = nullptr;
+};
 
 struct SectionReferenceMaps {
     // language: the run's language; standards are captured only from text in it.
@@ -29,6 +40,8 @@ struct SectionReferenceMaps {
     std::array<CMapStringToReferenceID, 2> references;
     std::vector<std::unique_ptr<StandSummElem>> standardItems;
     std::array<std::vector<std::unique_ptr<RefIDElem>>, 2> referenceItems;
+    // The articles of PART 1, 2 and 3 in reading order.
+    std::array<std::vector<ArticleTitlePair>, 3> articles;
 };
 
 } // namespace tamrin

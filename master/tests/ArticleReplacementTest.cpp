@@ -1,27 +1,16 @@
 #include "master/ArticleReplacement.h"
 #include "master/Para.h"
 #include "master/SGMLParser.h"
+#include "master/testing/FakeArticleSets.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace tamrin {
 namespace {
 
-class FakeLookup : public ArticleTitleLookup {
-public:
-    std::map<std::string, ArticleTitleRow> rows1998;
-    std::optional<ArticleTitleRow> seekSF1998(std::string_view title) override
-    {
-        const auto it = rows1998.find(std::string(title));
-        if (it == rows1998.end()) return std::nullopt;
-        return it->second;
-    }
-    std::optional<ArticleTitleRow> seekSF2008(std::string_view) override { return std::nullopt; }
-    std::optional<ArticleTitleRow> seekSF1998Para(std::string_view, std::string_view) override { return std::nullopt; }
-};
+using FakeLookup = testing::FakeArticleSets;
 
 struct Section {
     SGMLParser parser;

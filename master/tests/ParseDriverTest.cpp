@@ -1,6 +1,7 @@
 #include "master/ParseDriver.h"
 #include "master/SGMLParser.h"
 #include "master/TagChart.h"
+#include "master/testing/FakeArticleSets.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,107 @@ TEST(ParseDriver, OutputFileModeWritesOnlyInsideTheTraceFolderWhileTracing)
         ASSERT_FALSE(path.empty());
         EXPECT_EQ(fs::path(path).parent_path(), folder.path);
         EXPECT_EQ(readFile(path), withLineFeeds);
+    }
+}
+
+TEST(ParseDriver, PassesTraceEachTopLevelElement)
+{
+    struct Case {
+        int language;
+        std::string sgml;
+        std::vector<std::string> lines; // the trace lines of the passes, in order
+    };
+    const std::vector<Case> cases = {
+        {0, "<div ID=\"D03\"><header><no>03</no><title><eng>Concrete</eng><fr>B&eacute;ton</fr></title></header></div>",
+         {"Process division 'D03', number '03', 'Concrete'..."}},
+        {0, "<div ID=\"D04\"><header><no>04</no></header></div>", {"Process division 'D04', number '04'..."}},
+        // A title without a number is not named.
+        {0, "<div ID=\"D05\"><header><title><eng>Metals</eng></title></header></div>", {"Process division 'D05'..."}},
+        {1,
+         "<sectl3 ID=\"S051200\"><header><no>  05 12 00  </no><title><eng>Steel</eng><fr>Charpente</fr></title></header>"
+         "<sectcon></sectcon></sectl3>",
+         {"        Process section 'S051200', number 05 12 00, 'Charpente'..."}},
+        {0, "<sect ID=\"S099900\"><header><title><eng>Untitled</eng></title></header><sectcon></sectcon></sect>",
+         {"Process section 'S099900'..."}},
+        {0, "<minispec ID=\"MS00042\"><header><title><eng>Small</eng></title></header><sectcon></sectcon></minispec>",
+         {"Process minispec 'MS00042'..."}},
+        {0, "<front><pubttl>Master</pubttl></front><bm><glossary>Terms</glossary></bm>",
+         {"Processing pfront...", "Processing pback..."}},
+    };
+    for (const Case& c : cases) {
+        DriverRun d;
+        std::vector<std::string> lines;
+        d.parser.log().setSink([&](std::string_view line) {
+            if (line.find("Process") != std::string_view::npos) lines.emplace_back(line);
+        });
+        d.run.language = c.language;
+        d.over(c.sgml);
+        EXPECT_EQ(lines, c.lines) << c.sgml;
+    }
+}
+
+TEST(ParseDriver, NoFileIsWrittenWhileTracingIsOff)
+{
+    // Every kind of top-level element, the output-file and copy modes asked
+    // for, the trees to be dumped: with tracing off the folder never appears.
+    TempFolder folder;
+    const std::string sgml = fixture("matter.sgm") + fixture("divisions.sgm") + fixture("minispec.sgm") +
+                             fixture("tables.sgm");
+    DriverRun d("q");
+    TraceFiles traces(false, folder.path.string());
+    d.run.trace = true;
+    d.run.titleOption = true;
+    d.run.traces = &traces;
+    d.over(sgml);
+    EXPECT_FALSE(d.output.empty());
+    EXPECT_FALSE(fs::exists(folder.path));
+}
+
+TEST(ParseDriver, ArticlesAreRecordedAndReplacedWithTheOption)
+{
+    const std::string cleaning = "<para><title><eng>Cleaning</eng><fr>Nettoyage</fr></title>"
+                                 "<text><eng>Old cleaning text.</eng></text></para>";
+    const std::string sgml =
+        fixture("minimal.sgm") +
+        "<sect ID=\"S099100\"><header><no>09 91 00</no><title><eng>Painting</eng></title></header><sectcon><general>" +
+        cleaning.substr(0, cleaning.size() - 7) +
+        "<para><title><eng>Inner</eng></title><text><eng>Inner text.</eng></text></para></para></general>"
+        "<products><para><title><fr>D&eacute;chets</fr></title><text><fr>Texte.</fr></text></para></products>"
+        "</sectcon></sect>"
+        "<sect ID=\"S099200\"><header><no>09 92 00</no><title><eng>Coatings</eng></title></header><sectcon><general>" +
+        cleaning + "</general></sectcon></sect>";
+    for (bool option : {false, true}) {
+        testing::FakeArticleSets sets;
+        sets.rows1998["Cleaning"] = {7, 2, true, false, "New cleaning text.", "Final Cleaning", "Nettoyage final"};
+        sets.rows1998["Work Covered by Contract Documents"] = {8, 1, true, false, "", "Scope of Work", "Port\x82" "e"};
+        DriverRun d;
+        std::vector<std::string> log;
+        d.parser.setRunLog(&log);
+        d.parser.setOptionFlags(option ? ParserOptionFlags::ReplArticle : 0);
+        d.run.articleSets = &sets;
+        d.over(sgml);
+        // Sections 00 and 01 are not recorded; paragraphs inside articles are not articles.
+        EXPECT_EQ(sets.recorded, (std::vector<std::string>{"099100 Cleaning / Nettoyage",
+                                                           "099100 <unknown / D\x82" "chets",
+                                                           "099200 Cleaning / Nettoyage"}))
+            << option;
+        std::string replacements;
+        for (const std::string& line : log)
+            if (line.starts_with("REPL_ARTICLE")) replacements += line.substr(line.find(" - ")) + "\n";
+        if (!option) {
+            EXPECT_EQ(replacements, "");
+            EXPECT_NE(d.output.find("Old cleaning text."), std::string::npos);
+            continue;
+        }
+        // The row is used once in the run: the second section's article is a duplicate and goes.
+        EXPECT_EQ(replacements, " - replace article 'Work Covered by Contract Documents' with 'Scope of Work' and text\n"
+                                " - replace article 'Cleaning' with 'Final Cleaning'\n"
+                                " - IGNORE replacement of article 'Cleaning' with 'Final Cleaning' - delete it\n");
+        EXPECT_EQ(d.output.find("Old cleaning text."), std::string::npos);
+        EXPECT_EQ(d.output.find("Inner text."), std::string::npos);
+        const std::size_t first = d.output.find("New cleaning text.");
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(d.output.find("New cleaning text.", first + 1), std::string::npos);
     }
 }
 
