@@ -106,7 +106,7 @@ LineLevel lineLevelOf(std::string_view text)
     return levelOfBlanks(blanks);
 }
 
-void LineFormatWriter::resetPending()
+void LineFormatWriter::resetLineFormatWriter()
 {
     pending_ = false;
     pendingText_.clear();
@@ -197,7 +197,7 @@ OutputCallback LineFormatWriter::callback()
     };
 }
 
-void LineFormatWriter::writeRecord(std::string chars, std::string attrs, int lineFlag)
+void LineFormatWriter::writeLineFormatRecord(std::string chars, std::string attrs, int lineFlag)
 {
     if (!out_) return;
     attrs.resize(chars.size(), '\0');
@@ -246,7 +246,7 @@ void LineFormatWriter::writePlain(std::string_view chars, std::string_view under
     if (pending_) {
         out += '{';
         out += kEol;
-        resetPending();
+        resetLineFormatWriter();
     }
     LineLevel lv = lineLevelOf(chars);
     // A list or form marker is written as a plain line from its '$', where
@@ -278,7 +278,7 @@ void LineFormatWriter::writeRuns(std::string_view chars, std::string_view attrs,
             if (pending_) {
                 out += kEol;
                 out += pendingText_;
-                resetPending();
+                resetLineFormatWriter();
             } else {
                 out += '}';
             }

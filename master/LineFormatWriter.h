@@ -19,7 +19,7 @@ public:
 
     // Clears the state carried from one line to the next (an emphasised run
     // still open at the end of a line that did not end its paragraph).
-    void resetPending();
+    void resetLineFormatWriter();
     bool pending() const { return pending_; }
 
     // The line-format mode of the layout's callback: answers yes to 'r' only.
@@ -27,7 +27,7 @@ public:
     OutputCallback callback();
 
     // One laid-out line: characters and attribute bytes of equal length.
-    void writeRecord(std::string chars, std::string attrs, int lineFlag);
+    void writeLineFormatRecord(std::string chars, std::string attrs, int lineFlag);
 
 private:
     // Writes the first n characters held in chars_ / attrs_ (underline bits

@@ -225,7 +225,7 @@ void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const std::s
 
     if (ask(run, query::WordApi)) {
         WordTrace trace;
-        body.outputToWordApi(run.language, number, title, date, trace.callback(), nullptr);
+        body.outputToWordApi(run.language, number, title, date, trace.apiWordCallback(), nullptr);
         wordTrace_ = trace.text();
     } else if (ask(run, query::SgmlWriter)) {
         if (run.sgml) {
@@ -235,7 +235,7 @@ void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const std::s
         }
     } else if (ask(run, query::WordApi2)) {
         WordTrace trace(writer_ ? writer_->output() : nullptr);
-        body.outputToWordApi(run.language, number, title, date, trace.callback(), trace.markedCallback());
+        body.outputToWordApi(run.language, number, title, date, trace.apiWordCallback(), trace.apiWordCallback2());
         wordTrace_ = trace.text();
     } else {
         body.outputTo(run.language, number, title, date, run.titleOption, run.layoutOption, run.callback);
@@ -335,7 +335,7 @@ void ParseDriver::processDocument(const ParseRun& run)
     int n = 0;
     while (parser_.nextTag(start, n)) {
         if (start) {
-            if (firstStart && writer_) writer_->resetPending();
+            if (firstStart && writer_) writer_->resetLineFormatWriter();
             firstStart = false;
             switch (n) {
             case el::Front:
@@ -370,7 +370,7 @@ int processBuffer(SGMLParser& parser, const ProcessRequest& r)
     parser.runOptions() = given;
     LineFormatWriter writer;
     writer.setOutput(r.output);
-    writer.resetPending();
+    writer.resetLineFormatWriter();
     ParseDriver driver(parser);
     driver.setWriter(&writer);
     if (r.output || r.wordMode) driver.addSelection({1, "000000", "999999"});

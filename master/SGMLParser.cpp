@@ -133,7 +133,7 @@ int SGMLParser::nextTag(int& start, int& number)
         afterMadeUpEnd_ = true;
         lastStart_ = start;
         lastNumber_ = number;
-        if (tagChart_) tagChart_->tagEnd(emptyName_);
+        if (tagChart_) tagChart_->Tagend(emptyName_);
         return 1;
     }
     TagRecord tag;
@@ -178,7 +178,7 @@ int SGMLParser::nextTag(int& start, int& number)
     }
     lastStart_ = start;
     lastNumber_ = number;
-    if (tagChart_) start ? tagChart_->tagStart(tag.name) : tagChart_->tagEnd(tag.name);
+    if (tagChart_) start ? tagChart_->Tagstart(tag.name) : tagChart_->Tagend(tag.name);
     return 1;
 }
 

@@ -71,7 +71,7 @@ int TagChart::append(int parent, std::string_view name)
     return index;
 }
 
-void TagChart::tagStart(std::string_view name)
+void TagChart::Tagstart(std::string_view name)
 {
     int entry = childNamed(current_, name);
     if (entry < 0) {
@@ -98,7 +98,7 @@ void TagChart::tagStart(std::string_view name)
     ++entries_[static_cast<std::size_t>(fixed)].count;
 }
 
-void TagChart::tagEnd(std::string_view name)
+void TagChart::Tagend(std::string_view name)
 {
     if (unrecorded_ > 0) {
         --unrecorded_;

@@ -32,8 +32,8 @@ public:
     // Back to the root and the fixed entries only.
     void reset();
 
-    void tagStart(std::string_view name);
-    void tagEnd(std::string_view name);
+    void Tagstart(std::string_view name);
+    void Tagend(std::string_view name);
 
     const std::vector<TagChartEntry>& entries() const { return entries_; }
     int current() const { return current_; }

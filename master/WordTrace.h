@@ -21,11 +21,11 @@ public:
     void write(const NumberingRecord* style, const char* text, int endOfParagraph);
     // The same, also remembering where the line being written begins.
     void writeMarked(const NumberingRecord* style, const char* text, int endOfParagraph);
-    WordApiCallback callback()
+    WordApiCallback apiWordCallback()
     {
         return [this](const NumberingRecord* s, const char* t, int e) { write(s, t, e); };
     }
-    WordApiCallback markedCallback()
+    WordApiCallback apiWordCallback2()
     {
         return [this](const NumberingRecord* s, const char* t, int e) { writeMarked(s, t, e); };
     }

@@ -130,7 +130,7 @@ TEST(LineFormatWriter, ResetClearsThePendingRun)
     auto cells = cellsOf("aaBB", "..ee");
     w.lineFormatCallback(0, cells.data(), 0, 4, 0);
     EXPECT_TRUE(w.pending());
-    w.resetPending();
+    w.resetLineFormatWriter();
     EXPECT_FALSE(w.pending());
     auto plain = cellsOf("z", ".");
     w.lineFormatCallback(0, plain.data(), 0, 1, 1);

@@ -343,30 +343,30 @@ TEST(TagChart, MismatchesOverflowAndTheStackLimit)
     const auto count = [&](std::string_view m) { return std::count(messages.begin(), messages.end(), std::string(m)); };
 
     TagChart chart(log);
-    chart.tagStart("para");
-    chart.tagStart("text");
-    chart.tagEnd("para"); // text never ended
+    chart.Tagstart("para");
+    chart.Tagstart("text");
+    chart.Tagend("para"); // text never ended
     EXPECT_EQ(count("Warning - Tagend: NO start-tag found for 'para', found 'text' instead."), 1);
     EXPECT_TRUE(chart.entries()[static_cast<std::size_t>(chart.childNamed(chart.childNamed(0, "para"), "text"))].mismatched);
     EXPECT_EQ(chart.current(), 0);
-    chart.tagEnd("nothing"); // the root stops the search
+    chart.Tagend("nothing"); // the root stops the search
     EXPECT_EQ(chart.current(), 0);
 
     chart.reset();
     messages.clear();
-    for (int k = 0; k < TagChart::kStackDepth + 3; ++k) chart.tagStart("SubPara");
+    for (int k = 0; k < TagChart::kStackDepth + 3; ++k) chart.Tagstart("SubPara");
     EXPECT_EQ(count("SPECCURTAG OVERFLOW."), 3);
-    for (int k = 0; k < TagChart::kStackDepth + 3; ++k) chart.tagEnd("subpara");
+    for (int k = 0; k < TagChart::kStackDepth + 3; ++k) chart.Tagend("subpara");
     EXPECT_EQ(chart.current(), 0);
     EXPECT_EQ(messages.size(), 3u);
 
     chart.reset();
     messages.clear();
-    for (int k = 0; k < TagChart::kMaxEntries; ++k) chart.tagStart("t" + std::to_string(k));
+    for (int k = 0; k < TagChart::kMaxEntries; ++k) chart.Tagstart("t" + std::to_string(k));
     EXPECT_EQ(static_cast<int>(chart.entries().size()), TagChart::kMaxEntries);
     EXPECT_EQ(count("TAGCHART OVERFLOW."), 7);
     EXPECT_EQ(chart.longestName(), 5u);
-    for (int k = TagChart::kMaxEntries - 1; k >= 0; --k) chart.tagEnd("t" + std::to_string(k));
+    for (int k = TagChart::kMaxEntries - 1; k >= 0; --k) chart.Tagend("t" + std::to_string(k));
     EXPECT_EQ(chart.current(), 0);
     EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                             [](const std::string& m) { return m.starts_with("Warning"); }),
