@@ -3,9 +3,7 @@
 #include "sectiontext/TraceExport.h"
 #include "tools/RixtoolCommand.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 static rixtool::Register reg("direct", {"direct FILE.mas",
@@ -15,12 +13,8 @@ static rixtool::Register reg("direct", {"direct FILE.mas",
                                                 std::cerr << "usage: rixtool direct FILE.mas\n";
                                                 return 2;
                                             }
-                                            std::ifstream in(a[0], std::ios::binary);
-                                            if (!in) {
-                                                std::cerr << "rixtool direct: cannot open " << a[0] << "\n";
-                                                return 1;
-                                            }
-                                            const std::string text{std::istreambuf_iterator<char>(in), {}};
+                                            std::string text;
+                                            if (!rixtool::readInputFile(a[0], text)) return 1;
                                             const tamrin::SectionTextFormat format = tamrin::readSectionFormat(text);
                                             tamrin::TraceExport exporter(format.formatKind);
                                             exporter.french = format.language == 1 ? 1 : 0;

@@ -5,9 +5,7 @@
 #include "master/testing/SectionBodyHarness.h"
 #include "tools/RixtoolCommand.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 static rixtool::Register reg("dump", {"dump FILE.sgm [fr]", "print the element tree of a master and its laid-out lines",
                                       [](const rixtool::Args& a) {
@@ -15,12 +13,8 @@ static rixtool::Register reg("dump", {"dump FILE.sgm [fr]", "print the element t
                                               std::cerr << "usage: rixtool dump FILE.sgm [fr]\n";
                                               return 2;
                                           }
-                                          std::ifstream in(a[0], std::ios::binary);
-                                          if (!in) {
-                                              std::cerr << "rixtool: cannot read '" << a[0] << "'\n";
-                                              return 1;
-                                          }
-                                          const std::string sgml{std::istreambuf_iterator<char>(in), {}};
+                                          std::string sgml;
+                                          if (!rixtool::readInputFile(a[0], sgml)) return 1;
                                           tamrin::SGMLParser parser;
                                           parser.log().setSink([](std::string_view l) { std::cerr << l << "\n"; });
                                           auto root = tamrin::testing::readDocument(parser, sgml);

@@ -4,9 +4,7 @@
 #include "master/SGMLParser.h"
 #include "tools/RixtoolCommand.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 static rixtool::Register reg("mas", {"mas FILE.sgm [fr]", "convert a master file to section line text (.mas)",
                                      [](const rixtool::Args& a) {
@@ -14,12 +12,8 @@ static rixtool::Register reg("mas", {"mas FILE.sgm [fr]", "convert a master file
                                              std::cerr << "usage: rixtool mas FILE.sgm [fr]\n";
                                              return 2;
                                          }
-                                         std::ifstream in(a[0], std::ios::binary);
-                                         if (!in) {
-                                             std::cerr << "rixtool: cannot read '" << a[0] << "'\n";
-                                             return 1;
-                                         }
-                                         const std::string sgml{std::istreambuf_iterator<char>(in), {}};
+                                         std::string sgml;
+                                         if (!rixtool::readInputFile(a[0], sgml)) return 1;
                                          tamrin::SGMLParser parser;
                                          parser.setInputBuffer(sgml.data(), sgml.size());
                                          std::string out;

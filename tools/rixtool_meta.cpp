@@ -3,9 +3,7 @@
 #include "sectiontext/MetaListDump.h"
 #include "tools/RixtoolCommand.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 static rixtool::Register reg("meta", {"meta FILE.mas", "print the meta list of a section in the line format",
@@ -14,12 +12,8 @@ static rixtool::Register reg("meta", {"meta FILE.mas", "print the meta list of a
                                               std::cerr << "usage: rixtool meta FILE.mas\n";
                                               return 2;
                                           }
-                                          std::ifstream in(a[0], std::ios::binary);
-                                          if (!in) {
-                                              std::cerr << "rixtool meta: cannot open " << a[0] << "\n";
-                                              return 1;
-                                          }
-                                          const std::string text{std::istreambuf_iterator<char>(in), {}};
+                                          std::string text;
+                                          if (!rixtool::readInputFile(a[0], text)) return 1;
                                           const auto list = tamrin::buildSectionMetaList(text);
                                           if (!list) {
                                               std::cerr << "rixtool meta: " << a[0] << " has no section text\n";
