@@ -1,3 +1,4 @@
+#include "platform/testing/ReadTestFile.h"
 #include "master/SGMLParser.h"
 #include "master/testing/SectionBodyHarness.h"
 
@@ -15,11 +16,7 @@ using tamrin::testing::goldenText;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tamrin::testing::readTestFile;
 
 std::string dataPath(const std::string& name)
 {
@@ -69,17 +66,17 @@ TEST(ParagraphOutput, GoldenLines)
     };
     const bool update = std::getenv("TAMRIN_UPDATE_GOLDEN") != nullptr;
     for (const auto& c : cases) {
-        const std::string sgml = readFile(dataPath(c.master));
+        const std::string sgml = readTestFile(dataPath(c.master));
         ASSERT_FALSE(sgml.empty()) << c.master;
         const std::string got = convert(sgml, c.language, c.filter).golden;
         if (update) std::ofstream(dataPath(c.golden), std::ios::binary) << got;
-        EXPECT_EQ(got, readFile(dataPath(c.golden))) << c.golden;
+        EXPECT_EQ(got, readTestFile(dataPath(c.golden))) << c.golden;
     }
 }
 
 TEST(ParagraphOutput, ConvertingTwiceInOneProcessGivesTheSameBytes)
 {
-    const std::string lists = readFile(dataPath("lists.sgm"));
+    const std::string lists = readTestFile(dataPath("lists.sgm"));
     SGMLParser parser;
     const std::string first = goldenText(convertLines(parser, lists, 0));
     // A run over lists that write no start marker of their own, and one cut
@@ -123,7 +120,7 @@ TEST(ParagraphOutput, FrenchPartHeadingsAndWording)
 
 TEST(ParagraphOutput, PrivatePublicFilterCountsWhatItSkips)
 {
-    const std::string sgml = readFile(dataPath("privpub.sgm"));
+    const std::string sgml = readTestFile(dataPath("privpub.sgm"));
     ParserRunOptions counts;
     const Converted pub = convert(sgml, 0, 2, &counts);
     EXPECT_EQ(pub.golden.find("Private"), std::string::npos);
@@ -140,7 +137,7 @@ TEST(ParagraphOutput, PrivatePublicFilterCountsWhatItSkips)
 
 TEST(ParagraphOutput, SubscriptsSuperscriptsAndNotes)
 {
-    const Converted c = convert(readFile(dataPath("inline.sgm")), 0);
+    const Converted c = convert(readTestFile(dataPath("inline.sgm")), 0);
     // 2 -> 0xFD, -3 -> 0xE2 0xFC, o -> degree without note, 0 -> degree with note,
     // subscript 2 -> 0xA8, x unsupported with a note.
     EXPECT_NE(c.golden.find("m\xFD,"), std::string::npos);

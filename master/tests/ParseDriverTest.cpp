@@ -1,3 +1,4 @@
+#include "platform/testing/ReadTestFile.h"
 #include "master/ParseDriver.h"
 #include "master/SGMLParser.h"
 #include "master/TagChart.h"
@@ -19,15 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tamrin::testing::readTestFile;
 
-std::string fixture(const std::string& name) { return readFile(fs::path(TAMRIN_TEST_DATA) / "sections" / name); }
+std::string fixture(const std::string& name) { return readTestFile(fs::path(TAMRIN_TEST_DATA) / "sections" / name); }
 
 std::string banner(const std::string& number) { return "************* Section " + number + " " + std::string(77 - number.size(), '*'); }
 
@@ -169,7 +164,7 @@ TEST(ParseDriver, OutputFileModeWritesOnlyInsideTheTraceFolderWhileTracing)
         const std::string path = traces.pathOf("OutputE_ES011100.ENG");
         ASSERT_FALSE(path.empty());
         EXPECT_EQ(fs::path(path).parent_path(), folder.path);
-        EXPECT_EQ(readFile(path), withLineFeeds);
+        EXPECT_EQ(readTestFile(path), withLineFeeds);
     }
 }
 
@@ -288,10 +283,10 @@ TEST(ParseDriver, TracingLeavesTheOutputAsItIs)
     traced.over(sgml);
     EXPECT_EQ(traced.output, plain.output);
     // The dumps went to their files; a section's content dump ends with its last run.
-    const std::string body = readFile(traces.pathOf("X099100.TRC"));
+    const std::string body = readTestFile(traces.pathOf("X099100.TRC"));
     EXPECT_TRUE(body.starts_with("031  SectCon  SECTCON\n")) << body.substr(0, 80);
     EXPECT_NE(body.find("COLS ENG #:03"), std::string::npos);
-    EXPECT_FALSE(readFile(traces.pathOf("PFRONT.TRC")).empty());
+    EXPECT_FALSE(readTestFile(traces.pathOf("PFRONT.TRC")).empty());
 }
 
 TEST(ParseDriver, SecondWordTraceGoesIntoTheOutput)
@@ -408,7 +403,7 @@ TEST(ParseDriver, InputSectionIsCopiedIntoTheTraceFolderWithItsTime)
         EXPECT_EQ(!copy.empty(), c.copied);
         if (!c.copied) continue;
         EXPECT_EQ(fs::path(copy).parent_path(), traceFolder);
-        EXPECT_EQ(readFile(copy), "section text");
+        EXPECT_EQ(readTestFile(copy), "section text");
         struct stat st {};
         ASSERT_EQ(::stat(copy.c_str(), &st), 0);
         EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);

@@ -1,3 +1,4 @@
+#include "platform/testing/ReadTestFile.h"
 #include "master/ElementTable.h"
 #include "master/ParseDriver.h"
 #include "master/SGMLParser.h"
@@ -16,13 +17,7 @@
 namespace tamrin {
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tamrin::testing::readTestFile;
 
 std::string fixture(const std::string& name) { return std::string(TAMRIN_TEST_DATA) + "/sections/" + name; }
 
@@ -42,12 +37,12 @@ std::string convert(const std::string& sgml, int language, int* status = nullptr
 TEST(SectionConversion, HandWrittenMastersMatchTheirGoldenLineText)
 {
     for (const char* name : {"minimal", "matter", "minispec", "divisions", "tables"}) {
-        const std::string sgml = readFile(fixture(std::string(name) + ".sgm"));
+        const std::string sgml = readTestFile(fixture(std::string(name) + ".sgm"));
         ASSERT_FALSE(sgml.empty()) << name;
         for (int language : {0, 1}) {
             const std::string golden = fixture(std::string(name) + (language ? ".fr.mas" : ".en.mas"));
             int status = 99;
-            EXPECT_EQ(convert(sgml, language, &status), readFile(golden)) << golden;
+            EXPECT_EQ(convert(sgml, language, &status), readTestFile(golden)) << golden;
             EXPECT_EQ(status, 0) << golden;
         }
     }
@@ -55,7 +50,7 @@ TEST(SectionConversion, HandWrittenMastersMatchTheirGoldenLineText)
 
 TEST(SectionConversion, SectionTextStartsWithFormatLineAndMarker)
 {
-    const std::string out = convert(readFile(fixture("minimal.sgm")), 1);
+    const std::string out = convert(readTestFile(fixture("minimal.sgm")), 1);
     ASSERT_GT(out.size(), 48u);
     // The store keeps the text from byte 48 on: the format line is 46 bytes and CR LF.
     EXPECT_EQ(out.substr(0, 2), std::string("\0\x03", 2));
@@ -65,7 +60,7 @@ TEST(SectionConversion, SectionTextStartsWithFormatLineAndMarker)
 
 TEST(SectionConversion, ATableTooWideForTheLineKeepsItsContent)
 {
-    const std::string sgml = readFile(fixture("tables.sgm"));
+    const std::string sgml = readTestFile(fixture("tables.sgm"));
     SGMLParser parser;
     std::vector<std::string> log;
     parser.log().setSink([&](std::string_view l) { log.emplace_back(l); });
@@ -93,7 +88,7 @@ TEST(SectionConversion, FailureIsDistinctFromSuccess)
     EXPECT_EQ(processBuffer(parser, r), kProcessFailed); // nothing attached
     EXPECT_TRUE(out.empty());
 
-    const std::string sgml = readFile(fixture("minimal.sgm"));
+    const std::string sgml = readTestFile(fixture("minimal.sgm"));
     parser.setInputBuffer(sgml.data(), sgml.size());
     EXPECT_EQ(processBuffer(parser, r), 0);
     EXPECT_FALSE(out.empty());
@@ -106,7 +101,7 @@ TEST(SectionConversion, FailureIsDistinctFromSuccess)
 
 TEST(SectionConversion, TwoSectionsAreBothLaidOutAndTheHeaderHoldsTheSecond)
 {
-    const std::string sgml = readFile(fixture("divisions.sgm"));
+    const std::string sgml = readTestFile(fixture("divisions.sgm"));
     SGMLParser parser;
     parser.setInputBuffer(sgml.data(), sgml.size());
     std::string out;
@@ -121,7 +116,7 @@ TEST(SectionConversion, TwoSectionsAreBothLaidOutAndTheHeaderHoldsTheSecond)
 
 TEST(SectionConversion, WithoutOutputNothingIsLaidOutButStatisticsAreKept)
 {
-    const std::string sgml = readFile(fixture("minimal.sgm"));
+    const std::string sgml = readTestFile(fixture("minimal.sgm"));
     SGMLParser parser;
     parser.setInputBuffer(sgml.data(), sgml.size());
     SectionStatisticsArea stats;
@@ -136,7 +131,7 @@ TEST(SectionConversion, WithoutOutputNothingIsLaidOutButStatisticsAreKept)
 TEST(SectionConversion, WordModeShowsAPrivateTemporaryFileWithoutWaiting)
 {
     fakes::ScopedCapture capture;
-    const std::string sgml = readFile(fixture("minimal.sgm"));
+    const std::string sgml = readTestFile(fixture("minimal.sgm"));
     SGMLParser parser;
     parser.setInputBuffer(sgml.data(), sgml.size());
     std::string trace;
@@ -150,7 +145,7 @@ TEST(SectionConversion, WordModeShowsAPrivateTemporaryFileWithoutWaiting)
     const auto& shown = capture.textWindow.shown[0];
     EXPECT_EQ(std::filesystem::path(shown.path).parent_path(), std::filesystem::path(privateTempFolder()));
     EXPECT_TRUE(shown.deleteAfter);
-    EXPECT_EQ(readFile(shown.path), trace);
+    EXPECT_EQ(readTestFile(shown.path), trace);
     std::filesystem::remove(shown.path);
 }
 
@@ -174,8 +169,8 @@ TEST(SectionConversion, NoTraceFileIsWrittenWhileTracingIsOff)
     const fs::path folder = fs::temp_directory_path() / ("tamrin-notrace-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     for (bool enabled : {false, true}) {
-        const std::string sgml = readFile(fixture("matter.sgm")) + readFile(fixture("minispec.sgm")) +
-                                 readFile(fixture("divisions.sgm"));
+        const std::string sgml = readTestFile(fixture("matter.sgm")) + readTestFile(fixture("minispec.sgm")) +
+                                 readTestFile(fixture("divisions.sgm"));
         SGMLParser parser;
         parser.setInputBuffer(sgml.data(), sgml.size());
         ASSERT_TRUE(parser.startInput());

@@ -1,3 +1,4 @@
+#include "platform/testing/ReadTestFile.h"
 #include "master/ParseDriver.h"
 #include "master/ParserListing.h"
 #include "master/SGMLParser.h"
@@ -14,13 +15,7 @@
 namespace tamrin {
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tamrin::testing::readTestFile;
 
 std::string written(const Tag& root)
 {
@@ -36,7 +31,7 @@ TEST(SgmlWriter, ParseWriteParseGivesTheSameTree)
     for (const char* name : {"sections/minimal.sgm", "sections/minispec.sgm", "sections/divisions.sgm",
                              "sections/tables.sgm", "sections/tablecases.sgm", "tables-spans.sgm", "lists.sgm",
                              "notes.sgm", "inline.sgm", "privpub.sgm"}) {
-        const std::string sgml = readFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
+        const std::string sgml = readTestFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
         ASSERT_FALSE(sgml.empty()) << name;
         SGMLParser first;
         auto tree = testing::readDocument(first, sgml);
@@ -82,7 +77,7 @@ TEST(SgmlWriter, RewrittenMastersLayOutTheSame)
 {
     for (const char* name : {"sections/minimal.sgm", "sections/tables.sgm", "sections/tablecases.sgm",
                              "sections/divisions.sgm", "tables-spans.sgm"}) {
-        const std::string sgml = readFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
+        const std::string sgml = readTestFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
         ASSERT_FALSE(sgml.empty()) << name;
         const std::string once = rewrite(sgml);
         ASSERT_NE(once.find("</sectcon>"), std::string::npos) << name << once;
@@ -97,7 +92,7 @@ TEST(SgmlWriter, RewrittenMastersLayOutTheSame)
 
 TEST(SgmlWriter, TablesKeepTitlesSpecsAndAttributes)
 {
-    const std::string once = rewrite(readFile(std::string(TAMRIN_TEST_DATA) + "/tables-spans.sgm"));
+    const std::string once = rewrite(readTestFile(std::string(TAMRIN_TEST_DATA) + "/tables-spans.sgm"));
     EXPECT_NE(once.find("\n<table tblwidth=\"full\">\n<tblttl>\n<eng>Door schedule</eng>"), std::string::npos) << once;
     // Column specifications first, then span specifications, then the parts.
     const auto colspec = once.find("<colspec colname=\"c3\" colwidth=\"2*\" align=\"right\">");

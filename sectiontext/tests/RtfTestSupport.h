@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the RTF export tests: the fixture sections, the five option
 // sets of the golden files, and checks on RTF text.
+#include "platform/testing/ReadTestFile.h"
 #include "sectiontext/HdrTexts.h"
 #include "sectiontext/SectionExportOptions.h"
 
@@ -14,11 +15,7 @@ namespace tamrin::rtftest {
 
 inline std::string dataPath(const std::string& name) { return std::string(TAMRIN_TEST_DATA) + "/rtf/" + name; }
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tamrin::testing::readTestFile;
 
 inline std::string joinLines(const std::vector<std::string>& lines)
 {

@@ -1,3 +1,4 @@
+#include "platform/testing/ReadTestFile.h"
 #include "sectiontext/TagServr.h"
 
 #include "sectiontext/EntityPath.h"
@@ -16,13 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tamrin::testing::readTestFile;
 
 void writeFile(const fs::path& p, std::string_view text)
 {
@@ -43,7 +38,7 @@ TEST(TagServrFixtures, TokenListsEqualGoldenText)
     const fs::path dir = fs::path(TAMRIN_TEST_DATA) / "tags";
     for (const char* name : {"nested", "escape", "boundary", "manual", "crlf"}) {
         const fs::path sgm = dir / (std::string(name) + ".sgm");
-        const std::string golden = readFile(dir / (std::string(name) + ".tokens"));
+        const std::string golden = readTestFile(dir / (std::string(name) + ".tokens"));
         ASSERT_FALSE(golden.empty()) << name;
         EXPECT_EQ(dumpTagTokensOfFile(sgm.string(), true), golden) << name;
     }

@@ -55,7 +55,7 @@ void convertAll()
         SectionExportOptions options;
         set.apply(options);
         WordExport exporter(options, set.formatKind, 0);
-        const std::string rtf = joinLines(exporter.run(readFile(dataPath(set.fixture))));
+        const std::string rtf = joinLines(exporter.run(readTestFile(dataPath(set.fixture))));
         const QString path = root + "/" + set.name + ".rtf";
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(rtf.data(), static_cast<qint64>(rtf.size())) < 0) {

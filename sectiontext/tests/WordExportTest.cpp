@@ -25,7 +25,7 @@ std::string exportSet(const OptionSet& set)
 {
     SectionExportOptions options;
     set.apply(options);
-    return joinLines(exportWith(readFile(dataPath(set.fixture)), set.formatKind, options));
+    return joinLines(exportWith(readTestFile(dataPath(set.fixture)), set.formatKind, options));
 }
 
 // Compares with the golden file; TAMRIN_UPDATE_GOLDEN=1 rewrites it instead
@@ -37,7 +37,7 @@ void expectGolden(const std::string& actual, const std::string& goldenName)
         std::ofstream(path, std::ios::binary) << actual;
         return;
     }
-    const std::string expected = readFile(path);
+    const std::string expected = readTestFile(path);
     ASSERT_FALSE(expected.empty()) << "missing golden file " << path;
     if (actual == expected)
         return;
@@ -75,7 +75,7 @@ TEST(WordExport, WritesEveryOutputLineToTheFile)
 {
     SectionExportOptions options;
     WordExport exporter(options, 0, 0);
-    const auto lines = exporter.run(readFile(dataPath("section-f0.mas")));
+    const auto lines = exporter.run(readTestFile(dataPath("section-f0.mas")));
     ASSERT_NE(exporter.output, nullptr);
     EXPECT_TRUE(exporter.output->empty()); // no line outside an element group
     EXPECT_EQ(static_cast<int>(lines.size()), exporter.linesOut);
@@ -95,7 +95,7 @@ TEST(WordExport, SectionTextIsEscaped)
 
 TEST(WordExport, HeaderBlocksMatchTheirGoldenFiles)
 {
-    const std::string section = readFile(dataPath("section-f0.mas"));
+    const std::string section = readTestFile(dataPath("section-f0.mas"));
     SectionExportOptions plain;
     const std::string plainRtf = joinLines(exportWith(section, 0, plain));
     const std::string plainBlock = between(plainRtf, "{\\header", " \\par }}}");
@@ -194,7 +194,7 @@ TEST(WordExport, TypedNumbersGiveWayToOutlineNumbering)
 {
     SectionExportOptions options;
     options.rtfValue1 = 1;
-    const std::string rtf = joinLines(exportWith(readFile(dataPath("section-f0.mas")), 0, options));
+    const std::string rtf = joinLines(exportWith(readTestFile(dataPath("section-f0.mas")), 0, options));
     EXPECT_EQ(rtf.find("PART 1"), std::string::npos);
     EXPECT_EQ(rtf.find(".1 "), std::string::npos);
     EXPECT_EQ(rtf.find("1.1 "), std::string::npos);
@@ -207,7 +207,7 @@ TEST(WordExport, FrenchSectionEndsInFrench)
 {
     SectionExportOptions options;
     options.sendEndOfSection = 1;
-    const std::string section = readFile(dataPath("section-f0.mas"));
+    const std::string section = readTestFile(dataPath("section-f0.mas"));
     EXPECT_NE(joinLines(exportWith(section, 0, options, 1)).find("FIN DE SECTION"), std::string::npos);
     EXPECT_NE(joinLines(exportWith(section, 0, options, 0)).find("END OF SECTION"), std::string::npos);
     options.sendEndOfSection = 0;
@@ -216,7 +216,7 @@ TEST(WordExport, FrenchSectionEndsInFrench)
 
 TEST(WordExport, OwnFontOnlyWhenTheOptionsAskForIt)
 {
-    const std::string section = readFile(dataPath("section-f0.mas"));
+    const std::string section = readTestFile(dataPath("section-f0.mas"));
     for (int source : {0, 2}) {
         SectionExportOptions options;
         options.fontSource = source;
@@ -234,7 +234,7 @@ TEST(WordExport, SectionFileExportNeedsAFormatLine)
     EXPECT_FALSE(none.ok);
     EXPECT_NE(none.error.find("format line"), std::string::npos);
 
-    const std::string text = readFile(dataPath("section-f1.mas"));
+    const std::string text = readTestFile(dataPath("section-f1.mas"));
     const SectionTextFormat format = readSectionFormat(text);
     ASSERT_TRUE(format.ok) << format.error;
     EXPECT_EQ(format.formatKind, 1);
@@ -255,7 +255,7 @@ namespace {
 
 TEST(WordExport, TextWithoutHeaderLinesStillClosesEveryGroup)
 {
-    for (const std::string& text : {std::string(), rtftest::readFile(rtftest::dataPath("section-f0.mas")).substr(0, 48)}) {
+    for (const std::string& text : {std::string(), rtftest::readTestFile(rtftest::dataPath("section-f0.mas")).substr(0, 48)}) {
         SectionExportOptions options;
         WordExport exporter(options, 0, 0);
         const std::string rtf = rtftest::joinLines(exporter.run(text));
