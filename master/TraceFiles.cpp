@@ -2,6 +2,7 @@
 
 #include "platform/KnownFolders.h"
 #include "platform/PrivateTemp.h"
+#include "sectiontext/FileUtils.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -87,33 +88,13 @@ bool TraceFiles::append(std::string_view name, std::string_view text)
 
 bool TraceFiles::copyIn(const std::string& source, std::string_view name)
 {
-    if (!enabled_) return false;
-    const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code ec;
+    if (!enabled_ || !std::filesystem::is_regular_file(source, ec)) return false;
     const std::string safe = safeFileNameComponent(name);
-    const std::string path = ok ? create(safe) : std::string();
-    if (!path.empty()) made_[safe] = path;
-    const int out = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    ok = ok && out >= 0;
-    char buf[65536];
-    while (ok) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = writeAll(out, std::string_view(buf, static_cast<std::size_t>(n)));
-    }
-    if (ok) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ok = ::futimens(out, times) == 0;
-    }
-    ::close(in);
-    if (out >= 0 && ::close(out) != 0) ok = false;
-    return ok;
+    const std::string path = create(safe);
+    if (path.empty()) return false;
+    made_[safe] = path;
+    return copyFileKeepTime(path, source);
 }
 
 } // namespace tamrin
