@@ -6,7 +6,8 @@
 // free blocks and hands them to a shared store when it ends; blocks are kept
 // for reuse, never given back, so the pool holds at most what the largest
 // trees needed at once. Sanitizer builds use the general allocator, so that
-// a use after free is still caught.
+// a use after free is still caught. (The standard synchronized pool resource
+// made the whole master conversion about a third slower, hence this one.)
 #include <cstddef>
 #include <new>
 
