@@ -126,7 +126,7 @@ void DocExportMeta::buildParagraphs()
     while (nextRecord()) {
         const bool plain = !isParagraphKind(line);
         const bool takenByTitle = titleLinesLeft > 0;
-        if (endState != 0 || isBlankLine(line) || (plain && line.text[0] == '$') || (plain && previousParagraphKind)) {
+        if (endState != 0 || endsParagraphRun(line, previousParagraphKind)) {
             handBack();
             return;
         }

@@ -66,6 +66,12 @@ bool isBlankLine(const RixLine& line)
     return true;
 }
 
+bool endsParagraphRun(const RixLine& line, bool previousParagraphKind)
+{
+    const bool plain = !isParagraphKind(line);
+    return isBlankLine(line) || (plain && line.text[0] == '$') || (plain && previousParagraphKind);
+}
+
 int firstNonBlankFrom(std::string_view text, int column)
 {
     std::size_t i = column > 1 ? static_cast<std::size_t>(column - 1) : 0;

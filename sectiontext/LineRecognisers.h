@@ -12,6 +12,9 @@ namespace tamrin {
 // as a plain line.
 bool isParagraphKind(const RixLine& line);
 bool isBlankLine(const RixLine& line);
+// A line that ends a run of paragraphs: a blank line, a plain directive line,
+// or a plain line after a line of paragraph kind.
+bool endsParagraphRun(const RixLine& line, bool previousParagraphKind);
 
 inline bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
 // The first non-blank column at or after column, or text size + 1 when none.
