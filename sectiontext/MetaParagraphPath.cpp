@@ -23,7 +23,7 @@ void MetaParagraphPath::step(const DocMeta& r)
 std::string MetaParagraphPath::pathAt(std::size_t index)
 {
     if (index >= list_.size()) return {};
-    if (index < next_) {
+    if (index + 1 < next_) {
         next_ = 0;
         title_.clear();
         haveTitle_ = false;

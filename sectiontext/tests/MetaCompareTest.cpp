@@ -1,4 +1,4 @@
-#include "sectiontext/DocExportMeta.h"
+#include "NarrowSection.h"
 
 #include "sectiontext/DocMetaType.h"
 #include "sectiontext/ExportStrings.h"
@@ -11,29 +11,17 @@
 namespace tamrin {
 namespace {
 
-// A section of the narrow layout: a header, then one record per unit. "PART n"
-// gives a PART heading, ".n text" a paragraph of level 1, "" a blank line.
-std::string sectionText(const std::vector<std::string>& units)
-{
-    std::string text = std::string(1, '\0') + "SECTION 09900\n" + std::string(1, '\0') + "\n";
-    for (const std::string& u : units) {
-        if (u.rfind("PART", 0) == 0 || u.empty())
-            text += std::string(1, '\0') + u + "\n";
-        else
-            text += "\x01" + u + "\n";
-    }
-    return text;
-}
-
-struct Version {
-    explicit Version(const std::vector<std::string>& units) : text(sectionText(units)), meta(1)
+// A version of a section: "PART n ..." gives a PART heading, ".n text" a
+// paragraph of level 1, "" a blank line.
+struct Version : testing::NarrowSection {
+    explicit Version(const std::vector<std::string>& units) : NarrowSection(body(units)) {}
+    static std::string body(const std::vector<std::string>& units)
     {
-        meta.setText(text);
-        meta.createMetaList(1);
-        EXPECT_EQ(meta.buildMetaList(0), 1);
+        std::string text;
+        for (const std::string& u : units)
+            text += (u.rfind("PART", 0) == 0 || u.empty()) ? testing::plain(u) : testing::para(u);
+        return text;
     }
-    std::string text;
-    DocExportMeta meta;
 };
 
 // Each unit of a list as "status number text"; header, footer and blank lines

@@ -1,6 +1,6 @@
 #include "sectiontext/CompileMetaDataReferences.h"
 
-#include "sectiontext/DocExportMeta.h"
+#include "NarrowSection.h"
 #include "sectiontext/DocMetaType.h"
 #include "sectiontext/SectionNumberFinder.h"
 #include "sectiontext/WrapTextLine.h"
@@ -94,13 +94,9 @@ TEST(SectionNumbers, ScanGoesOnAfterEachNumber)
 
 // ----------------------------------------------------------------- the pass
 
-struct Collected {
-    explicit Collected(const std::string& body, int anyReference = 0)
-        : text(std::string(1, '\0') + "SECTION 09900\n" + std::string(1, '\0') + "\n" + body), meta(1)
+struct Collected : testing::NarrowSection {
+    explicit Collected(const std::string& body, int anyReference = 0) : NarrowSection(body)
     {
-        meta.setText(text);
-        meta.createMetaList(1);
-        meta.buildMetaList(0);
         CompileMetaDataReferences pass(*meta.metaList, &references, &standards);
         if (anyReference) {
             // Bare numbers too: walk the paragraphs directly with the flag set.
@@ -112,14 +108,12 @@ struct Collected {
             pass.exportToList(0, 1);
         }
     }
-    std::string text;
-    DocExportMeta meta;
     CListRefIDElement references;
     CListStdNoElement standards;
 };
 
-std::string para(const std::string& text) { return "\x01" + text + "\n"; }
-std::string plain(const std::string& text) { return std::string(1, '\0') + text + "\n"; }
+using testing::para;
+using testing::plain;
 
 TEST(ReferencePass, FilesEachNumberOnceWithEveryOccurrence)
 {

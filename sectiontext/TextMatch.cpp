@@ -1,0 +1,260 @@
+#include "sectiontext/TextMatch.h"
+
+#include "sectiontext/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/AnsiCase.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tamrin {
+namespace {
+
+constexpr std::string_view kBreak = "<br>";
+constexpr char kMark = static_cast<char>(0xB8);
+
+// OEM to ANSI for comparing; control bytes stay as they are.
+const std::array<char, 256>& toAnsiTable()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        const ANSI_OEM_Cnvrt& pages = codePages();
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<char>(c < 32 ? c : pages.toAnsi(static_cast<std::uint8_t>(c)));
+        return t;
+    }();
+    return table;
+}
+
+char foldAnsi(char c) { return ansiLower(c); }
+
+// Letters and digits of ANSI text, the underscore too.
+bool isWordChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           (u >= 0xC0 && u != 0xD7 && u != 0xF7) || u == 0xAA || u == 0xBA;
+}
+
+bool breakAt(std::string_view t, std::size_t i) { return t.substr(i, kBreak.size()) == kBreak; }
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// How the words of a hit are written: a bit for each class a word fits
+// (bit 1 small letters, bit 2 first letter capital, bit 3 capitals).
+int wordClasses(std::string_view word)
+{
+    int letters = 0, upper = 0, lower = 0;
+    bool firstUpper = false, restLower = true;
+    for (char c : word) {
+        const bool isUpper = ansiLower(c) != c;
+        const bool isLower = ansiUpper(c) != c;
+        if (!isUpper && !isLower) continue;
+        if (letters == 0) firstUpper = isUpper;
+        else if (isUpper) restLower = false;
+        ++letters;
+        upper += isUpper;
+        lower += isLower;
+    }
+    if (letters == 0) return 0;
+    int classes = 0;
+    if (lower == letters) classes |= 1 << 1;
+    if (firstUpper && restLower) classes |= 1 << 2;
+    if (upper == letters) classes |= 1 << 3;
+    return classes;
+}
+
+int capitalisationOf(std::string_view hit)
+{
+    int common = ~0;
+    bool anyWord = false;
+    std::size_t i = 0;
+    while (i < hit.size()) {
+        while (i < hit.size() && hit[i] == ' ') ++i;
+        std::size_t j = i;
+        while (j < hit.size() && hit[j] != ' ') ++j;
+        if (const int classes = wordClasses(hit.substr(i, j - i))) {
+            common &= classes;
+            anyWord = true;
+        }
+        i = j;
+    }
+    if (!anyWord) return 99;
+    if (common & (1 << 3)) return 3;
+    if (common & (1 << 2)) return 2;
+    if (common & (1 << 1)) return 1;
+    return 0;
+}
+
+std::vector<std::string> wordsOf(std::string_view s)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        std::size_t j = i;
+        while (j < s.size() && s[j] != ' ') ++j;
+        if (j > i) words.emplace_back(s.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+} // namespace
+
+void initTextMatch(TextMatch& tm) { tm = TextMatch{}; }
+
+PreparedText::PreparedText(std::string_view recordText, bool withMarks, bool foldCase)
+    : original_(recordText), withMarks_(withMarks)
+{
+    const auto& ansi = toAnsiTable();
+    compared_.reserve(recordText.size());
+    origin_.reserve(recordText.size() + 1);
+    for (std::size_t i = 0; i < recordText.size();) {
+        const char c = recordText[i];
+        if (c == '<' && breakAt(recordText, i)) {
+            compared_ += ' ';
+            origin_.push_back(static_cast<int>(i));
+            i += kBreak.size();
+        } else if (withMarks && c == kMark && breakAt(recordText, i + 1)) {
+            i += 1 + kBreak.size(); // the word goes on on the next line
+        } else {
+            const char a = ansi[static_cast<unsigned char>(c)];
+            compared_ += foldCase ? foldAnsi(a) : a;
+            origin_.push_back(static_cast<int>(i));
+            ++i;
+        }
+    }
+    origin_.push_back(static_cast<int>(recordText.size()));
+}
+
+const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch& tm)
+{
+    const std::string_view search = tm.searchText ? std::string_view(tm.searchText) : std::string_view();
+    tm.position = tm.length = tm.bracketDepth = tm.aloneInBrackets = tm.exactCase = tm.boundary = 0;
+    tm.capitalisation = 0;
+    const std::string_view trimmed = trimBlanks(search);
+    const std::string_view original = pt.original_;
+    if (trimmed.empty()) {
+        end = static_cast<int>(original.size()) + 1;
+        return nullptr; // nothing to look for: no hit, and never an empty one
+    }
+    const bool fold = tm.ignoreCase == 1;
+    auto folded = [&](std::string_view s) {
+        std::string f(s);
+        if (fold) std::transform(f.begin(), f.end(), f.begin(), foldAnsi);
+        return f;
+    };
+    const std::string_view compared = pt.compared_;
+    const std::vector<int>& origin = pt.origin_;
+    auto indexOf = [&](int offset) {
+        return static_cast<std::size_t>(std::lower_bound(origin.begin(), origin.end() - 1, offset) - origin.begin());
+    };
+    std::size_t from = indexOf(std::max(start, 1) - 1);
+    const std::size_t to = end > 0 ? indexOf(end - 1) : compared.size();
+    if (to < from || to - from < trimmed.size()) {
+        end = static_cast<int>(original.size()) + 1;
+        return nullptr;
+    }
+
+    const bool wordSequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
+    std::vector<std::string> words;
+    if (wordSequence) {
+        for (std::string& w : wordsOf(trimmed)) words.push_back(folded(w));
+    } else {
+        words.push_back(folded(search));
+    }
+    std::vector<std::size_t> wordStarts(words.size());
+    std::size_t hitBegin = 0, hitEnd = 0;
+    bool found = false;
+    while (!found) {
+        const std::size_t p = compared.find(words[0], from);
+        if (p == std::string_view::npos || p + words[0].size() > to) break;
+        std::size_t q = p + words[0].size();
+        bool ok = true;
+        if (wordSequence) {
+            if (q < compared.size() && (isWordChar(compared[q]) || compared[q] == '\'')) ok = false;
+            for (std::size_t w = 1; ok && w < words.size(); ++w) {
+                std::size_t r = q;
+                while (r < compared.size() && compared[r] == ' ') ++r;
+                if (r == q && isWordChar(compared[q - 1])) ok = false;
+                else if (compared.substr(r, words[w].size()) != words[w]) ok = false;
+                wordStarts[w] = r;
+                q = r + words[w].size();
+            }
+        }
+        if (ok && q <= to) {
+            wordStarts[0] = p;
+            hitBegin = p;
+            hitEnd = q;
+            found = true;
+        } else {
+            from = p + 1; // go on after the place that failed
+        }
+    }
+    if (!found) {
+        end = static_cast<int>(original.size()) + 1;
+        return nullptr;
+    }
+
+    // The hit in the record's own text, markers inside it at their full length.
+    const auto& ansi = toAnsiTable();
+    auto ansiAt = [&](std::size_t k) {
+        const char c = original[static_cast<std::size_t>(origin[k])];
+        return (c == '<' && compared[k] == ' ') ? ' ' : ansi[static_cast<unsigned char>(c)];
+    };
+    const std::size_t first = static_cast<std::size_t>(origin[hitBegin]);
+    std::size_t last = static_cast<std::size_t>(origin[hitEnd - 1]) + 1;
+    if (compared[hitEnd - 1] == ' ' && breakAt(original, last - 1)) last += kBreak.size() - 1;
+    tm.position = static_cast<int>(first) + 1;
+    tm.length = static_cast<int>(last - first);
+    end = static_cast<int>(last) + 1;
+
+    std::string hitText;
+    hitText.reserve(hitEnd - hitBegin);
+    for (std::size_t k = hitBegin; k < hitEnd; ++k) hitText += ansiAt(k);
+    if (!fold) {
+        tm.exactCase = 1;
+    } else if (wordSequence) {
+        std::vector<std::string> exactWords = wordsOf(trimmed);
+        tm.exactCase = 1;
+        for (std::size_t w = 0; w < words.size(); ++w)
+            for (std::size_t k = 0; k < exactWords[w].size(); ++k)
+                if (ansiAt(wordStarts[w] + k) != exactWords[w][k]) tm.exactCase = 0;
+    } else {
+        tm.exactCase = hitText == search ? 1 : 0;
+    }
+    if (hitText.front() != ' ' && hitBegin > 0 && isWordChar(compared[hitBegin - 1])) tm.boundary |= 1;
+    if (hitText.back() != ' ' && hitEnd < compared.size() &&
+        (isWordChar(compared[hitEnd]) || compared[hitEnd] == '\''))
+        tm.boundary |= 2;
+    tm.capitalisation = capitalisationOf(hitText);
+
+    const std::string_view before = original.substr(0, first);
+    const long depth = std::count(before.begin(), before.end(), '[') - std::count(before.begin(), before.end(), ']');
+    tm.bracketDepth = depth > 0 ? static_cast<int>(depth) : 0;
+    if (tm.bracketDepth != 0 && tm.boundary == 0) {
+        // The nearest characters outside the hit, blanks, line breaks and
+        // broken-word marks passed over, must be the brackets themselves.
+        const std::size_t b = hitBegin;
+        std::size_t k = b;
+        while (k > 0 && compared[k - 1] == ' ') --k;
+        std::size_t j = hitEnd;
+        while (j < compared.size() && compared[j] == ' ') ++j;
+        tm.aloneInBrackets = (k > 0 && compared[k - 1] == '[' && j < compared.size() && compared[j] == ']') ? 1 : 0;
+    }
+    return original.data() + first;
+}
+
+const char* findTextMatch(std::string_view text, int start, int& end, TextMatch& tm, bool withMarks)
+{
+    const PreparedText prepared(text, withMarks, tm.ignoreCase == 1);
+    const char* hit = findTextMatch(prepared, start, end, tm);
+    return hit;
+}
+
+} // namespace tamrin
