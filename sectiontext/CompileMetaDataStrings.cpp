@@ -15,26 +15,12 @@ namespace {
 
 constexpr int kOn = 2;
 
-// The hit as it is filed: broken words joined, line breaks as blanks, ANSI,
-// small letters unless the case is kept, at most 80 characters.
-std::string hitKey(std::string_view recordText, const TextMatch& tm, bool withMarks, bool keepCase)
+// The hit as it is filed: as compared (ANSI, broken words joined, line
+// breaks as blanks), in small letters unless the case is kept, at most 80
+// characters.
+std::string hitKey(const TextMatch& tm, bool keepCase)
 {
-    const std::string_view hit =
-        recordText.substr(static_cast<std::size_t>(tm.position - 1), static_cast<std::size_t>(tm.length));
-    std::string joined;
-    for (std::size_t i = 0; i < hit.size(); ++i) {
-        if (withMarks && hit[i] == '\xB8' && hit.substr(i + 1, 4) == "<br>") {
-            i += 4;
-        } else if (hit.substr(i, 4) == "<br>") {
-            joined += ' ';
-            i += 3;
-        } else {
-            joined += hit[i];
-        }
-    }
-    std::string key = codePages().oemToAnsiText(joined);
-    if (!keepCase) key = toAnsiLower(key);
-    return TxStrElem::keyFor(key);
+    return TxStrElem::keyFor(keepCase ? tm.hitText : toAnsiLower(tm.hitText));
 }
 
 template <class T>
@@ -75,6 +61,8 @@ void CompileMetaDataStrings::beginDocument()
     partCount = 0;
     titleCount = 0;
     currentTitle_ = nullptr;
+    filter_.reset();
+    pathOfRecord_ = 0;
 }
 
 int CompileMetaDataStrings::emitLine(std::string&, std::string_view, std::string_view, int) { return 1; }
@@ -123,6 +111,8 @@ void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
     tm.mode = (settings.matchSpace == kOn && findText.find(' ') != std::string_view::npos) ? 2 : 1;
     const std::string search(findText);
     tm.searchText = search.c_str();
+    if (!filter_) filter_ = std::make_unique<TextMatchFilter>(tm);
+    if (!filter_->mayMatch(record.text, withMarks)) return;
     // The record is made ready for comparing once, for all its hits.
     const PreparedText prepared(record.text, withMarks, tm.ignoreCase == 1);
     int start = 1;
@@ -133,13 +123,13 @@ void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
         if (settings.wholeWords == kOn && tm.boundary != 0) continue;
         if (settings.inBrackets == kOn && tm.bracketDepth <= 0) continue;
         if (settings.aloneInBrackets == kOn && tm.aloneInBrackets != 1) continue;
-        fileHit(record, type, tm, withMarks);
+        fileHit(record, type, tm);
     }
 }
 
-void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch& tm, bool withMarks)
+void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch& tm)
 {
-    const std::string key = hitKey(record.text, tm, withMarks, settings.caseFormsApart == kOn);
+    const std::string key = hitKey(tm, settings.caseFormsApart == kOn);
     TxStrElem* item = textMap->lookup(key);
     if (item) {
         countUp(item->occurrenceCount);
@@ -157,9 +147,12 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
     hit->record = &record;
     hit->position = hit->originalPosition = tm.position;
     hit->length = hit->originalLength = tm.length;
-    const std::string path = paths_->pathAt(currentRecord);
-    copyToField(hit->path, path);
-    hit->part = MetaParagraphPath::partOf(path);
+    if (pathOfRecord_ != currentRecord + 1) { // once for all the hits of a record
+        recordPath_ = paths_->pathAt(currentRecord);
+        pathOfRecord_ = currentRecord + 1;
+    }
+    copyToField(hit->path, recordPath_);
+    hit->part = MetaParagraphPath::partOf(recordPath_);
     if (type != MetaCSCTtl && type != MetaRixTtl) hit->paragraph = currentTitle_;
     hit->bracketDepth = tm.bracketDepth;
     hit->aloneInBrackets = tm.aloneInBrackets;

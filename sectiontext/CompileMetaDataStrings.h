@@ -42,11 +42,14 @@ protected:
 private:
     bool kindSelected(int bit) const { return (settings.kindMask >> bit) & 1; }
     void searchRecord(int type, bool withMarks);
-    void fileHit(DocMeta& record, int type, const struct TextMatch& tm, bool withMarks);
+    void fileHit(DocMeta& record, int type, const struct TextMatch& tm);
 
     // The last article title walked in this section; none at its start.
     DocMeta* currentTitle_ = nullptr;
     std::unique_ptr<MetaParagraphPath> paths_;
+    std::string recordPath_;
+    std::size_t pathOfRecord_ = 0; // 1 + the index of the record recordPath_ belongs to
+    std::unique_ptr<class TextMatchFilter> filter_; // made at the first search, the settings being fixed by then
     std::unique_ptr<CListTxStrElement> ownList_;
     std::unique_ptr<CMapStringToTextStr> ownMap_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tamrin {
 namespace {
@@ -108,28 +109,42 @@ std::vector<std::string> wordsOf(std::string_view s)
 
 void initTextMatch(TextMatch& tm) { tm = TextMatch{}; }
 
+// OEM to ANSI folded to small letters, for searches that ignore case.
+const std::array<char, 256>& toFoldedAnsiTable()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t = toAnsiTable();
+        for (char& c : t) c = foldAnsi(c);
+        return t;
+    }();
+    return table;
+}
+
 PreparedText::PreparedText(std::string_view recordText, bool withMarks, bool foldCase)
     : original_(recordText), withMarks_(withMarks)
 {
-    const auto& ansi = toAnsiTable();
-    compared_.reserve(recordText.size());
-    origin_.reserve(recordText.size() + 1);
-    for (std::size_t i = 0; i < recordText.size();) {
+    const auto& table = foldCase ? toFoldedAnsiTable() : toAnsiTable();
+    const std::size_t n = recordText.size();
+    compared_.resize(n);
+    origin_.resize(n + 1);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < n;) {
         const char c = recordText[i];
         if (c == '<' && breakAt(recordText, i)) {
-            compared_ += ' ';
-            origin_.push_back(static_cast<int>(i));
+            compared_[out] = ' ';
+            origin_[out++] = static_cast<int>(i);
             i += kBreak.size();
-        } else if (withMarks && c == kMark && breakAt(recordText, i + 1)) {
+        } else if (c == kMark && withMarks && breakAt(recordText, i + 1)) {
             i += 1 + kBreak.size(); // the word goes on on the next line
         } else {
-            const char a = ansi[static_cast<unsigned char>(c)];
-            compared_ += foldCase ? foldAnsi(a) : a;
-            origin_.push_back(static_cast<int>(i));
+            compared_[out] = table[static_cast<unsigned char>(c)];
+            origin_[out++] = static_cast<int>(i);
             ++i;
         }
     }
-    origin_.push_back(static_cast<int>(recordText.size()));
+    compared_.resize(out);
+    origin_[out] = static_cast<int>(n);
+    origin_.resize(out + 1);
 }
 
 const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch& tm)
@@ -144,11 +159,6 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         return nullptr; // nothing to look for: no hit, and never an empty one
     }
     const bool fold = tm.ignoreCase == 1;
-    auto folded = [&](std::string_view s) {
-        std::string f(s);
-        if (fold) std::transform(f.begin(), f.end(), f.begin(), foldAnsi);
-        return f;
-    };
     const std::string_view compared = pt.compared_;
     const std::vector<int>& origin = pt.origin_;
     auto indexOf = [&](int offset) {
@@ -162,13 +172,20 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
     }
 
     const bool wordSequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
-    std::vector<std::string> words;
-    if (wordSequence) {
-        for (std::string& w : wordsOf(trimmed)) words.push_back(folded(w));
-    } else {
-        words.push_back(folded(search));
+    // The search text taken apart once for all the searches in the record.
+    PreparedText::Pattern& pattern = pt.pattern_;
+    if (pattern.text != search || pattern.fold != fold || pattern.sequence != wordSequence) {
+        pattern.text.assign(search);
+        pattern.fold = fold;
+        pattern.sequence = wordSequence;
+        pattern.exactWords = wordSequence ? wordsOf(trimmed) : std::vector<std::string>{std::string(search)};
+        pattern.words = pattern.exactWords;
+        if (fold)
+            for (std::string& w : pattern.words) std::transform(w.begin(), w.end(), w.begin(), foldAnsi);
     }
-    std::vector<std::size_t> wordStarts(words.size());
+    const std::vector<std::string>& words = pattern.words;
+    std::vector<std::size_t>& wordStarts = pattern.wordStarts;
+    wordStarts.resize(words.size());
     std::size_t hitBegin = 0, hitEnd = 0;
     bool found = false;
     while (!found) {
@@ -214,13 +231,13 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
     tm.length = static_cast<int>(last - first);
     end = static_cast<int>(last) + 1;
 
-    std::string hitText;
-    hitText.reserve(hitEnd - hitBegin);
+    std::string& hitText = tm.hitText;
+    hitText.clear();
     for (std::size_t k = hitBegin; k < hitEnd; ++k) hitText += ansiAt(k);
     if (!fold) {
         tm.exactCase = 1;
     } else if (wordSequence) {
-        std::vector<std::string> exactWords = wordsOf(trimmed);
+        const std::vector<std::string>& exactWords = pattern.exactWords;
         tm.exactCase = 1;
         for (std::size_t w = 0; w < words.size(); ++w)
             for (std::size_t k = 0; k < exactWords[w].size(); ++k)
@@ -234,9 +251,14 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         tm.boundary |= 2;
     tm.capitalisation = capitalisationOf(hitText);
 
-    const std::string_view before = original.substr(0, first);
-    const long depth = std::count(before.begin(), before.end(), '[') - std::count(before.begin(), before.end(), ']');
-    tm.bracketDepth = depth > 0 ? static_cast<int>(depth) : 0;
+    if (first < pt.bracketsCountedTo_) {
+        pt.bracketsCountedTo_ = 0;
+        pt.bracketDepth_ = 0;
+    }
+    for (std::size_t k = pt.bracketsCountedTo_; k < first; ++k)
+        pt.bracketDepth_ += original[k] == '[' ? 1 : original[k] == ']' ? -1 : 0;
+    pt.bracketsCountedTo_ = first;
+    tm.bracketDepth = pt.bracketDepth_ > 0 ? static_cast<int>(pt.bracketDepth_) : 0;
     if (tm.bracketDepth != 0 && tm.boundary == 0) {
         // The nearest characters outside the hit, blanks, line breaks and
         // broken-word marks passed over, must be the brackets themselves.
@@ -248,6 +270,52 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         tm.aloneInBrackets = (k > 0 && compared[k - 1] == '[' && j < compared.size() && compared[j] == ']') ? 1 : 0;
     }
     return original.data() + first;
+}
+
+TextMatchFilter::TextMatchFilter(const TextMatch& tm)
+{
+    const bool fold = tm.ignoreCase == 1;
+    const auto& ansi = toAnsiTable();
+    for (int b = 0; b < 256; ++b) {
+        const char a = ansi[static_cast<std::size_t>(b)];
+        compare_[static_cast<std::size_t>(b)] = fold ? foldAnsi(a) : a;
+    }
+    const std::vector<std::string> words = wordsOf(tm.searchText ? tm.searchText : "");
+    if (words.empty()) return;
+    word_ = words.front();
+    if (fold) std::transform(word_.begin(), word_.end(), word_.begin(), foldAnsi);
+    for (int b = 1; b < 256; ++b)
+        if (compare_[static_cast<std::size_t>(b)] == word_[0]) firstBytes_.push_back(static_cast<char>(b));
+}
+
+bool TextMatchFilter::mayMatch(std::string_view text, bool withMarks) const
+{
+    if (word_.empty()) return false;
+    // A word broken across two lines is joined only when the record is prepared.
+    if (withMarks && text.find(kMark) != std::string_view::npos) return true;
+    const std::size_t n = word_.size();
+    if (text.size() < n) return false;
+    const std::size_t lastStart = text.size() - n;
+    // The next place of each byte that can begin the word, found with memchr.
+    std::array<std::size_t, 8> next{};
+    const std::size_t candidates = std::min(firstBytes_.size(), next.size());
+    if (candidates < firstBytes_.size()) return true; // too many forms to chase: let the search decide
+    auto seek = [&](std::size_t k, std::size_t from) {
+        const void* p = from <= lastStart ? std::memchr(text.data() + from, firstBytes_[k], lastStart + 1 - from) : nullptr;
+        next[k] = p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : text.size();
+    };
+    for (std::size_t k = 0; k < candidates; ++k) seek(k, 0);
+    for (;;) {
+        std::size_t k = 0;
+        for (std::size_t c = 1; c < candidates; ++c)
+            if (next[c] < next[k]) k = c;
+        const std::size_t i = next[k];
+        if (i > lastStart) return false;
+        std::size_t m = 1;
+        while (m < n && compare_[static_cast<unsigned char>(text[i + m])] == word_[m]) ++m;
+        if (m == n) return true;
+        seek(k, i + 1);
+    }
 }
 
 const char* findTextMatch(std::string_view text, int start, int& end, TextMatch& tm, bool withMarks)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,32 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"paint", "   ", 1, 2, false, {}, 0, 0, 0, 0, 0},
         MatchCase{"12 - 3", "-", 1, 1, false, {"4/1"}, 0, 0, 0, 1, 99}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The quick look at a record may only ever spare records the full search
+// would find nothing in.
+TEST(TextMatchFilter, NeverRulesOutARecordWithAHit)
+{
+    std::mt19937 rng(1108);
+    const std::string pieces[] = {"paint", "Paint", "PAINT", " ", "<br>", "\xB8<br>", "b\x82ton", "B\x90TON", "[", "]",
+                                  "pa", "int", "'s", "wood", "stain", "  "};
+    const char* searches[] = {"paint", "b\xE9ton", "wood stain", "int", "pa int", "PAINT", "s"};
+    int ruledOut = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int k = static_cast<int>(rng() % 12); k > 0; --k) text += pieces[rng() % std::size(pieces)];
+        TextMatch tm;
+        initTextMatch(tm);
+        tm.ignoreCase = 1 + static_cast<int>(rng() % 2);
+        tm.mode = 1 + static_cast<int>(rng() % 2);
+        tm.searchText = searches[rng() % std::size(searches)];
+        const bool withMarks = rng() % 2;
+        if (TextMatchFilter(tm).mayMatch(text, withMarks)) continue;
+        ++ruledOut;
+        int end = 0;
+        EXPECT_EQ(findTextMatch(text, 1, end, tm, withMarks), nullptr) << text << " / " << tm.searchText;
+    }
+    EXPECT_GT(ruledOut, 500) << "the filter does rule records out";
+}
 
 // ------------------------------------------------------------------ the pass
 
