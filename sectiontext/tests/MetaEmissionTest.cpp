@@ -3,6 +3,7 @@
 #include "GoldenFile.h"
 #include "sectiontext/DocExportMeta.h"
 #include "sectiontext/DocMetaType.h"
+#include "sectiontext/RixDataLinePair.h"
 #include "sectiontext/TraceExport.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,22 @@ TEST(MetaEmission, AListCanBeEmittedAgainWithTheSameResult)
     first.exportToList(0, 0);
     second.exportToList(0, 0);
     EXPECT_EQ(first.report(), second.report());
+}
+
+// A copied pair keeps an attribute kind that already carries 0x40, as
+// appending does, and raises a bare level to it.
+TEST(RixDataLinePair, CopyTakesTheAttributeKindAsAppendDoes)
+{
+    for (const auto& [given, kept] : {std::pair<unsigned char, unsigned char>{0x42, 0x42}, {2, 0x42}, {0x40, 0x40}}) {
+        RixDataLinePair source;
+        source.setAttributes(given, "**");
+        RixDataLinePair copy;
+        copy.copyFrom(source);
+        EXPECT_EQ(copy.attributeKind, kept) << int(given);
+        RixDataLinePair appended;
+        appended.append(source);
+        EXPECT_EQ(appended.attributeKind, kept) << int(given);
+    }
 }
 
 } // namespace
