@@ -76,6 +76,7 @@ long findInAll(const char* word)
     tamrin::copyToField(settings.findText, word);
     long hits = 0;
     for (const std::string& text : sections()) {
+        if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
         auto list = tamrin::buildSectionMetaList(text);
         tamrin::CListTxStrElement found;
         tamrin::CompileMetaDataStrings pass(*list, &found, nullptr, settings);

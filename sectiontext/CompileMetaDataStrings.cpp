@@ -53,6 +53,27 @@ CompileMetaDataStrings::~CompileMetaDataStrings()
     if (deleteItems && textList) textList->clear();
 }
 
+namespace {
+
+// The text match the settings ask for; search points into the caller's copy of the find text.
+TextMatch matchFor(const FindTextSettings& settings, const std::string& search)
+{
+    TextMatch tm;
+    initTextMatch(tm);
+    tm.ignoreCase = settings.matchCase;
+    tm.mode = (settings.matchSpace == kOn && search.find(' ') != std::string::npos) ? 2 : 1;
+    tm.searchText = search.c_str();
+    return tm;
+}
+
+} // namespace
+
+bool CompileMetaDataStrings::sectionMayHold(std::string_view sectionText, const FindTextSettings& settings)
+{
+    const std::string search(fieldText(settings.findText));
+    return TextMatchFilter(matchFor(settings, search)).mayMatch(sectionText, true);
+}
+
 void CompileMetaDataStrings::beginDocument()
 {
     // Nothing of a section walked before may reach this one, even when this
@@ -104,13 +125,8 @@ void CompileMetaDataStrings::emitTableLine(int code, int)
 void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
 {
     DocMeta& record = *metaList->records[currentRecord];
-    TextMatch tm;
-    initTextMatch(tm);
-    tm.ignoreCase = settings.matchCase;
-    const std::string_view findText = fieldText(settings.findText);
-    tm.mode = (settings.matchSpace == kOn && findText.find(' ') != std::string_view::npos) ? 2 : 1;
-    const std::string search(findText);
-    tm.searchText = search.c_str();
+    const std::string search(fieldText(settings.findText));
+    TextMatch tm = matchFor(settings, search);
     if (!filter_) filter_ = std::make_unique<TextMatchFilter>(tm);
     if (!filter_->mayMatch(record.text, withMarks)) return;
     // The record is made ready for comparing once, for all its hits.

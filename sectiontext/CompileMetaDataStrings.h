@@ -19,6 +19,10 @@ public:
                            const FindTextSettings& settings);
     ~CompileMetaDataStrings() override;
 
+    // False when a section's stored text cannot hold a hit, so that a find
+    // over many sections builds the meta lists of only those that may.
+    static bool sectionMayHold(std::string_view sectionText, const FindTextSettings& settings);
+
     void beginDocument() override;
     int emitLine(std::string& out, std::string_view text, std::string_view attributes, int hasAttributes) override;
     void emitHeader(int raw) override;

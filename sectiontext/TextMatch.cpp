@@ -128,7 +128,19 @@ PreparedText::PreparedText(std::string_view recordText, bool withMarks, bool fol
     compared_.resize(n);
     origin_.resize(n + 1);
     std::size_t out = 0;
+    std::size_t nextAngle = std::min(recordText.find('<'), n);
+    std::size_t nextMark = withMarks ? std::min(recordText.find(kMark), n) : n;
     for (std::size_t i = 0; i < n;) {
+        // A run of ordinary bytes up to the next '<' (or mark) goes through
+        // the table in one tight loop; each is looked for once per place.
+        if (nextAngle < i) nextAngle = std::min(recordText.find('<', i), n);
+        if (nextMark < i) nextMark = std::min(recordText.find(kMark, i), n);
+        const std::size_t runEnd = std::min(nextAngle, nextMark);
+        for (; i < runEnd; ++i, ++out) {
+            compared_[out] = table[static_cast<unsigned char>(recordText[i])];
+            origin_[out] = static_cast<int>(i);
+        }
+        if (i >= n) break;
         const char c = recordText[i];
         if (c == '<' && breakAt(recordText, i)) {
             compared_[out] = ' ';

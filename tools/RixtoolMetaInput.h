@@ -13,17 +13,21 @@
 
 namespace rixtool {
 
-// The meta list of a section file; null (with a message) when the file
-// cannot be read or holds no section text.
-inline std::unique_ptr<tamrin::MyMetaList> readSectionMetaList(const std::string& command, const std::string& path)
+// The bytes of a section file; false (with a message) when it cannot be read.
+inline bool readSectionText(const std::string& command, const std::string& path, std::string& text)
 {
-    std::string text;
     try {
-        if (!readInputFile(path, text)) return nullptr;
+        return readInputFile(path, text);
     } catch (const std::exception& e) {
         std::cerr << "rixtool " << command << ": cannot read '" << path << "': " << e.what() << "\n";
-        return nullptr;
+        return false;
     }
+}
+
+// The meta list of a section text; null (with a message) when it holds none.
+inline std::unique_ptr<tamrin::MyMetaList> sectionMetaList(const std::string& command, const std::string& path,
+                                                          const std::string& text)
+{
     auto list = tamrin::buildSectionMetaList(text);
     if (!list) std::cerr << "rixtool " << command << ": " << path << " has no section text\n";
     return list;

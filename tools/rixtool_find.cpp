@@ -68,7 +68,13 @@ int runFind(const rixtool::Args& a)
     int failed = 0;
     long total = 0;
     for (std::size_t f = k + 1; f < a.size(); ++f) {
-        auto list = rixtool::readSectionMetaList("find", a[f]);
+        std::string text;
+        if (!rixtool::readSectionText("find", a[f], text)) {
+            ++failed;
+            continue;
+        }
+        if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
+        auto list = rixtool::sectionMetaList("find", a[f], text);
         if (!list) {
             ++failed;
             continue;

@@ -33,7 +33,9 @@ int runRefs(const rixtool::Args& a)
     }
     int failed = 0;
     for (const std::string& path : a) {
-        auto list = rixtool::readSectionMetaList("refs", path);
+        std::string text;
+        std::unique_ptr<tamrin::MyMetaList> list;
+        if (rixtool::readSectionText("refs", path, text)) list = rixtool::sectionMetaList("refs", path, text);
         if (!list) {
             ++failed;
             continue;

@@ -235,6 +235,15 @@ TEST(HeaderLineEdits, ReplaceColumnsPutsOneWrappedLineInPlace)
     EXPECT_EQ(wrapTextLine(line, 10, "Cast in place", 3), 0);
     EXPECT_EQ(wrapTextLine(line, 10, "Cast in place", 2), 5);
     EXPECT_EQ(line, "place");
+
+    std::vector<std::string> lines;
+    EXPECT_EQ(wrapTextIntoLineList(lines, "Cast in place concrete and forms", 10, 255, 1, 160, 1), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cast in", "place", "concrete", "and forms"}));
+    wrapTextIntoLineList(lines, "Cast in place concrete and forms", 10, 20, 1, 2, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cast in", "place concrete and", "forms"})) << "the rest in one line";
+    wrapTextIntoLineList(lines, std::string(200, 'x'), 160, 255, 1, 160, 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].size(), 120u) << "no line beyond column 120";
 }
 
 } // namespace

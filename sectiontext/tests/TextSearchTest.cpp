@@ -140,6 +140,18 @@ FindTextSettings find(const char* text)
     return s;
 }
 
+TEST(TextSearchPass, SectionsWithoutTheWordAreRuledOutBeforeTheyAreBuilt)
+{
+    const std::string with = plain("SECTION 1") + plain("") + para(".1 Touch up galvanized steel.");
+    const std::string without = plain("SECTION 1") + plain("") + para(".1 Paint the steel.");
+    FindTextSettings s = find("GALVANIZED");
+    EXPECT_TRUE(CompileMetaDataStrings::sectionMayHold(with, s));
+    EXPECT_FALSE(CompileMetaDataStrings::sectionMayHold(without, s));
+    s.matchCase = 2;
+    EXPECT_FALSE(CompileMetaDataStrings::sectionMayHold(with, s)) << "capitals asked for";
+    EXPECT_TRUE(CompileMetaDataStrings::sectionMayHold(plain("1.1 GALVA\xB8<br>NIZED"), s)) << "a broken word";
+}
+
 TEST(TextSearchPass, CaseFormsFallUnderOneItemUnlessKeptApart)
 {
     const std::string body = para(".1 Paint and PAINT.") + para(".2 paint.");
