@@ -4,10 +4,24 @@
 
 namespace tamrin {
 
+namespace {
+
+// The article number of a title record: its number, or for a title kept
+// whole (the second format) the start of its text; digits and dots only.
+std::string articleNumber(const DocMeta& title)
+{
+    const std::string& from = title.number.empty() ? title.text : title.number;
+    std::size_t n = 0;
+    while (n < from.size() && ((from[n] >= '0' && from[n] <= '9') || from[n] == '.')) ++n;
+    return from.substr(0, n);
+}
+
+} // namespace
+
 void MetaParagraphPath::step(const DocMeta& r)
 {
     if (r.type == MetaCSCTtl || r.type == MetaRixTtl) {
-        title_ = r.number;
+        title_ = articleNumber(r);
         haveTitle_ = true;
         paragraphs_.clear();
         specNoteSinceParagraph_ = false;

@@ -1,6 +1,8 @@
 #include "sectiontext/CompileMetaDataReferences.h"
 
+#include "GoldenFile.h"
 #include "NarrowSection.h"
+#include "sectiontext/MetaParagraphPath.h"
 #include "sectiontext/DocMetaType.h"
 #include "sectiontext/SectionNumberFinder.h"
 #include "sectiontext/WrapTextLine.h"
@@ -112,6 +114,7 @@ struct Collected : testing::NarrowSection {
     CListStdNoElement standards;
 };
 
+using testing::NarrowSection;
 using testing::para;
 using testing::plain;
 
@@ -183,6 +186,26 @@ TEST(ReferencePass, ListAndItemsMayBeFreedInEitherOrder)
         EXPECT_EQ(second.references->size(), itemsOwn ? 0u : 1u);
         for (SRTItemInstance* o : *second.references) EXPECT_EQ(o->record, &second);
     }
+}
+
+// ------------------------------------------------------- paragraph paths
+
+TEST(ParagraphPath, LeadsFromTheArticleThroughTheParagraphs)
+{
+    const auto list = buildSectionMetaList(testing::readSectionFixture("en_format0"));
+    ASSERT_NE(list, nullptr);
+    MetaParagraphPath paths(*list);
+    EXPECT_EQ(paths.pathAt(5), "1.1.1");
+    EXPECT_EQ(paths.pathAt(7), "1.1.2.1") << "a level-2 paragraph under .2";
+    EXPECT_EQ(paths.pathAt(10), "1.2.0") << "a spec note after the title 1.2";
+    EXPECT_EQ(paths.pathAt(6), "1.1.2") << "asked again from an earlier record";
+    EXPECT_EQ(MetaParagraphPath::partOf("1.2.0"), 1);
+
+    NarrowSection note(para("SPEC NOTE: Before any article.") + para(".1 Text."));
+    MetaParagraphPath notePaths(*note.meta.metaList);
+    EXPECT_EQ(notePaths.pathAt(2), "SPEC.NOTE.at.header");
+    EXPECT_EQ(notePaths.pathAt(3), ".1");
+    EXPECT_EQ(MetaParagraphPath::partOf("SPEC.NOTE.at.header"), 0);
 }
 
 // ------------------------------------------------------ header line edits

@@ -171,7 +171,7 @@ TEST(TextSearchPass, EachTableHitOnceAndPartsAndKindsAsSelected)
     const std::string body = plain("PART 1 - GENERAL") + plain("1.1 PAINT SYSTEMS") + plain("") +
                              plain("    Paint   Coats") + plain("    Primer  1") + plain("    Paint   2") +
                              plain("") + para(".1 Paint the doors.") + plain("") + plain("PART 2 - PRODUCTS") +
-                             para(".1 Paint.");
+                             plain("") + plain("2.1 PRODUCTS") + plain("") + para(".1 Paint.");
     Searched all(body, find("paint"));
     ASSERT_EQ(all.hits.size(), 1u);
     const TxStrElem& item = *all.hits.at(0);
@@ -190,7 +190,9 @@ TEST(TextSearchPass, EachTableHitOnceAndPartsAndKindsAsSelected)
     Searched second(body, part2);
     ASSERT_EQ(second.hits.size(), 1u);
     EXPECT_EQ(second.hits.at(0)->occurrenceCount, 1);
-    EXPECT_EQ(static_cast<TxStrItemInstance*>(second.hits.at(0)->occurrences()->at(0))->part, 0);
+    const auto* productHit = static_cast<TxStrItemInstance*>(second.hits.at(0)->occurrences()->at(0));
+    EXPECT_EQ(productHit->part, 2);
+    EXPECT_STREQ(productHit->path, "2.1.1");
 
     FindTextSettings tablesOnly = find("paint");
     tablesOnly.kindMask = 1 << 4;
