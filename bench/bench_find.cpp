@@ -116,6 +116,7 @@ void BM_SearchPass(benchmark::State& state, const char* word)
     for (auto _ : state) {
         for (auto& list : lists) {
             tamrin::CListTxStrElement found;
+            found.elementsOwnOccurrences = true; // the hits leave the reused lists with their items
             tamrin::CompileMetaDataStrings pass(*list, &found, nullptr, settings);
             pass.exportToList(0, 1);
             benchmark::DoNotOptimize(found.size());
@@ -125,6 +126,33 @@ void BM_SearchPass(benchmark::State& state, const char* word)
 }
 BENCHMARK_CAPTURE(BM_SearchPass, frequent, "paint")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchPass, rare, "galvanized")->Unit(benchmark::kMillisecond);
+
+// Freeing the items of a search whose hits crowd into one record (a table of
+// 20,000 lines, a hit on each): each item takes its occurrences out of the
+// record's list, in either ownership.
+void BM_FreeCrowdedHits(benchmark::State& state)
+{
+    std::string text = record(0, "SECTION 1") + record(0, "");
+    for (int i = 0; i < 20000; ++i) text += record(0, "   Coat " + std::to_string(i) + "    paint");
+    auto list = tamrin::buildSectionMetaList(text);
+    tamrin::FindTextSettings settings;
+    tamrin::copyToField(settings.findText, "paint");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto found = std::make_unique<tamrin::CListTxStrElement>();
+        found->elementsOwnOccurrences = state.range(0) != 0;
+        {
+            tamrin::CompileMetaDataStrings pass(*list, found.get(), nullptr, settings);
+            pass.exportToList(0, 1);
+        }
+        state.ResumeTiming();
+        found.reset();
+        state.PauseTiming();
+        for (auto& r : list->records) r->textHits.reset(); // what was handed over goes with the record lists
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FreeCrowdedHits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // grep -c -i over one file of the same bytes: the processor time grep takes
 // (its start included, a millisecond or so), the file being in the page cache.
