@@ -312,6 +312,7 @@ bool TextMatchFilter::mayMatch(std::string_view text, bool withMarks) const
     std::array<std::size_t, 8> next{};
     const std::size_t candidates = std::min(firstBytes_.size(), next.size());
     if (candidates < firstBytes_.size()) return true; // too many forms to chase: let the search decide
+    if (candidates == 0) return false;                 // no byte of any text compares equal to its first character
     auto seek = [&](std::size_t k, std::size_t from) {
         const void* p = from <= lastStart ? std::memchr(text.data() + from, firstBytes_[k], lastStart + 1 - from) : nullptr;
         next[k] = p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : text.size();

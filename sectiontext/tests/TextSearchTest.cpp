@@ -116,6 +116,13 @@ TEST(TextMatchFilter, NeverRulesOutARecordWithAHit)
         EXPECT_EQ(findTextMatch(text, 1, end, tm, withMarks), nullptr) << text << " / " << tm.searchText;
     }
     EXPECT_GT(ruledOut, 500) << "the filter does rule records out";
+
+    // A first character that no byte of section text compares equal to.
+    TextMatch odd;
+    initTextMatch(odd);
+    odd.ignoreCase = 1;
+    odd.searchText = "\x81x";
+    EXPECT_FALSE(TextMatchFilter(odd).mayMatch("abc \x81x", false));
 }
 
 // ------------------------------------------------------------------ the pass
