@@ -7,6 +7,7 @@
 #include "sectiontext/CompileMetaDataReferences.h"
 #include "sectiontext/CompileMetaDataStrings.h"
 #include "sectiontext/DocExportMeta.h"
+#include "sectiontext/DocMetaType.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (meta->metaList->size() != before) std::abort(); // equal texts: nothing inserted
     for (const auto& r : meta->metaList->records)
         if (r->compareStatus != 0 && r->compareStatus != 1) std::abort();
+
+    // Against a longer or compared version: every unit is marked, and every
+    // unit gone from the shown version comes back in it as an inserted copy.
+    // (Which one is shown depends on the input, so both directions are tried.)
+    const std::string cut = text.substr(0, size * 2 / 3);
+    auto shown = build(size % 2 ? text : cut);
+    auto compared = build(size % 2 ? cut : text);
+    if (shown && compared) {
+        shown->compareWith(*compared);
+        auto isUnit = [](int type) {
+            return type == tamrin::MetaCSCTtl || type == tamrin::MetaRixTtl || type == tamrin::MetaPart ||
+                   type == tamrin::MetaSpecNote || type == tamrin::MetaPara;
+        };
+        long copies = 0, deleted = 0;
+        for (const auto& r : shown->metaList->records) {
+            if (isUnit(r->type) && r->compareStatus == 0) std::abort();
+            copies += r->compareStatus == 5;
+        }
+        for (const auto& r : compared->metaList->records) {
+            if (isUnit(r->type) && (r->compareStatus == 0 || r->compareStatus == 4)) std::abort();
+            deleted += r->compareStatus == 5;
+        }
+        if (copies < deleted) std::abort();
+    }
 
     if (size % 3 == 0) {
         meta.reset(); // the records go first
