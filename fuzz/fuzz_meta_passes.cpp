@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& r : meta->metaList->records)
         if (r->compareStatus != 0 && r->compareStatus != 1) std::abort();
 
-    // Against a longer or compared version: every unit is marked, and every
+    // Against a longer or shorter version: every unit is marked, and every
     // unit gone from the shown version comes back in it as an inserted copy.
     // (Which one is shown depends on the input, so both directions are tried.)
     const std::string cut = text.substr(0, size * 2 / 3);
