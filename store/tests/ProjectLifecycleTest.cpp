@@ -330,8 +330,18 @@ TEST_F(Lifecycle, AProjectLoadedWithSectionErrorsIsOnlyRead)
     EXPECT_EQ(store.flushProject(slot), err::ReadOnly);
     EXPECT_EQ(store.saveProject(slot), err::ReadOnly);
     EXPECT_EQ(store.closeProject(slot), err::ReadOnly);
-    EXPECT_EQ(store.discardProject(slot), err::Ok);
     EXPECT_EQ(contents(file), damaged);
+
+    // What was read can be rescued into a new file, which takes changes again.
+    int rescued = 0;
+    ASSERT_EQ(store.saveProjectAs(slot, path("rescued.spp"), rescued, 0), err::Ok);
+    EXPECT_EQ(contents(file), damaged);
+    EXPECT_EQ(store.sectionsInUse(rescued), 64);
+    EXPECT_EQ(store.addSection(rescued, entry("019000", "x"), {}, code), err::Ok);
+    EXPECT_EQ(store.closeProject(rescued), err::Ok);
+    ASSERT_EQ(store.openProject(path("rescued.spp"), openmode::ReadOnly, rescued), err::Ok);
+    ASSERT_EQ(store.loadProject(rescued), err::Ok);
+    EXPECT_EQ(store.sectionsInUse(rescued), 65);
 }
 
 TEST_F(Lifecycle, ExclusiveOpenOfAReadOnlyProjectIsRefused)
