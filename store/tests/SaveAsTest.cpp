@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "store/ProjectFileAccess.h"
+
 #include <unistd.h>
 
 namespace tamrin::testing {
@@ -234,6 +236,8 @@ TEST_F(SaveAs, AWriteThatFailsPartWayLeavesTheOldFileAsItWas)
     ASSERT_EQ(store.saveProjectAs(slot, target, fresh, 0), err::Ok);
     EXPECT_EQ(store.sectionsInUse(fresh), 5);
     EXPECT_EQ(storedText(store.lastSectionCode(fresh)), text("s4", 400));
+    LockedFile other; // the saved file is the project's, under its writer's lock
+    EXPECT_EQ(openProjectFileForWriting(target, other), err::ReadOnly);
 }
 
 } // namespace
