@@ -114,7 +114,7 @@ void SRTItemInstanceList::clear(bool handOver)
             }
             other->touch(touched);
         }
-        if (attached_ && o.record == record_) o.record = nullptr;
+        if (attached_ && o.record == record_) o.recordGone();
     }
     for (SRTItemInstanceList* other : touched) other->settle();
 } // occurrences still in entries are deleted here, after no list holds them

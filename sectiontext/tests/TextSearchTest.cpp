@@ -206,6 +206,19 @@ TEST(TextSearchPass, EachTableHitOnceAndPartsAndKindsAsSelected)
     EXPECT_EQ(Searched(body, tablesOnly).hits.at(0)->occurrenceCount, 2);
 }
 
+TEST(TextSearchPass, HitsOutlivingTheirSectionPointIntoItNoMore)
+{
+    auto s = std::make_unique<Searched>(plain("PART 1 - GENERAL") + plain("1.1 SCOPE") + plain("") +
+                                            para(".1 Paint."),
+                                        find("paint"));
+    ASSERT_EQ(s->hits.size(), 1u);
+    const auto* hit = static_cast<TxStrItemInstance*>(s->hits.at(0)->occurrences()->at(0));
+    ASSERT_NE(hit->paragraph, nullptr);
+    MetaData::freeMetaList(s->meta.takeMetaList());
+    EXPECT_EQ(hit->record, nullptr);
+    EXPECT_EQ(hit->paragraph, nullptr) << "the title went with its list";
+}
+
 TEST(TextSearchPass, HitsOfARecordAreFiledOnIt)
 {
     Searched s(para(".1 Paint, [paint] and paint."), [] {
