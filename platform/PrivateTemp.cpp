@@ -1,10 +1,14 @@
 #include "platform/PrivateTemp.h"
 
+#include "platform/RecoveryFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <cstdio>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,14 +34,36 @@ public:
     ~PrivateFolder()
     {
         // A forked child must not remove its parent's folder.
-        if (!path.empty() && owner == ::getpid()) {
+        if (path.empty() || owner != ::getpid())
+            return;
+        // Static objects may be gone by now: standard error is what is left
+        // to name the files kept.
+        bool allMoved = true;
+        for (const std::string& file : kept) {
+            const std::string moved = moveToRecoveryFolder(file);
+            if (!moved.empty()) {
+                std::fprintf(stderr, "tamrin: an edit not taken back is kept in %s\n", moved.c_str());
+            } else if (std::error_code ec; std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+                std::fprintf(stderr, "tamrin: an edit not taken back is kept in %s\n", file.c_str());
+                allMoved = false;
+            }
+        }
+        if (allMoved) {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
         }
     }
     std::string path;
     pid_t owner;
+    std::mutex keptLock;
+    std::set<std::string> kept;
 };
+
+PrivateFolder& folderObject()
+{
+    static PrivateFolder folder;
+    return folder;
+}
 
 bool isSafeChar(unsigned char c)
 {
@@ -58,10 +84,27 @@ std::string mapToSafe(std::string_view text, std::size_t maxLength)
 
 } // namespace
 
-const std::string& privateTempFolder()
+const std::string& privateTempFolder() { return folderObject().path; }
+
+void keepAtExit(const std::string& path)
 {
-    static PrivateFolder folder;
-    return folder.path;
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    folder.kept.insert(path);
+}
+
+void releaseAtExit(const std::string& path)
+{
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    folder.kept.erase(path);
+}
+
+bool isKeptAtExit(const std::string& path)
+{
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    return folder.kept.count(path) != 0;
 }
 
 std::string safeFileNameComponent(std::string_view text, std::size_t maxLength)
