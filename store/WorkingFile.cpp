@@ -64,7 +64,7 @@ WorkingFileProblem openChecked(const std::string& path, const FileIdentity& made
         file.close();
         return {err::OpenFailed, "is not the file handed to the editor (another file was put in its place)"};
     }
-    if (::fcntl(fd, F_SETFL, flags & O_ACCMODE) != 0) {
+    if (::fcntl(fd, F_SETFL, 0) != 0) { // blocking again for the reads and writes
         file.close();
         return {err::OpenFailed, "cannot be opened"};
     }
