@@ -16,8 +16,9 @@
 namespace tamrin {
 namespace {
 
-class PrivateFolder {
-public:
+// The folder and the files kept from it. Never freed: destructors of other
+// static objects may still ask for it after the folder was cleaned up.
+struct PrivateFolder {
     PrivateFolder()
     {
         const char* base = std::getenv("TMPDIR");
@@ -31,8 +32,11 @@ public:
             path = buf.data();
         owner = ::getpid();
     }
-    ~PrivateFolder()
+    // At exit: kept files go to the recovery folder, the rest with the folder.
+    void cleanUp()
     {
+        const std::lock_guard<std::mutex> hold(keptLock);
+        cleanedUp = true;
         // A forked child must not remove its parent's folder.
         if (path.empty() || owner != ::getpid())
             return;
@@ -48,6 +52,7 @@ public:
                 allMoved = false;
             }
         }
+        kept.clear();
         if (allMoved) {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
@@ -57,12 +62,20 @@ public:
     pid_t owner;
     std::mutex keptLock;
     std::set<std::string> kept;
+    bool cleanedUp = false;
+};
+
+struct CleanUpAtExit {
+    explicit CleanUpAtExit(PrivateFolder& f) : folder(f) {}
+    ~CleanUpAtExit() { folder.cleanUp(); }
+    PrivateFolder& folder;
 };
 
 PrivateFolder& folderObject()
 {
-    static PrivateFolder folder;
-    return folder;
+    static PrivateFolder* const folder = new PrivateFolder;
+    static CleanUpAtExit cleanUp(*folder);
+    return *folder;
 }
 
 bool isSafeChar(unsigned char c)
@@ -90,7 +103,8 @@ void keepAtExit(const std::string& path)
 {
     PrivateFolder& folder = folderObject();
     const std::lock_guard<std::mutex> hold(folder.keptLock);
-    folder.kept.insert(path);
+    if (!folder.cleanedUp)
+        folder.kept.insert(path);
 }
 
 void releaseAtExit(const std::string& path)
@@ -98,6 +112,13 @@ void releaseAtExit(const std::string& path)
     PrivateFolder& folder = folderObject();
     const std::lock_guard<std::mutex> hold(folder.keptLock);
     folder.kept.erase(path);
+}
+
+bool privateFolderCleanedUp()
+{
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    return folder.cleanedUp;
 }
 
 bool isKeptAtExit(const std::string& path)

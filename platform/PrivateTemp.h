@@ -32,5 +32,7 @@ void keepAtExit(const std::string& path);
 // The work was taken back or given up: the file goes with the folder.
 void releaseAtExit(const std::string& path);
 bool isKeptAtExit(const std::string& path);
+// True once the program's exit has cleaned the folder up (kept files moved).
+bool privateFolderCleanedUp();
 
 } // namespace tamrin

@@ -148,6 +148,9 @@ std::string workingFileMessage(const std::string& path, const WorkingFileProblem
 
 void keepWorkingFileOfOpenEdit(const std::string& path)
 {
+    // A store outliving the exit's clean-up: that has kept and named the file.
+    if (privateFolderCleanedUp())
+        return;
     struct stat st {};
     const bool found = ::lstat(path.c_str(), &st) == 0;
     if (!found || !S_ISREG(st.st_mode)) {
