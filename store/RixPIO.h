@@ -64,6 +64,7 @@ public:
 
     using TraceHook = std::function<void(int slot, int kind, const char* tag)>;
     using ReleaseHook = std::function<void(int slot)>;
+    using FileHook = std::function<std::unique_ptr<ProjectFile>(std::unique_ptr<ProjectFile>)>;
 
     RixPIO();
     ~RixPIO();
@@ -92,6 +93,9 @@ public:
     void setWorkingFileMaker(WorkingFileMaker maker) { workingFileMaker_ = std::move(maker); }
     // Called before every change of project data.
     void setTraceHook(TraceHook hook) { traceHook_ = std::move(hook); }
+    // Wraps the file Save As writes the new project through, before it is
+    // renamed into place (tests make writes fail part-way with it).
+    void setStagedFileHook(FileHook hook) { stagedFileHook_ = std::move(hook); }
     void trace(int slot, int kind, const char* tag) const
     {
         if (traceHook_)
@@ -391,6 +395,7 @@ private:
     TraceHook traceHook_;
     ReleaseHook releaseHook_;
     WorkingFileMaker workingFileMaker_ = createTempFile;
+    FileHook stagedFileHook_;
 };
 
 } // namespace tamrin
