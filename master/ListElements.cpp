@@ -193,7 +193,11 @@ void Dlst::outputTo(int language, const OutputCallback& cb)
                 pd.labelIndent = -1;
                 pd.labelFill = ' ';
                 setTermLabel(*parser_, t, scratch, 0x80, language, cb);
+                // The centred heading stands on its own line, with a line
+                // after it, as the revision-list title does; the first
+                // reference would otherwise run on from the centred heading.
                 engine.closeParagraph(cb);
+                engine.closeParagraphSpaced(cb);
                 ParaDef& next = engine.current();
                 next.labelIndent = 0;
                 next.labelFill = ' ';
