@@ -132,7 +132,8 @@ void setTermLabel(SGMLParser& parser, Tag& term, LineRecord& scratch, int bit, i
 void Dlst::outputTo(int language, const OutputCallback& cb)
 {
     LayoutEngine& engine = parser_->engine();
-    LineRecord scratch(LayoutEngine::kAdvanceCells);
+    BorrowedRecord borrowed(engine);
+    LineRecord& scratch = borrowed.record();
     closeTwice(engine, cb);
     engine.push();
     int starts = 0;
@@ -304,9 +305,9 @@ namespace {
 // The reference's text as it would be laid out, cut to `cells` cells.
 std::string renderedText(Tag& t, int language, std::size_t cells)
 {
-    LineRecord scratch(LayoutEngine::kAdvanceCells);
-    layoutIntoBuffer(t, scratch, language == 1 ? 1 : 0, headerOnlyCallback);
-    std::string text = recordText(scratch);
+    BorrowedRecord scratch(t.parser().engine());
+    layoutIntoBuffer(t, scratch.record(), language == 1 ? 1 : 0, headerOnlyCallback);
+    std::string text = recordText(scratch.record());
     if (text.size() > cells) text.resize(cells);
     return text;
 }
@@ -380,9 +381,9 @@ void Refph::emit(int language, const OutputCallback* cb, const WordApiCallback* 
         // The designation is put out in its formatted form; when its
         // organisation or prefix is not recognised it is put out as written
         // rather than dropped.
-        LineRecord scratch(LayoutEngine::kAdvanceCells);
-        layoutIntoBuffer(*t, scratch, language, headerOnlyCallback);
-        std::string text = recordText(scratch);
+        BorrowedRecord scratch(parser_->engine());
+        layoutIntoBuffer(*t, scratch.record(), language, headerOnlyCallback);
+        std::string text = recordText(scratch.record());
         std::string idref, formatted;
         if (t->findAttribute("IDREF", idref) && checkStandardDesignation(formatted, text, idref)) text = formatted;
         if (text.empty()) break;

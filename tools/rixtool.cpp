@@ -20,8 +20,11 @@ bool readInputFile(const std::string& path, std::string& contents)
         std::cerr << "rixtool: cannot read '" << path << "'\n";
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
+    // Whole blocks at a time: a character iterator took a tenth of a conversion.
+    contents.clear();
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) contents.append(block, static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
 }
 
 } // namespace rixtool
