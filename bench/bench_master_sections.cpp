@@ -2,9 +2,10 @@
 // through the parse driver and the line-format writer, beside OpenSP merely
 // parsing and validating the same bytes:
 //     onsgmls -s -c data/sgml/catalog FILE.sgm
-// Both are timed by the wall clock (onsgmls runs as a child process, so its
-// start-up is counted too). Throughput should be the same at both sizes: cost
-// grows with the master, not faster.
+// Both are timed by the processor time they use (onsgmls's as a child
+// process, start-up included), so a busy machine does not skew the
+// comparison. Throughput should be the same at both sizes: cost grows with
+// the master, not faster.
 #include "master/ParseDriver.h"
 #include "master/SGMLParser.h"
 #include "master/testing/GeneratedMaster.h"
@@ -15,6 +16,7 @@
 
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +34,16 @@ void BM_ConvertMasterSections(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
 }
-BENCHMARK(BM_ConvertMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// User and system time of the finished child processes so far.
+double childProcessorSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 // The generated master in a file of the process's private folder.
 std::string writeMasterFile(const std::string& sgml)
@@ -53,7 +64,9 @@ void BM_OnsgmlsMasterSections(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        const double before = childProcessorSeconds();
         const tamrin::testing::ValidationResult r = tamrin::testing::validateMaster(file);
+        state.SetIterationTime(childProcessorSeconds() - before);
         if (!r.started || r.exitCode != 0 || !r.output.empty()) {
             state.SkipWithError("onsgmls did not accept the generated master");
             return;
@@ -61,6 +74,6 @@ void BM_OnsgmlsMasterSections(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
 }
-BENCHMARK(BM_OnsgmlsMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OnsgmlsMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
