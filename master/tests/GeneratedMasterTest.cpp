@@ -111,12 +111,20 @@ TEST(GeneratedMaster, HasTheShapeOfAPublishedMaster)
     EXPECT_NE(sgml.find("</SubPara>\n</SubPara>\n</SubPara>"), std::string::npos);
 }
 
+// Several hundred sections; fewer under the sanitizers, which run the
+// conversion many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManySections = 120;
+#else
+constexpr int kManySections = 300;
+#endif
+
 // Every size converts in both languages, and every record of the section
 // text fits the 72-column line.
 TEST(GeneratedMaster, ConvertsWithinTheLineWidthInBothLanguages)
 {
     constexpr int kLineWidth = 72;
-    for (const int sections : {1, 3, 300}) {
+    for (const int sections : {1, 3, kManySections}) {
         const std::string sgml = generatedMaster(sections, 11);
         for (const int language : {0, 1}) {
             const Conversion c = convert(sgml, language);
