@@ -47,12 +47,6 @@ std::unique_ptr<ItemElement> CMapStringToElement::copyElement(const ItemElement&
     return nullptr;
 }
 
-int CMapStringToElement::compareBytes(std::string_view a, std::string_view b)
-{
-    const int c = a.compare(b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
 void CMapStringToElement::insertSorted(std::vector<std::unique_ptr<ItemElement>>& list,
                                        std::unique_ptr<ItemElement> item) const
 {

@@ -92,9 +92,6 @@ public:
     std::uint16_t getTag() const { return tag_; }
     void setTag(std::uint16_t tag) { tag_ = tag; }
 
-protected:
-    static int compareBytes(std::string_view a, std::string_view b);
-
 private:
     Entries entries_;
     std::uint16_t tag_ = 0;
