@@ -191,14 +191,26 @@ StoreError CDAOTechStandardsSet::openOnDocNoIndex(bool readOnly)
     return selectIndex(Index::DocNo);
 }
 
+SqliteStatement& CDAOTechStandardsSet::statement(const std::string& sql)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end())
+        it = statements_.emplace(sql, db_.prepare(sql)).first;
+    it->second.reset();
+    it->second.clearBindings();
+    return it->second;
+}
+
 int CDAOTechStandardsSet::selectIndex(Index index)
 {
     static constexpr const char* kNames[] = {"DOC_NO", "STD", "STD_ALT1", "STD_ALT2", "STD_SUFFIX"};
-    SqliteStatement q = db_.prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
-    if (!q.isValid())
-        return err::DatabaseIndexRefused;
-    q.bindText(1, kNames[static_cast<int>(index)]);
-    if (q.step() != SqliteStatement::Step::Row)
+    auto known = indexes_.find(index);
+    if (known == indexes_.end()) {
+        SqliteStatement& q = statement("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
+        q.bindText(1, kNames[static_cast<int>(index)]);
+        known = indexes_.emplace(index, q.isValid() && q.step() == SqliteStatement::Step::Row).first;
+    }
+    if (!known->second)
         return err::DatabaseIndexRefused;
     index_ = index;
     return 0;
@@ -206,6 +218,8 @@ int CDAOTechStandardsSet::selectIndex(Index index)
 
 int CDAOTechStandardsSet::closeSet()
 {
+    statements_.clear();
+    indexes_.clear();
     db_.close();
     return 1;
 }
@@ -217,7 +231,7 @@ bool CDAOTechStandardsSet::seekRow(const std::string& type, const std::string& n
     const std::string order = " ORDER BY [DOC_TYPE], " + col + ", [DOC_LANG], rowid LIMIT 1";
     const std::string where = atLeast ? "WHERE ([DOC_TYPE], " + col + ", [DOC_LANG]) >= (?1, ?2, ?3)"
                                       : "WHERE [DOC_TYPE] = ?1 AND " + col + " = ?2 AND [DOC_LANG] = ?3";
-    SqliteStatement q = db_.prepare(kSelect + where + order);
+    SqliteStatement& q = statement(kSelect + where + order);
     if (!q.isValid())
         return false;
     q.bindText(1, ansiToUtf8(type));
@@ -280,8 +294,8 @@ std::vector<TechStandardRow> CDAOTechStandardsSet::followingRows(const TechStand
 {
     std::vector<TechStandardRow> rows;
     const std::string col = numberColumn(index_);
-    SqliteStatement q = db_.prepare(kSelect + ("WHERE [DOC_TYPE] = ?1 AND " + col +
-                                               " = ?2 AND [DOC_LANG] = ?3 AND rowid > ?4 ORDER BY rowid"));
+    SqliteStatement& q = statement(kSelect + ("WHERE [DOC_TYPE] = ?1 AND " + col +
+                                              " = ?2 AND [DOC_LANG] = ?3 AND rowid > ?4 ORDER BY rowid"));
     if (!q.isValid())
         return rows;
     q.bindText(1, ansiToUtf8(found.docType));

@@ -7,6 +7,7 @@
 #include "platform/StoreError.h"
 #include "sectiontext/StandardsOrgTable.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,11 +74,15 @@ private:
     bool seekRow(const std::string& type, const std::string& number, const std::string& language, bool atLeast);
     std::vector<TechStandardRow> followingRows(const TechStandardRow& found);
     bool readAll(std::vector<TechStandardRow>& rows);
+    // A prepared statement kept for the set's life, reset for its next use.
+    SqliteStatement& statement(const std::string& sql);
 
     std::string path_;
     SqliteDatabase db_;
     Index index_ = Index::Std;
     TechStandardRow current_;
+    std::map<std::string, SqliteStatement> statements_;
+    std::map<Index, bool> indexes_; // whether the database has each index
 };
 
 // 1 when the first edition is the same as or newer than the second: each
