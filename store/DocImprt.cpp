@@ -27,6 +27,13 @@ std::string threeColumns(std::string_view a, std::string_view b, std::string_vie
 
 } // namespace
 
+std::vector<std::string> placeholderHeaderLines(bool french)
+{
+    const auto& title = french ? kMasterFamilyTitleFrench : kMasterFamilyTitleEnglish;
+    return {"A-RIX12345++", threeColumns(title[0], "This is the", "Section   12345"),
+            threeColumns(title[1], "Section", "Page  1"), threeColumns(title[2], "Title", "1998-12-31")};
+}
+
 bool isDivisionZeroOrOneName(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).stem().string();
@@ -141,9 +148,7 @@ int DocImprt::DocHdr(std::size_t lineSize, std::string& line, std::size_t& lengt
             while (!headerLines_.empty() && headerLines_.back().find_first_not_of(' ') == std::string::npos)
                 headerLines_.pop_back();
         } else if (type == kDocText) {
-            const auto& title = french_ ? kMasterFamilyTitleFrench : kMasterFamilyTitleEnglish;
-            headerLines_ = {"A-RIX12345++", threeColumns(title[0], "This is the", "Section   12345"),
-                            threeColumns(title[1], "Section", "Page  1"), threeColumns(title[2], "Title", "1998-12-31")};
+            headerLines_ = placeholderHeaderLines(french_);
         }
     }
     if (headerInUse_ >= static_cast<int>(headerLines_.size()))

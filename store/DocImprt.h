@@ -79,6 +79,11 @@ private:
     int capturedLines_ = 0;
 };
 
+// The header a document without one is given: a marker line and three lines
+// of three columns (the master family's title, a section title, number, page
+// and date).
+std::vector<std::string> placeholderHeaderLines(bool french);
+
 // Whether a file's base name marks a section of division 00 or 01: its first
 // run of digits is exactly five long and starts with "00" or "01".
 bool isDivisionZeroOrOneName(const std::string& path);
