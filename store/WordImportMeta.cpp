@@ -160,11 +160,29 @@ void WordImportMeta::emitArticleTitle()
             line.setAttributeLine(0x40, std::string(w, '_'), 0);
         else if (i == 0)
             line.setAttributeLine(0x40, std::string(w, ' '), 0);
-        if (i == 0)
+        if (i == 0) {
             addRecord(formatKind == 1 ? element::CscTitle : element::RixTitle, 1, 1, 0);
-        else
+            keepTitleTextRightOfNumber();
+        } else
             appendLineToRecord(1, 1);
     }
+}
+
+// A title record keeps what stands in the left column. In the narrow
+// format that column holds only the number, so the title's words go into
+// the record as well instead of being dropped.
+void WordImportMeta::keepTitleTextRightOfNumber()
+{
+    DocMeta* record = metaList ? metaList->last() : nullptr;
+    const auto left = static_cast<std::size_t>(indentColumn(formatKind, 1) - 1);
+    if (formatKind != 2 || !record || !record->text.empty() || line.text.size() <= left)
+        return;
+    const std::size_t start = line.text.find_first_not_of(' ', left);
+    if (start == std::string::npos)
+        return;
+    record->text.assign(trimTrailingWhite(std::string_view(line.text).substr(start)));
+    if (line.hasAttributes && line.attributeText.size() > start)
+        record->attributeText.assign(trimTrailingWhite(std::string_view(line.attributeText).substr(start)));
 }
 
 void WordImportMeta::emitParagraph(int level, bool afterTitle, bool& previousNote)

@@ -49,6 +49,7 @@ private:
     std::vector<std::string> collectHeaderLines();
     void writeHeaderRecords(const std::vector<std::string>& lines);
     void emitPartHeading(std::string_view text);
+    void keepTitleTextRightOfNumber();
     void emitUncertainLevelNote(std::string_view text);
     void emitPlainText(std::string_view text, bool previousPlain);
     void setCurrentLine(unsigned char kind, std::string_view text, int indent = 0);

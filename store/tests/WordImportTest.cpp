@@ -162,6 +162,51 @@ TEST_F(WordImport, BodyParagraphsBecomeRecords)
     EXPECT_EQ(second[11], (Rec{element::CscTitle, "1.3", "SUBMITTALS", std::string(10, '_')}));
     EXPECT_EQ(second[12].code, element::SpecNote);
     EXPECT_EQ(second[14], (Rec{element::Table, "", "    Paint to be approved by the Consultant.", ""}));
+
+    // The narrow format keeps a title's words beside its number.
+    const auto narrow = import(path, 2);
+    ASSERT_GT(narrow.size(), 6u);
+    EXPECT_EQ(narrow[6], (Rec{element::RixTitle, "1.1", "SUMMARY", "_______"}));
+}
+
+std::vector<std::string> displayLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t br = text.find("<br>", at);
+        lines.push_back(text.substr(at, br - at));
+        if (br == std::string::npos)
+            return lines;
+        at = br + 4;
+    }
+}
+
+// Titles, paragraphs and notes are wrapped to the widths of the format.
+TEST_F(WordImport, LongUnitsAreWrappedToTheirColumns)
+{
+    const std::string words = " many more words so that the line wraps at least once or twice over the width of the page.";
+    const std::string path = write("s09910.txt", "PART 1 - GENERAL\r\n1.1 SUMMARY OF THE WORK OF THIS SECTION\r\n.1 Section" +
+                                                     words + "\r\nSPEC NOTE Use this" + words + "\r\n");
+    const struct {
+        int formatKind, code;
+        std::size_t first, next;
+    } widths[] = {
+        {0, element::RixTitle, 19, 19}, {0, 1, 51, 46}, {0, element::SpecNote, 51, 51},
+        {1, 1, 68, 63}, {1, element::SpecNote, 72, 72},
+    };
+    for (const auto& w : widths) {
+        bool seen = false;
+        for (const Rec& r : import(path, w.formatKind)) {
+            if (r.code != w.code)
+                continue;
+            seen = true;
+            const auto lines = displayLines(r.number.empty() ? r.text : r.number + " " + r.text);
+            EXPECT_GT(lines.size(), 1u) << w.code;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                EXPECT_LE(lines[i].size(), i == 0 ? w.first : w.next) << w.formatKind << " " << w.code << " " << lines[i];
+        }
+        EXPECT_TRUE(seen) << w.formatKind << " " << w.code;
+    }
 }
 
 TEST_F(WordImport, TheUncertainLevelWarningBecomesASpecNote)
