@@ -1,0 +1,41 @@
+// Fuzz target: a whole document import over arbitrary bytes, read as a text
+// document and as an RTF one (no converter: the RTF's header only), in every
+// format; the list must always be a header, body records and the footer.
+#include "sectiontext/DocMetaType.h"
+#include "store/DocImprt.h"
+#include "store/WordImportMeta.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace tamrin;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string base = "/tmp/tamrin-fuzz-word-" + std::to_string(::getpid());
+    for (const char* ext : {".txt", ".rtf"}) {
+        const std::string path = base + ext;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const int formatKind = static_cast<int>(size % 3);
+        DocImprt doc{DocumentConverter("")};
+        WordImportMeta meta(formatKind, size % 2 == 1, 1 + static_cast<int>(size % 5 == 0), path, doc);
+        const int result = meta.importDocument();
+        const auto& records = meta.metaList->records;
+        if (result == 0) {
+            if (records.size() < 2 || records.front()->elementCode != element::Header ||
+                records.back()->elementCode != element::Footer)
+                std::abort();
+        } else if (!records.empty()) {
+            std::abort(); // a document that was not read adds nothing
+        }
+        for (const auto& r : records)
+            if (r->text.size() > 16 * size + 8192)
+                std::abort();
+        ::unlink(path.c_str());
+    }
+    return 0;
+}
