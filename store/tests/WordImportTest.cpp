@@ -94,6 +94,13 @@ TEST_F(WordImport, TheHeaderIsWrittenUnderAMarkerLine)
         // column marks of the word processor become blanks
         {"Project\\tab Section 09910\\par Painting\\tab Page", false,
          "A-RIX++<br>Project  Section 09910<br>Painting  Page  1", "", false},
+        // four lines of different lengths: a layout of their own, the number from the tabbed columns
+        {"National Building\\tab Painting\\tab Section 09910\\par Specification Guide\\tab\\tab Page\\par "
+         "Master\\tab\\tab 2026-12-17\\par Draft",
+         false,
+         "A-RIX09910++<br>National Building  Painting  Section 09910<br>Specification Guide    Page  1<br>"
+         "Master    2026-12-17<br>Draft",
+         "09910", false},
     };
     for (const auto& c : cases) {
         const auto recs = import(write("s.rtf", rtfWithHeader(c.header)), 0, true, c.french);
