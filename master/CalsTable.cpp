@@ -432,14 +432,14 @@ void TGroup::noteRow(const std::vector<const TEntry*>& entries)
     }
 }
 
-int TGroup::columnOf(const TEntry& e, int position, int& spanEnd) const
+int TGroup::columnOf(const TEntry& e, int next, int& spanEnd) const
 {
     const auto named = [this](std::string_view name) {
         for (std::size_t k = 0; k < columns_.size(); ++k)
             if (!name.empty() && columns_[k].colname == name) return static_cast<int>(k);
         return -1;
     };
-    int column = position;
+    int column = next;
     spanEnd = -1;
     if (e.spec().flags & EntrySpec::ColName) {
         const int c = named(e.spec().colname);
@@ -490,12 +490,19 @@ void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWi
     columns_ = saved;
 }
 
-std::vector<std::string> TGroup::composeRow(Tag& row, int language, const std::vector<int>& starts,
-                                            const OutputCallback& cb)
+std::vector<std::string> TGroup::composeRow(Tag& row, int language, const std::vector<int>& starts, int space,
+                                            std::vector<int>& straddled, const OutputCallback& cb)
 {
     LayoutEngine& engine = parser_->engine();
     TableRowLines lines;
-    int position = 0;
+    const int columnCount = static_cast<int>(columns_.size());
+    // An entry without a column or span name takes the first column after
+    // the previous entry's last that no entry of a row above reaches down into.
+    int next = 0;
+    struct Reach {
+        int first, last, rows;
+    };
+    std::vector<Reach> reaches;
     for (TreeChild& ec : *row.children()) {
         auto* entry = dynamic_cast<TEntry*>(ec.tag.get());
         if (!entry) {
@@ -503,13 +510,16 @@ std::vector<std::string> TGroup::composeRow(Tag& row, int language, const std::v
             continue;
         }
         engine.closeParagraph(cb);
+        while (next < columnCount && straddled[static_cast<std::size_t>(next)] > 0) ++next;
         int spanEnd = -1;
-        const int column = columnOf(*entry, position, spanEnd);
-        ++position;
+        const int column = columnOf(*entry, next, spanEnd);
+        const int last = std::max(column, spanEnd);
+        next = last + 1;
+        if (entry->spec().morerows > 0) reaches.push_back({column, last, std::min(entry->spec().morerows, 1000)});
         ColumnRecord& record = columns_[static_cast<std::size_t>(column)];
+        // A span covers its columns and the space between them.
         int w = std::max(record.colwidth, 1);
-        if (spanEnd > column)
-            for (int k = column + 1; k <= spanEnd; ++k) w += std::max(columns_[static_cast<std::size_t>(k)].colwidth, 1) + 1;
+        for (int k = column + 1; k <= last; ++k) w += std::max(columns_[static_cast<std::size_t>(k)].colwidth, 1) + space;
         const int at = starts[static_cast<std::size_t>(column)];
         record.firstColumn = at + 1;
         record.lastColumn = at + w;
@@ -517,6 +527,11 @@ std::vector<std::string> TGroup::composeRow(Tag& row, int language, const std::v
         EntryLines block{std::move(laid.above), wrapped(laid.text, w), std::move(laid.below)};
         lines.place(at, w, block, entry->bottomAligned());
     }
+    for (int& rows : straddled)
+        if (rows > 0) --rows;
+    for (const Reach& r : reaches)
+        for (int k = r.first; k <= r.last; ++k)
+            straddled[static_cast<std::size_t>(k)] = std::max(straddled[static_cast<std::size_t>(k)], r.rows);
     lines.alignBottom();
     return lines.lines();
 }
@@ -537,7 +552,7 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
                      AttrCell{static_cast<char>(fill), kTextAttr});
         std::string t = text;
         while (!t.empty() && t.back() == ' ') t.pop_back();
-        if (underline) t.resize(std::max(t.size(), static_cast<std::size_t>(width)), ' ');
+        if (underline) t.resize(std::max(t.size(), static_cast<std::size_t>(std::max(width, 0))), ' ');
         for (char c : t) cells.push_back(AttrCell{c, underline ? kRuleAttr : kTextAttr});
         if (t.empty() && !underline) {
             cb(0, cells.data(), 0, 0, 1);
@@ -552,6 +567,7 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
         const bool head = part->kind() == 0;
         std::size_t rowIndex = 0;
         const std::size_t rowCount = part->children()->size();
+        std::vector<int> straddled(columns_.size(), 0); // rows below still reached by an entry above
         for (TreeChild& rc : *part->children()) {
             ++rowIndex;
             if (!rc.tag || !dynamic_cast<TRow*>(rc.tag.get())) {
@@ -559,11 +575,13 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
                 continue;
             }
             if (!rc.tag->children()) continue;
-            std::vector<std::string> lines = composeRow(*rc.tag, language, starts, cb);
+            std::vector<std::string> lines = composeRow(*rc.tag, language, starts, space, straddled, cb);
             if (lines.empty()) lines.emplace_back();
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const bool lastLine = i + 1 == lines.size();
-                bool underline = !underlinedYet && ((head && lastLine) || (!head && i == 0));
+                // The rule under a head stands under its last row, so a
+                // head of several rows (spans over sub-heads) reads as one.
+                bool underline = !underlinedYet && ((head && rowIndex == rowCount && lastLine) || (!head && i == 0));
                 if (!head && rowIndex == rowCount && lastLine) underline = true;
                 emit(lines[i], underline);
             }

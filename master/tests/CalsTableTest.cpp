@@ -61,16 +61,40 @@ void collect(Tag& t, std::vector<T*>& out)
 
 TEST(CalsTable, CasesMatchTheirGoldenLineTextAndWordTrace)
 {
-    const std::string sgml = readFileText(fixture("tablecases.sgm"));
-    ASSERT_FALSE(sgml.empty());
-    for (int language : {0, 1}) {
-        const std::string suffix = language ? ".fr" : ".en";
-        const Conversion text = convert(sgml, language, false);
-        EXPECT_EQ(text.status, 0);
-        testing::expectGolden("sections/tablecases" + suffix + ".mas", text.out);
-        const Conversion word = convert(sgml, language, true);
-        EXPECT_EQ(word.status, 0);
-        testing::expectGolden("sections/tablecases" + suffix + ".word", word.out);
+    // tableshapes: a full-width table of proportional widths with a span
+    // over two sub-heads, entries after spans and below MOREROWS entries,
+    // French entities; tables of colspecs without widths.
+    for (const std::string name : {"tablecases", "tableshapes"}) {
+        const std::string sgml = readFileText(fixture(name + ".sgm"));
+        ASSERT_FALSE(sgml.empty()) << name;
+        for (int language : {0, 1}) {
+            const std::string suffix = language ? ".fr" : ".en";
+            const Conversion text = convert(sgml, language, false);
+            EXPECT_EQ(text.status, 0);
+            testing::expectGolden("sections/" + name + suffix + ".mas", text.out);
+            const Conversion word = convert(sgml, language, true);
+            EXPECT_EQ(word.status, 0);
+            testing::expectGolden("sections/" + name + suffix + ".word", word.out);
+        }
+    }
+}
+
+TEST(CalsTable, AGroupWiderThanTheLineWithoutEntriesIsPutOutAsParagraphs)
+{
+    // A head row holding no entry (here a misspelt one) under a colspec wider
+    // than the line: no row tells what the columns need.
+    for (const char* row : {"<row><entri>Heading</entri></row>", "<row><eng>Heading</eng></row>"}) {
+        const std::string sgml = std::string("<sect ID=\"S1\"><sectcon><table><tgroup cols=\"1\">"
+                                             "<colspec colwidth=\"1000pt\"><thead>") +
+                                 row + "</thead></tgroup></table></sectcon></sect>";
+        for (int language : {0, 1}) {
+            const Conversion run = convert(sgml, language, false);
+            EXPECT_EQ(run.status, 0) << row;
+            EXPECT_TRUE(logged(run, "TGroup::outputTo - Computed table width greater than line width, aborting.")) << row;
+            if (language == 0) {
+                EXPECT_NE(run.out.find("Heading"), std::string::npos) << row;
+            }
+        }
     }
 }
 

@@ -130,6 +130,53 @@ TEST(ColumnFit, FullWidthEqualColumnsUseTheWholeLine)
     p.firstTextOffset = 10;
     const auto r = fitColumnWidths(cols, {3, 3}, 2, p, "", lg.log);
     EXPECT_EQ(r.width, 2 * 37 - 2);
+    // The whole line leaves no room for the text offset: the table moves to the margin.
+    EXPECT_EQ(p.firstTextOffset, 0);
+    EXPECT_EQ(p.nextTextOffset, 0);
+}
+
+TEST(ColumnFit, FullWidthProportionalColumnsShareTheLineByProportion)
+{
+    struct Case {
+        std::vector<int> shares;
+        int leftIndent;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        // 66 columns between three spaces: 6.6, 19.8, 26.4, 13.2; the two
+        // largest remainders take the two columns left over.
+        {{1, 3, 4, 2}, 0, {7, 20, 26, 13}},
+        {{30, 30, 30}, 0, {23, 23, 22}},  // too wide as columns, fine as shares
+        {{1, 0}, 10, {30, 30}},           // a column without a width is one share
+        {{1000, 1}, 0, {69, 1}},          // every column keeps a character
+    };
+    for (const Case& c : cases) {
+        Logged lg;
+        auto cols = columnsOf(c.shares, ColumnRecord::Proportional);
+        TablePlacement p;
+        p.fullWidth = true;
+        p.leftIndent = c.leftIndent;
+        p.firstTextOffset = p.nextTextOffset = 26;
+        const auto r = fitColumnWidths(cols, std::vector<int>(c.shares.size(), 4), static_cast<int>(c.shares.size()), p,
+                                       "", lg.log);
+        std::vector<int> got;
+        for (const auto& col : cols) got.push_back(col.colwidth);
+        EXPECT_EQ(got, c.expected) << c.shares.size();
+        EXPECT_TRUE(r.fits);
+        EXPECT_EQ(r.width, 72 - c.leftIndent);
+        EXPECT_EQ(p.firstTextOffset, 0);
+    }
+}
+
+TEST(ColumnFit, TooWideWithoutARowOfEntriesDoesNotFit)
+{
+    // Nothing tells what the columns need: reported as too wide rather than
+    // a table of negative width.
+    Logged lg;
+    auto cols = columnsOf({1000}, ColumnRecord::Points);
+    TablePlacement p;
+    const auto r = fitColumnWidths(cols, {}, 0, p, "", lg.log);
+    EXPECT_FALSE(r.fits);
 }
 
 TEST(ColumnFit, ATableWiderThanTheRoomMovesLeft)
