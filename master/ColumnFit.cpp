@@ -108,14 +108,12 @@ void moveLeftToFit(int width, int available, TablePlacement& p)
     p.nextTextOffset = p.firstTextOffset;
 }
 
-// Proportional widths of a full-width table share the whole line between
-// the indents, each column its share of the proportions (largest remainders
-// first); a column without a width counts as one share. False when the line
-// cannot give every column a character.
-bool spreadOverFullWidth(std::vector<ColumnRecord>& columns, int space, const TablePlacement& p, const ParserLog& log)
+// Proportional widths as shares of a table `target` columns wide, each
+// column its share (largest remainders first); a column without a width
+// counts as one share. False when the target cannot give every column a character.
+bool spreadByProportion(std::vector<ColumnRecord>& columns, int space, int target, const ParserLog& log)
 {
     const int n = static_cast<int>(columns.size());
-    const int target = W - p.leftIndent - p.rightIndent;
     const int area = target - space * (n - 1);
     if (area < n) return false;
     long long shares = 0;
@@ -141,8 +139,28 @@ bool spreadOverFullWidth(std::vector<ColumnRecord>& columns, int space, const Ta
         --widest->colwidth;
         c.colwidth = 1;
     }
-    note(log, "     Note - full width: %d columns shared by proportion", target);
+    note(log, "     Note - proportional widths: %d columns shared by proportion", target);
     return true;
+}
+
+// A full-width table shares the whole line between the indents. Any other
+// table keeps its shares as columns, unless they leave it narrower than its
+// entries need ("1*" as one column splits every word): then it shares the
+// room of its text column.
+void spreadProportionalWidths(std::vector<ColumnRecord>& columns, int space, const std::vector<int>& natural,
+                              int filled, const TablePlacement& p, const ParserLog& log)
+{
+    const int n = static_cast<int>(columns.size());
+    if (p.fullWidth) {
+        spreadByProportion(columns, space, W - p.leftIndent - p.rightIndent, log);
+        return;
+    }
+    int declared = -space;
+    for (const ColumnRecord& c : columns) declared += std::max(c.colwidth, 0) + space;
+    const int needed = totalOf(std::vector<int>(natural.begin(), natural.begin() + filled), space);
+    if (filled == 0 || declared > W || needed <= declared) return;
+    const int offset = n > 2 ? std::min(p.firstTextOffset, 26) : p.firstTextOffset;
+    spreadByProportion(columns, space, W - p.rightIndent - p.leftIndent - offset, log);
 }
 
 void place(std::vector<ColumnRecord>& columns, int space, int minimum, bool anyDeclared, int& width,
@@ -189,7 +207,7 @@ ColumnFitResult fitColumnWidths(std::vector<ColumnRecord>& columns, const std::v
 
     // 1. The declared width.
     const bool proportional = columns[0].unit == ColumnRecord::Proportional;
-    if (proportional && p.fullWidth) spreadOverFullWidth(columns, space, p, log);
+    if (proportional) spreadProportionalWidths(columns, space, natural, filled, p, log);
     bool anyDeclared = false;
     int declared = -space;
     for (int k = 0; k < n; ++k) {

@@ -135,36 +135,44 @@ TEST(ColumnFit, FullWidthEqualColumnsUseTheWholeLine)
     EXPECT_EQ(p.nextTextOffset, 0);
 }
 
-TEST(ColumnFit, FullWidthProportionalColumnsShareTheLineByProportion)
+TEST(ColumnFit, ProportionalWidthsAreSharesOfTheTablesRoom)
 {
     struct Case {
+        const char* name;
         std::vector<int> shares;
+        bool fullWidth;
         int leftIndent;
+        std::vector<int> natural;
         std::vector<int> expected;
+        int width;
+        int offset; // the first-line text offset afterwards (26 before)
     };
     const Case cases[] = {
         // 66 columns between three spaces: 6.6, 19.8, 26.4, 13.2; the two
         // largest remainders take the two columns left over.
-        {{1, 3, 4, 2}, 0, {7, 20, 26, 13}},
-        {{30, 30, 30}, 0, {23, 23, 22}},  // too wide as columns, fine as shares
-        {{1, 0}, 10, {30, 30}},           // a column without a width is one share
-        {{1000, 1}, 0, {69, 1}},          // every column keeps a character
+        {"full width", {1, 3, 4, 2}, true, 0, {4, 4, 4, 4}, {7, 20, 26, 13}, 72, 0},
+        {"too wide as columns, fine as shares", {30, 30, 30}, true, 0, {4, 4, 4}, {23, 23, 22}, 72, 0},
+        {"a column without a width is one share", {1, 0}, true, 10, {4, 4}, {30, 30}, 62, 0},
+        {"every column keeps a character", {1000, 1}, true, 0, {4, 4}, {69, 1}, 72, 0},
+        // Not full width: the text column's 46 columns, as the shares as
+        // columns (16) leave the entries (62) no room.
+        {"shares narrower than the entries", {1, 3, 4, 2}, false, 0, {3, 13, 28, 12}, {4, 12, 16, 8}, 46, 26},
+        {"shares that hold the entries stay columns", {20, 30}, false, 0, {8, 12}, {20, 30}, 52, 20}, // 6 too wide: moves left
     };
     for (const Case& c : cases) {
         Logged lg;
         auto cols = columnsOf(c.shares, ColumnRecord::Proportional);
         TablePlacement p;
-        p.fullWidth = true;
+        p.fullWidth = c.fullWidth;
         p.leftIndent = c.leftIndent;
         p.firstTextOffset = p.nextTextOffset = 26;
-        const auto r = fitColumnWidths(cols, std::vector<int>(c.shares.size(), 4), static_cast<int>(c.shares.size()), p,
-                                       "", lg.log);
+        const auto r = fitColumnWidths(cols, c.natural, static_cast<int>(c.natural.size()), p, "", lg.log);
         std::vector<int> got;
         for (const auto& col : cols) got.push_back(col.colwidth);
-        EXPECT_EQ(got, c.expected) << c.shares.size();
-        EXPECT_TRUE(r.fits);
-        EXPECT_EQ(r.width, 72 - c.leftIndent);
-        EXPECT_EQ(p.firstTextOffset, 0);
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_TRUE(r.fits) << c.name;
+        EXPECT_EQ(r.width, c.width) << c.name;
+        EXPECT_EQ(p.firstTextOffset, c.offset) << c.name;
     }
 }
 
