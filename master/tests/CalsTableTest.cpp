@@ -98,6 +98,25 @@ TEST(CalsTable, AGroupWiderThanTheLineWithoutEntriesIsPutOutAsParagraphs)
     }
 }
 
+TEST(CalsTable, ColumnsTooWideForTheLineAreFittedToTheEntriesStandingInThem)
+{
+    // Three columns of 400 points (33 each) do not fit: the widths come from
+    // the entries. A span counts for the columns it covers, and the entry
+    // after a span for the column it stands in, not for their positions in the row.
+    const std::string sgml =
+        "<sect ID=\"S1\"><sectcon><table><tgroup cols=\"3\"><colspec colname=\"a\" colwidth=\"400pt\">"
+        "<colspec colname=\"b\" colwidth=\"400pt\"><colspec colname=\"c\" colwidth=\"400pt\">"
+        "<spanspec spanname=\"ab\" namest=\"a\" nameend=\"b\"><spanspec spanname=\"all\" namest=\"a\" nameend=\"c\">"
+        "<thead><row><entry spanname=\"ab\"><eng>Heading over the first two columns</eng></entry>"
+        "<entry><eng>Third</eng></entry></row></thead><tbody><row><entry spanname=\"all\"><eng>A note spanning the "
+        "whole table, longer than any column</eng></entry></row><row><entry><eng>Ab</eng></entry><entry><eng>Cd</eng>"
+        "</entry><entry><eng>Ef</eng></entry></row></tbody></tgroup></table></sectcon></sect>";
+    const Conversion run = convert(sgml, 0, false);
+    EXPECT_NE(run.out.find("Heading over the first two columns            Third"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("A note spanning the whole table, longer than any column\r\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Ab                     Cd                     Ef"), std::string::npos);
+}
+
 TEST(CalsTable, ABottomAlignedEntryStandsOnTheLastLineOfItsRow)
 {
     const Conversion run = convert(readFileText(fixture("tablecases.sgm")), 0, false);
