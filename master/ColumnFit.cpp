@@ -110,12 +110,13 @@ void moveLeftToFit(int width, int available, TablePlacement& p)
 
 // Proportional widths as shares of a table `target` columns wide, each
 // column its share (largest remainders first); a column without a width
-// counts as one share. False when the target cannot give every column a character.
-bool spreadByProportion(std::vector<ColumnRecord>& columns, int space, int target, const ParserLog& log)
+// counts as one share. Nothing changes when the target cannot give every
+// column a character.
+void spreadByProportion(std::vector<ColumnRecord>& columns, int space, int target, const ParserLog& log)
 {
     const int n = static_cast<int>(columns.size());
     const int area = target - space * (n - 1);
-    if (area < n) return false;
+    if (area < n) return;
     long long shares = 0;
     for (const ColumnRecord& c : columns) shares += c.colwidth > 0 ? c.colwidth : 1;
     std::vector<std::pair<long long, int>> remainders;
@@ -140,7 +141,6 @@ bool spreadByProportion(std::vector<ColumnRecord>& columns, int space, int targe
         c.colwidth = 1;
     }
     note(log, "     Note - proportional widths: %d columns shared by proportion", target);
-    return true;
 }
 
 // A full-width table shares the whole line between the indents. Any other
