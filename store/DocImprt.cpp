@@ -170,6 +170,8 @@ int DocImprt::DocBody(std::size_t lineSize, std::string& line, std::size_t& leng
         trace("DocBody:\tfirst invocation, line size=" + std::to_string(lineSize) + "\n\tfile: bytes=" +
               std::to_string(captured_.size()) + " lines=" + std::to_string(capturedLines_));
         body_ = std::make_unique<PARParse>(captured_, divisionFlag_, french_ || option_ != 0);
+        // The import tells notes by their word: the paragraphs keep it.
+        body_->keepNoteWords(true);
     }
     if (!table_)
         return -1;

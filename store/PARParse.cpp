@@ -284,7 +284,7 @@ std::uint8_t PARParse::nextParagraph(std::string& out)
     if (!atLineStart)
         start.textAt = start.kind == Kind::Note ? start.textAt : position_;
     const std::size_t end = paragraphEnd(line, start, from);
-    const std::size_t textFrom = start.kind == Kind::Note ? start.textAt : from;
+    const std::size_t textFrom = start.kind == Kind::Note && !keepNoteWords_ ? start.textAt : from;
     out.assign(line.substr(std::min(textFrom, end), end - std::min(textFrom, end)));
     std::replace(out.begin(), out.end(), '\t', ' ');
     while (!out.empty() && out.back() == ' ')

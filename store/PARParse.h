@@ -36,6 +36,11 @@ public:
     // 00 or 01, whose articles may be numbered "n". french: the warning's language.
     PARParse(std::string_view text, bool divisionFlag, bool french);
 
+    // A note paragraph's text starts after its word and colon; with this set
+    // it keeps "SPEC NOTE:" (or its French word) in front, so that a reader of
+    // the text still sees a note.
+    void keepNoteWords(bool keep) { keepNoteWords_ = keep; }
+
     // The next batch; 0 when the text is used up, else 1.
     int fillTable(ParagraphTable& table);
     // The next paragraph and its level byte (kEndOfText at the end); the
@@ -72,6 +77,7 @@ private:
     std::array<int, 14> numbers_{};
     bool divisionFlag_;
     bool french_;
+    bool keepNoteWords_ = false;
     std::optional<std::pair<std::uint8_t, std::string>> pending_; // a paragraph kept for the next batch
     int pendingDepth_ = 0;
     std::array<int, kMaxDepth + 1> uncertainAt_{};

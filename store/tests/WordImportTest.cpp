@@ -216,6 +216,17 @@ TEST_F(WordImport, LongUnitsAreWrappedToTheirColumns)
     }
 }
 
+TEST_F(WordImport, ANoteWithItsColonStaysANote)
+{
+    const auto recs = import(write("s09910.txt", "PART 1 - GENERAL\r\n1.1 SUMMARY\r\nSPEC NOTE: Use this article."
+                                                 "\r\nMore note text.\r\n.1 Para.\r\n"),
+                             0);
+    ASSERT_EQ(recs.size(), 12u);
+    EXPECT_EQ(recs[7], (Rec{element::SpecNote, "", "SPEC NOTE: Use this article.", "_________"}));
+    EXPECT_EQ(recs[9], (Rec{element::Table, "", kIndent + "More note text.", ""}));
+    EXPECT_EQ(recs[11], (Rec{1, ".1", "Para.", ""}));
+}
+
 TEST_F(WordImport, TheUncertainLevelWarningBecomesASpecNote)
 {
     const std::string text = "PART 1 - GENERAL\r\n1.1 A\r\n.1 a\r\n.2 b\r\n.1 c\r\n.2 d\r\n";
