@@ -174,6 +174,8 @@ TEST_F(WordImport, BodyParagraphsBecomeRecords)
     const auto narrow = import(path, 2);
     ASSERT_GT(narrow.size(), 6u);
     EXPECT_EQ(narrow[6], (Rec{element::RixTitle, "1.1", "SUMMARY", "_______"}));
+    ASSERT_EQ(narrow.size(), standard.size());
+    EXPECT_EQ(narrow[9], (Rec{element::Table, "", "    1.3 SUBMITTALS", ""}));
 }
 
 std::vector<std::string> displayLines(const std::string& text)
