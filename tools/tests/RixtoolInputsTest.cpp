@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -106,6 +107,30 @@ TEST_P(RixtoolInputs, EndsInTimeWithAMessageAndFailsWhenNothingWasRead)
         EXPECT_NE(p.exitCode(), 2) << what << ": taken for a usage error:\n" << err;
         EXPECT_NE(err.find(input.path), std::string::npos) << what << ": the message does not name the file:\n"
                                                             << err;
+    }
+}
+
+// What the libraries write to the program's log reaches standard error: a
+// line holding only the empty-value code is worth a log line to the export.
+TEST(RixtoolLog, LibraryWarningsGoToStandardError)
+{
+    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/sectiontext/tests/data/rtf/section-f0.mas", std::ios::binary);
+    std::string section{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string before = std::string(1, '\0') + "PART 2 - PRODUCTS\r\n";
+    const std::size_t at = section.find(before);
+    ASSERT_NE(at, std::string::npos);
+    section.insert(at, std::string(1, '\0') + "\x03\r\n");
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/warn.mas";
+    std::ofstream(path, std::ios::binary) << section;
+    for (const char* sub : {"rtf", "direct"}) {
+        QProcess p;
+        p.start(QStringLiteral(RIXTOOL_PATH), {QString::fromLatin1(sub), QString::fromStdString(path)});
+        ASSERT_TRUE(p.waitForFinished(kTimeLimitMs)) << sub;
+        EXPECT_EQ(p.exitCode(), 0) << sub;
+        EXPECT_NE(p.readAllStandardError().toStdString().find("a single REPLACEMENTNULLSTRINGCODE character"),
+                  std::string::npos)
+            << sub;
     }
 }
 
