@@ -25,7 +25,7 @@ bool opened(tamrin::InputFile& file, const std::string& path)
         return false;
     }
     if (file.size() == 0) {
-        std::cerr << "rixtool: '" << path << "' is empty\n";
+        std::cerr << "rixtool: WARNING - '" << path << "' is empty, there is nothing to read\n";
         return false;
     }
     return true;
