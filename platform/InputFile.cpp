@@ -81,7 +81,7 @@ private:
 
 } // namespace
 
-InputFile InputFile::open(const std::string& path, std::uint64_t maxBytes, int accessMode)
+InputFile InputFile::open(const std::string& path, std::uint64_t maxBytes, int flags)
 {
     InputFile file;
     if (path.empty()) {
@@ -90,7 +90,7 @@ InputFile InputFile::open(const std::string& path, std::uint64_t maxBytes, int a
     }
     // O_NONBLOCK: a FIFO without a writer (or a device) must not hang the
     // open before fstat can refuse it.
-    const int fd = ::open(path.c_str(), accessMode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
         file.fail(e, e == EISDIR ? quoted(path) + " is a directory, not a file"

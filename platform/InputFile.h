@@ -14,8 +14,8 @@ namespace tamrin {
 class InputFile {
 public:
     // maxBytes 0: no bound (a file read by position, never held whole).
-    // accessMode: O_RDONLY or O_RDWR.
-    static InputFile open(const std::string& path, std::uint64_t maxBytes, int accessMode = 0);
+    // flags: O_RDONLY or O_RDWR, with O_NOFOLLOW where a link must not be followed.
+    static InputFile open(const std::string& path, std::uint64_t maxBytes, int flags = 0);
 
     InputFile() = default;
     ~InputFile();
