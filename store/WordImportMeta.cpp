@@ -83,45 +83,46 @@ int WordImportMeta::importDocument()
 
     std::string text;
     std::uint8_t level = 0;
-    bool first = true;
-    bool afterTitle = false;
-    bool previousNote = false;
-    bool previousPlain = false;
-    int partDigit = -1;
-    long lastArticle = 0;
-    while (readBodyParagraph(text, level)) {
-        setCurrentLine(0, text);
-        const bool followsTitle = afterTitle;
-        afterTitle = false;
-        bool plain = false;
-        long article = lastArticle;
-        if (isPartHeading(line)) {
-            partDigit = partDigitOf(text);
-            emitPartHeading(text);
-            lastArticle = 0;
-        } else if (formatKind == 1 ? isArticleNumber(line, -1) != 0 : isArticleNumber(line, partDigit, &article) != 0) {
-            lastArticle = article;
-            emitArticleTitle();
-            afterTitle = true;
-        } else if (isNumberOrNoteAt(line, firstNonBlankFrom(line.text, 1))) {
-            emitParagraph(level, followsTitle, previousNote);
-        } else if (level == PARParse::kWarningLevel) {
-            emitUncertainLevelNote(text);
-        } else if (isEmptyText(text)) {
-            // After a spec note too: one blank line, as the note's spacing.
-            if (!first)
-                emitBlankLines(1);
-        } else {
-            // Text that follows a spec note is kept as plain text as well.
-            emitPlainText(text, previousPlain);
-            plain = true;
-        }
-        previousPlain = plain;
-        first = false;
-    }
+    BodyState state;
+    while (readBodyParagraph(text, level))
+        importParagraph(text, level, state);
     setCurrentLine(0, "");
     addRecord(element::Footer, 0, 1, 0);
     return err::Ok;
+}
+
+// One body paragraph, classified in this order: PART heading, article
+// title, numbered paragraph or note, the parser's warning, empty, plain text.
+void WordImportMeta::importParagraph(const std::string& text, std::uint8_t level, BodyState& state)
+{
+    setCurrentLine(0, text);
+    const bool followsTitle = state.afterTitle;
+    state.afterTitle = false;
+    bool plain = false;
+    long article = state.lastArticle;
+    if (isPartHeading(line)) {
+        state.partDigit = partDigitOf(text);
+        emitPartHeading(text);
+        state.lastArticle = 0;
+    } else if (formatKind == 1 ? isArticleNumber(line, -1) != 0 : isArticleNumber(line, state.partDigit, &article) != 0) {
+        state.lastArticle = article;
+        emitArticleTitle();
+        state.afterTitle = true;
+    } else if (isNumberOrNoteAt(line, firstNonBlankFrom(line.text, 1))) {
+        emitParagraph(level, followsTitle, state.previousNote);
+    } else if (level == PARParse::kWarningLevel) {
+        emitUncertainLevelNote(text);
+    } else if (isEmptyText(text)) {
+        // After a spec note too: one blank line, as the note's spacing.
+        if (!state.first)
+            emitBlankLines(1);
+    } else {
+        // Text that follows a spec note is kept as plain text as well.
+        emitPlainText(text, state.previousPlain);
+        plain = true;
+    }
+    state.previousPlain = plain;
+    state.first = false;
 }
 
 bool WordImportMeta::readBodyParagraph(std::string& text, std::uint8_t& level)

@@ -46,6 +46,16 @@ public:
     bool french() const { return (stateFlag & 0xFF) == 1; }
 
 private:
+    // What the classification of a body paragraph needs of the ones before.
+    struct BodyState {
+        bool first = true;
+        bool afterTitle = false;
+        bool previousNote = false;
+        bool previousPlain = false;
+        int partDigit = -1; // -1 before the first PART heading
+        long lastArticle = 0;
+    };
+    void importParagraph(const std::string& text, std::uint8_t level, BodyState& state);
     std::vector<std::string> collectHeaderLines();
     void writeHeaderRecords(const std::vector<std::string>& lines);
     void emitPartHeading(std::string_view text);
