@@ -117,9 +117,8 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
         }
     }
     // The temporary name is ours alone; after a rename it is already gone.
+    // The folder is not flushed: a crash may lose the new name, never a whole file.
     ::unlinkat(at.get(), temp.c_str(), 0);
-    if (rc == err::Ok)
-        ::fsync(at.get());
     return rc;
 }
 

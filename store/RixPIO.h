@@ -278,6 +278,9 @@ public:
     bool readHeaderIntoEntry(int language, const std::string& path, std::string_view fileText, const HdrLayout& layout,
                              SectionEntry* entry);
     bool parseHeaderIntoEntry(int language, std::string_view text, const HdrLayout& layout, SectionEntry& entry);
+    // The texts of a section header as the layout places them; false when none is read.
+    bool parseHeaderTexts(int language, std::string_view text, const HdrLayout& layout, int sourceType,
+                          HdrTexts& texts);
     void adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat);
     // Rewrites the header of the section's open text with the project's
     // texts; sourceType 9 takes the entry's. False (after a warning) when the

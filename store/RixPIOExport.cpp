@@ -3,6 +3,7 @@
 // file's own name. Every name and folder is reached inside the chosen folder.
 #include "store/RixPIO.h"
 
+#include "platform/FixedField.h"
 #include "sectiontext/FileUtils.h"
 #include "sectiontext/RtfSectionExport.h"
 #include "store/ExportFolder.h"
@@ -148,15 +149,20 @@ StoreError RixPIO::exportSectionFile(codenum code, std::string& name, const std:
         SectionExportOptions run = *options;
         if (!run.headerLayout)
             run.headerLayout = &r.layout;
-        if (run.title.empty())
-            run.title = std::string(title(r.entry));
+        // The title and (for a formatted header) the texts of the section's own header.
+        HdrTexts texts;
+        if (parseHeaderTexts(french ? 1 : 0, *open.text, r.layout, structured ? 0 : r.entry.sourceType, texts)) {
+            options->title = std::string(fieldText(french ? texts.sectionTitleFrench : texts.sectionTitleEnglish));
+            run.title = options->title;
+            if (run.headerFormat == 1)
+                run.headerTexts = &texts;
+        }
         const RtfSectionExport out = exportSectionToRtf(*open.text, run);
         if (!out.ok) {
             takeBack();
             return fail(err::ConversionFailed);
         }
         writeStringListLines(bytes, out.lines, kRtfLineMarker);
-        options->title = run.title;
     } else {
         bytes = *open.text;
     }

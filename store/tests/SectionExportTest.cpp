@@ -185,6 +185,42 @@ TEST_F(SectionExport, StoredNamesNeverLeaveTheExportFolder)
     EXPECT_FALSE(fs::exists(out + "/ES016000.mas"));
 }
 
+TEST_F(SectionExport, OutsideFilesAreRemovedOrStampedWithTheirDate)
+{
+    // An outside file the project no longer wants is taken out of the folder.
+    const codenum gone = addSection("019000", "old words", 5, "C:\\Word\\old.docx");
+    store.getSectionRecord(gone).entry.attributeMask |= 0x40 | 0x20;
+    std::ofstream(out + "/old.docx") << "previous export";
+    // An outside file keeps the date its entry carries.
+    const codenum dated = addSection("019100", "dated words", 5, "C:\\Word\\dated.docx");
+    store.getSectionRecord(dated).entry.date.set(2019, 5, 17, 10, 30, 0);
+
+    SectionExportOptions options;
+    options.targetKind = 2;
+    int n = 0, removed = 0, other = 0;
+    ASSERT_EQ(store.exportAllSections(slot, out, n, removed, other, options, 0, false), err::Ok);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(filesUnder(out), std::vector<std::string>{"dated.docx"});
+    EXPECT_EQ(contents(out + "/dated.docx"), "dated words");
+    std::tm when{};
+    when.tm_year = 119;
+    when.tm_mon = 4;
+    when.tm_mday = 17;
+    when.tm_hour = 10;
+    when.tm_min = 30;
+    when.tm_isdst = -1;
+    const auto stamped = fs::last_write_time(out + "/dated.docx");
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(stamped).time_since_epoch());
+    EXPECT_EQ(seconds.count(), std::mktime(&when));
+
+    // Run again: nothing is left to remove, and that is no error.
+    fs::remove(out + "/dated.docx");
+    ASSERT_EQ(store.exportAllSections(slot, out, n, removed, other, options, 0, false), err::Ok);
+    EXPECT_EQ(removed, 0);
+}
+
 TEST_F(SectionExport, AFailedExportLeavesTheOldFileWhole)
 {
     // A structured section whose text converts to nothing.
@@ -218,6 +254,22 @@ TEST_F(SectionExport, OverwriteReplacesTheOldFile)
     EXPECT_EQ(exported, 1);
     EXPECT_NE(contents(out + "/ES018000.mas").find("EPSILON"), std::string::npos);
     EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES018000.mas"});
+}
+
+TEST_F(SectionExport, TheTitleComesFromTheSectionsOwnHeader)
+{
+    const codenum code =
+        addSection("033000", contents(std::string(TAMRIN_SOURCE_DIR) + "/store/tests/data/header_type1_en.mas"), 0);
+    SectionExportOptions options;
+    options.targetKind = 2;
+    options.headerFormat = 1;
+    std::string name;
+    ASSERT_EQ(store.exportSection(code, name, out, &options, true, 0, false, nullptr), err::Ok);
+    EXPECT_EQ(options.title, "Cast-in-Place Concrete Forming and Accessories");
+    EXPECT_EQ(options.headerTexts, nullptr);
+    const std::string rtf = contents(name);
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("Harbour Library"), std::string::npos);
 }
 
 TEST_F(SectionExport, RtfOpensInAWordProcessorWithEverySectionsWords)
