@@ -149,6 +149,36 @@ TEST_F(SectionExport, NamesFollowKeysPrefixesAndStoredFolders)
     EXPECT_FALSE(store.isSectionOpen(suffixed));
 }
 
+TEST_F(SectionExport, ACallersNameIsAWholePathOrAFileName)
+{
+    const codenum code = addSection("020000", sectionText("ZETA"), 0);
+    const codenum outside = addSection("021000", "outside words", 5, "C:\\Word\\spec.docx");
+    struct Case {
+        codenum code;
+        int targetKind;
+        int nameIsNotPath;
+        std::string name;
+        std::string written;
+    };
+    const Case cases[] = {
+        {code, 2, 0, out + "/chosen.rtf", out + "/chosen.rtf"},          // the caller's whole path
+        {code, 3, 1, "C:\\wp\\forwp", out + "/forwp.mas"},             // only its file name, in the folder
+        {code, 2, 1, "ignored", out + "/ES020000.rtf"},                   // a name that does not apply
+        {outside, 2, 1, "D:\\renamed", out + "/renamed.docx"},          // the stored extension kept
+    };
+    for (const Case& c : cases) {
+        SectionExportOptions options;
+        options.targetKind = c.targetKind;
+        options.nameIsNotPath = c.nameIsNotPath;
+        std::string name = c.name;
+        ASSERT_EQ(store.exportSection(c.code, name, out, &options, true, 0, false, nullptr), err::Ok) << c.name;
+        EXPECT_EQ(name, c.written);
+        EXPECT_TRUE(fs::is_regular_file(c.written)) << c.written;
+    }
+    EXPECT_EQ(contents(out + "/renamed.docx"), "outside words");
+    EXPECT_NE(contents(out + "/forwp.mas").find("ZETA"), std::string::npos);
+}
+
 TEST_F(SectionExport, StoredNamesNeverLeaveTheExportFolder)
 {
     const codenum climbing = addSection("014000", "escape", 5, "C:\\..\\..\\escape.docx");
