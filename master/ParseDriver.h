@@ -45,6 +45,8 @@ struct ParseRun {
     // this writer; the capitals state is the SGML option (null: titles as read).
     SgmlWriter* sgml = nullptr;
     TitleCapitals* sgmlCapitals = nullptr;
+    // Every tree dump is also appended here, after a line naming its trace file; null: none.
+    std::string* dumps = nullptr;
 };
 
 class ParseDriver {
@@ -64,6 +66,13 @@ public:
     int divisionCount() const { return divisions_; }
     int sectionCount() const { return sections_; }
     int miniSpecCount() const { return miniSpecs_; }
+    // Section contents (sections and mini-specifications) read in the last run.
+    int sectionBodyCount() const { return bodies_; }
+    // Front and back matter read in the last run.
+    int matterCount() const { return matters_; }
+    // The last run's input ended inside a section or mini-specification
+    // (before its end tag): the number of that unit, else empty.
+    const std::string& unitLeftOpen() const { return openUnit_; }
     // The word-processor trace of the last section put out in that mode.
     const std::string& wordTrace() const { return wordTrace_; }
     // The chart of the tags of the last traced run.
@@ -88,7 +97,8 @@ private:
     LineFormatWriter* writer_ = nullptr;
     std::vector<SectionSelection> selections_;
     SectionStatisticsArea statistics_;
-    int divisions_ = 0, sections_ = 0, miniSpecs_ = 0;
+    int divisions_ = 0, sections_ = 0, miniSpecs_ = 0, bodies_ = 0, matters_ = 0;
+    std::string openUnit_; // number (or ID) of the section open at the input's end
     bool miniSpec_ = false;
     int currentElement_ = 0;
     std::string number_, id_, englishTitle_, frenchTitle_;
@@ -96,6 +106,18 @@ private:
     std::string approval_; // of the last section body
     ReplacedRows replacedRows_; // article-title rows used in this run
     TagChart chart_;
+};
+
+// What a conversion read, and what it could not keep. Each shortfall is also
+// written to the parser's log as a warning.
+struct ProcessReport {
+    int sectionBodies = 0;      // section contents read
+    int matter = 0;             // front and back matter read
+    std::size_t droppedText = 0; // bytes of text the tag reader could not hold
+    std::string unitLeftOpen;   // the input ends inside this section (its number)
+    // Nothing in the input could be laid out: empty, not SGML, or cut before any content.
+    bool convertedNothing() const { return sectionBodies == 0 && matter == 0; }
+    bool complete() const { return !convertedNothing() && droppedText == 0 && unitLeftOpen.empty(); }
 };
 
 // What the store and the section viewer ask of a conversion.
@@ -109,6 +131,10 @@ struct ProcessRequest {
     SectionStatisticsArea* statistics = nullptr; // the last section's statistics out
     bool showWordTrace = true; // word mode: show the trace in the text window
     std::string* wordTrace = nullptr;         // word mode: the trace text out
+    // The dump of every element tree read (front and back matter, divisions,
+    // section heads and contents, mini-specifications), appended; null: none.
+    std::string* treeDump = nullptr;
+    ProcessReport* report = nullptr;          // what the run could not keep; null: not wanted
 };
 
 // Status of processBuffer: failure is distinct from every success.
@@ -116,7 +142,8 @@ inline constexpr int kProcessFailed = -1;
 
 // Converts the buffer attached with SGMLParser::setInputBuffer. Returns
 // kProcessFailed when there is no buffer or the input cannot start, else the
-// run options' filter (0 when none was given).
+// run options' filter (0 when none was given). A run that lost text or
+// converted nothing still returns so; the request's report tells it.
 int processBuffer(SGMLParser& parser, const ProcessRequest& request);
 
 // The word mode's callback: drops lines and answers yes to 'w'.

@@ -35,8 +35,7 @@ int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* cap
     run.sgmlCapitals = capitals;
     driver.processDocument(run);
     parser.closeInputs();
-    out = writer.text();
-    if (!out.empty()) out += "\n";
+    out = std::string(kSgmlDoctype) + writer.text() + "\n";
     return 0;
 }
 

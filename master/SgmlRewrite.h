@@ -1,15 +1,21 @@
 #pragma once
-// Writes the sections of a master back as SGML through the parse driver's
-// SGML mode: each section's head, its body and its end tag, with the
-// parser's option rewrite rules (ParserOptionFlags) and their messages in
-// its run log.
+// Writes a master back as SGML through the parse driver's SGML mode: the
+// document type declaration, then front matter, divisions, sections,
+// mini-masters and mini-specifications with their heads, bodies and end
+// tags, and back matter, with the parser's option rewrite rules
+// (ParserOptionFlags) and their messages in its run log.
 #include "master/SgmlWriter.h"
 
 #include <string>
+#include <string_view>
 
 namespace tamrin {
 
 class SGMLParser;
+
+// The first line of a master written back: the master document type, whose
+// declarations the catalog resolves.
+inline constexpr std::string_view kSgmlDoctype = "<!DOCTYPE rix SYSTEM \"rix.dtd\">";
 
 // Rewrites the buffer attached with SGMLParser::setInputBuffer into out.
 // Every section is written, whatever its number. Returns kProcessFailed

@@ -1,0 +1,50 @@
+# cmake -P script run by CTest: the master MASTER is valid, rixtool writes it
+# back as SGML that onsgmls validates against CATALOG, the written master
+# converts to the same line text as the original in English and French, and
+# writing it back again changes nothing. Files go to WORK.
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run_checked out_file)
+  execute_process(COMMAND ${ARGN} OUTPUT_FILE "${out_file}" ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${ARGN} exited ${rc}: ${err}")
+  endif()
+endfunction()
+
+function(validate file)
+  execute_process(COMMAND "${ONSGMLS}" -s -c "${CATALOG}" "${file}" OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+    message(FATAL_ERROR "${file} does not validate (${rc}):\n${out}${err}")
+  endif()
+endfunction()
+
+function(expect_same a b)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${a}" "${b}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${a} and ${b} differ")
+  endif()
+endfunction()
+
+validate("${MASTER}")
+run_checked("${WORK}/once.sgm" "${RIXTOOL}" sgml "${MASTER}")
+validate("${WORK}/once.sgm")
+file(READ "${WORK}/once.sgm" head LIMIT 32)
+if(NOT head STREQUAL "<!DOCTYPE rix SYSTEM \"rix.dtd\">\n")
+  message(FATAL_ERROR "the written master does not start with its document type declaration: ${head}")
+endif()
+foreach(language en fr)
+  set(arg "")
+  if(language STREQUAL "fr")
+    set(arg fr)
+  endif()
+  run_checked("${WORK}/original.${language}.mas" "${RIXTOOL}" mas "${MASTER}" ${arg})
+  run_checked("${WORK}/once.${language}.mas" "${RIXTOOL}" mas "${WORK}/once.sgm" ${arg})
+  file(SIZE "${WORK}/original.${language}.mas" size)
+  if(size LESS 500)
+    message(FATAL_ERROR "the ${language} line text is only ${size} bytes")
+  endif()
+  expect_same("${WORK}/original.${language}.mas" "${WORK}/once.${language}.mas")
+endforeach()
+run_checked("${WORK}/twice.sgm" "${RIXTOOL}" sgml "${WORK}/once.sgm")
+expect_same("${WORK}/once.sgm" "${WORK}/twice.sgm")
