@@ -92,7 +92,7 @@ void ParseDriver::dump(const ParseRun& run, std::string_view file, const Tag& ro
 
 void ParseDriver::processMatter(int n, const ParseRun& run)
 {
-    ++matters_;
+    ++report_.matter;
     parser_.log().traceLine(n == el::Front ? "Processing pfront..." : "Processing pback...");
     TagTop top(parser_, n);
     dump(run, n == el::Front ? "PFRONT.TRC" : "PBACK.TRC", top);
@@ -277,7 +277,7 @@ int ParseDriver::processSectionBody(const ParseRun& run)
     std::string title = run.language == 1 ? frenchTitle_ : englishTitle_;
     title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
 
-    ++bodies_;
+    ++report_.sectionBodies;
     SectCon body(parser_, el::Sectcon, currentElement_, run.language);
     ForgetLinks forget{run.summaryCollector};
     statistics_ = body.statisticsArea();
@@ -342,8 +342,9 @@ void ParseDriver::processDocument(const ParseRun& run)
 {
     chart_.reset();
     replacedRows_.clear();
-    bodies_ = matters_ = 0;
+    report_ = {};
     openUnit_.clear();
+    const std::size_t droppedBefore = parser_.reader().droppedText();
     // The parser drops the chart when the run ends, however it ends.
     struct ChartGuard {
         SGMLParser& parser;
@@ -377,30 +378,22 @@ void ParseDriver::processDocument(const ParseRun& run)
         }
         parser_.clearPending();
     }
-    if (!openUnit_.empty())
-        parser_.log().traceLine("WARNING: Section '" + openUnit_ +
-                                "' has no end tag: the input may be cut short, its end is lost.");
+    finishReport(droppedBefore);
 }
 
-namespace {
-
-// What the run could not keep, to the log as warnings and to the caller's report.
-void reportShortfalls(SGMLParser& parser, const ParseDriver& driver, std::size_t dropped, ProcessReport* out)
+void ParseDriver::finishReport(std::size_t droppedBefore)
 {
-    ProcessReport report;
-    report.sectionBodies = driver.sectionBodyCount();
-    report.matter = driver.matterCount();
-    report.droppedText = dropped;
-    report.unitLeftOpen = driver.unitLeftOpen();
-    if (dropped > 0)
-        parser.log().traceLine("WARNING: " + std::to_string(dropped) + " bytes of text beyond the reader's limit of " +
-                               std::to_string(parser.reader().maxPendingText()) + " between two tags were dropped.");
-    if (report.convertedNothing())
-        parser.log().traceLine("WARNING: No section content or front or back matter found: nothing converted.");
-    if (out) *out = std::move(report);
+    report_.droppedText = parser_.reader().droppedText() - droppedBefore;
+    report_.unitLeftOpen = openUnit_;
+    ParserLog& log = parser_.log();
+    if (report_.droppedText > 0)
+        log.traceLine("WARNING: " + std::to_string(report_.droppedText) + " bytes of text beyond the reader's limit of " +
+                      std::to_string(parser_.reader().maxPendingText()) + " between two tags were dropped.");
+    if (!openUnit_.empty())
+        log.traceLine("WARNING: Section '" + openUnit_ + "' has no end tag: the input may be cut short, its end is lost.");
+    if (report_.convertedNothing())
+        log.traceLine("WARNING: No section content or front or back matter found: nothing converted.");
 }
-
-} // namespace
 
 int processBuffer(SGMLParser& parser, const ProcessRequest& r)
 {
@@ -425,10 +418,9 @@ int processBuffer(SGMLParser& parser, const ProcessRequest& r)
     run.callback = r.wordMode ? OutputCallback(wordModeCallback) : writer.callback();
     run.trace = r.treeDump != nullptr;
     run.dumps = r.treeDump;
-    const std::size_t droppedBefore = parser.reader().droppedText();
     driver.processDocument(run);
     parser.closeInputs();
-    reportShortfalls(parser, driver, parser.reader().droppedText() - droppedBefore, r.report);
+    if (r.report) *r.report = driver.report();
     if (r.statistics) *r.statistics = driver.statistics();
     if (r.wordMode) {
         if (r.wordTrace) *r.wordTrace = driver.wordTrace();

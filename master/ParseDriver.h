@@ -21,6 +21,18 @@ namespace tamrin {
 
 class SGMLParser;
 
+// What a conversion read, and what it could not keep. Each shortfall is also
+// written to the parser's log as a warning.
+struct ProcessReport {
+    int sectionBodies = 0;      // section contents read
+    int matter = 0;             // front and back matter read
+    std::size_t droppedText = 0; // bytes of text the tag reader could not hold
+    std::string unitLeftOpen;   // the input ends inside this section (its number)
+    // Nothing in the input could be laid out: empty, not SGML, or cut before any content.
+    bool convertedNothing() const { return sectionBodies == 0 && matter == 0; }
+    bool complete() const { return !convertedNothing() && droppedText == 0 && unitLeftOpen.empty(); }
+};
+
 struct SectionSelection {
     int kind = 0; // 0 one number, 1 a range
     std::string first, second;
@@ -66,13 +78,9 @@ public:
     int divisionCount() const { return divisions_; }
     int sectionCount() const { return sections_; }
     int miniSpecCount() const { return miniSpecs_; }
-    // Section contents (sections and mini-specifications) read in the last run.
-    int sectionBodyCount() const { return bodies_; }
-    // Front and back matter read in the last run.
-    int matterCount() const { return matters_; }
-    // The last run's input ended inside a section or mini-specification
-    // (before its end tag): the number of that unit, else empty.
-    const std::string& unitLeftOpen() const { return openUnit_; }
+    // What the last run read and could not keep; its shortfalls were also
+    // written to the parser's log as warnings when the run ended.
+    const ProcessReport& report() const { return report_; }
     // The word-processor trace of the last section put out in that mode.
     const std::string& wordTrace() const { return wordTrace_; }
     // The chart of the tags of the last traced run.
@@ -97,8 +105,10 @@ private:
     LineFormatWriter* writer_ = nullptr;
     std::vector<SectionSelection> selections_;
     SectionStatisticsArea statistics_;
-    int divisions_ = 0, sections_ = 0, miniSpecs_ = 0, bodies_ = 0, matters_ = 0;
-    std::string openUnit_; // number (or ID) of the section open at the input's end
+    int divisions_ = 0, sections_ = 0, miniSpecs_ = 0;
+    std::string openUnit_; // number (or ID) of the section being read, until its end tag
+    ProcessReport report_;
+    void finishReport(std::size_t droppedBefore);
     bool miniSpec_ = false;
     int currentElement_ = 0;
     std::string number_, id_, englishTitle_, frenchTitle_;
@@ -106,18 +116,6 @@ private:
     std::string approval_; // of the last section body
     ReplacedRows replacedRows_; // article-title rows used in this run
     TagChart chart_;
-};
-
-// What a conversion read, and what it could not keep. Each shortfall is also
-// written to the parser's log as a warning.
-struct ProcessReport {
-    int sectionBodies = 0;      // section contents read
-    int matter = 0;             // front and back matter read
-    std::size_t droppedText = 0; // bytes of text the tag reader could not hold
-    std::string unitLeftOpen;   // the input ends inside this section (its number)
-    // Nothing in the input could be laid out: empty, not SGML, or cut before any content.
-    bool convertedNothing() const { return sectionBodies == 0 && matter == 0; }
-    bool complete() const { return !convertedNothing() && droppedText == 0 && unitLeftOpen.empty(); }
 };
 
 // What the store and the section viewer ask of a conversion.

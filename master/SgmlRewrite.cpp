@@ -16,7 +16,7 @@ int sgmlModeCallback(int code, const AttrCell*, int, int, int)
 
 } // namespace
 
-int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* capitals)
+int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* capitals, ProcessReport* report)
 {
     out.clear();
     if (!parser.bufferMode()) return kProcessFailed;
@@ -35,6 +35,7 @@ int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* cap
     run.sgmlCapitals = capitals;
     driver.processDocument(run);
     parser.closeInputs();
+    if (report) *report = driver.report();
     out = std::string(kSgmlDoctype) + writer.text() + "\n";
     return 0;
 }

@@ -12,6 +12,7 @@
 namespace tamrin {
 
 class SGMLParser;
+struct ProcessReport;
 
 // The first line of a master written back: the master document type, whose
 // declarations the catalog resolves.
@@ -19,7 +20,9 @@ inline constexpr std::string_view kSgmlDoctype = "<!DOCTYPE rix SYSTEM \"rix.dtd
 
 // Rewrites the buffer attached with SGMLParser::setInputBuffer into out.
 // Every section is written, whatever its number. Returns kProcessFailed
-// (ParseDriver.h) when there is no buffer or the input cannot start, else 0.
-int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* capitals = nullptr);
+// (ParseDriver.h) when there is no buffer or the input cannot start, else 0;
+// the report, when given, tells what the run read and could not keep.
+int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* capitals = nullptr,
+                        ProcessReport* report = nullptr);
 
 } // namespace tamrin
