@@ -1,7 +1,9 @@
 # cmake -P script run by CTest: the master MASTER is valid, rixtool writes it
 # back as SGML that onsgmls validates against CATALOG, the written master
 # converts to the same line text as the original in English and French, and
-# writing it back again changes nothing. Files go to WORK.
+# writing it back again changes nothing. Each of MORE (a list of masters
+# that need not be valid themselves) is written back as valid SGML too.
+# Files go to WORK.
 file(MAKE_DIRECTORY "${WORK}")
 
 function(run_checked out_file)
@@ -48,3 +50,12 @@ foreach(language en fr)
 endforeach()
 run_checked("${WORK}/twice.sgm" "${RIXTOOL}" sgml "${WORK}/once.sgm")
 expect_same("${WORK}/once.sgm" "${WORK}/twice.sgm")
+foreach(other ${MORE})
+  get_filename_component(name "${other}" NAME_WE)
+  run_checked("${WORK}/more-${name}.sgm" "${RIXTOOL}" sgml "${other}")
+  file(SIZE "${WORK}/more-${name}.sgm" size)
+  if(size LESS 500)
+    message(FATAL_ERROR "${other} was written back as only ${size} bytes")
+  endif()
+  validate("${WORK}/more-${name}.sgm")
+endforeach()
