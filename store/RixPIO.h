@@ -62,6 +62,7 @@ public:
 
     using TraceHook = std::function<void(int slot, int kind, const char* tag)>;
     using ReleaseHook = std::function<void(int slot)>;
+    using FileHook = std::function<std::unique_ptr<ProjectFile>(std::unique_ptr<ProjectFile>)>;
 
     RixPIO();
     ~RixPIO();
@@ -86,6 +87,9 @@ public:
     void setReleaseHook(ReleaseHook hook) { releaseHook_ = std::move(hook); }
     // Called before every change of project data.
     void setTraceHook(TraceHook hook) { traceHook_ = std::move(hook); }
+    // Wraps the file Save As writes the new project through, before it is
+    // renamed into place (tests make writes fail part-way with it).
+    void setStagedFileHook(FileHook hook) { stagedFileHook_ = std::move(hook); }
     void trace(int slot, int kind, const char* tag) const
     {
         if (traceHook_)
@@ -374,6 +378,7 @@ private:
     std::array<ProjectSlot, kSlots> slots_;
     TraceHook traceHook_;
     ReleaseHook releaseHook_;
+    FileHook stagedFileHook_;
 };
 
 } // namespace tamrin
