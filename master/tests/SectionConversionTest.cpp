@@ -370,7 +370,8 @@ TEST(SectionConversion, WarningsAreToldFromProgress)
     for (const char* progress : {"Process section 'S1', number 01 11 00...", "        Process section 'S2'...",
                                  "Process division 'D01'...", "Processing pfront...", "Process minispec 'M1'...",
                                  "   Found entity instance 'a', path 'b'.", "   NOTE: Paragraph '1.2' is missing a title.",
-                                 "   Note - getTag: found manual <standref> 'x'."})
+                                 "   Note - getTag: found manual <standref> 'x'.",
+                                 "   Table number 2.1: cols=4 width=28"})
         EXPECT_FALSE(isParserWarning(progress)) << progress;
     for (const char* warning : {"   WARNING - getTag: text longer than 9 characters, the rest up to the next tag is dropped.",
                                 "Warning - TGroup::outputTo - No span named 'x'",
