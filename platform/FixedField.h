@@ -43,6 +43,15 @@ std::size_t copyToFullField(char (&field)[N], std::string_view text)
     return n;
 }
 
+template <std::size_t N>
+std::size_t copyToFullField(std::array<char, N>& field, std::string_view text)
+{
+    const std::size_t n = std::min(text.size(), N);
+    std::memcpy(field.data(), text.data(), n);
+    std::memset(field.data() + n, 0, N - n);
+    return n;
+}
+
 // Reads a field that may or may not hold a terminator: stops at the first NUL
 // or at the field's end.
 template <std::size_t N>

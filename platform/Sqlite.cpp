@@ -121,6 +121,12 @@ bool SqliteStatement::columnIsNull(int column) const
 std::int64_t SqliteStatement::columnInt(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
 double SqliteStatement::columnDouble(int column) const { return stmt_ ? sqlite3_column_double(stmt_, column) : 0; }
 
+std::string SqliteStatement::columnName(int column) const
+{
+    const char* name = stmt_ ? sqlite3_column_name(stmt_, column) : nullptr;
+    return name ? std::string(name) : std::string();
+}
+
 std::string SqliteStatement::columnText(int column) const
 {
     if (!stmt_)

@@ -65,6 +65,7 @@ public:
     std::int64_t columnInt(int column) const;
     double columnDouble(int column) const;
     std::string columnText(int column) const;
+    std::string columnName(int column) const;
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

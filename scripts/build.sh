@@ -19,6 +19,8 @@ esac
 if command -v ccache >/dev/null 2>&1; then
   extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  # Debug info names the build folder; other checkouts still share the cache.
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 fi
 cmake -S . -B "build/$kind" -G Ninja "${extra[@]}" >/dev/null
 cmake --build "build/$kind" -j "$jobs" "${target[@]}"

@@ -99,7 +99,7 @@ EntityFile readEntityFile(const std::string& documentFolder, std::string_view en
     for (const std::string& n : names) local = existingName(local, n);
     result.path = local.string();
     const fs::path real = fs::canonical(local, ec);
-    if (ec) { result.error = "file not found"; return result; }
+    if (ec) { result.error = std::string(kEntityFileNotFound); return result; }
     if (!isInside(folder, real)) { result.error = "resolves outside the document folder"; return result; }
 
     // O_NONBLOCK: a FIFO or device must not hang the reader before fstat refuses it.

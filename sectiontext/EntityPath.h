@@ -11,6 +11,8 @@ namespace tamrin {
 
 inline constexpr std::size_t kMaxEntityPathLength = 240;
 inline constexpr std::size_t kMaxEntityFileSize = 16u << 20;
+// The error of a path that names nothing (other refusals say why).
+inline constexpr std::string_view kEntityFileNotFound = "file not found";
 
 struct EntityFile {
     bool ok = false;

@@ -192,6 +192,18 @@ public:
     StoreError pushSectionSettings(int slot);
     const std::string& projectPath(int slot) const { return this->slot(slot).path; }
 
+    // ---- legacy project import (RixPIOLegacyImport.cpp) ----
+    // Imports the list listPath (".prj", its ".res" beside it) into slot, made
+    // with kind 3. Every error releases the slot: -40 list missing or empty,
+    // -54 short read, -13 resource file unreadable, -12 a number above 99999.
+    StoreError importOldProject(int slot, const std::string& listPath);
+    // Reads the resource file; with a layout, its page-header description
+    // (when there is one) becomes that layout.
+    StoreError importOldResources(const std::string& resourcePath, HdrLayout* layout);
+    // Adds a section for every whole record; section files are looked for
+    // only inside listFolder.
+    StoreError PRJProcess(int slot, const std::string& listFolder, std::string_view records, const HdrLayout& layout);
+
     // ---- adding sections and walking them (RixPIOSections.cpp) ----
     StoreError addSection(int slot, const SectionEntry& entry, std::string_view sourcePath, codenum& code,
                           bool keepAsIs = false, std::string_view name = {}, const FormatSettings* format = nullptr,
