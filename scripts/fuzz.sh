@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS] [TARGET...]: builds the fuzz build (scripts/build.sh fuzz)
-# and runs each libFuzzer target (all of them when none is named) for SECONDS
-# (default 60), PARALLEL targets at a time (default 2), one process each.
+# fuzz.sh [SECONDS] [TARGET...]: installs what is missing, builds the fuzz build
+# (scripts/build.sh fuzz) and runs each libFuzzer target (all of them when none
+# is named) for SECONDS (default 60), PARALLEL targets at a time (default 2),
+# one process each.
 # Each target's corpus is build/fuzz/corpus/TARGET, seeded from fuzz/seeds/TARGET
 # and kept between runs; its log is build/fuzz/logs/TARGET.log and anything it
 # finds goes to build/fuzz/findings/TARGET/. FUZZ_FLAGS adds libFuzzer options
@@ -39,6 +40,7 @@ main() {
   cd "$(dirname "$0")/.."
   local seconds=${1:-60} parallel=${PARALLEL:-2} running=0 status=0 t f
   if [ $# -gt 0 ]; then shift; fi
+  scripts/deps.sh # clang and its sanitizer runtimes among them
   JOBS=${JOBS:-3} scripts/build.sh fuzz >/dev/null
   local targets=("$@")
   if [ ${#targets[@]} -eq 0 ]; then
