@@ -1,43 +1,29 @@
-// Converting a generated master file of many sections into stored line text
-// through the parse driver and the line-format writer.
+// Converting a generated master of many sections into stored line text
+// through the parse driver and the line-format writer, beside OpenSP merely
+// parsing and validating the same bytes:
+//     onsgmls -s -c data/sgml/catalog FILE.sgm
+// Both are timed by the processor time they use (onsgmls's as a child
+// process, start-up included), so a busy machine does not skew the
+// comparison. Throughput should be the same at both sizes: cost grows with
+// the master, not faster.
 #include "master/ParseDriver.h"
 #include "master/SGMLParser.h"
+#include "master/testing/GeneratedMaster.h"
+#include "master/testing/MasterValidator.h"
+#include "platform/PrivateTemp.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
-std::string generatedMaster(int sections)
-{
-    std::string s = "<!doctype rix><div ID=\"D09\"><header><no>09</no><title><eng>Finishes</eng></title></header>";
-    for (int k = 0; k < sections; ++k) {
-        char number[48];
-        std::snprintf(number, sizeof number, "09&nbsp;%02d&nbsp;%02d", k / 100 % 100, k % 100);
-        s += "<sect ID=\"S09\"><header><no>" + std::string(number) + "</no><title><eng>Generated Section " +
-             std::to_string(k) + "</eng><fr>Section g&eacute;n&eacute;r&eacute;e</fr></title></header><sectcon>"
-             "<aprvldt>2009-03-15</aprvldt>";
-        for (int part = 0; part < 3; ++part) {
-            s += part == 0 ? "<general>" : part == 1 ? "<products>" : "<execution>";
-            for (int p = 0; p < 4; ++p) {
-                s += "<para><title><eng>Paragraph title " + std::to_string(p) + "</eng><fr>Titre</fr></title>";
-                s += "<text><eng>Provide materials as specified, including all accessories required for a "
-                     "complete installation, and coordinate with other trades.</eng><fr>Fournir.</fr></text>";
-                s += "<SubPara><text><eng>Sub-paragraph text of moderate length for wrapping.</eng></text></SubPara>";
-                s += "</para>";
-            }
-            s += part == 0 ? "</general>" : part == 1 ? "</products>" : "</execution>";
-        }
-        s += "</sectcon></sect>";
-    }
-    return s + "</div>";
-}
-
 void BM_ConvertMasterSections(benchmark::State& state)
 {
-    const std::string sgml = generatedMaster(static_cast<int>(state.range(0)));
+    const std::string sgml = tamrin::testing::generatedMaster(static_cast<int>(state.range(0)));
     tamrin::SGMLParser parser;
     std::string out;
     for (auto _ : state) {
@@ -48,6 +34,46 @@ void BM_ConvertMasterSections(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
 }
-BENCHMARK(BM_ConvertMasterSections)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// User and system time of the finished child processes so far.
+double childProcessorSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// The generated master in a file of the process's private folder.
+std::string writeMasterFile(const std::string& sgml)
+{
+    const tamrin::TempFile f = tamrin::createTempFile("bench", ".sgm");
+    if (f.path.empty()) return {};
+    const bool written = ::write(f.fd, sgml.data(), sgml.size()) == static_cast<ssize_t>(sgml.size());
+    ::close(f.fd);
+    return written ? f.path : std::string();
+}
+
+void BM_OnsgmlsMasterSections(benchmark::State& state)
+{
+    const std::string sgml = tamrin::testing::generatedMaster(static_cast<int>(state.range(0)));
+    const std::string file = writeMasterFile(sgml);
+    if (file.empty() || tamrin::testing::onsgmlsPath().empty()) {
+        state.SkipWithError("no temporary file or no onsgmls");
+        return;
+    }
+    for (auto _ : state) {
+        const double before = childProcessorSeconds();
+        const tamrin::testing::ValidationResult r = tamrin::testing::validateMaster(file);
+        state.SetIterationTime(childProcessorSeconds() - before);
+        if (!r.started || r.exitCode != 0 || !r.output.empty()) {
+            state.SkipWithError("onsgmls did not accept the generated master");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
+}
+BENCHMARK(BM_OnsgmlsMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

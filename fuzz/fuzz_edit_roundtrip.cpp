@@ -2,10 +2,10 @@
 // stored as the new version (or refused) and read back without harm.
 #include "platform/AppSingletons.h"
 #include "platform/PrivateTemp.h"
-#include "sectiontext/FileUtils.h"
 #include "store/ChkPoint.h"
 #include "store/RixPIO.h"
 #include "store/SectionEntryText.h"
+#include "store/testing/EditorSaves.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (store.createSectionEditFile(code, file, 0, 1) != err::Ok)
         std::abort();
     const std::string edited(reinterpret_cast<const char*>(data), size);
-    if (writeBufferToFile(file, edited, openflag::modeCreate | openflag::modeWrite) != err::Ok)
+    if (!fakes::editorWritesInPlace(file, edited))
         std::abort();
     codenum fresh = kNoSection;
     const StoreError rc = store.closeSection(code, fresh, false, false);

@@ -2,7 +2,6 @@
 // then a random section head (line format or SGML) read, rendered and rebuilt.
 #include "sectiontext/ByteCodec.h"
 #include "store/HDRUtils.h"
-#include "store/CopySectionRecords.h"
 #include "store/SectionRecords.h"
 
 #include <cstddef>

@@ -79,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const StoreError rc = store.loadProject(1);
     if (rc != err::Ok && rc != err::SectionDataErrors)
         return 0;
+    // A partly read project is read-only; writing it anyway keeps the
+    // writers fuzzed over the tables such a load leaves behind.
+    store.slot(1).openMode = ProjectSlot::kSharedWrite;
     exercise(store, chk, 1);
     return 0;
 }

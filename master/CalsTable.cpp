@@ -62,7 +62,8 @@ struct LaidOut {
 
 LaidOut layOut(Tag& e, int language)
 {
-    LineRecord work(LayoutEngine::kAdvanceCells);
+    BorrowedRecord borrowed(e.parser().engine());
+    LineRecord& work = borrowed.record();
     layoutIntoBuffer(e, work, language, headerOnlyCallback);
     LaidOut r;
     std::string s = recordText(work);

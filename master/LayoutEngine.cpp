@@ -208,6 +208,7 @@ void LayoutEngine::layoutCells(std::vector<AttrCell>& cells, int i, const Output
         if (line_->count == 0) {
             state_.start = kColumnZero - state_.textOffset - state_.leftIndent;
             state_.lineFill = state_.fill;
+            state_.labelOnLine = false;
             while (i <= last && isBreakChar(at(i).ch)) ++i;
             if (i <= last && static_cast<unsigned char>(at(i).ch) == kSoftFiller) ++i;
         } else {
@@ -228,6 +229,11 @@ void LayoutEngine::layoutCells(std::vector<AttrCell>& cells, int i, const Output
 
         int available = state_.lineWidth - state_.rightIndent - state_.leftIndent;
         if (state_.hangWidth <= 0) available -= state_.textOffset;
+        // Text that continues on a label line starts where the label does: a
+        // label set in from the text (a list term) must not push it past the
+        // right margin.
+        if (state_.labelOnLine)
+            available = std::min(available, state_.lineWidth - state_.rightIndent - (kColumnZero - state_.start));
         available = std::min(available, line_->capacity());
 
         // A word split over two pieces is kept whole: the part already on the
@@ -421,6 +427,7 @@ bool LayoutEngine::layoutOneLabelLine()
 
     state_.start = state_.labelCentre ? kColumnZero - (width - line_->count) / 2 - state_.labelLeft
                                       : kColumnZero - state_.labelIndent - state_.labelLeft;
+    state_.labelOnLine = true;
     if (state_.hangWidth == 0 && !state_.labelCentre) {
         state_.lineFill = state_.labelFill;
     } else {

@@ -103,6 +103,7 @@ private:
         int labelCentre = 0, labelIndent = 0, labelFill = ' ';
         int hangWidth = 0;
         int labelLines = 0;
+        bool labelOnLine = false; // the current line was opened by a label line
     };
     struct Saved {
         State state;

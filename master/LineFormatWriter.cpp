@@ -151,9 +151,9 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
         writePlainCells(line, n);
         return 1;
     }
-    if (chars_.size() < static_cast<std::size_t>(n)) {
-        chars_.resize(static_cast<std::size_t>(n));
-        attrs_.resize(static_cast<std::size_t>(n));
+    if (chars_.size() < static_cast<std::size_t>(n) || attrs_.size() < static_cast<std::size_t>(n)) {
+        chars_.resize(std::max(chars_.size(), static_cast<std::size_t>(n)));
+        attrs_.resize(std::max(attrs_.size(), static_cast<std::size_t>(n)));
     }
     for (int i = 0; i < n; ++i) {
         chars_[static_cast<std::size_t>(i)] = line[i].ch;

@@ -132,7 +132,8 @@ void setTermLabel(SGMLParser& parser, Tag& term, LineRecord& scratch, int bit, i
 void Dlst::outputTo(int language, const OutputCallback& cb)
 {
     LayoutEngine& engine = parser_->engine();
-    LineRecord scratch(LayoutEngine::kAdvanceCells);
+    BorrowedRecord borrowed(engine);
+    LineRecord& scratch = borrowed.record();
     closeTwice(engine, cb);
     engine.push();
     int starts = 0;
@@ -193,7 +194,11 @@ void Dlst::outputTo(int language, const OutputCallback& cb)
                 pd.labelIndent = -1;
                 pd.labelFill = ' ';
                 setTermLabel(*parser_, t, scratch, 0x80, language, cb);
+                // The centred heading stands on its own line, with a line
+                // after it, as the revision-list title does; the first
+                // reference would otherwise run on from the centred heading.
                 engine.closeParagraph(cb);
+                engine.closeParagraphSpaced(cb);
                 ParaDef& next = engine.current();
                 next.labelIndent = 0;
                 next.labelFill = ' ';
@@ -298,11 +303,9 @@ Refph::Refph(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, 
 namespace {
 
 // The reference's text as it would be laid out, cut to `cells` cells.
-std::string renderedText(Tag& t, int language, std::size_t cells)
+std::string referenceText(Tag& t, int language, std::size_t cells)
 {
-    LineRecord scratch(LayoutEngine::kAdvanceCells);
-    layoutIntoBuffer(t, scratch, language == 1 ? 1 : 0, headerOnlyCallback);
-    std::string text = recordText(scratch);
+    std::string text = renderedText(t, language == 1 ? 1 : 0);
     if (text.size() > cells) text.resize(cells);
     return text;
 }
@@ -321,7 +324,7 @@ void Refph::captureSectionReference(Para& p, Tag& t)
     if (!t.findAttribute("RID", rid)) return;
     p.setReferencePending(true);
     constexpr std::size_t kReadCells = 40, kNumberChars = 14;
-    std::string key = renderedText(t, p.readingLanguage(), kReadCells);
+    std::string key = referenceText(t, p.readingLanguage(), kReadCells);
     trimByte(key, ' ', true);
     if (key.size() > kNumberChars) return;
     trimByte(key, '\xB6', false);
@@ -346,7 +349,7 @@ void Refph::captureStandard(Para& p, Tag& t)
         return;
     }
     constexpr std::size_t kDesignationCells = 84;
-    const std::string text = renderedText(t, mode, kDesignationCells);
+    const std::string text = referenceText(t, mode, kDesignationCells);
     std::string formatted;
     if (text.empty() || !checkStandardDesignation(formatted, text, idref)) return;
     trimByte(formatted, '\xB6', true);
@@ -376,9 +379,7 @@ void Refph::emit(int language, const OutputCallback* cb, const WordApiCallback* 
         // The designation is put out in its formatted form; when its
         // organisation or prefix is not recognised it is put out as written
         // rather than dropped.
-        LineRecord scratch(LayoutEngine::kAdvanceCells);
-        layoutIntoBuffer(*t, scratch, language, headerOnlyCallback);
-        std::string text = recordText(scratch);
+        std::string text = renderedText(*t, language);
         std::string idref, formatted;
         if (t->findAttribute("IDREF", idref) && checkStandardDesignation(formatted, text, idref)) text = formatted;
         if (text.empty()) break;

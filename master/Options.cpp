@@ -81,7 +81,8 @@ void Options::layoutOptions(int language, const OutputCallback* cb, const WordAp
     };
     put("[");
     if (children_) {
-        LineRecord scratch(LayoutEngine::kAdvanceCells);
+        BorrowedRecord borrowed(engine);
+        LineRecord& scratch = borrowed.record();
         const std::size_t count = children_->size();
         for (std::size_t k = 0; k < count; ++k) {
             TreeChild& child = (*children_)[k];

@@ -177,10 +177,13 @@ namespace {
 // copies outlive the section's tree, so their links into it are dropped.
 void addToSummaries(SGMLParser& parser, const SectionReferenceMaps& maps)
 {
+    // Only the new copies are touched: the summaries grow over the whole
+    // master, and walking them per section made conversion quadratic.
     const auto add = [](const CMapStringToElement& map, SRSummary& summary) {
-        const std::size_t before = summary.items.size();
-        map.copySortedInto(summary);
-        if (summary.items.size() != before) summary.forgetElements();
+        SRSummary copies;
+        map.copySortedInto(copies);
+        copies.forgetElements();
+        summary.add(std::move(copies));
     };
     add(maps.standards, parser.standardsSummary());
     add(*maps.referenceMap(0), parser.referenceSummary(0));

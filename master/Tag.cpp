@@ -279,6 +279,26 @@ std::string recordText(const LineRecord& record)
     return s;
 }
 
+std::string laidOutText(Tag& element, int language)
+{
+    BorrowedRecord scratch(element.parser().engine());
+    layoutIntoBuffer(element, scratch.record(), language, headerOnlyCallback);
+    return recordText(scratch.record());
+}
+
+std::string renderedText(Tag& element, int language)
+{
+    // Far shorter than the 640-cell record less any right indent: it fits on one line.
+    constexpr std::size_t kOneLine = 400;
+    const BackList* c = element.children();
+    if (!c || c->size() != 1 || !c->front().isText() || c->front().text->view().size() > kOneLine)
+        return laidOutText(element, language);
+    std::string_view v = c->front().text->view();
+    while (!v.empty() && (v.front() == ' ' || static_cast<unsigned char>(v.front()) == 0xFA)) v.remove_prefix(1);
+    if (!v.empty() && static_cast<unsigned char>(v.front()) == LayoutEngine::kSoftFiller) v.remove_prefix(1);
+    return std::string(v);
+}
+
 namespace {
 
 bool collect(Tag& e, int filter, int depth, int container, bool takeOut, std::unique_ptr<Text>& found)

@@ -167,6 +167,12 @@ void layoutIntoBuffer(Tag& element, LineRecord& target, int language, const Outp
 void layoutIntoBuffer(SGMLParser& parser, const Text& text, LineRecord& target, const OutputCallback& cb);
 // The cells of a rendered record as text.
 std::string recordText(const LineRecord& record);
+// An element's output laid out on one line of a lent record, as text.
+std::string laidOutText(Tag& element, int language);
+// The same text; an element whose one child is a short text (a reference's
+// number or designation) is read without running the layout, which would
+// only drop the text's leading blanks and one soft filler.
+std::string renderedText(Tag& element, int language);
 
 // The first run of character data below an element: filter 0 takes a run at
 // any level within `depth`, otherwise only a run directly inside an element

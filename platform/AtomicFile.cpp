@@ -33,21 +33,20 @@ std::string randomSuffix()
     return s;
 }
 
-bool writeAll(int fd, std::string_view bytes)
+} // namespace
+
+bool writeAllToFd(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
-        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
-
-} // namespace
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {
@@ -84,7 +83,7 @@ bool AtomicFile::write(std::string_view bytes)
 {
     if (!ok())
         return false;
-    if (!writeAll(fd_, bytes))
+    if (!writeAllToFd(fd_, bytes))
         error_ = errno ? errno : EIO;
     return error_ == 0;
 }

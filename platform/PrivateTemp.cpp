@@ -1,10 +1,14 @@
 #include "platform/PrivateTemp.h"
 
+#include "platform/RecoveryFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <cstdio>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -12,8 +16,9 @@
 namespace tamrin {
 namespace {
 
-class PrivateFolder {
-public:
+// The folder and the files kept from it. Never freed: destructors of other
+// static objects may still ask for it after the folder was cleaned up.
+struct PrivateFolder {
     PrivateFolder()
     {
         const char* base = std::getenv("TMPDIR");
@@ -27,17 +32,51 @@ public:
             path = buf.data();
         owner = ::getpid();
     }
-    ~PrivateFolder()
+    // At exit: kept files go to the recovery folder, the rest with the folder.
+    void cleanUp()
     {
+        const std::lock_guard<std::mutex> hold(keptLock);
+        cleanedUp = true;
         // A forked child must not remove its parent's folder.
-        if (!path.empty() && owner == ::getpid()) {
+        if (path.empty() || owner != ::getpid())
+            return;
+        // Static objects may be gone by now: standard error is what is left
+        // to name the files kept.
+        bool allMoved = true;
+        for (const std::string& file : kept) {
+            const std::string moved = moveToRecoveryFolder(file);
+            if (!moved.empty()) {
+                std::fprintf(stderr, "tamrin: an edit not taken back is kept in %s\n", moved.c_str());
+            } else if (std::error_code ec; std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+                std::fprintf(stderr, "tamrin: an edit not taken back is kept in %s\n", file.c_str());
+                allMoved = false;
+            }
+        }
+        kept.clear();
+        if (allMoved) {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
         }
     }
     std::string path;
     pid_t owner;
+    std::mutex keptLock;
+    std::set<std::string> kept;
+    bool cleanedUp = false;
 };
+
+struct CleanUpAtExit {
+    explicit CleanUpAtExit(PrivateFolder& f) : folder(f) {}
+    ~CleanUpAtExit() { folder.cleanUp(); }
+    PrivateFolder& folder;
+};
+
+PrivateFolder& folderObject()
+{
+    static PrivateFolder* const folder = new PrivateFolder;
+    static CleanUpAtExit cleanUp(*folder);
+    return *folder;
+}
 
 bool isSafeChar(unsigned char c)
 {
@@ -58,10 +97,35 @@ std::string mapToSafe(std::string_view text, std::size_t maxLength)
 
 } // namespace
 
-const std::string& privateTempFolder()
+const std::string& privateTempFolder() { return folderObject().path; }
+
+void keepAtExit(const std::string& path)
 {
-    static PrivateFolder folder;
-    return folder.path;
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    if (!folder.cleanedUp)
+        folder.kept.insert(path);
+}
+
+void releaseAtExit(const std::string& path)
+{
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    folder.kept.erase(path);
+}
+
+bool privateFolderCleanedUp()
+{
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    return folder.cleanedUp;
+}
+
+bool isKeptAtExit(const std::string& path)
+{
+    PrivateFolder& folder = folderObject();
+    const std::lock_guard<std::mutex> hold(folder.keptLock);
+    return folder.kept.count(path) != 0;
 }
 
 std::string safeFileNameComponent(std::string_view text, std::size_t maxLength)

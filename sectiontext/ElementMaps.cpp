@@ -47,12 +47,6 @@ std::unique_ptr<ItemElement> CMapStringToElement::copyElement(const ItemElement&
     return nullptr;
 }
 
-int CMapStringToElement::compareBytes(std::string_view a, std::string_view b)
-{
-    const int c = a.compare(b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
 void CMapStringToElement::insertSorted(std::vector<std::unique_ptr<ItemElement>>& list,
                                        std::unique_ptr<ItemElement> item) const
 {
@@ -63,13 +57,74 @@ void CMapStringToElement::insertSorted(std::vector<std::unique_ptr<ItemElement>>
 
 void CMapStringToElement::copySortedInto(ItemSummary& summary) const
 {
+    SummaryItems::List run;
+    run.reserve(entries_.size());
     for (const auto& [key, item] : entries_) {
         std::unique_ptr<ItemElement> copy = copyElement(*item);
         if (!copy) continue;
         if (copy->firstPart == 1) ++summary.firstCounter;
         summary.secondCounter += copy->occurrenceCount - 1;
-        insertSorted(summary.items, std::move(copy));
+        run.push_back(std::move(copy));
     }
+    // Stable: items that compare equal keep the map's order, as one by one
+    // insertion after the equal ones already listed would.
+    std::stable_sort(run.begin(), run.end(), [this](const auto& a, const auto& b) { return compareElements(*a, *b) < 0; });
+    summary.items.fileRun(std::move(run));
+}
+
+int compareItemTexts(const ItemElement& a, const ItemElement& b)
+{
+    const int c = a.compareText().compare(b.compareText());
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+void SummaryItems::fileRun(List run)
+{
+    if (items_.empty()) items_.reserve(run.size());
+    for (auto& item : run) items_.push_back(std::move(item));
+}
+
+void SummaryItems::push_back(std::unique_ptr<ItemElement> item)
+{
+    settled();
+    items_.push_back(std::move(item));
+    sorted_ = items_.size();
+}
+
+SummaryItems::List SummaryItems::take()
+{
+    settled();
+    List taken = std::move(items_);
+    clear();
+    return taken;
+}
+
+void SummaryItems::clear()
+{
+    items_.clear();
+    sorted_ = 0;
+}
+
+const SummaryItems::List& SummaryItems::settled() const
+{
+    if (sorted_ == items_.size()) return items_;
+    const auto less = [](const auto& a, const auto& b) { return compareItemTexts(*a, *b) < 0; };
+    // The filed runs are each sorted and stable sorting keeps them in filing
+    // order among equals; the merge then puts them after the equal items
+    // already merged.
+    const auto mid = items_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    std::stable_sort(mid, items_.end(), less);
+    std::inplace_merge(items_.begin(), mid, items_.end(), less);
+    sorted_ = items_.size();
+    return items_;
+}
+
+void ItemSummary::add(ItemSummary&& other)
+{
+    firstCounter += other.firstCounter;
+    secondCounter += other.secondCounter;
+    items.fileRun(other.items.take());
+    other.firstCounter = other.secondCounter = 0;
 }
 
 } // namespace tamrin

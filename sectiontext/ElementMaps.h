@@ -13,12 +13,50 @@
 
 namespace tamrin {
 
+// The ordering every item map uses: compareText() byte by byte as unsigned
+// characters, shorter first; -1, 0 or 1.
+int compareItemTexts(const ItemElement& a, const ItemElement& b);
+
+// The items of a summary in the maps' order (compareItemTexts), equal items
+// in the order they were filed. Filing appends a sorted run in constant time
+// per item; the runs are merged once, when the items are next read, so a
+// summary that grows over a whole master costs n log n, not n squared.
+class SummaryItems {
+public:
+    using List = std::vector<std::unique_ptr<ItemElement>>;
+
+    // Files a run already sorted in the maps' order.
+    void fileRun(List run);
+    // Appends one item at the tail, in no particular order.
+    void push_back(std::unique_ptr<ItemElement> item);
+    void clear();
+    // Moves the items out, merged, leaving this empty.
+    List take();
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    const std::unique_ptr<ItemElement>& operator[](std::size_t i) const { return settled()[i]; }
+    const std::unique_ptr<ItemElement>& front() const { return settled().front(); }
+    const std::unique_ptr<ItemElement>& back() const { return settled().back(); }
+    List::const_iterator begin() const { return settled().begin(); }
+    List::const_iterator end() const { return settled().end(); }
+
+private:
+    const List& settled() const;
+
+    mutable List items_;
+    mutable std::size_t sorted_ = 0; // items_[0, sorted_) are merged; the rest are filed runs
+};
+
 // Items copied out of a map in sorted order, with the two counters that the
 // section summaries show. It owns its items.
 struct ItemSummary {
     int firstCounter = 0;  // copied items found first in PART 1
     int secondCounter = 0; // their occurrences beyond the first
-    std::vector<std::unique_ptr<ItemElement>> items;
+    SummaryItems items;
+
+    // Adds the other's counters and files its items after this summary's equal ones.
+    void add(ItemSummary&& other);
 };
 
 class CMapStringToElement {
@@ -42,7 +80,8 @@ public:
 
     // Every item's key once, ascending by unsigned bytes.
     std::vector<std::string> getSortedKeys() const;
-    // -1, 0 or 1; the base does not order items.
+    // -1, 0 or 1; the base does not order items. Maps that copy items into
+    // summaries order them by compareItemTexts.
     virtual int compareElements(const ItemElement& a, const ItemElement& b) const;
     // A deep copy of an item of this map's kind; null for any other item.
     virtual std::unique_ptr<ItemElement> copyElement(const ItemElement& item) const;
@@ -52,9 +91,6 @@ public:
 
     std::uint16_t getTag() const { return tag_; }
     void setTag(std::uint16_t tag) { tag_ = tag; }
-
-protected:
-    static int compareBytes(std::string_view a, std::string_view b);
 
 private:
     Entries entries_;
@@ -69,7 +105,7 @@ public:
 
     int compareElements(const ItemElement& a, const ItemElement& b) const override
     {
-        return compareBytes(a.compareText(), b.compareText());
+        return compareItemTexts(a, b);
     }
 
     std::unique_ptr<ItemElement> copyElement(const ItemElement& item) const override

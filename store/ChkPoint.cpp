@@ -30,6 +30,8 @@ CodeRange appendedCodes(const UndoRedoInfo& cp)
     return r;
 }
 
+int codeCount(const CodeRange& r) { return r.empty() ? 0 : r.last - r.first + 1; }
+
 std::uint64_t groupBits(const CodeRange& r)
 {
     std::uint64_t bits = 0;
@@ -123,7 +125,7 @@ int ChkPoint::beginCheckpoint(int slot, CommandId id, int value)
     }
     UndoRedoInfo cp;
     cp.command = static_cast<std::uint8_t>(id);
-    cp.count = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+    cp.count = static_cast<std::uint32_t>(std::max(value, 0));
     cp.startCode = store_.lastSectionCode(slot);
     cp.endCode = kNoCode;
     cp.startCountMask = store_.countChangedMask(slot);
@@ -149,8 +151,14 @@ bool ChkPoint::commitCheckpoint(int slot, int position, int count)
         return true;
     }
     UndoRedoInfo& cp = s.history->back();
-    cp.count = static_cast<std::uint8_t>(std::clamp(count, 0, 255));
     cp.endCode = store_.lastSectionCode(slot);
+    if (count < 0 || codeCount(appendedCodes(cp)) != count) {
+        // Undo takes out exactly `count` sections from the end: with any
+        // other number it would leave or remove sections it should not.
+        trimHistory(slot, -1);
+        return false;
+    }
+    cp.count = static_cast<std::uint32_t>(count);
     cp.countMask = store_.countChangedMask(slot) ^ cp.startCountMask;
     cp.linkMask = store_.linkChangedMask(slot) ^ cp.startLinkMask;
     s.pending = 0;
@@ -233,7 +241,7 @@ CommandId ChkPoint::doUndoLast(int slot, PFileViewers* views)
     if (!s.history || s.pending || static_cast<std::size_t>(s.undoPosition) >= s.history->size())
         return 0;
     UndoRedoInfo& cp = (*s.history)[s.history->size() - static_cast<std::size_t>(s.undoPosition) - 1];
-    const int n = cp.count;
+    const int n = static_cast<int>(cp.count);
     // Check before dropping anything: a half-done undo would leave the
     // counts and the history disagreeing.
     if (store_.sectionsInUse(slot) < n || (n > 0 && store_.lastSectionCode(slot) != cp.endCode))
@@ -264,7 +272,7 @@ CommandId ChkPoint::doRedoLast(int slot, PFileViewers* views)
     if (!s.history || s.pending || s.undoPosition <= 0)
         return 0;
     UndoRedoInfo& cp = (*s.history)[s.history->size() - static_cast<std::size_t>(s.undoPosition)];
-    const int n = cp.count;
+    const int n = static_cast<int>(cp.count);
     if (store_.sectionsRestorable(slot) < n || (n > 0 && store_.lastSectionCode(slot) != cp.startCode))
         return 0;
     CodenumArray restored(static_cast<std::size_t>(n));

@@ -25,7 +25,9 @@ struct UndoRedoInfo {
     static constexpr std::uint8_t kReplacesSections = 0x08;
 
     std::uint8_t command = 0;
-    std::uint8_t count = 0;  // value given at begin; at commit the sections appended
+    // Value given at begin; at commit the sections appended. A command may
+    // append every record a project can hold, far more than a byte counts.
+    std::uint32_t count = 0;
     std::uint8_t flags = 0;
     std::uint8_t saved = 0;  // the project file holds the state after this checkpoint
     std::uint16_t startCode = 0x8000;
@@ -69,6 +71,9 @@ public:
 
     // Returns the new checkpoint's position in the history, -1 when one is pending.
     int beginCheckpoint(int slot, CommandId id, int value);
+    // False when nothing is pending, or when count is not the number of
+    // sections appended since begin: that command could not be undone, so
+    // its checkpoint and the history before it are dropped.
     bool commitCheckpoint(int slot, int position, int count);
     bool discardCheckpoint(int slot);
     // Removes the newest n checkpoints; -1 removes all, the history and the pending id.

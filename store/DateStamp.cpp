@@ -38,6 +38,15 @@ bool DateStamp::empty() const
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
 }
 
+bool DateStamp::setLocalTime(std::time_t t)
+{
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return false;
+    set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return true;
+}
+
 void DateStamp::set(int year, int month, int day, int hours, int minutes, int seconds)
 {
     bytes.fill(0);

@@ -4,6 +4,7 @@
 #include "sectiontext/ByteCodec.h"
 
 #include <array>
+#include <ctime>
 #include <string_view>
 
 namespace tamrin {
@@ -16,6 +17,8 @@ struct DateStamp {
     bool empty() const;
     void clear() { bytes.fill(0); }
     void set(int year, int month, int day, int hours, int minutes, int seconds);
+    // The local date and time of t; false (nothing changed) when it has none.
+    bool setLocalTime(std::time_t t);
     std::string_view dateText() const;
     std::string_view timeText() const;
 

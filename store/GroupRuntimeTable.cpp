@@ -1,7 +1,5 @@
 #include "store/GroupRuntimeTable.h"
 
-#include <filesystem>
-
 namespace tamrin {
 
 GroupRuntimeTable::GroupRuntimeTable()
@@ -13,15 +11,13 @@ GroupRuntimeTable::GroupRuntimeTable()
     pageCount.fill(kUnknownPages);
 }
 
-// Working files of sections still handed to an editor go with the project.
+// An edit still open when its project is let go holds work the user has not
+// taken back: its working file is kept, never deleted.
 GroupRuntimeTable::~GroupRuntimeTable()
 {
-    for (const OpenSection& section : open) {
-        if (section.textIsWorkingFile && section.text && !section.text->empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(*section.text, ignored);
-        }
-    }
+    for (const OpenSection& section : open)
+        if (section.textIsWorkingFile && section.text && !section.text->empty())
+            keepWorkingFileOfOpenEdit(*section.text);
 }
 
 void GroupRuntimeTable::resetChain(int item)

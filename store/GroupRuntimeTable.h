@@ -4,6 +4,7 @@
 #include "sectiontext/FormatSettings.h"
 #include "sectiontext/HdrLayout.h"
 #include "store/Codenum.h"
+#include "store/WorkingFile.h"
 
 #include <array>
 #include <cstdint>
@@ -21,9 +22,11 @@ struct OpenSection {
     std::unique_ptr<HdrLayout> layout;
     std::unique_ptr<FormatSettings> format;
     // The open text, or the path of the section's working file when
-    // textIsWorkingFile is set (that file is deleted with the project).
+    // textIsWorkingFile is set (kept when the project lets go of it while the
+    // edit is open).
     std::optional<std::string> text;
     bool textIsWorkingFile = false;
+    FileIdentity workingFile; // the working file as made
     std::uint32_t length = 0;
     std::optional<std::string> name;
     std::uint32_t lastWord = 0;

@@ -88,6 +88,9 @@ public:
     // program's folder. lineMarks: the lines of one item are joined with line
     // marks instead of blanks.
     bool readSectionFileHeader(const std::string& path, bool templateFlag, FormatLine* formatLine);
+    // The same over the file's text already read (only its head is looked at).
+    bool parseSectionFileHeader(const std::string& path, std::string_view fileText, bool templateFlag,
+                                FormatLine* formatLine);
     bool parseSectionHeader(const std::string& path, std::string_view text, SectionFormat sectionFormat,
                             bool lineMarks, bool templateFlag);
     // The header of an imported document: columns split at "\tab" marks,

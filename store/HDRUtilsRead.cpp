@@ -70,12 +70,21 @@ std::string programFolder()
 bool HDRUtils::readSectionFileHeader(const std::string& path, bool templateFlag, FormatLine* formatLine)
 {
     std::string buffer;
-    if (readFileIntoBuffer(path, buffer, kHeaderReadBytes) != err::Ok || buffer.size() < kMinSectionBytes)
+    if (readFileIntoBuffer(path, buffer, kHeaderReadBytes) != err::Ok)
         return false;
-    if (!parseSectionHeader(path, buffer, sectionformat::Unknown, false, templateFlag))
+    return parseSectionFileHeader(path, buffer, templateFlag, formatLine);
+}
+
+bool HDRUtils::parseSectionFileHeader(const std::string& path, std::string_view fileText, bool templateFlag,
+                                      FormatLine* formatLine)
+{
+    const std::string_view head = fileText.substr(0, kHeaderReadBytes);
+    if (head.size() < kMinSectionBytes)
+        return false;
+    if (!parseSectionHeader(path, head, sectionformat::Unknown, false, templateFlag))
         return false;
     if (formatLine && format == sectionformat::LineFormat)
-        parseFormatLine(*formatLine, buffer);
+        parseFormatLine(*formatLine, head);
     return true;
 }
 

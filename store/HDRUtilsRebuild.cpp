@@ -4,7 +4,7 @@
 
 #include "platform/FixedField.h"
 #include "store/HeaderRecord.h"
-#include "store/CopySectionRecords.h"
+#include "store/SectionRecords.h"
 
 #include <algorithm>
 

@@ -36,21 +36,9 @@ bool takeHeaderRecord(std::string_view text, std::size_t& pos, HeaderRecord& rec
     record.kind = static_cast<unsigned char>(text[pos]);
     std::size_t cut = 0;
     const std::size_t lineFeed = nextLineEnd(text, pos, cut);
-    std::size_t end = 0; // one past the last text byte
-    if (lineFeed == std::string_view::npos) {
-        record.next = text.size();
-        end = text.size();
-        if (end - pos > kRecordSearchBytes) {
-            std::size_t c = pos + kRecordSearchBytes - 1;
-            while (c > pos && text[c] == ' ')
-                --c;
-            end = c + 1;
-        }
-    } else {
-        record.next = lineFeed + 1;
-        record.endsWithLineFeed = true;
-        end = cut == lineFeed ? lineFeed : cut + 1;
-    }
+    record.endsWithLineFeed = lineFeed != std::string_view::npos;
+    record.next = record.endsWithLineFeed ? lineFeed + 1 : text.size();
+    std::size_t end = cut == lineFeed ? lineFeed : cut + 1; // one past the last text byte
     const bool atLineEnd = end == lineFeed || (lineFeed == std::string_view::npos && end == text.size());
     if (end > pos + 1 && atLineEnd && text[end - 1] == '\r')
         --end;

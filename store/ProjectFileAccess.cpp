@@ -108,16 +108,16 @@ StoreError createTemporaryProjectFile(LockedFile& file, std::string& path)
 
 StoreError createProjectFileAt(const std::string& path, LockedFile& file)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    // O_EXCL: whatever already has this name (a file, a link, a FIFO) is
+    // left as it is, so a later discard can only ever remove our own file.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return err::OpenFailed;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || lockFile(fd, LockKind::Exclusive, false) != 0 ||
-        ::ftruncate(fd, 0) != 0) {
+    if (lockFile(fd, LockKind::Exclusive, false) != 0) {
         ::close(fd);
+        ::unlink(path.c_str());
         return err::OpenFailed;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.adopt(fd);
     return err::Ok;
 }

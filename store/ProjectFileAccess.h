@@ -31,8 +31,8 @@ StoreError openProjectFileForWriting(const std::string& path, LockedFile& file);
 // private temporary folder; -48 when none can be made.
 StoreError createTemporaryProjectFile(LockedFile& file, std::string& path);
 
-// Creates (or truncates) the project file at path, under the writer's lock;
-// -48 when it cannot be made or another writer holds it.
+// Creates a new project file at path, under the writer's lock. A path that
+// already names anything is refused: -48, and nothing there is touched.
 StoreError createProjectFileAt(const std::string& path, LockedFile& file);
 
 // A new file written beside `target` and renamed over it only once complete,

@@ -45,9 +45,8 @@ void RixPIO::occupySlot(int n, std::unique_ptr<ProjectFile> file, std::string pa
 
 void RixPIO::releaseSlot(int n)
 {
-    // Resetting the slot frees the header, the section table (and with it
-    // the working files of sections handed to an editor), the event list and
-    // the file.
+    // Resetting the slot frees the header, the section table (keeping the
+    // working files of edits not taken back), the event list and the file.
     slot(n) = ProjectSlot{};
     if (releaseHook_)
         releaseHook_(n);
@@ -147,6 +146,7 @@ void RixPIO::freeOpenSectionBuffers(codenum code, bool keepCopies)
     open.text.reset();
     open.length = 0;
     open.textIsWorkingFile = false;
+    open.workingFile = {};
     open.lastWord = 0;
     open.name.reset();
     if (!keepCopies) {

@@ -7,6 +7,7 @@
 // a codenum must name a loaded group. Codes that come from outside (an
 // editing-session index file, a tool's argument) are checked with
 // isValidCode first.
+#include "platform/PrivateTemp.h"
 #include "platform/StoreError.h"
 #include "sectiontext/FormatLine.h"
 #include "sectiontext/HdrTexts.h"
@@ -19,6 +20,7 @@
 #include "store/SectAttrFilter.h"
 #include "store/SectionNumber.h"
 #include "store/SectionTextRecord.h"
+#include "store/WorkingFile.h"
 
 #include <array>
 #include <ctime>
@@ -62,6 +64,7 @@ public:
 
     using TraceHook = std::function<void(int slot, int kind, const char* tag)>;
     using ReleaseHook = std::function<void(int slot)>;
+    using FileHook = std::function<std::unique_ptr<ProjectFile>(std::unique_ptr<ProjectFile>)>;
 
     RixPIO();
     ~RixPIO();
@@ -79,13 +82,20 @@ public:
     // saved end at the file's length.
     void occupySlot(int n, std::unique_ptr<ProjectFile> file, std::string path, int openMode,
                     std::int32_t kind = 0, std::uint8_t language = 0);
-    // Frees everything the slot owns (working files of sections handed to an
-    // editor are deleted) and runs the release hook.
+    // Frees everything the slot owns (the working file of an edit not taken
+    // back is kept in the recovery folder) and runs the release hook.
     void releaseSlot(int n);
     // Called for every released slot (the checkpoint store drops its history).
     void setReleaseHook(ReleaseHook hook) { releaseHook_ = std::move(hook); }
+    // Makes a working file under a fresh name (createTempFile); tests put in
+    // their own to force the names the store must not share.
+    using WorkingFileMaker = std::function<TempFile(std::string_view prefix, std::string_view suffix)>;
+    void setWorkingFileMaker(WorkingFileMaker maker) { workingFileMaker_ = std::move(maker); }
     // Called before every change of project data.
     void setTraceHook(TraceHook hook) { traceHook_ = std::move(hook); }
+    // Wraps the file Save As writes the new project through, before it is
+    // renamed into place (tests make writes fail part-way with it).
+    void setStagedFileHook(FileHook hook) { stagedFileHook_ = std::move(hook); }
     void trace(int slot, int kind, const char* tag) const
     {
         if (traceHook_)
@@ -263,6 +273,9 @@ public:
     // language 0 English, 1 French. True when the header was parsed; the
     // entry, when given, then takes the number, date, title and language.
     bool readHeaderIntoEntry(int language, const std::string& path, const HdrLayout& layout, SectionEntry* entry);
+    // The same over the file's text already read.
+    bool readHeaderIntoEntry(int language, const std::string& path, std::string_view fileText, const HdrLayout& layout,
+                             SectionEntry* entry);
     bool parseHeaderIntoEntry(int language, std::string_view text, const HdrLayout& layout, SectionEntry& entry);
     void adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat);
     // Rewrites the header of the section's open text with the project's
@@ -365,8 +378,15 @@ private:
     // Writes the project's header into text (through the section's open
     // fields, which are put back); used receives the layout on success.
     bool withProjectHeader(codenum code, std::string& text, int sourceType, int level, HdrLayout& used);
-    StoreError storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name, codenum& fresh);
-    StoreError dropWorkingFile(const std::string& path);
+    // Stores content as the new version of code: from its working file (read
+    // and checked by the caller, modified its time) or its open text.
+    StoreError storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name,
+                               std::string_view content, const std::time_t* modified, codenum& fresh);
+    // Deletes the working file of an edit taken back or given up; refuses (and
+    // names) anything at its path that is not the file made.
+    StoreError dropWorkingFile(const std::string& path, const FileIdentity& made);
+    // Shows what was wrong with a working file, and gives its code.
+    StoreError reportWorkingFile(const std::string& path, const WorkingFileProblem& problem, std::string_view outcome);
     bool writesAllowed(int slot) const;
     StoreError finishAutoSave(int slot, StoreError rc, bool updateMarks);
     StoreError writeRecordAsStanding(codenum code);
@@ -374,6 +394,8 @@ private:
     std::array<ProjectSlot, kSlots> slots_;
     TraceHook traceHook_;
     ReleaseHook releaseHook_;
+    WorkingFileMaker workingFileMaker_ = createTempFile;
+    FileHook stagedFileHook_;
 };
 
 } // namespace tamrin

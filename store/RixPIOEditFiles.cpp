@@ -81,12 +81,15 @@ StoreError RixPIO::writeSectionEditData(codenum code, const std::string& path, c
     std::unique_ptr<HdrLayout> merged;
     if (const StoreError e = editSectionText(code, format, numberFormat, text, merged))
         return e;
-    if (const StoreError e = writeBufferToFile(path, text, openflag::modeCreate | openflag::modeWrite))
-        return e;
-    // Rewriting the working file of an edit: the edit goes on with the layout
-    // the file now shows.
     OpenSection& open = openState(code);
-    if (merged && open.textIsWorkingFile && open.text && *open.text == path)
+    if (!(open.textIsWorkingFile && open.text && *open.text == path))
+        return writeBufferToFile(path, text, openflag::modeCreate | openflag::modeWrite);
+    // The edit's own working file is written in place, the editor may hold
+    // it, and only while it is still the file made.
+    if (const WorkingFileProblem problem = rewriteWorkingFile(path, open.workingFile, text); problem.code)
+        return reportWorkingFile(path, problem, "it was not written.");
+    // The edit goes on with the layout the file now shows.
+    if (merged)
         open.layout = std::move(merged);
     return err::Ok;
 }
@@ -113,7 +116,7 @@ StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int la
         return err::NoTempName;
     TempFile file;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        file = createTempFile(prefix, ".spd");
+        file = workingFileMaker_(prefix, ".spd");
         if (file.path.empty())
             return err::OpenFailed;
         if (!isWorkingFileInUse(file.path))
@@ -127,6 +130,7 @@ StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int la
         return err::NoTempName;
     // A working file is scratch handed to the editor: written through the
     // descriptor that made it, with no need to reach the disk first.
+    const FileIdentity made = identityOf(file.fd);
     FILE* out = ::fdopen(file.fd, "wb");
     const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
     const bool closed = out ? std::fclose(out) == 0 : ::close(file.fd) == 0;
@@ -137,8 +141,11 @@ StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int la
     open.layout = std::move(merged);
     open.text = file.path;
     open.textIsWorkingFile = true;
+    open.workingFile = made;
     open.length = 0;
     open.name.reset();
+    // Until the edit is taken back or given up the file holds the user's work.
+    keepAtExit(file.path);
     path = file.path;
     return err::Ok;
 }

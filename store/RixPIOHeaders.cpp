@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "sectiontext/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/FileUtils.h"
 #include "store/HDRUtils.h"
 #include "store/SectionEntryText.h"
 #include "store/SectionHeaderEntry.h"
@@ -71,9 +72,18 @@ SectionFormat formatOfSourceType(int sourceType)
 
 bool RixPIO::readHeaderIntoEntry(int language, const std::string& path, const HdrLayout& layout, SectionEntry* entry)
 {
+    std::string head;
+    if (readFileIntoBuffer(path, head, HDRUtils::kHeaderReadBytes) != err::Ok)
+        return false;
+    return readHeaderIntoEntry(language, path, head, layout, entry);
+}
+
+bool RixPIO::readHeaderIntoEntry(int language, const std::string& path, std::string_view fileText,
+                                 const HdrLayout& layout, SectionEntry* entry)
+{
     HDRUtils engine;
     prepareEngine(engine, language, layout);
-    if (!engine.readSectionFileHeader(path, false, nullptr))
+    if (!engine.parseSectionFileHeader(path, fileText, false, nullptr))
         return false;
     if (entry)
         fillEntry(engine, language, *entry);

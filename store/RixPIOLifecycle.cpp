@@ -220,7 +220,14 @@ StoreError RixPIO::loadProject(int n)
     if (const int reset = resetEditLevels(n, message))
         notifier().show(Severity::Info, formatMessage(loadString(202), {decimal(reset)}));
     assignParentCodes(n, true);
-    return groups == err::Ok ? err::Ok : err::SectionDataErrors;
+    if (groups == err::Ok)
+        return err::Ok;
+    // What could not be read is still in the file; a write now would hang
+    // new records on a chain no reader can follow, so the project is only
+    // shown (Save As can still copy what was read into a new file).
+    slot(n).openMode = ProjectSlot::kReadOnly;
+    slot(n).forcedWrite = 0;
+    return err::SectionDataErrors;
 }
 
 bool RixPIO::writesFile(int n) const

@@ -10,7 +10,8 @@
 #include "store/DiskProjectFile.h"
 #include "store/ProjectFileAccess.h"
 
-#include <cerrno>
+#include <fcntl.h>
+#include <span>
 #include <unistd.h>
 #include <vector>
 
@@ -45,51 +46,39 @@ std::string withoutExtension(const std::string& name)
 // few system calls.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(kSize); }
+    explicit BufferedWriter(ProjectFile& file) : file_(file) { buffer_.reserve(kSize); }
     bool put(const void* data, std::size_t size)
     {
         const auto* p = static_cast<const std::uint8_t*>(data);
         if (buffer_.size() + size > kSize && !flush())
             return false;
         if (size >= kSize)
-            return writeAll(p, size);
+            return writeOut({p, size});
         buffer_.insert(buffer_.end(), p, p + size);
-        position_ += size;
         return true;
     }
     bool flush()
     {
-        const bool ok = writeOut(buffer_.data(), buffer_.size());
+        const bool ok = writeOut(buffer_);
         buffer_.clear();
         return ok;
     }
-    std::uint64_t position() const { return position_; }
+    std::uint64_t position() const { return written_ + buffer_.size(); }
 
 private:
     static constexpr std::size_t kSize = 1 << 20;
-    bool writeAll(const std::uint8_t* p, std::size_t size)
+    bool writeOut(std::span<const std::uint8_t> bytes)
     {
-        if (!writeOut(p, size))
+        if (bytes.empty())
+            return true;
+        if (file_.writeAt(written_, bytes) != err::Ok)
             return false;
-        position_ += size;
+        written_ += bytes.size();
         return true;
     }
-    bool writeOut(const std::uint8_t* p, std::size_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::write(fd_, p, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            p += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    int fd_;
+    ProjectFile& file_;
     std::vector<std::uint8_t> buffer_;
-    std::uint64_t position_ = 0;
+    std::uint64_t written_ = 0;
 };
 
 // Step 5 of the rules: whether the record goes into the new file.
@@ -186,11 +175,12 @@ struct SaveAsCopy {
 
 // Step 7: header, event record, then each group block followed by the text
 // records of its sections, in the order the layout gave them.
-StoreError writeSaveAsFile(RixPIO& store, int from, int to, const std::vector<SaveAsCopy>& copies, int fd)
+StoreError writeSaveAsFile(RixPIO& store, int from, int to, const std::vector<SaveAsCopy>& copies,
+                           ProjectFile& file)
 {
     ProjectSlot& ns = store.slot(to);
     ProjectFile* source = store.slot(from).file.get();
-    BufferedWriter out(fd);
+    BufferedWriter out(file);
     const auto header = encodeRecord(*ns.header);
     if (!out.put(header.data(), header.size()))
         return err::WriteFailed;
@@ -319,8 +309,21 @@ StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot
     FileBeside beside(target, oldDisk ? oldDisk->fd() : -1);
     if (const StoreError e = beside.create())
         return fail(e);
-    if (const StoreError e = writeSaveAsFile(*this, n, fresh, copies, beside.fd()))
-        return fail(e);
+    {
+        // A second descriptor on the staged file for the record writers; the
+        // lock belongs to the open file both share.
+        LockedFile view;
+        view.adopt(::fcntl(beside.fd(), F_DUPFD_CLOEXEC, 0));
+        if (!view.isOpen())
+            return fail(err::WriteFailed);
+        std::unique_ptr<ProjectFile> staged = std::make_unique<DiskProjectFile>(std::move(view));
+        if (stagedFileHook_)
+            staged = stagedFileHook_(std::move(staged));
+        if (const StoreError e = writeSaveAsFile(*this, n, fresh, copies, *staged))
+            return fail(e);
+        if (const StoreError e = staged->sync())
+            return fail(e);
+    }
     if (const StoreError e = beside.commit())
         return fail(e);
 

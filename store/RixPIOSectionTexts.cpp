@@ -24,18 +24,10 @@ constexpr int kLevelEdited = 4;
 constexpr int kLevelEditing = 5;
 constexpr int kLevelCutLoose = 6;
 constexpr int kKeepLevel = 12;
-// An edited section file larger than this is not one.
-constexpr std::size_t kMaxWorkingFileBytes = 64u << 20;
 
 std::size_t idx(codenum code) { return static_cast<std::size_t>(codeItem(code) - 1); }
 
-void stampNow(DateStamp& stamp)
-{
-    std::tm now{};
-    const std::time_t t = std::time(nullptr);
-    localtime_r(&t, &now);
-    stamp.set(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
-}
+void stampNow(DateStamp& stamp) { stamp.setLocalTime(std::time(nullptr)); }
 
 // The entry of the version that replaces old.
 SectionEntry newVersionEntry(const SectionEntry& old, bool keepOpen)
@@ -198,49 +190,56 @@ StoreError RixPIO::copySectionText(codenum code, char* destination, std::size_t&
     return resetSection(code);
 }
 
-StoreError RixPIO::dropWorkingFile(const std::string& path)
+StoreError RixPIO::reportWorkingFile(const std::string& path, const WorkingFileProblem& problem,
+                                     std::string_view outcome)
 {
+    notifier().show(Severity::Warning, workingFileMessage(path, problem, outcome));
+    return problem.code;
+}
+
+StoreError RixPIO::dropWorkingFile(const std::string& path, const FileIdentity& made)
+{
+    // The edit is over: whatever happens here, its file no longer outlives the program.
+    releaseAtExit(path);
     // Only a file this process made in its own folder is ever deleted.
     const std::string& folder = privateTempFolder();
     if (folder.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0)
         return err::WorkingFileUndeletable;
-    if (!fileExists(path))
-        return err::Ok;
     if (const WorkingFileGuard* guard = appSingleton<WorkingFileGuard>(); guard && guard->isHeld(path))
         return err::WorkingFileLocked;
     {
         LockedFile probe;
-        const StoreError e = openWithFlags(probe, path, openflag::modeRead | openflag::shareDenyWrite);
-        if (e == err::FileMissingForRead)
+        const WorkingFileProblem problem = openWorkingFile(path, made, probe);
+        if (problem.code == err::FileMissingForRead)
             return err::Ok;
-        if (e != err::Ok)
+        if (problem.code)
+            return reportWorkingFile(path, problem, "it was not deleted.");
+        // An editor still writing holds its lock: the file is not ours to delete yet.
+        if (lockFile(probe.fd(), LockKind::Shared, false) != 0)
             return err::WorkingFileLocked;
     }
     return removeFile(path) ? err::Ok : err::WorkingFileUndeletable;
 }
 
-StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name, codenum& fresh)
+StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name,
+                                   std::string_view content, const std::time_t* modified, codenum& fresh)
 {
     const int n = codeSlot(code);
     const OpenSection& open = openState(code);
     const bool clean = entry.sourceType == 0;
-    std::string content;
-    std::string source;
-    if (open.textIsWorkingFile) {
-        source = *open.text;
-        if (const StoreError e = readFileIntoBuffer(source, content, kMaxWorkingFileBytes))
-            return e;
-    } else {
-        content = *open.text;
-    }
     // An empty text would retire the real one for nothing.
     if (content.empty())
         return err::ShortRead;
     if (const StoreError e = addSection(n, entry, {}, fresh))
         return e;
-    const StoreError e =
-        writeSectionText(fresh, source, content, name, clean, open.textIsWorkingFile ? open.format.get() : nullptr,
-                         static_cast<int>(open.characterMode));
+    // A version from a working file is stamped with the time the editor saved
+    // it, and named (when the old version had no name) by its path.
+    const std::string_view storedName = name.empty() && open.textIsWorkingFile ? std::string_view(*open.text) : name;
+    const StoreError e = writeSectionText(fresh, {}, content, storedName, clean,
+                                          open.textIsWorkingFile ? open.format.get() : nullptr,
+                                          static_cast<int>(open.characterMode));
+    if (e == err::Ok && modified)
+        getSectionRecord(fresh).entry.date.setLocalTime(*modified);
     if (e != err::Ok) {
         // The record added for the version must not stay behind without a text.
         std::uint16_t replaced = kNoSection;
@@ -277,14 +276,23 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
     const FormatSettings& languageSource =
         old->entry.isMasterDerived() && open.format ? *open.format : old->format;
     const int language = (languageSource.flags & FormatSettings::kFrench) ? 1 : 0;
-    if (open.textIsWorkingFile)
-        readHeaderIntoEntry(language, *open.text, layout, &entry);
-    else
+    // The working file is read once, and only when it is still the file made:
+    // its header and its text come from the same bytes.
+    std::string fileText;
+    std::time_t modified = 0;
+    if (open.textIsWorkingFile) {
+        const WorkingFileProblem problem = readWorkingFile(*open.text, open.workingFile, fileText, modified);
+        if (problem.code)
+            return reportWorkingFile(*open.text, problem, "the edit was not stored and stays open.");
+        readHeaderIntoEntry(language, *open.text, fileText, layout, &entry);
+    } else {
         parseHeaderIntoEntry(language, *open.text, layout, entry);
+    }
 
     trace(n, kTraceSection, "closeSection");
     codenum fresh = kNoSection;
-    if (const StoreError e = storeNewVersion(code, entry, name, fresh))
+    if (const StoreError e = storeNewVersion(code, entry, name, open.textIsWorkingFile ? fileText : *open.text,
+                                             open.textIsWorkingFile ? &modified : nullptr, fresh))
         return e;
 
     // Adding may have moved the group blocks: look the old record up again.
@@ -298,6 +306,7 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
     OpenSection& was = openState(code);
     std::string text = std::move(*was.text);
     const bool workingFile = was.textIsWorkingFile;
+    const FileIdentity made = was.workingFile;
     const std::uint32_t length = was.length;
     std::unique_ptr<FormatSettings> format = std::move(was.format);
     freeOpenSectionBuffers(code, false);
@@ -313,11 +322,12 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
         OpenSection& next = openState(fresh);
         next.text = std::move(text);
         next.textIsWorkingFile = workingFile;
+        next.workingFile = made;
         next.length = length;
         next.format = std::move(format);
         return err::Ok;
     }
-    return workingFile ? dropWorkingFile(text) : err::Ok;
+    return workingFile ? dropWorkingFile(text, made) : err::Ok;
 }
 
 StoreError RixPIO::zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectHeader)
@@ -328,8 +338,9 @@ StoreError RixPIO::zcloseSection(codenum code, std::string text, codenum& newCod
     OpenSection& open = openState(code);
     if (open.textIsWorkingFile) {
         // The text replaces the edit: its working file is no longer wanted.
-        dropWorkingFile(*open.text);
+        dropWorkingFile(*open.text, open.workingFile);
         open.textIsWorkingFile = false;
+        open.workingFile = {};
     }
     open.length = static_cast<std::uint32_t>(text.size());
     open.text = std::move(text);
@@ -342,7 +353,7 @@ StoreError RixPIO::resetSection(codenum code)
         return err::SectionNotOpen;
     OpenSection& open = openState(code);
     if (open.textIsWorkingFile)
-        dropWorkingFile(*open.text);
+        dropWorkingFile(*open.text, open.workingFile);
     freeOpenSectionBuffers(code, false);
     return err::Ok;
 }
@@ -353,7 +364,7 @@ StoreError RixPIO::discardSection(codenum code)
         return err::SectionNotOpen;
     OpenSection& open = openState(code);
     // Only a working file is deleted; an open text held in memory is no path.
-    const StoreError result = open.textIsWorkingFile ? dropWorkingFile(*open.text) : err::Ok;
+    const StoreError result = open.textIsWorkingFile ? dropWorkingFile(*open.text, open.workingFile) : err::Ok;
     freeOpenSectionBuffers(code, false);
     SectionEntry& e = getSectionRecord(code).entry;
     if (e.level == kLevelEditing) {

@@ -3,7 +3,6 @@
 #include "store/RixPIO.h"
 
 #include "sectiontext/FileUtils.h"
-#include "store/CopySectionRecords.h"
 #include "store/SectionRecords.h"
 
 #include <ctime>
@@ -13,19 +12,11 @@ namespace tamrin {
 
 namespace {
 
-// Section files are line-format text; anything larger is not one.
-constexpr std::size_t kMaxSectionFileBytes = 64u << 20;
-
 void stampFromFileTime(DateStamp& stamp, const std::string& path)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return;
-    std::tm local{};
-    const std::time_t t = st.st_mtime;
-    if (!localtime_r(&t, &local))
-        return;
-    stamp.set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    if (::stat(path.c_str(), &st) == 0)
+        stamp.setLocalTime(st.st_mtime);
 }
 
 } // namespace
@@ -108,13 +99,17 @@ StoreError RixPIO::storeFileAsSectionText(codenum code, std::string_view sourceP
         markSectionChanged(code);
         return err::Ok;
     }
+    // A file too large to be a section text is refused, never stored cut:
+    // by its size, and by one byte past the bound should it grow meanwhile.
     const std::string path(sourcePath);
     std::uint64_t size = 0;
-    if (fileExists(path, &size) && size > kMaxSectionFileBytes)
+    if (fileExists(path, &size) && size > kMaxSectionTextBytes)
         return err::ReadFailed;
     std::string content;
-    if (const StoreError e = readFileIntoBuffer(path, content, kMaxSectionFileBytes))
+    if (const StoreError e = readFileIntoBuffer(path, content, kMaxSectionTextBytes + 1))
         return e;
+    if (content.size() > kMaxSectionTextBytes)
+        return err::ReadFailed;
     if (content.empty())
         return err::ShortRead;
     return writeSectionText(code, sourcePath, content, name, clean, format, characterMode);

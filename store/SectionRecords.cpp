@@ -2,11 +2,11 @@
 
 #include "sectiontext/ANSI_OEM_Cnvrt.h"
 
-#include <cstring>
-
 namespace tamrin {
 
 namespace {
+
+constexpr char kBrokenWord = static_cast<char>(0xB8);
 
 std::size_t cutOf(std::string_view text, std::size_t start)
 {
@@ -20,21 +20,17 @@ std::size_t cutOf(std::string_view text, std::size_t start)
 // to the cut, the line feed included when it was not cut); cutShort is set
 // when the record was cut and needs its own CR LF.
 template <class Visit>
-int forEachRecord(std::string_view text, Visit visit)
+std::size_t forEachRecord(std::string_view text, Visit visit)
 {
-    int records = 0;
+    std::size_t records = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t cut = 0;
         const std::size_t lineFeed = nextLineEnd(text, start, cut);
-        if (lineFeed == std::string_view::npos) {
-            visit(text.substr(start), false);
-            ++records;
-            break;
-        }
-        visit(text.substr(start, cut - start + 1), cut != lineFeed);
+        const std::size_t last = lineFeed == std::string_view::npos ? text.size() - 1 : lineFeed;
+        visit(text.substr(start, cut - start + 1), cut != last);
         ++records;
-        start = lineFeed + 1;
+        start = last + 1;
     }
     return records;
 }
@@ -42,6 +38,15 @@ int forEachRecord(std::string_view text, Visit visit)
 bool isFormatLineRecord(std::string_view record)
 {
     return record.size() >= 2 && record[0] == 0 && record[1] == 0x03;
+}
+
+// Appends record bytes without their first 0xB8.
+void appendWithoutFirstBreak(std::string& out, std::string_view record)
+{
+    const auto b = record.find(kBrokenWord);
+    out.append(record.substr(0, b));
+    if (b != std::string_view::npos)
+        out.append(record.substr(b + 1));
 }
 
 } // namespace
@@ -52,10 +57,23 @@ std::size_t nextLineEnd(std::string_view text, std::size_t start, std::size_t& c
     if (start >= text.size())
         return std::string_view::npos;
     const std::size_t lineFeed = text.find('\n', start);
-    if (lineFeed == std::string_view::npos)
-        return lineFeed;
-    cut = lineFeed - start < kRecordSearchBytes ? lineFeed : cutOf(text, start);
+    const std::size_t last = lineFeed == std::string_view::npos ? text.size() - 1 : lineFeed;
+    // A line whose text fits ends in place even when its CR LF takes the
+    // 164th byte: cutting there would keep the CR as text.
+    const bool fits = last - start < kRecordSearchBytes ||
+                      (lineFeed == start + kRecordSearchBytes && text[lineFeed - 1] == '\r');
+    cut = fits ? last : cutOf(text, start);
     return lineFeed;
+}
+
+std::size_t copySectionRecords(std::string& out, std::string_view text)
+{
+    out.reserve(out.size() + text.size() + text.size() / kRecordSearchBytes + 2);
+    return forEachRecord(text, [&](std::string_view record, bool cutShort) {
+        appendWithoutFirstBreak(out, record);
+        if (cutShort)
+            out.append("\r\n");
+    });
 }
 
 int convertLineTextCodePage(std::string& out, int& changed, std::string_view text, bool toOem)
@@ -64,7 +82,7 @@ int convertLineTextCodePage(std::string& out, int& changed, std::string_view tex
     out.reserve(text.size() + text.size() / kRecordSearchBytes + 2);
     changed = 0;
     const ANSI_OEM_Cnvrt& tables = codePages();
-    return forEachRecord(text, [&](std::string_view record, bool cutShort) {
+    const std::size_t records = forEachRecord(text, [&](std::string_view record, bool cutShort) {
         const bool convert = !record.empty() && static_cast<unsigned char>(record[0]) < 0x40 &&
                              !isFormatLineRecord(record);
         if (!convert) {
@@ -84,6 +102,7 @@ int convertLineTextCodePage(std::string& out, int& changed, std::string_view tex
         if (cutShort)
             out.append("\r\n");
     });
+    return static_cast<int>(records);
 }
 
 } // namespace tamrin

@@ -9,6 +9,10 @@
 
 namespace tamrin {
 
+// The largest section text the store takes from a file (a section file or a
+// working file); a larger file is refused, never cut.
+inline constexpr std::size_t kMaxSectionTextBytes = std::size_t{64} << 20;
+
 struct SectionTextRecord {
     static constexpr std::size_t kSize = 160;
     static constexpr std::uint8_t kFill = 0xFF;

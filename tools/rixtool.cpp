@@ -1,9 +1,9 @@
 // rixtool: runs the libraries on files for tests, benchmarks and debugging.
 #include "tools/RixtoolCommand.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace rixtool {
 
@@ -20,8 +20,13 @@ bool readInputFile(const std::string& path, std::string& contents)
         std::cerr << "rixtool: cannot read '" << path << "'\n";
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
+    // Whole blocks at a time: a character iterator took a tenth of a conversion.
+    contents.clear();
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) contents.reserve(size);
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) contents.append(block, static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
 }
 
 } // namespace rixtool

@@ -273,3 +273,25 @@ TEST(ElementTree, RevisionTextIsBounded)
     ASSERT_TRUE(revision);
     EXPECT_EQ(revision->view(), std::string(159, 'r'));
 }
+
+// A reference's text is read straight from its one text child; it must be what
+// laying the element out gives, whatever the text begins or ends with.
+TEST(ElementTree, RenderedTextOfAShortTextMatchesItsLayout)
+{
+    const std::string cases[] = {
+        "01&nbsp;33&nbsp;00", "  CSA A23.1-09", "\xFA\xB6" "ASTM C150", "\xB6\xB6x", "   ", "a  b  ", "x\xB7y",
+        "\xB6", "CAN/CGSB-1.181-99 ", std::string(399, 'w'), std::string(380, ' ') + "tail", std::string(450, 'z'),
+    };
+    for (const std::string& text : cases) {
+        for (const char* element : {"sectref", "standref"}) {
+            Built b("<" + std::string(element) + " RID=\"S1\">" + text + "</" + element + ">", false);
+            ASSERT_NE(b.root, nullptr);
+            for (const int language : {0, 1})
+                EXPECT_EQ(renderedText(*b.root, language), laidOutText(*b.root, language)) << element << ": '" << text << "'";
+        }
+    }
+    // An element with more than one child is laid out.
+    Built mixed("<sectref RID=\"S1\">01 <INS>33</INS> 00</sectref>", false);
+    EXPECT_EQ(renderedText(*mixed.root, 0), laidOutText(*mixed.root, 0));
+    EXPECT_EQ(renderedText(*mixed.root, 0), "01 33 00");
+}

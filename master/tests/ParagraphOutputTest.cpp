@@ -210,3 +210,37 @@ TEST(ParagraphOutput, WordApiForms)
         "-|", "-|"};
     EXPECT_EQ(calls, expected);
 }
+
+// Text that runs on from a list label (a definition after its term, the
+// references after a reference-list heading) stays within the 72-column line.
+TEST(ParagraphOutput, ListLabelsKeepTheirTextWithinTheLine)
+{
+    const std::string longText = "Install units plumb, level and true, with joints of uniform width, and "
+                                 "protect adjacent surfaces from damage.";
+    const struct {
+        const char* name;
+        std::string list;
+        const char* heading; // a label that must stand on a line of its own
+    } cases[] = {
+        {"definition", "<DL><DT><eng>Consultant</eng></DT><DD><eng>" + longText + "</eng></DD></DL>", nullptr},
+        {"long term", "<DL><DT><eng>Authority having jurisdiction over fire protection and life safety systems</eng>"
+                      "</DT><DD><eng>" + longText + "</eng></DD></DL>", nullptr},
+        {"variable", "<VARL><VAR>f'c</VAR><DD><eng>" + longText + "</eng></DD></VARL>", nullptr},
+        {"reference heading", "<REFLIST><REFHEAD>Canadian Standards Association</REFHEAD><REFREF>CSA A23.1-09</REFREF>"
+                              "<REFTIT><eng>" + longText + "</eng></REFTIT></REFLIST>", "Canadian Standards Association"},
+    };
+    for (const auto& c : cases) {
+        const std::string sgml = "<sect><sectcon><general><para><title><eng>Lists</eng></title><text>" + c.list +
+                                 "</text></para></general></sectcon></sect>";
+        SGMLParser parser;
+        const std::vector<tamrin::testing::CapturedLine> lines = convertLines(parser, sgml, 0);
+        bool headingAlone = c.heading == nullptr;
+        for (const auto& l : lines) {
+            EXPECT_LE(l.text.size(), 72u) << c.name << ": '" << l.text << "'";
+            const std::size_t at = c.heading ? l.text.find(c.heading) : std::string::npos;
+            if (at != std::string::npos && l.text.find_first_not_of(' ', at + std::string(c.heading).size()) == std::string::npos)
+                headingAlone = true;
+        }
+        EXPECT_TRUE(headingAlone) << c.name;
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/KnownFolders.h"
+#include "platform/testing/ScopedEnv.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -8,30 +9,7 @@
 namespace tamrin {
 namespace {
 
-// Sets (or with nullptr unsets) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using fakes::ScopedEnv;
 
 TEST(KnownFolders, XdgVariablesCountOnlyWhenAbsolute)
 {

@@ -176,11 +176,22 @@ TEST_F(FileUtilsTest, CopyFileKeepTimeReplacesBesideAndKeepsTheTime)
     ASSERT_EQ(writeFileAtomically(path("src"), "new text"), 0);
     ASSERT_TRUE(setFileTime(path("src"), 1000000000));
     ASSERT_EQ(writeFileAtomically(path("dst"), "old text that is longer"), 0);
+    // A reader holding the old file keeps reading the old bytes: the copy is a
+    // new file renamed over it, never a write into the file being read.
+    const int reader = ::open(path("dst").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    struct stat before {};
+    ASSERT_EQ(::fstat(reader, &before), 0);
     ASSERT_TRUE(copyFileKeepTime(path("dst"), path("src")));
     EXPECT_EQ(read(path("dst")), "new text");
     struct stat st {};
-    ::stat(path("dst").c_str(), &st);
+    ASSERT_EQ(::stat(path("dst").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_NE(st.st_ino, before.st_ino);
+    char held[64] = {};
+    EXPECT_EQ(::pread(reader, held, sizeof held, 0), 23);
+    EXPECT_EQ(std::string(held), "old text that is longer");
+    ::close(reader);
     EXPECT_FALSE(copyFileKeepTime(path("dst2"), path("missing")));
     EXPECT_FALSE(fs::exists(path("dst2")));
     int files = 0;

@@ -169,6 +169,40 @@ TEST(ElementMaps, InsertSortedKeepsEqualItemsInArrivalOrder)
     EXPECT_EQ(list[2]->key(), "009B1");
 }
 
+// Summaries file whole sorted runs and merge them when read; the result must
+// be what inserting each copy one by one gives, equal items included (same
+// number under different organisations), whether or not the summary is read
+// between filings.
+TEST(ElementMaps, SummaryFilingMatchesOneByOneInsertion)
+{
+    std::mt19937 random(15);
+    for (const bool readBetween : {false, true}) {
+        ItemSummary summary;
+        std::vector<std::unique_ptr<ItemElement>> plain;
+        std::vector<std::unique_ptr<StdNoElem>> owned;
+        for (int round = 0; round < 30; ++round) {
+            CMapStringToStandardNo map;
+            const int n = static_cast<int>(random() % 6);
+            for (int i = 0; i < n; ++i) {
+                const std::string number = "A" + std::to_string(random() % 9);
+                auto item = std::make_unique<StdNoElem>(static_cast<std::uint8_t>(random() % 4), number);
+                item->occurrenceCount = 1;
+                if (map.lookup(item->key())) continue;
+                map.setAt(*item);
+                owned.push_back(std::move(item));
+            }
+            map.copySortedInto(summary);
+            for (const auto& [key, item] : map.entries()) map.insertSorted(plain, map.copyElement(*item));
+            if (readBetween && !summary.items.empty()) {
+                EXPECT_EQ(summary.items.size(), plain.size());
+                EXPECT_EQ(summary.items.front()->key(), plain.front()->key());
+            }
+        }
+        ASSERT_EQ(summary.items.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(summary.items[i]->key(), plain[i]->key()) << i;
+    }
+}
+
 TEST(ElementMaps, CopyElementRefusesOtherKinds)
 {
     CMapStringToTextStr map;

@@ -9,11 +9,17 @@
 #include "store/HDRUtils.h"
 #include "store/StoreAutoSaver.h"
 #include "store/WorkingFileGuard.h"
+#include "store/testing/EditorSaves.h"
 #include "store/testing/RecordingFileViewers.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <vector>
 
 namespace tamrin::testing {
 namespace {
@@ -42,8 +48,7 @@ public:
         const std::string old = contents(file);
         const std::size_t lineEnd = old.find("\r\n");
         ASSERT_NE(lineEnd, std::string::npos);
-        ASSERT_EQ(writeBufferToFile(file, old.substr(0, lineEnd + 2) + body, openflag::modeCreate | openflag::modeWrite),
-                  err::Ok);
+        ASSERT_TRUE(fakes::editorWritesInPlace(file, old.substr(0, lineEnd + 2) + body));
         ASSERT_TRUE(setFileTime(file, when));
     }
 
@@ -139,12 +144,12 @@ TEST_F(EditRoundTrip, SaveAndContinueKeepsTheEditOpenOnTheNewVersion)
 
     // A save that stores nothing leaves the continued edit as it was.
     const std::string saved = contents(file);
-    ASSERT_EQ(writeBufferToFile(file, "", openflag::modeCreate | openflag::modeWrite), err::Ok);
+    ASSERT_TRUE(fakes::editorWritesInPlace(file, ""));
     codenum none = kNoSection;
     EXPECT_EQ(store.closeSection(second, none, false, false), err::ShortRead);
     EXPECT_EQ(store.getSectionRecord(second).entry.level, 5);
     EXPECT_TRUE(store.isSectionOpen(second));
-    ASSERT_EQ(writeBufferToFile(file, saved, openflag::modeCreate | openflag::modeWrite), err::Ok);
+    ASSERT_TRUE(fakes::editorWritesInPlace(file, saved));
 
     editorSaves(file, text("second save"), 1700000200);
     codenum third = kNoSection;
@@ -180,7 +185,7 @@ TEST_F(EditRoundTrip, AnEmptyOrMissingWorkingFileStoresNothingAndKeepsTheEdit)
     const codenum code = add(slot, "012345", text("original"));
     std::string file;
     ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
-    ASSERT_EQ(writeBufferToFile(file, "", openflag::modeCreate | openflag::modeWrite), err::Ok);
+    ASSERT_TRUE(fakes::editorWritesInPlace(file, ""));
 
     codenum fresh = kNoSection;
     EXPECT_EQ(store.closeSection(code, fresh, false, false), err::ShortRead);
@@ -202,26 +207,168 @@ TEST_F(EditRoundTrip, TwoProjectsWithTheSameKeyGetTheirOwnWorkingFiles)
     const int b = newProject("b.spp");
     const codenum ca = add(a, "012345", text("from a"));
     const codenum cb = add(b, "012345", text("from b"));
-    // A file left where a fixed name would have been is not the store's.
-    const std::string stray = privateTempFolder() + "/012345.spd";
-    ASSERT_EQ(writeBufferToFile(stray, "not ours", openflag::modeCreate | openflag::modeWrite), err::Ok);
-
-    std::string fa, fb;
+    const std::string prefix = privateTempFolder() + "/012345_";
+    std::string fa;
     ASSERT_EQ(store.createSectionEditFile(ca, fa, 0, 1), err::Ok);
+    EXPECT_EQ(fa.rfind(prefix, 0), 0u) << fa;
+    EXPECT_EQ(fa.size(), prefix.size() + 6 + 4) << fa; // six random characters and ".spd"
+
+    // A's file goes behind the store's back, and the next fresh name is the
+    // one A's edit still records: B must not get it.
+    ASSERT_TRUE(removeFile(fa));
+    std::vector<std::string> made;
+    store.setWorkingFileMaker([&](std::string_view p, std::string_view suffix) {
+        TempFile t;
+        if (made.empty()) {
+            t.fd = ::open(fa.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            t.path = fa;
+        } else {
+            t = createTempFile(p, suffix);
+        }
+        made.push_back(t.path);
+        return t;
+    });
+    std::string fb;
     ASSERT_EQ(store.createSectionEditFile(cb, fb, 0, 1), err::Ok);
-    EXPECT_NE(fa, fb);
-    EXPECT_NE(contents(fa).find("from a"), std::string::npos);
+    store.setWorkingFileMaker(createTempFile);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(fb, made[1]);
+    EXPECT_NE(fb, fa);
+    EXPECT_EQ(fb.rfind(prefix, 0), 0u) << fb;
+    EXPECT_FALSE(fileExists(fa)); // the file made under A's name was taken away again
+    EXPECT_TRUE(store.isWorkingFileInUse(fa));
     EXPECT_NE(contents(fb).find("from b"), std::string::npos);
 
-    EXPECT_EQ(store.discardSection(ca), err::Ok);
-    EXPECT_FALSE(fileExists(fa));
-    EXPECT_TRUE(fileExists(fb));
-    EXPECT_EQ(contents(stray), "not ours");
     codenum fresh = kNoSection;
     ASSERT_EQ(store.closeSection(cb, fresh, false, false), err::Ok);
     EXPECT_NE(storedText(fresh).find("from b"), std::string::npos);
-    EXPECT_EQ(contents(stray), "not ours");
-    removeFile(stray);
+    EXPECT_FALSE(fileExists(fb));
+    EXPECT_EQ(store.discardSection(ca), err::Ok); // its file is gone already
+    EXPECT_FALSE(store.isSectionOpen(ca));
+}
+
+// Whatever is found in place of the working file (a link, another file, a
+// folder, a FIFO) is neither read, stored nor deleted; the message names it.
+TEST_F(EditRoundTrip, WhatIsPutInPlaceOfTheWorkingFileIsRefusedByName)
+{
+    const std::string victim = path("victim.mas");
+    const std::string victimBytes = text("not the editor's", 4);
+    ASSERT_TRUE(fakes::editorWritesInPlace(victim, victimBytes));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> putInPlace;
+        StoreError expected;
+        const char* named;
+    };
+    std::vector<Case> cases = {
+        {"a symbolic link", [&](const std::string& f) { ::unlink(f.c_str()); ASSERT_EQ(::symlink(victim.c_str(), f.c_str()), 0); },
+         err::OpenFailed, "is a symbolic link"},
+        {"another file", [&](const std::string& f) {
+             ASSERT_TRUE(fakes::editorWritesInPlace(path("other.spd"), contents(f)));
+             ASSERT_EQ(::rename(path("other.spd").c_str(), f.c_str()), 0); },
+         err::OpenFailed, "is not the file handed to the editor"},
+        {"a directory", [](const std::string& f) { ::unlink(f.c_str()); ASSERT_EQ(::mkdir(f.c_str(), 0700), 0); },
+         err::OpenFailed, "is a directory"},
+        {"a FIFO", [](const std::string& f) { ::unlink(f.c_str()); ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         err::OpenFailed, "is a FIFO"},
+    };
+    // Permissions do not stop the superuser.
+    if (::geteuid() != 0)
+        cases.push_back({"an unreadable file", [](const std::string& f) { ASSERT_EQ(::chmod(f.c_str(), 0), 0); },
+                         err::ReadFailed, "cannot be read"});
+    const int slot = newProject("in-place.spp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const codenum code = add(slot, "012345", text("original"));
+        std::string file;
+        ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+        c.putInPlace(file);
+        capture.notifier.shown.clear();
+        auto warned = [&] {
+            ASSERT_EQ(capture.notifier.shown.size(), 1u);
+            EXPECT_NE(capture.notifier.shown[0].text.find(file), std::string::npos);
+            EXPECT_NE(capture.notifier.shown[0].text.find(c.named), std::string::npos) << capture.notifier.shown[0].text;
+            capture.notifier.shown.clear();
+        };
+
+        codenum fresh = kNoSection;
+        EXPECT_EQ(store.closeSection(code, fresh, false, false), c.expected);
+        EXPECT_EQ(fresh, kNoSection);
+        EXPECT_EQ(store.lastSectionCode(slot), code); // nothing stored
+        EXPECT_FALSE(store.isRetired(code));
+        EXPECT_TRUE(store.isSectionOpen(code)); // the edit stays open
+        warned();
+
+        EXPECT_EQ(store.discardSection(code), c.expected); // not "still held by the editor"
+        EXPECT_FALSE(store.isSectionOpen(code));
+        warned();
+        struct stat st {};
+        EXPECT_EQ(::lstat(file.c_str(), &st), 0); // left where it was
+        EXPECT_EQ(contents(victim), victimBytes);
+        ::chmod(file.c_str(), 0600);
+        std::filesystem::remove_all(file);
+    }
+}
+
+TEST_F(EditRoundTrip, AWorkingFileOverTheSizeBoundIsRefusedNotCut)
+{
+    const int slot = newProject("big.spp");
+    const codenum code = add(slot, "012345", text("original"));
+    std::string file;
+    ASSERT_EQ(store.createSectionEditFile(code, file, 0, 1), err::Ok);
+    // One byte past the bound, without writing 64 MiB.
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(kMaxSectionTextBytes + 1)), 0);
+    capture.notifier.shown.clear();
+    codenum fresh = kNoSection;
+    EXPECT_EQ(store.closeSection(code, fresh, false, false), err::ReadFailed);
+    EXPECT_EQ(fresh, kNoSection);
+    EXPECT_EQ(store.lastSectionCode(slot), code);
+    EXPECT_TRUE(store.isSectionOpen(code));
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_NE(capture.notifier.shown[0].text.find(file + " is larger than the 64 MiB"), std::string::npos)
+        << capture.notifier.shown[0].text;
+
+    // The same bound for a section file taken in.
+    const codenum other = add(slot, "012346", text("other"));
+    EXPECT_EQ(store.storeFileAsSectionText(other, file, "big.mas", false, nullptr, 0), err::ReadFailed);
+    EXPECT_EQ(store.discardSection(code), err::Ok);
+}
+
+// Only an edit taken back or given up loses its working file; the file of an
+// edit still open when its project is let go moves to the recovery folder.
+TEST_F(EditRoundTrip, AnEditNotTakenBackOutlivesItsProject)
+{
+    const int slot = newProject("kept.spp");
+    const codenum open = add(slot, "012345", text("open"));
+    const codenum given = add(slot, "012346", text("given up"));
+    const codenum taken = add(slot, "012347", text("taken"));
+    std::string fo, fg, ft;
+    ASSERT_EQ(store.createSectionEditFile(open, fo, 0, 1), err::Ok);
+    ASSERT_EQ(store.createSectionEditFile(given, fg, 0, 1), err::Ok);
+    ASSERT_EQ(store.createSectionEditFile(taken, ft, 0, 1), err::Ok);
+    const std::string unsaved = contents(fo) + text("unsaved work");
+    ASSERT_TRUE(fakes::editorWritesInPlace(fo, unsaved));
+    EXPECT_TRUE(isKeptAtExit(fo));
+    ASSERT_EQ(store.discardSection(given), err::Ok);
+    codenum fresh = kNoSection;
+    ASSERT_EQ(store.closeSection(taken, fresh, false, false), err::Ok);
+    EXPECT_FALSE(fileExists(fg));
+    EXPECT_FALSE(fileExists(ft));
+    EXPECT_FALSE(isKeptAtExit(fg));
+    EXPECT_FALSE(isKeptAtExit(ft));
+
+    ASSERT_EQ(store.closeProject(slot, true), err::Ok);
+    const std::string folder = dir + "/data/Tamrin/recovery";
+    const std::string kept = folder + fo.substr(fo.rfind('/'));
+    EXPECT_FALSE(fileExists(fo));
+    EXPECT_EQ(contents(kept), unsaved);
+    EXPECT_FALSE(isKeptAtExit(fo));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(capture.log.lines.size(), 1u);
+    EXPECT_NE(capture.log.lines[0].find(fo), std::string::npos) << capture.log.lines[0];
+    EXPECT_NE(capture.log.lines[0].find(kept), std::string::npos) << capture.log.lines[0];
 }
 
 TEST_F(EditRoundTrip, KeysThatDoNotNameAFileGetTheGeneralPrefix)
@@ -713,7 +860,7 @@ TEST_F(EditRoundTrip, TheEditedHeaderGivesTheNewEntryItsNumberTitleAndDate)
                                            {"2006-10-15", "2025-05-01"}})
                 if (const std::size_t at = edited.find(from); at != std::string::npos)
                     edited.replace(at, from.size(), to);
-            ASSERT_EQ(writeBufferToFile(file, edited, openflag::modeCreate | openflag::modeWrite), err::Ok);
+            ASSERT_TRUE(fakes::editorWritesInPlace(file, edited));
             ASSERT_EQ(store.closeSection(code, fresh, false, false), err::Ok);
         } else {
             std::size_t prefix = 0;

@@ -1,6 +1,5 @@
 // Rendering texts into a layout and rebuilding a section with a new header.
 #include "store/HDRUtils.h"
-#include "store/CopySectionRecords.h"
 #include "store/SectionRecords.h"
 
 #include "HeaderTestSupport.h"

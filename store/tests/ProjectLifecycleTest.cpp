@@ -270,6 +270,80 @@ TEST_F(Lifecycle, DiscardDeletesOnlyTheStoresOwnTemporaryFile)
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
+TEST_F(Lifecycle, CreatingAtAPathThatIsTakenLeavesWhatIsThere)
+{
+    const std::string users = path("users.spp");
+    std::ofstream(users) << "the user's file";
+    ASSERT_EQ(::symlink(users.c_str(), path("link.spp").c_str()), 0);
+    ASSERT_EQ(::symlink(path("nowhere").c_str(), path("dangling.spp").c_str()), 0);
+    ASSERT_EQ(::mkfifo(path("fifo.spp").c_str(), 0600), 0);
+    std::filesystem::create_directory(path("folder.spp"));
+    for (const char* name : {"users.spp", "link.spp", "dangling.spp", "fifo.spp", "folder.spp"}) {
+        SCOPED_TRACE(name);
+        int slot = 0;
+        EXPECT_EQ(store.createProject(0, slot, 0, 0, false, path(name), true), err::OpenFailed);
+        EXPECT_EQ(slot, 0);
+        for (int s = 1; s <= 8; ++s)
+            EXPECT_FALSE(store.isSlotInUse(s));
+        EXPECT_EQ(contents(users), "the user's file");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dangling.spp")));
+    EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
+    EXPECT_TRUE(std::filesystem::is_fifo(path("fifo.spp")));
+
+    // A path that is free gets a new file, and discarding the project that
+    // made it removes it again.
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, path("new.spp"), true), err::Ok);
+    add(slot, "011000", text("x"));
+    EXPECT_EQ(store.discardProject(slot), err::Ok);
+    EXPECT_FALSE(std::filesystem::exists(path("new.spp")));
+    EXPECT_EQ(contents(users), "the user's file");
+}
+
+TEST_F(Lifecycle, AProjectLoadedWithSectionErrorsIsOnlyRead)
+{
+    int slot = 0;
+    const std::string file = path("damaged.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    for (int i = 0; i < 70; ++i) // two groups
+        add(slot, "01" + std::to_string(1000 + i), text("s" + std::to_string(i)));
+    const std::uint64_t secondGroup = store.slot(slot).sections->offset(2);
+    ASSERT_EQ(store.closeProject(slot), err::Ok);
+    {
+        // The second group's count word says 65: no block holds that many.
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(secondGroup + GroupBlock::kCountOffset));
+        const char word[2] = {65, 0};
+        f.write(word, 2);
+    }
+    const std::string damaged = contents(file);
+
+    ASSERT_EQ(store.openProject(file, openmode::Shared, slot), err::Ok);
+    ASSERT_EQ(store.loadProject(slot), err::SectionDataErrors);
+    EXPECT_EQ(store.sectionsInUse(slot), 64); // what could be read is shown
+    codenum code = kNoSection;
+    EXPECT_EQ(store.addSection(slot, entry("019000", "x"), {}, code), err::ReadOnly);
+    EXPECT_EQ(store.addSectionBuffer(slot, entry("019000", "x"), "x", code, "text", false, nullptr, 0),
+              err::ReadOnly);
+    store.setSectionRetired(store.findFirstSection(slot, false, SectAttrFilter::all()), nullptr);
+    EXPECT_EQ(store.flushProject(slot), err::ReadOnly);
+    EXPECT_EQ(store.saveProject(slot), err::ReadOnly);
+    EXPECT_EQ(store.closeProject(slot), err::ReadOnly);
+    EXPECT_EQ(contents(file), damaged);
+
+    // What was read can be rescued into a new file, which takes changes again.
+    int rescued = 0;
+    ASSERT_EQ(store.saveProjectAs(slot, path("rescued.spp"), rescued, 0), err::Ok);
+    EXPECT_EQ(contents(file), damaged);
+    EXPECT_EQ(store.sectionsInUse(rescued), 64);
+    EXPECT_EQ(store.addSection(rescued, entry("019000", "x"), {}, code), err::Ok);
+    EXPECT_EQ(store.closeProject(rescued), err::Ok);
+    ASSERT_EQ(store.openProject(path("rescued.spp"), openmode::ReadOnly, rescued), err::Ok);
+    ASSERT_EQ(store.loadProject(rescued), err::Ok);
+    EXPECT_EQ(store.sectionsInUse(rescued), 65);
+}
+
 TEST_F(Lifecycle, ExclusiveOpenOfAReadOnlyProjectIsRefused)
 {
     int slot = 0;

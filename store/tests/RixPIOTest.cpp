@@ -129,21 +129,15 @@ TEST_F(StoreWithSections, MarksAndOpenSectionBuffers)
     EXPECT_EQ(store.openSectionHdrLayout(codes[1]), nullptr);
 }
 
-TEST(RixPIO, ReleasingASlotDeletesWorkingFilesAndRunsTheHook)
+TEST(RixPIO, ReleasingASlotRunsTheHook)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("tamrin-working-" + std::to_string(::getpid()));
-    std::ofstream(path) << "working";
     RixPIO store;
     std::vector<int> released;
     store.setReleaseHook([&](int slot) { released.push_back(slot); });
     occupyMemorySlot(store, 2);
-    const codenum code = addSampleSection(store, 2, "01000", "One", "one");
-    OpenSection& open = store.runtime(code).open[0];
-    open.text = path.string();
-    open.textIsWorkingFile = true;
+    addSampleSection(store, 2, "01000", "One", "one");
     EXPECT_EQ(store.firstFreeSlot(), 1);
     store.releaseSlot(2);
-    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(released, std::vector<int>{2});
     EXPECT_FALSE(store.isSlotInUse(2));
     EXPECT_EQ(store.slot(2).parentCode, kNoSection);

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "store/ProjectFileAccess.h"
+
 #include <unistd.h>
 
 namespace tamrin::testing {
@@ -149,6 +151,93 @@ TEST_F(SaveAs, VersionByteFollowsTheGroupCount)
     EXPECT_EQ(store.sectionsInUse(fresh), 10);
     EXPECT_EQ(versionByte(path("small.spp")), 1);
     EXPECT_FALSE(store.isSlotInUse(slot)); // the old project is given up
+}
+
+} // namespace
+} // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+// The staged file of a Save As that stops taking bytes after `room` of
+// them, as a full disk would, or whose final flush fails.
+class FailingFile final : public ProjectFile {
+public:
+    FailingFile(std::unique_ptr<ProjectFile> inner, std::uint64_t room, bool failSync)
+        : inner_(std::move(inner)), room_(room), failSync_(failSync)
+    {
+    }
+    std::uint64_t size() const override { return inner_->size(); }
+    StoreError readAt(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) override
+    {
+        return inner_->readAt(offset, out, got);
+    }
+    StoreError writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        if (offset + bytes.size() <= room_)
+            return inner_->writeAt(offset, bytes);
+        if (offset < room_) // what fits goes in first
+            inner_->writeAt(offset, bytes.first(static_cast<std::size_t>(room_ - offset)));
+        return err::WriteFailed;
+    }
+    StoreError truncate(std::uint64_t length) override { return inner_->truncate(length); }
+    StoreError sync() override { return failSync_ ? err::WriteFailed : inner_->sync(); }
+
+private:
+    std::unique_ptr<ProjectFile> inner_;
+    std::uint64_t room_;
+    bool failSync_;
+};
+
+TEST_F(SaveAs, AWriteThatFailsPartWayLeavesTheOldFileAsItWas)
+{
+    int slot = 0;
+    const std::string source = path("source.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, source, true), err::Ok);
+    for (int i = 0; i < 5; ++i)
+        add(slot, "01" + std::to_string(1000 + i), text("s" + std::to_string(i), 400));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const std::string sourceBytes = contents(source);
+    const std::string target = path("target.spp");
+    std::ofstream(target, std::ios::binary) << "the user's earlier file";
+
+    struct Case {
+        const char* what;
+        std::uint64_t room;
+        bool failSync;
+        bool overItself;
+    };
+    const Case cases[] = {
+        {"nothing written", 0, false, false},
+        {"inside the first group block", 20000, false, false},
+        {"inside the texts", fileSize(source) / 2 + 17000, false, false},
+        {"everything written, the flush fails", ~std::uint64_t{0}, true, false},
+        {"over its own file, inside the texts", fileSize(source) / 2 + 17000, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.setStagedFileHook([&](std::unique_ptr<ProjectFile> inner) -> std::unique_ptr<ProjectFile> {
+            return std::make_unique<FailingFile>(std::move(inner), c.room, c.failSync);
+        });
+        int fresh = 0;
+        EXPECT_EQ(store.saveProjectAs(slot, c.overItself ? source : target, fresh, 0), err::WriteFailed);
+        EXPECT_EQ(fresh, 0);
+        EXPECT_EQ(contents(target), "the user's earlier file");
+        EXPECT_EQ(contents(source), sourceBytes);
+        // No half-written file is left beside them, and the new slot is gone.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+        for (int s = 1; s <= 8; ++s)
+            EXPECT_EQ(store.isSlotInUse(s), s == slot);
+    }
+
+    // The old project is still whole: a Save As that can write succeeds.
+    store.setStagedFileHook(nullptr);
+    int fresh = 0;
+    ASSERT_EQ(store.saveProjectAs(slot, target, fresh, 0), err::Ok);
+    EXPECT_EQ(store.sectionsInUse(fresh), 5);
+    EXPECT_EQ(storedText(store.lastSectionCode(fresh)), text("s4", 400));
+    LockedFile other; // the saved file is the project's, under its writer's lock
+    EXPECT_EQ(openProjectFileForWriting(target, other), err::ReadOnly);
 }
 
 } // namespace

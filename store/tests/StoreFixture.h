@@ -3,6 +3,7 @@
 // sections, for the lifecycle, section and undo tests.
 #include "platform/AppSingletons.h"
 #include "platform/testing/CapturingServices.h"
+#include "platform/testing/ScopedEnv.h"
 #include "store/ChkPoint.h"
 #include "store/RixPIO.h"
 #include "store/SectionEntryText.h"
@@ -16,13 +17,20 @@
 
 namespace tamrin::testing {
 
+// The folder of the fixture, made before the store that may keep files in it.
+inline std::string makeFixtureFolder()
+{
+    char templ[] = "/tmp/tamrin-store-XXXXXX";
+    return ::mkdtemp(templ) ? std::string(templ) : std::string();
+}
+
 class StoreFixture : public ::testing::Test {
 public:
-    StoreFixture() : chk(store), installed(&chk)
+    // Edits the store keeps go to a recovery folder under the fixture's own
+    // data folder, never the user's.
+    StoreFixture()
+        : dir(makeFixtureFolder()), dataHome("XDG_DATA_HOME", (dir + "/data").c_str()), chk(store), installed(&chk)
     {
-        char templ[] = "/tmp/tamrin-store-XXXXXX";
-        if (::mkdtemp(templ))
-            dir = templ;
     }
     ~StoreFixture() override
     {
@@ -99,11 +107,12 @@ public:
         return body;
     }
 
+    std::string dir;
+    fakes::ScopedEnv dataHome;
     fakes::ScopedCapture capture;
     RixPIO store;
     ChkPoint chk;
     ScopedAppSingleton<ChkPoint> installed;
-    std::string dir;
 };
 
 } // namespace tamrin::testing

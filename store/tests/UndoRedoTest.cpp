@@ -54,7 +54,8 @@ TEST_F(UndoRedo, ThreeSectionsUnderOneCheckpoint)
     EXPECT_EQ(sectionCount(store, slot), 1);
     ASSERT_EQ(views.refreshes.size(), 1u);
     EXPECT_TRUE(views.refreshes[0].keepScroll);
-    EXPECT_NE(store.projectChangeState(slot), 0);
+    // The group's count went back: a section change, not just a history move.
+    EXPECT_EQ(store.projectChangeState(slot), 2);
     std::string menu;
     EXPECT_FALSE(chk.undoMenuText(slot, menu));
     ASSERT_TRUE(chk.redoMenuText(slot, menu));
@@ -67,7 +68,7 @@ TEST_F(UndoRedo, ThreeSectionsUnderOneCheckpoint)
 
     EXPECT_EQ(chk.doRedoLast(slot, &views), cmd::AddTmpSection);
     EXPECT_EQ(sectionCount(store, slot), 4);
-    EXPECT_NE(store.projectChangeState(slot), 0);
+    EXPECT_EQ(store.projectChangeState(slot), 2);
     ASSERT_EQ(store.flushProject(slot), err::Ok);
     EXPECT_EQ(store.projectChangeState(slot), 0);
     EXPECT_EQ(sectionsOnDisk(store, file), 4);
@@ -157,17 +158,51 @@ TEST_F(UndoRedo, UndoingTheOnlySectionTakesItOut)
     EXPECT_EQ(sectionCount(store, slot), 1);
 }
 
-TEST_F(UndoRedo, UndoChecksBeforeDroppingAnything)
+TEST_F(UndoRedo, ACommitWhoseCountDisagreesWithTheAppendedSectionsIsRefused)
 {
     int slot = 0;
     ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
     add(slot, "010000", text("base"));
-    const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
-    add(slot, "011000", text("one"));
-    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 5)); // claims more than the project holds
-    EXPECT_EQ(chk.doUndoLast(slot, nullptr), 0);
-    EXPECT_EQ(sectionCount(store, slot), 2);
-    EXPECT_EQ(chk.undoPosition(slot), 0);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    for (int claimed : {5, 2, -1}) { // one section was appended each time
+        SCOPED_TRACE(claimed);
+        pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+        ASSERT_GE(pos, 0);
+        add(slot, "011000", text("one"));
+        EXPECT_FALSE(chk.commitCheckpoint(slot, pos, claimed));
+        // Nothing is left that undo could take out wrongly, and the next
+        // command can record again.
+        EXPECT_EQ(chk.pending(slot), 0);
+        EXPECT_EQ(chk.historySize(slot), 0u);
+        EXPECT_EQ(chk.doUndoLast(slot, nullptr), 0);
+    }
+    EXPECT_EQ(sectionCount(store, slot), 4);
+}
+
+TEST_F(UndoRedo, ACommandOverMoreThan255SectionsIsUndoneAndRedoneWhole)
+{
+    int slot = 0;
+    const std::string file = path("many.spp");
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+    add(slot, "010000", text("base"));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    const int pos = chk.beginCheckpoint(slot, cmd::RenumberSections, 300);
+    codenum code = kNoSection;
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(store.addSection(slot, entry("02" + std::to_string(1000 + i), "x"), {}, code), err::Ok);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 300));
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    ASSERT_EQ(sectionsOnDisk(store, file), 301);
+
+    EXPECT_EQ(chk.doUndoLast(slot, nullptr), cmd::RenumberSections);
+    EXPECT_EQ(sectionCount(store, slot), 1);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionsOnDisk(store, file), 1);
+    EXPECT_EQ(chk.doRedoLast(slot, nullptr), cmd::RenumberSections);
+    EXPECT_EQ(sectionCount(store, slot), 301);
+    ASSERT_EQ(store.flushProject(slot), err::Ok);
+    EXPECT_EQ(sectionsOnDisk(store, file), 301);
 }
 
 TEST_F(UndoRedo, TheHistoryIsCapped)

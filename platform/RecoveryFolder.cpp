@@ -1,0 +1,117 @@
+#include "platform/RecoveryFolder.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/KnownFolders.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamrin {
+namespace {
+
+bool isOwnFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// "name.ext" -> "name-1.ext" for attempt 1, and so on.
+std::string numberedName(std::string_view name, int attempt)
+{
+    if (attempt == 0)
+        return std::string(name);
+    const auto dot = name.rfind('.');
+    const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string_view ext = stem.size() == name.size() ? std::string_view() : name.substr(stem.size());
+    return std::string(stem) + "-" + std::to_string(attempt) + std::string(ext);
+}
+
+// Across file systems a rename cannot move the file: copy it into a new file
+// made exclusively, flushed, and only then delete the old one.
+bool copyAcross(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && !writeAllToFd(out, std::string_view(buffer, static_cast<std::size_t>(n))))) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ok = ok && ::futimens(out, times) == 0 && ::fsync(out) == 0;
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    if (!ok)
+        ::unlink(to.c_str());
+    return ok;
+}
+
+} // namespace
+
+std::string recoveryFolder()
+{
+    const std::string data = userDataFolder();
+    if (data.empty())
+        return {};
+    const std::string folder = data + "/recovery";
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return isOwnFolder(folder) ? folder : std::string();
+}
+
+std::string moveToRecoveryFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const std::string folder = recoveryFolder();
+    if (folder.empty())
+        return {};
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string::npos ? std::string_view(path)
+                                                               : std::string_view(path).substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string target = folder + "/" + numberedName(name, attempt);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EXDEV && errno != EINVAL)
+            return {};
+        struct stat taken {};
+        if (::lstat(target.c_str(), &taken) == 0)
+            continue;
+        if (!copyAcross(path, target))
+            return {};
+        ::unlink(path.c_str());
+        return target;
+    }
+    return {};
+}
+
+} // namespace tamrin
