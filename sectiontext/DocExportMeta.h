@@ -19,6 +19,16 @@ public:
     void addRecord(int code, int mode, int withAttributes, int extra);
     void appendLineToRecord(int mode, int withAttributes);
 
+    // Compares this list (the version shown) with the other's (the version
+    // compared against): every record gets a compare status, matched records
+    // are linked both ways, and copies of the other's vanished units are
+    // inserted here, so that one emission of this list shows the difference.
+    // Both lists must outlive the links.
+    void compareWith(DocExportMeta& other);
+    // After a compare: each record matched to a record that has an alternate
+    // takes that alternate's text.
+    void takeAlternateTexts();
+
 private:
     void classifyBodyRecord();
     void buildTitle();
@@ -30,6 +40,8 @@ private:
     void splitTitle(DocMeta& record, std::string_view left, std::string_view leftAttributes);
     void cutParagraph(DocMeta& record, int code, int mode, bool withAttributes);
     int firstColumn() const;
+
+    const MyMetaList* comparedList_ = nullptr;
 };
 
 // The meta list of a stored section text, read with the format, language and

@@ -15,6 +15,30 @@ int DocMeta::removeContinuationMarks()
     return 1;
 }
 
+void DocMeta::attachOccurrence(std::unique_ptr<SRTItemInstanceList>& list, SRTItemInstance& occurrence)
+{
+    if (!list) list = std::make_unique<SRTItemInstanceList>(SRTItemInstanceList::AttachedTo{this});
+    list->attach(occurrence);
+}
+
+std::unique_ptr<DocMeta> DocMeta::copyUnit() const
+{
+    auto c = std::make_unique<DocMeta>();
+    c->type = type;
+    c->elementCode = elementCode;
+    c->layoutMode = layoutMode;
+    c->compareStatus = compareStatus;
+    c->numberGap = numberGap;
+    c->match = match;
+    c->alternate = alternate;
+    c->number = number;
+    c->numberAttributes = numberAttributes;
+    c->text = text;
+    c->attributeText = attributeText;
+    c->links = links;
+    return c;
+}
+
 void DocMeta::setCode(int code)
 {
     elementCode = code;

@@ -2,8 +2,8 @@
 // One structural unit of a section (header, PART heading, article title,
 // paragraph or spec note, run of table lines, blank line, footer) with its
 // number split from its text and its lines joined by "<br>".
-#include "sectiontext/ItemLists.h"
 #include "sectiontext/LinkSpan.h"
+#include "sectiontext/SRTItemInstanceList.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,7 +18,13 @@ public:
     // Drops every continuation mark (0xB8) from the text; 1 when there was one.
     int removeContinuationMarks();
     void setCode(int code);
+    // A copy of the unit (number, texts, codes, status, links to other
+    // records) without the occurrences filed on it.
+    std::unique_ptr<DocMeta> copyUnit() const;
     void resetCursors() { textCursor = attributeCursor = 0; }
+    // Files an occurrence, already held by its item, on one of this record's
+    // lists (references, standards or textHits), making the list on first use.
+    void attachOccurrence(std::unique_ptr<SRTItemInstanceList>& list, SRTItemInstance& occurrence);
 
     int type = 0;
     int elementCode = 0;
@@ -29,9 +35,12 @@ public:
     unsigned char numberGap = 0;
     std::size_t match = npos;          // index of the matched record in the other version's list
     const DocMeta* alternate = nullptr; // a parallel text's record, owned by its own list
-    std::unique_ptr<CListRefIDElement> references;
-    std::unique_ptr<CListStdNoElement> standards;
-    std::unique_ptr<CListTxStrElement> textHits;
+    // The occurrences found in this record by the reference and search
+    // passes. Each occurrence is owned by its item; these lists only hold
+    // them, and take over those an item leaves behind (see SRTItemInstanceList).
+    std::unique_ptr<SRTItemInstanceList> references;
+    std::unique_ptr<SRTItemInstanceList> standards;
+    std::unique_ptr<SRTItemInstanceList> textHits;
     std::string number;
     std::string numberAttributes;
     std::string text;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace tamrin {
 
@@ -28,6 +30,24 @@ public:
     // Deletes a list with its records and everything attached to them.
     static void freeMetaList(std::unique_ptr<MyMetaList> list) { list.reset(); }
 
+    // The next display line of the current record (its text up to the next
+    // "<br>") into lineText and lineAttributes, each cut at 1600 characters;
+    // 0 when the record has no more.
+    virtual int nextDisplayLine();
+    // Makes record the current one and starts its display lines afresh.
+    void beginRecord(const DocMeta* record);
+
+    // Edits of lineText for the header rewrite; columns are 1-based.
+    // Upper-cases columns from..to, small accented letters losing their accent
+    // (except é and ç); 1 when anything changed.
+    int upperCaseColumns(int from, int to);
+    // Blanks columns from..to and writes line n of text, wrapped to that width, there.
+    int replaceColumns(std::string_view text, int n, int from, int to);
+    // Writes number over the five-digit section number after "SECTION" in
+    // columns first..last: -1 when the line changed, 0 when "SECTION" is not
+    // there, a positive number when the number does not fit or nothing changed.
+    int renumberSection(std::string_view number, int first, int last);
+
     virtual CMapStringToStandSummary& standSummaryMap() { return standSummaries; }
     virtual CMapStringToReferenceID& referenceIdMap() { return referenceIds; }
 
@@ -37,6 +57,14 @@ public:
     CMapStringToStandSummary standSummaries;
     CMapStringToReferenceID referenceIds;
     int stateFlag = 0;
+
+    static constexpr std::size_t kDisplayLineSize = 1600;
+    // The emission's place: the record being emitted and its display-line cursors.
+    const DocMeta* currentMeta = nullptr;
+    std::size_t textCursor = 0;
+    std::size_t attributeCursor = 0;
+    std::string lineText;
+    std::string lineAttributes;
 
 private:
     std::unique_ptr<MyMetaList> ownList_;

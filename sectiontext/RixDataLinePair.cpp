@@ -38,7 +38,7 @@ void RixDataLinePair::copyFrom(const RixDataLinePair& other)
 {
     flag = other.flag;
     setText(other.textKind, other.text());
-    setAttributes(static_cast<unsigned char>(0x40 + (other.attributeKind & 0x3F)), other.attributes());
+    setAttributes(asAttributeKind(other.attributeKind), other.attributes());
 }
 
 void RixDataLinePair::append(const RixDataLinePair& other)

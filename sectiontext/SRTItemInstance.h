@@ -51,6 +51,10 @@ public:
     // record's list of occurrences goes, so it never outlives the record.
     DocMeta* record = nullptr;
 
+    // Its record's list of occurrences is going, and with it the meta list:
+    // no pointer into that list may stay.
+    virtual void recordGone() { record = nullptr; }
+
 protected:
     SRTItemInstance(const SRTItemInstance&) = default;
     SRTItemInstance& operator=(const SRTItemInstance&) = default;
@@ -109,6 +113,11 @@ public:
     char path[29] = {};
     std::uint16_t replaced = 0;
     DocMeta* paragraph = nullptr;       // last article title before the hit; not owned
+    void recordGone() override
+    {
+        SRTItemInstance::recordGone();
+        paragraph = nullptr; // the title is a record of the same list
+    }
     // Results of the text match.
     int bracketDepth = 0;
     int aloneInBrackets = 0;

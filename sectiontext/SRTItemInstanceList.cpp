@@ -1,6 +1,7 @@
 #include "sectiontext/SRTItemInstanceList.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace tamrin {
@@ -61,45 +62,61 @@ void SRTItemInstanceList::removeHolder(SRTItemInstance& o, const SRTItemInstance
     if (o.links_.owner == list) o.links_.owner = nullptr;
 }
 
-SRTItemInstanceList::Entry* SRTItemInstanceList::find(const SRTItemInstance& o)
+void SRTItemInstanceList::touch(std::vector<SRTItemInstanceList*>& touched)
 {
-    // Lists are walked in text order and freed in that order too, so the
-    // entry sought is nearly always at the front.
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.occurrence == &o; });
-    return it == entries_.end() ? nullptr : &*it;
+    if (settling_) return;
+    settling_ = true;
+    touched.push_back(this);
 }
 
-void SRTItemInstanceList::erase(const SRTItemInstance& o)
+void SRTItemInstanceList::settle()
 {
-    if (Entry* e = find(o)) entries_.erase(entries_.begin() + (e - entries_.data()));
-}
-
-void SRTItemInstanceList::adopt(SRTItemInstance& o, std::unique_ptr<SRTItemInstance> owned)
-{
-    Entry* e = find(o);
-    if (!e) return; // cannot happen while the links are consistent; owned is freed here
-    e->owned = std::move(owned);
-    o.links_.owner = this;
+    settling_ = false;
+    // Entries of occurrences no longer held here go (they are being deleted
+    // by the list that owned them); those handed over take their ownership.
+    std::erase_if(entries_, [this](const Entry& e) {
+        const auto& h = e.occurrence->links_.holders;
+        return h[0] != this && h[1] != this;
+    });
+    if (adopted_.empty()) return;
+    std::unordered_map<const SRTItemInstance*, std::unique_ptr<SRTItemInstance>> handed;
+    handed.reserve(adopted_.size());
+    for (auto& owned : adopted_) {
+        const SRTItemInstance* key = owned.get();
+        handed.emplace(key, std::move(owned));
+    }
+    adopted_.clear();
+    for (Entry& e : entries_) {
+        if (e.owned) continue;
+        auto it = handed.find(e.occurrence);
+        if (it != handed.end()) e.owned = std::move(it->second);
+    }
 }
 
 void SRTItemInstanceList::clear(bool handOver)
 {
     std::vector<Entry> entries = std::move(entries_);
     entries_.clear();
+    // The other lists are put right once at the end, not once per occurrence,
+    // so that a record holding many occurrences of an item costs no more
+    // than one pass over its list.
+    std::vector<SRTItemInstanceList*> touched;
     for (Entry& e : entries) {
         SRTItemInstance& o = *e.occurrence;
         SRTItemInstanceList* other = otherHolder(o, this);
         removeHolder(o, this);
-        if (e.owned) {
-            if (handOver && other) {
-                other->adopt(o, std::move(e.owned));
-            } else if (other) {
+        if (e.owned && other) {
+            if (handOver) {
+                o.links_.owner = other;
+                other->adopted_.push_back(std::move(e.owned));
+            } else {
                 removeHolder(o, other);
-                other->erase(o);
             }
+            other->touch(touched);
         }
-        if (attached_ && o.record == record_) o.record = nullptr;
-    } // occurrences still in e.owned are deleted with entries
-}
+        if (attached_ && o.record == record_) o.recordGone();
+    }
+    for (SRTItemInstanceList* other : touched) other->settle();
+} // occurrences still in entries are deleted here, after no list holds them
 
 } // namespace tamrin

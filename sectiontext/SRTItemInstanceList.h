@@ -80,14 +80,16 @@ public:
 private:
     static SRTItemInstanceList* otherHolder(const SRTItemInstance& o, const SRTItemInstanceList* self);
     static void removeHolder(SRTItemInstance& o, const SRTItemInstanceList* list);
-    Entry* find(const SRTItemInstance& o);
-    void erase(const SRTItemInstance& o);                         // o was deleted or moved elsewhere
-    void adopt(SRTItemInstance& o, std::unique_ptr<SRTItemInstance> owned);
+    // A list that another list's clear() changed: it is put right once, by settle().
+    void touch(std::vector<SRTItemInstanceList*>& touched);
+    void settle();
 
     std::vector<Entry> entries_;
     ItemElement* owner_ = nullptr;
     DocMeta* record_ = nullptr;
     bool attached_ = false;
+    bool settling_ = false;
+    std::vector<std::unique_ptr<SRTItemInstance>> adopted_; // handed over, waiting for settle()
 };
 
 } // namespace tamrin

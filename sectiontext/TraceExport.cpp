@@ -9,7 +9,7 @@ std::string num(long v) { return std::to_string(v); }
 
 } // namespace
 
-TraceExport::TraceExport(int formatKind, int outputOptions) : DocExport(formatKind, formatKind, outputOptions)
+TraceExport::TraceExport(int formatKind, int outputOptions) : DocExportMetaEmission(formatKind, outputOptions)
 {
     output = std::make_unique<DEList>();
 }
@@ -154,6 +154,32 @@ void TraceExport::endLink(std::string& out, const LinkSpan&)
 {
     record("endLink");
     out += "}";
+}
+
+void TraceExport::emitHeader(int raw)
+{
+    record("emitHeader " + num(raw) + " " + quoted(lineText));
+    DocExportMetaEmission::emitHeader(raw);
+}
+void TraceExport::emitPart(int raw)
+{
+    record("emitPart " + num(raw) + " " + quoted(lineText));
+    DocExportMetaEmission::emitPart(raw);
+}
+void TraceExport::emitTitle(int raw)
+{
+    record("emitTitle " + num(raw) + " " + quoted(lineText));
+    DocExportMetaEmission::emitTitle(raw);
+}
+void TraceExport::emitParagraph(int raw, int recordType, int word1, int word2)
+{
+    record("emitParagraph " + num(raw) + " " + num(recordType) + " " + quoted(lineText));
+    DocExportMetaEmission::emitParagraph(raw, recordType, word1, word2);
+}
+void TraceExport::emitTableLine(int code, int raw)
+{
+    record("emitTableLine " + num(code) + " " + num(raw) + " " + quoted(lineText));
+    DocExportMetaEmission::emitTableLine(code, raw);
 }
 
 } // namespace tamrin

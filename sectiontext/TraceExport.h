@@ -2,8 +2,9 @@
 // An exporter that writes the characters as they are and records every call
 // of the framework's virtual operations, in order, as one trace line each.
 // Runs of character translations are kept as one line, and attribute changes
-// only when the attribute changes, so that traces stay readable.
-#include "sectiontext/DocExport.h"
+// only when the attribute changes, so that traces stay readable. It runs the
+// direct export as well as the meta-list emission, whose emitters it records too.
+#include "sectiontext/DocExportMetaEmission.h"
 #include "sectiontext/ExportStrings.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace tamrin {
 
-class TraceExport : public DocExport {
+class TraceExport : public DocExportMetaEmission {
 public:
     TraceExport(int formatKind, int outputOptions = 0);
 
@@ -59,6 +60,12 @@ public:
     int finishText(std::string& out) override;
     void beginLink(std::string& out, const LinkSpan& span) override;
     void endLink(std::string& out, const LinkSpan& span) override;
+
+    void emitHeader(int raw) override;
+    void emitPart(int raw) override;
+    void emitTitle(int raw) override;
+    void emitParagraph(int raw, int recordType, int word1, int word2) override;
+    void emitTableLine(int code, int raw) override;
 
 private:
     void record(std::string entry);

@@ -153,10 +153,15 @@ TEST(DocExportMeta, ListsFreeTheirRecordsAndAttachedLists)
 {
     auto list = build(rec(0, "H") + rec(0, "") + rec(1, ".1 Text"), 0);
     ASSERT_NE(list, nullptr);
-    list->records[2]->references = std::make_unique<CListRefIDElement>();
-    list->records[2]->textHits = std::make_unique<CListTxStrElement>();
-    list->records[2]->textHits->add(std::make_unique<TxStrElem>());
+    DocMeta& r = *list->records[2];
+    TxStrElem hit("text");
+    auto occurrence = std::make_unique<TxStrItemInstance>();
+    occurrence->record = &r;
+    r.attachOccurrence(r.textHits, hit.addOccurrence(std::move(occurrence)));
+    r.references = std::make_unique<SRTItemInstanceList>(SRTItemInstanceList::AttachedTo{&r});
     MetaData::freeMetaList(std::move(list)); // ASan reports a leak or double free here
+    ASSERT_EQ(hit.occurrences()->size(), 1u);
+    EXPECT_EQ(hit.occurrences()->at(0)->record, nullptr) << "the freed record is not pointed at";
     MetaData borrower;
     MyMetaList own(1);
     borrower.borrowMetaList(own);

@@ -13,12 +13,7 @@ namespace tamrin {
 namespace {
 
 using testing::expectGolden;
-using testing::readFileText;
-
-std::string section(const std::string& name)
-{
-    return readFileText(std::string(TAMRIN_TEST_DATA) + "/sections/" + name + ".mas");
-}
+using testing::readSectionFixture;
 
 struct DirectRun {
     std::string name;
@@ -30,7 +25,7 @@ class DirectTraces : public ::testing::TestWithParam<DirectRun> {};
 TEST_P(DirectTraces, EqualTheExpectedTrace)
 {
     const DirectRun run = GetParam();
-    const std::string text = section(run.name);
+    const std::string text = readSectionFixture(run.name);
     ASSERT_FALSE(text.empty());
     const SectionTextFormat format = readSectionFormat(text);
     TraceExport e(format.formatKind);
@@ -66,7 +61,7 @@ std::map<char, int> nonBlankBytes(const std::string& s)
 
 TEST(ExportDirect, LeftColumnLinesInAParagraphRunLoseNoByte)
 {
-    const std::string text = section("left_column");
+    const std::string text = readSectionFixture("left_column");
     TraceExport e(0);
     e.setText(text);
     ASSERT_EQ(e.exportDirect(1), 1);

@@ -19,6 +19,12 @@ inline std::string readFileText(const std::string& path)
     return s.str();
 }
 
+// A stored section text of the fixtures (sections/NAME.mas).
+inline std::string readSectionFixture(const std::string& name)
+{
+    return readFileText(std::string(TAMRIN_TEST_DATA) + "/sections/" + name + ".mas");
+}
+
 inline void expectGolden(const std::string& relativePath, const std::string& actual)
 {
     const std::string path = std::string(TAMRIN_TEST_DATA) + "/" + relativePath;

@@ -1,0 +1,87 @@
+// The standard-hyperlink pass over 500 sections that cite many standards,
+// looked up in a technical-standards database of 50,000 records (both made
+// here): reference collection, lookups and link spans per section.
+#include "platform/Sqlite.h"
+#include "sectiontext/CompileMetaDataReferences.h"
+#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/HyperlinkMetaDataReferences.h"
+#include "sectiontext/TechStandardsSet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace tamrin;
+
+std::string makeDatabase()
+{
+    char templ[] = "/tmp/tamrin-bench-links-XXXXXX";
+    const std::string dir = ::mkdtemp(templ);
+    const std::string db = dir + "/TechStds.db";
+    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/data/TechStds.sql");
+    const std::string schema{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SqliteDatabase d;
+    d.open(db, SqliteDatabase::Mode::Create);
+    d.execute(schema);
+    d.execute("BEGIN");
+    SqliteStatement insert = d.prepare("INSERT INTO [Standards] ([PRD_ID], [DOC_TYPE], [DOC_NMBR], [DOC_REVN], "
+                                       "[DOC_LANG], [TITLE]) VALUES (?1, '005', ?2, ?3, ?4, ?5)");
+    for (int i = 0; i < 50000; ++i) {
+        insert.reset();
+        insert.bindInt(1, 100000 + i);
+        insert.bindText(2, "C" + std::to_string(i));
+        insert.bindText(3, std::to_string(1990 + i % 20));
+        insert.bindText(4, i % 3 ? "E" : "F");
+        insert.bindText(5, "Standard Specification number " + std::to_string(i));
+        insert.step();
+    }
+    d.execute("COMMIT");
+    return db;
+}
+
+std::string section(int n)
+{
+    std::string text = std::string(1, '\0') + "SECTION " + std::to_string(10000 + n) + "\n" + std::string(1, '\0') + "\n";
+    text += std::string(1, '\0') + "PART 2 - PRODUCTS\n";
+    for (int p = 0; p < 40; ++p)
+        text += "\x01." + std::to_string(p + 1) + " Materials to ASTM C" + std::to_string((n * 97 + p * 13) % 60000) +
+                " and ASTM C" + std::to_string((n * 31 + p) % 50000) + ", installed as specified.\n";
+    return text;
+}
+
+void BM_HyperlinkPass(benchmark::State& state)
+{
+    static const std::string db = makeDatabase();
+    std::vector<std::string> sections;
+    for (int n = 0; n < 500; ++n)
+        sections.push_back(section(n));
+    CDAOTechStandardsSet set(db);
+    set.openOnStdIndex();
+    for (auto _ : state) {
+        std::size_t spans = 0;
+        for (const std::string& text : sections) {
+            DocExportMeta meta(1);
+            meta.setText(text);
+            meta.createMetaList(1);
+            meta.buildMetaList(0);
+            CListRefIDElement references;
+            CListStdNoElement standards;
+            CompileMetaDataReferences collect(*meta.metaList, &references, &standards);
+            collect.exportToList(0, 1);
+            HyperlinkMetaDataReferences pass(*meta.metaList, true, &set, 0, &references, &standards, 0);
+            pass.exportToList(0, 1);
+            for (std::size_t i = 0; i < meta.metaList->size(); ++i)
+                spans += meta.metaList->records[i]->links.size();
+        }
+        benchmark::DoNotOptimize(spans);
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_HyperlinkPass)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// Finding a search text in a meta record's text, where lines are joined by
+// "<br>" and a word broken across two lines carries 0xB8 before the "<br>".
+// The text is compared in ANSI with every "<br>" read as one blank (and,
+// with marks, every broken word joined again); positions and lengths are
+// given in the record's own text, 1-based.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin {
+
+struct TextMatch {
+    int ignoreCase = 0;          // 1: letters match regardless of case
+    int mode = 0;                // 1: words with any blanks between; 2: exactly, blanks included
+    const char* searchText = nullptr;
+    // Results.
+    int position = 0;
+    int length = 0;
+    int bracketDepth = 0;
+    int aloneInBrackets = 0;
+    int exactCase = 0;
+    int capitalisation = 0;      // 3 capitals, 1 small letters, 2 first letters capital, 0 mixed, 99 no word
+    int boundary = 0;            // bit 0 a word character before, bit 1 one after
+    std::string hitText;         // the hit as compared: ANSI, line breaks as blanks, broken words joined
+};
+
+void initTextMatch(TextMatch& tm);
+
+// A record's text as the search compares it, made once for all the searches
+// in that record.
+class PreparedText {
+public:
+    PreparedText(std::string_view recordText, bool withMarks, bool foldCase);
+
+    std::string_view original() const { return original_; }
+    bool withMarks() const { return withMarks_; }
+
+private:
+    friend const char* findTextMatch(const PreparedText&, int, int&, TextMatch&);
+    std::string_view original_;
+    bool withMarks_;
+    std::string compared_;       // ANSI, folded when the search ignores case
+    std::vector<int> origin_;    // offset in the original of each compared byte, and one past the end
+    // Brackets counted so far: the hits of a record come in order, so each
+    // byte before them is counted once.
+    struct Pattern {
+        std::string text;
+        bool fold = false;
+        bool sequence = false;
+        std::vector<std::string> exactWords; // the words searched for, or the whole text
+        std::vector<std::string> words;      // the same as compared (folded)
+        std::vector<std::size_t> wordStarts; // where each word of the last hit stands
+    };
+    mutable Pattern pattern_;
+    mutable std::size_t bracketsCountedTo_ = 0;
+    mutable long bracketDepth_ = 0;
+};
+
+// A quick look at a record's raw text, made once per search: false only when
+// the record cannot hold a hit (the search text's first word does not occur
+// in it), so that the record need not be prepared at all.
+class TextMatchFilter {
+public:
+    explicit TextMatchFilter(const TextMatch& tm);
+    bool mayMatch(std::string_view recordText, bool withMarks) const;
+
+private:
+    std::string word_;              // first word of the search text, ANSI, folded as the search folds
+    std::array<char, 256> compare_; // each OEM byte as the search compares it
+    std::vector<char> firstBytes_;  // the OEM bytes that compare equal to the word's first character
+};
+
+// The next hit at or after start (1-based) that ends before end (0: the end
+// of the text): a pointer to it in the record text, or null. Fills the
+// results and sets end just after the hit, for the next call. An empty search
+// text (or one of blanks only) has no hit.
+const char* findTextMatch(const PreparedText& text, int start, int& end, TextMatch& tm);
+const char* findTextMatch(std::string_view text, int start, int& end, TextMatch& tm, bool withMarks);
+
+} // namespace tamrin

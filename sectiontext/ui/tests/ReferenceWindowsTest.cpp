@@ -1,0 +1,125 @@
+// The division-titles window and the cross-reference viewer, offscreen, over
+// databases built from the shipped SQL. Each test saves its window as a PNG
+// in the build folder.
+#include "platform/testing/CapturingServices.h"
+#include "sectiontext/DivisionSet.h"
+#include "sectiontext/DivisionTitles.h"
+#include "sectiontext/testing/ReferenceDatabases.h"
+#include "sectiontext/ui/DivisionTitlesWindow.h"
+#include "sectiontext/ui/EditTitleDialog.h"
+#include "sectiontext/ui/SectionTitlesView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace tamrin::testing {
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "sectiontext_ui_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing Qt down during static destruction crashes.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+void savePicture(QWidget& w, const char* file)
+{
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(file));
+}
+
+class ReferenceWindows : public ::testing::Test {
+public:
+    ReferenceWindows() { app(); }
+    fakes::ScopedCapture capture;
+    TempDatabaseFolder folder;
+};
+
+TEST_F(ReferenceWindows, DivisionTitlesShowAnEditionAndCorrectOneRow)
+{
+    const std::string db = folder.build("DivnTitl");
+    DivisionTitles titles(db);
+    ASSERT_EQ(titles.load(1, true), err::Ok);
+    titles.selectEdition(1);
+
+    DivisionTitlesWindow* window = DivisionTitlesWindow::open(db, &titles);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(DivisionTitlesWindow::open(db), nullptr) << "a second window is refused";
+    EXPECT_EQ(window->list()->topLevelItemCount(), 25) << "the 2004 edition first";
+    EXPECT_EQ(window->list()->topLevelItem(8)->text(1), "Openings");
+    window->resize(640, 400);
+    savePicture(*window, "division_titles.png");
+
+    window->findChild<QRadioButton*>("1205")->click();
+    EXPECT_EQ(window->edition(), 1);
+    EXPECT_EQ(window->list()->topLevelItemCount(), 16);
+    EXPECT_EQ(window->list()->currentItem(), window->list()->topLevelItem(0));
+
+    // Correct the French title of the 9th division of 1995 ("09").
+    window->runDialog = [](EditTitleDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>("1002")->text(), "09");
+        d.findChild<QLineEdit*>("1004")->setText(QString::fromUtf8("Finitions intérieures"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    window->editRow(9);
+    EXPECT_EQ(window->list()->topLevelItem(8)->text(2), QString::fromUtf8("Finitions intérieures"));
+    EXPECT_EQ(window->list()->currentItem(), window->list()->topLevelItem(8));
+    titles.selectEdition(0);
+    EXPECT_EQ(titles.titleOf("09"), "Finitions int\xE9rieures") << "the loaded titles follow";
+
+    CDAODivisionSet check(db);
+    ASSERT_EQ(check.openDatabase(true), err::Ok);
+    std::vector<DivisionRow> rows;
+    ASSERT_TRUE(check.readRows(rows));
+    for (const DivisionRow& r : rows) {
+        if (r.division == "09") {
+            EXPECT_EQ(r.englishTitle, "Finishes");
+            EXPECT_EQ(r.frenchTitle, r.catalogId == 1 ? "Finitions int\xE9rieures" : "Rev\xEAtements de finition");
+        }
+    }
+
+    // OK without a change writes nothing; Cancel writes nothing.
+    window->runDialog = [](EditTitleDialog&) { return static_cast<int>(QDialog::Accepted); };
+    window->editRow(3);
+    window->runDialog = [](EditTitleDialog& d) {
+        d.findChild<QLineEdit*>("1003")->setText("Changed");
+        return static_cast<int>(QDialog::Rejected);
+    };
+    window->editRow(3);
+    ASSERT_TRUE(check.readRows(rows));
+    for (const DivisionRow& r : rows)
+        EXPECT_NE(r.englishTitle, "Changed");
+
+    delete window;
+    EXPECT_EQ(DivisionTitlesWindow::openCount(), 0);
+    DivisionTitlesWindow* again = DivisionTitlesWindow::open(db);
+    EXPECT_NE(again, nullptr);
+    delete again;
+}
+
+TEST_F(ReferenceWindows, CrossReferenceViewerShowsItsFirstRecord)
+{
+    const std::string db = folder.build("SectXref");
+    SectionTitlesView view(db);
+    CDAOSectionTitlesSet* first = &view.recordSet();
+    ASSERT_TRUE(view.initialUpdate());
+    EXPECT_EQ(&view.recordSet(), first) << "one record set for the view's life";
+    EXPECT_EQ(view.windowTitle(), QString::fromStdString(db) + ":Xref");
+    EXPECT_EQ(view.field(0)->text(), "01010");
+    EXPECT_EQ(view.field(1)->text(), "01 11 00");
+    view.showRecord(3);
+    EXPECT_EQ(view.field(5)->text(), QString::fromUtf8("Isolants en panneaux"));
+    savePicture(view, "section_xref.png");
+
+    SectionTitlesView missing(folder.path("none.db"));
+    EXPECT_FALSE(missing.initialUpdate());
+}
+
+} // namespace
+} // namespace tamrin::testing

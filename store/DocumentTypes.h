@@ -1,0 +1,40 @@
+#pragma once
+// The kinds of word-processor document the import reads, told from a file's
+// first bytes, and which of them can be read on this machine.
+#include <string>
+
+namespace tamrin {
+
+enum DocumentType {
+    kDocWinWord2 = 0,
+    kDocWord6 = 1,
+    kDocWord = 2,
+    kDocWrite = 3,
+    kDocRtf = 4,
+    kDocText = 5,
+    kDocOemText = 6,
+    kDocWordEarly = 7,
+    kDocProgram = 8,
+    kDocEmbedded = 9,
+    kDocWord6Alt = 10,
+    kDocWord97 = 11,
+    kDocTypeCount = 12,
+};
+
+struct DocumentTypeInfo {
+    int nameString;
+    bool read, write, duplicate;
+    bool viaConverter; // read through the word-processor converter
+};
+
+// The type of the document at path, or -1 when it cannot be opened for
+// reading (error: why, naming the path). An empty file is typed by its name.
+int docTypeFromFile(const std::string& path, std::string* error = nullptr);
+// Types read through the converter lose their read and write flags when the
+// converter is not installed (once per process; tests may scan again).
+void scanForConverters(bool converterInstalled);
+const DocumentTypeInfo& documentTypeInfo(int type);
+// Part n of the type's name string (parts separated by line feeds).
+std::string docTypeName(int type, int part = 0);
+
+} // namespace tamrin

@@ -1,0 +1,53 @@
+#pragma once
+// Shared by the subcommands that work on a section's meta list: reading a
+// stored section file and showing its OEM text on a UTF-8 terminal.
+#include "platform/CodePage1252.h"
+#include "sectiontext/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/DocExportMeta.h"
+#include "tools/RixtoolCommand.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace rixtool {
+
+// The bytes of a section file; false (with a message) when it cannot be read.
+inline bool readSectionText(const std::string& command, const std::string& path, std::string& text)
+{
+    try {
+        return readInputFile(path, text);
+    } catch (const std::exception& e) {
+        std::cerr << "rixtool " << command << ": cannot read '" << path << "': " << e.what() << "\n";
+        return false;
+    }
+}
+
+// The meta list of a section text; null (with a message) when it holds none.
+inline std::unique_ptr<tamrin::MyMetaList> sectionMetaList(const std::string& command, const std::string& path,
+                                                          const std::string& text)
+{
+    auto list = tamrin::buildSectionMetaList(text);
+    if (!list) std::cerr << "rixtool " << command << ": " << path << " has no section text\n";
+    return list;
+}
+
+// Section text for the terminal: OEM to ANSI to UTF-8, line breaks as blanks.
+inline std::string shown(std::string_view oem)
+{
+    std::string text;
+    for (std::size_t i = 0; i < oem.size(); ++i) {
+        if (oem.substr(i, 4) == "<br>") {
+            text += ' ';
+            i += 3;
+        } else if (oem[i] == '\xB0') {
+            text += ' '; // the hard space
+        } else if (static_cast<unsigned char>(oem[i]) >= 32) {
+            text += oem[i];
+        }
+    }
+    return tamrin::ansiToUtf8(tamrin::codePages().oemToAnsiText(text));
+}
+
+} // namespace rixtool

@@ -1,0 +1,95 @@
+// rixtool find [--case] [--words] TEXT FILE...: every place a text occurs in
+// the titles, paragraphs, spec notes and tables of sections in the line format.
+#include "platform/CodePage1252.h"
+#include "platform/FixedField.h"
+#include "sectiontext/CompileMetaDataStrings.h"
+#include "sectiontext/DocMetaType.h"
+#include "tools/RixtoolMetaInput.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage = "usage: rixtool find [--case] [--words] TEXT FILE...\n";
+
+const char* kindName(int type)
+{
+    switch (type) {
+    case tamrin::MetaCSCTtl:
+    case tamrin::MetaRixTtl: return "title";
+    case tamrin::MetaSpecNote: return "note";
+    case tamrin::MetaTable: return "table";
+    default: return "paragraph";
+    }
+}
+
+// One line per hit: file, PART, paragraph path, kind, then the hit in its line.
+void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
+{
+    hits.forEach([&](const tamrin::TxStrElem& item) {
+        if (!item.occurrences()) return;
+        for (tamrin::SRTItemInstance* o : *item.occurrences()) {
+            const auto* hit = static_cast<const tamrin::TxStrItemInstance*>(o);
+            if (!hit->record) continue;
+            // The display line (or lines) the hit stands in.
+            const std::string_view record = hit->record->text;
+            const auto hitFrom = static_cast<std::size_t>(hit->position - 1);
+            const std::size_t lineStart = record.rfind("<br>", hitFrom);
+            const std::size_t begin = lineStart == std::string_view::npos ? 0 : lineStart + 4;
+            const std::size_t lineEnd = record.find("<br>", hitFrom + static_cast<std::size_t>(hit->length));
+            const std::string_view text = record.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin);
+            const std::size_t from = hitFrom - begin;
+            std::cout << path << ": PART " << hit->part << " " << tamrin::fieldText(hit->path) << " ["
+                      << kindName(hit->record->type) << "] " << rixtool::shown(text.substr(0, from)) << ">>"
+                      << rixtool::shown(text.substr(from, static_cast<std::size_t>(hit->length))) << "<<"
+                      << rixtool::shown(text.substr(from + static_cast<std::size_t>(hit->length))) << "\n";
+        }
+    });
+}
+
+int runFind(const rixtool::Args& a)
+{
+    tamrin::FindTextSettings settings;
+    std::size_t k = 0;
+    for (; k < a.size() && a[k].rfind("--", 0) == 0; ++k) {
+        if (a[k] == "--case") settings.matchCase = 2;
+        else if (a[k] == "--words") settings.wholeWords = 2;
+        else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    if (a.size() < k + 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    tamrin::copyToField(settings.findText, tamrin::utf8ToAnsi(a[k]));
+    int failed = 0;
+    long total = 0;
+    for (std::size_t f = k + 1; f < a.size(); ++f) {
+        std::string text;
+        if (!rixtool::readSectionText("find", a[f], text)) {
+            ++failed;
+            continue;
+        }
+        if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
+        auto list = rixtool::sectionMetaList("find", a[f], text);
+        if (!list) {
+            ++failed;
+            continue;
+        }
+        tamrin::CListTxStrElement hits;
+        tamrin::CompileMetaDataStrings pass(*list, &hits, nullptr, settings);
+        pass.exportToList(0, 1);
+        printHits(a[f], hits);
+        hits.forEach([&](const tamrin::TxStrElem& item) { total += item.occurrenceCount; });
+    }
+    std::cout << total << " hit" << (total == 1 ? "" : "s") << "\n";
+    return failed ? 2 : total ? 0 : 1;
+}
+
+} // namespace
+
+static rixtool::Register reg("find", {"find [--case] [--words] TEXT FILE...",
+                                      "print every place a text occurs in sections in the line format", runFind});
