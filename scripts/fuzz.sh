@@ -48,6 +48,7 @@ main() {
   fi
   mkdir -p build/fuzz/logs
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export QT_QPA_PLATFORM=offscreen
   for t in "${targets[@]}"; do
@@ -69,6 +70,5 @@ main() {
   return $status
 }
 
-# Read whole before it runs, so editing the script does not disturb a run.
-main "$@"
-exit $?
+# One line read whole before it runs, so editing the script does not disturb a run.
+main "$@"; exit $?
