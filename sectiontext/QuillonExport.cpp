@@ -317,6 +317,21 @@ std::vector<std::vector<std::string>> recordsByUnit(const QuillonExport& writer,
     return byUnit;
 }
 
+// Lines kept from the original are its own business; a line written anew
+// that a record cannot hold refuses the whole write rather than lose its end.
+bool appendRecord(LineFormatWrite& result, const std::string& record, std::string_view lineEnd)
+{
+    if (record.size() - 1 > RixParser::kMaxLineLength) {
+        result.error = "a rewritten line would be longer than " + std::to_string(RixParser::kMaxLineLength) +
+                       " characters: \"" + record.substr(1, 40) + "...\"; the section was not written";
+        result.text.clear();
+        return false;
+    }
+    result.text += record;
+    result.text += lineEnd;
+    return true;
+}
+
 } // namespace
 
 LineFormatWrite writeSectionText(std::string_view original, MyMetaList& list,
@@ -328,12 +343,6 @@ LineFormatWrite writeSectionText(std::string_view original, MyMetaList& list,
     writer.french = static_cast<unsigned char>(french);
     writer.run();
     result.areas = writer.areas;
-    if (!writer.overlongLines.empty()) {
-        const std::size_t at = writer.overlongLines.front();
-        result.error = "line " + std::to_string(at + 1) + " would be longer than " +
-                       std::to_string(RixParser::kMaxLineLength) + " characters; the section was not written";
-        return result;
-    }
     const std::string_view lineEnd = lineEndOf(original);
     std::unique_ptr<MyMetaList> own = buildSectionMetaList(original);
     std::vector<Unit> units;
@@ -344,10 +353,8 @@ LineFormatWrite writeSectionText(std::string_view original, MyMetaList& list,
             const std::size_t lf = original.find('\n');
             result.text.assign(original.substr(0, lf == std::string_view::npos ? original.size() : lf + 1));
         }
-        for (const std::string& r : writer.output->lines) {
-            result.text += r;
-            result.text += lineEnd;
-        }
+        for (const std::string& r : writer.output->lines)
+            if (!appendRecord(result, r, lineEnd)) return result;
         result.ok = true;
         return result;
     }
@@ -363,10 +370,8 @@ LineFormatWrite writeSectionText(std::string_view original, MyMetaList& list,
         if (written[u] == kept[u]) {
             result.text.append(original.substr(at, units[u].end - at));
         } else {
-            for (const std::string& r : written[u]) {
-                result.text += r;
-                result.text += lineEnd;
-            }
+            for (const std::string& r : written[u])
+                if (!appendRecord(result, r, lineEnd)) return result;
         }
         at = std::max(at, units[u].end);
     }

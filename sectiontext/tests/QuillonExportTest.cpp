@@ -150,6 +150,13 @@ TEST(QuillonExport, ALineLongerThanARecordHoldsIsRefused)
     EXPECT_FALSE(written.ok);
     EXPECT_TRUE(written.text.empty());
     EXPECT_NE(written.error.find("160"), std::string::npos) << written.error;
+
+    // A long line that no pass changed is the file's own and stays.
+    const std::string longLine = replaced(text, "Paint", "Paint" + std::string(150, 'x'));
+    auto kept = buildSectionMetaList(longLine);
+    const LineFormatWrite unchanged = writeSectionText(longLine, *kept);
+    ASSERT_TRUE(unchanged.ok) << unchanged.error;
+    EXPECT_EQ(unchanged.text, longLine);
 }
 
 } // namespace
