@@ -100,8 +100,9 @@ std::string_view highlightClass(unsigned kind)
 
 const std::string& HTMLExport::htmlOfByte(unsigned char byte) { return byteTable()[byte]; }
 
-HTMLExport::HTMLExport(MyMetaList& list, std::optional<std::string> storeAddress, bool newWindow)
-    : DocExportMetaEmission(list.formatKind == 1 ? 1 : 0, 0), links_(std::move(storeAddress), newWindow)
+HTMLExport::HTMLExport(MyMetaList& list, std::string_view storeAddressSetting, bool newWindow)
+    : DocExportMetaEmission(list.formatKind == 1 ? 1 : 0, 0),
+      links_(storeAddressSetting.empty() ? std::nullopt : standardsStoreAddress(storeAddressSetting), newWindow)
 {
     wrapMode = 1;
     joinContinuationLines = 0;

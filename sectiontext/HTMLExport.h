@@ -21,9 +21,8 @@ public:
     static constexpr int kFindReport = 32909;
 
     // A section page over list (borrowed). Standard links point into the
-    // store only when its address is a checked https URL.
-    explicit HTMLExport(MyMetaList& list, std::optional<std::string> storeAddress = std::nullopt,
-                        bool newWindow = false);
+    // store only when the address setting is an https URL; otherwise they are marks.
+    explicit HTMLExport(MyMetaList& list, std::string_view storeAddressSetting = {}, bool newWindow = false);
     // A report sink of the given kind, with its output made at once.
     explicit HTMLExport(int reportKind);
 

@@ -55,6 +55,31 @@ TEST(HTMLExport, ComparePageMarksAddedAndDeletedUnits)
     expectGolden("html/compare_en_format1.html", html);
 }
 
+TEST(HTMLExport, LinkSpansBecomeEscapedAnchorsOnlyToAnHttpsStore)
+{
+    const std::string text = readSectionFixture("en_format0");
+    for (const std::string setting : {"https://store.example", "javascript:alert(1)"}) {
+        auto list = buildSectionMetaList(text);
+        DocMeta* steel = nullptr;
+        for (auto& r : list->records)
+            if (r->text.find("05120") != std::string::npos) steel = r.get();
+        ASSERT_NE(steel, nullptr);
+        LinkSpan span;
+        span.begin = steel->text.find("05120");
+        span.end = span.begin + 5;
+        span.title = "Rev 1 - <Steel> & \"beams\"";
+        span.productId = 42;
+        steel->links.push_back(span);
+        HTMLExport page(*list, setting);
+        page.exportToList(0, 0);
+        const std::string html = joinedOutput(page);
+        EXPECT_NE(html.find("TITLE=\"Rev 1 - &lt;Steel&gt; &amp; &quot;beams&quot;\""), std::string::npos) << html;
+        EXPECT_NE(html.find("05120</B></FONT></A> - Structural"), std::string::npos);
+        EXPECT_EQ(html.find("HREF=\"https://store.example/") != std::string::npos, setting[0] == 'h') << setting;
+        EXPECT_EQ(html.find("javascript"), std::string::npos);
+    }
+}
+
 struct Transition {
     int from;
     int requested;
