@@ -1,5 +1,6 @@
 #include "sectiontext/UpdateMetaDataReferences.h"
 
+#include "sectiontext/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/ItemElement.h"
 #include "sectiontext/OemCase.h"
 #include "sectiontext/RecordRewrap.h"
@@ -82,7 +83,8 @@ void UpdateMetaDataReferences::emitParagraph(int, int, int, int)
         const std::string written = text.substr(numberAt, numberLength);
         const std::string number = item->newNumber[0] ? spacedNumber(item->newNumber) : written;
 
-        const std::string_view recorded(item->title);
+        // Titles are kept in ANSI; the text they are compared with and written into is OEM.
+        const std::string recorded = codePages().ansiToOemText(item->title);
         if (item->newTitle[0] && occurrence->titlePosition > 0 && !recorded.empty() &&
             static_cast<std::size_t>(occurrence->titlePosition - 1) < text.size()) {
             const auto titleAt = static_cast<std::size_t>(occurrence->titlePosition - 1);
@@ -95,7 +97,7 @@ void UpdateMetaDataReferences::emitParagraph(int, int, int, int)
             else if (asWritten.compare(0, wanted.size(), wanted) == 0)
                 after = advanceOver(text, titleAt, wanted.size());
             if (after != std::string::npos && titleAt >= numberAt + numberLength) {
-                replaceSpan(text, attributes, titleAt, after, item->newTitle);
+                replaceSpan(text, attributes, titleAt, after, codePages().ansiToOemText(item->newTitle));
                 item->rewriteState |= 2;
                 item->titleReplaced = 1;
                 changed = true;

@@ -75,6 +75,17 @@ TEST(ReferenceRewrite, TitlesAreReplacedOnlyWhereTheWrittenTitleIsTheRecordedOne
     EXPECT_EQ(other.references.at(0)->titleReplaced, 0);
 }
 
+TEST(ReferenceRewrite, AccentedTitlesAreMatchedAndWrittenInTheTextsCodePage)
+{
+    // OEM 0x82 is the e acute that ANSI writes as 0xE9.
+    Renumbered r(para(".1 Voir [09 91 23 - B\x82ton] ici."));
+    ASSERT_EQ(r.references.size(), 1u);
+    r.references.at(0)->setTitle("B\xE9ton");
+    r.references.at(0)->setNewTitle("B\xE9ton coul\xE9");
+    r.rewrite();
+    EXPECT_EQ(recordHolding(*r.meta.metaList, "Voir").text, "Voir [09 91 23 - B\x82ton coul\x82] ici.");
+}
+
 TEST(ReferenceRewrite, SixDigitNumbersAreWrittenSpaced)
 {
     EXPECT_EQ(UpdateMetaDataReferences::spacedNumber("099113"), "09\xB0" "91\xB0" "13");
