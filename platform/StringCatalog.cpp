@@ -21,6 +21,8 @@ const Entry kEntries[] = {
     {104, "Conversion complete.", "Conversion terminée."},
     {105, "Converting document: %1%", "Conversion du document : %1 %"},
     {113, "Saving document...", "Enregistrement du document..."},
+    {114, "Changed sections of this project have not been saved.\nAbort keeps the project open, Retry asks again to save it, Ignore closes it without saving.",
+     "Des sections modifiées de ce projet ne sont pas enregistrées.\nAbandonner garde le projet ouvert, Réessayer propose de nouveau de l'enregistrer, Ignorer le ferme sans l'enregistrer."},
     {129, "Text Only\n*.txt", "Texte seulement\n*.txt"},
     {130, "Rich Text Format\n*.rtf", "Texte mis en forme (RTF)\n*.rtf"},
     {131, "Windows Write\n*.wri", "Windows Write\n*.wri"},
