@@ -144,6 +144,7 @@ void PFileViewers::refreshViews(bool keepPosition, int sortMode)
         sortRows();
     }
     endResetModel();
+    recheckCurrent();
     reselect();
     emit refreshed();
 }
@@ -233,6 +234,9 @@ bool PFileViewers::drawItemAttributes(codenum code, const std::string& numberTex
         row.base = store_.getBaseCode(code) & 0x0FFF;
         row.marker = entry.level == 7 ? (byDivision_ ? kExternalByDivisionMarker : kExternalMarker) : kOrdinaryMarker;
         row.head = chainHead(store_, code);
+        row.sectionDivision = division;
+        row.plain = entry.kind == 0 && !retired && !entry.isMasterDerived() && entry.level != 7;
+        row.externalEntry = entry.kind == 3 && !retired && entry.level == 7;
         int& first = rowOfLocal_[localCode(code)];
         if (first < 0)
             first = static_cast<int>(rows_.size());
@@ -326,6 +330,54 @@ void PFileViewers::sortRows()
         sorted.push_back(std::move(rows_[i]));
     }
     rows_ = std::move(sorted);
+}
+
+bool PFileViewers::makeRowCurrent(int row)
+{
+    current_.clear();
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return false;
+    const Row& r = rows_[static_cast<std::size_t>(row)];
+    if (r.division >= 0) {
+        current_.division = r.division;
+        current_.icon = r.icon;
+        return true;
+    }
+    current_ = currentRowOf(store_, r.code, r.icon);
+    return !isNoSection(current_.code);
+}
+
+void PFileViewers::recheckCurrent()
+{
+    if (isNoSection(current_.code)) {
+        if (current_.division >= 0 && !byDivision_)
+            current_.clear();
+        return;
+    }
+    const int row = rowOf(current_.code);
+    current_ = currentRowOf(store_, current_.code, row >= 0 ? rows_[static_cast<std::size_t>(row)].icon : 0);
+}
+
+QItemSelection PFileViewers::divisionSelection(int division) const
+{
+    QItemSelection selection;
+    int runStart = -1;
+    const int n = static_cast<int>(rows_.size());
+    for (int i = 0; i <= n; ++i) {
+        bool take = false;
+        if (i < n) {
+            const Row& r = rows_[static_cast<std::size_t>(i)];
+            take = division == kExternalDivision ? r.externalEntry
+                                                 : r.plain && (division < 0 || r.sectionDivision == division);
+        }
+        if (take && runStart < 0)
+            runStart = i;
+        if (!take && runStart >= 0) {
+            selection.append(QItemSelectionRange(index(runStart, 0), index(i - 1, kListColumns - 1)));
+            runStart = -1;
+        }
+    }
+    return selection;
 }
 
 void PFileViewers::reselect()

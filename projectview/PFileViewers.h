@@ -4,6 +4,7 @@
 // division, counters for the commands' states, and the list's own sort order.
 // The view's QItemSelectionModel holds the selection; the model selects rows
 // through it when asked.
+#include "projectview/CurrentRow.h"
 #include "projectview/SectionListRules.h"
 #include "store/RixPIO.h"
 #include "store/ViewRefresher.h"
@@ -47,6 +48,8 @@ public:
     ~PFileViewers() override;
 
     int slot() const { return slot_; }
+    // The auto-save flag of the model's project (false without one).
+    bool autoSaves() const { return store_.isSlotInUse(slot_) && store_.slot(slot_).autoSave != 0; }
     void setSlot(int slot) { slot_ = slot; }
     void setListBoxes(std::optional<ListBoxes> boxes) { boxes_ = boxes; }
     // The view's selection; rows are selected through it.
@@ -85,6 +88,16 @@ public:
     std::array<int, kListColumns> columnWidths(int total) const;
     bool columnShown(int column) const;
 
+    // The current row: set by clicks and arrow keys, checked again against the
+    // store after every refresh (an undo may have dropped its section).
+    const CurrentRow& current() const { return current_; }
+    bool makeRowCurrent(int row);
+    void clearCurrent() { current_.clear(); }
+    // The rows a division selection takes: -1 every plain section (not
+    // retired, structured or external), kExternalDivision the external
+    // entries, else the plain sections of that division; as row ranges.
+    QItemSelection divisionSelection(int division) const;
+
     // Row of a section (its first row), -1 when it has none.
     int rowOf(codenum code) const;
     codenum codenumAt(int row) const;
@@ -116,6 +129,9 @@ private:
         std::uint16_t base = 0;
         int marker = 0;     // the key's marker byte
         codenum head = kNoSection;
+        int sectionDivision = -1; // the division index of a section row
+        bool plain = false;       // kind 0, not retired, structured or external
+        bool externalEntry = false;
     };
 
     static SectAttrFilter listFilter();
@@ -124,6 +140,7 @@ private:
     void addSeparators();
     void sortRows();
     void reselect();
+    void recheckCurrent();
 
     RixPIO& store_;
     SYSIO& settings_;
@@ -138,6 +155,7 @@ private:
     int sortMode_ = 0;
     codenum selectedCodenum_ = kNoSection;
     Count count_;
+    CurrentRow current_;
     std::vector<Row> rows_;
     std::vector<int> rowOfLocal_; // by the codenum's low 12 bits
 };
