@@ -16,11 +16,13 @@ function(tamrin_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# tamrin_tests(NAME LINKS ...): one GoogleTest executable from tests/*.cpp of the
-# calling folder, registered with CTest. Tests find their fixtures through
-# TAMRIN_SOURCE_DIR and run Qt offscreen.
+# tamrin_tests(NAME [GUI] LINKS ...): one GoogleTest executable from tests/*.cpp
+# of the calling folder, registered with CTest. Tests find their fixtures
+# through TAMRIN_SOURCE_DIR. Only GUI tests (windows, Qt Gui) run Qt offscreen;
+# the core libraries' tests get no display setting, so they show that the core
+# needs none.
 function(tamrin_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
@@ -32,7 +34,13 @@ function(tamrin_tests name)
     TAMRIN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
   add_test(NAME ${name} COMMAND ${name}_tests)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 900)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TAMRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 900)
+  if(ARG_GUI)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  else()
+    # Unset, not inherited: a display in the developer's session must not
+    # hide a core test that needs one.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+      "QT_QPA_PLATFORM=unset:;DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+  endif()
 endfunction()

@@ -433,19 +433,19 @@ void TGroup::noteRow(const std::vector<const TEntry*>& entries)
     }
 }
 
-int TGroup::columnOf(const TEntry& e, int position, int& spanEnd) const
+int TGroup::columnOf(const TEntry& e, int next, int& spanEnd, bool quiet) const
 {
     const auto named = [this](std::string_view name) {
         for (std::size_t k = 0; k < columns_.size(); ++k)
             if (!name.empty() && columns_[k].colname == name) return static_cast<int>(k);
         return -1;
     };
-    int column = position;
+    int column = next;
     spanEnd = -1;
     if (e.spec().flags & EntrySpec::ColName) {
         const int c = named(e.spec().colname);
         if (c >= 0) column = c;
-        else parser_->log().traceLine("Warning - TGroup::outputTo - No column named '" + e.spec().colname + "'");
+        else if (!quiet) parser_->log().traceLine("Warning - TGroup::outputTo - No column named '" + e.spec().colname + "'");
     } else if (e.spec().flags & EntrySpec::SpanName) {
         for (const SpanRecord& s : spans_) {
             if (s.spanname != e.spec().spanname) continue;
@@ -455,10 +455,93 @@ int TGroup::columnOf(const TEntry& e, int position, int& spanEnd) const
                 spanEnd = b;
             }
         }
-        if (spanEnd < 0)
+        if (spanEnd < 0 && !quiet)
             parser_->log().traceLine("Warning - TGroup::outputTo - No span named '" + e.spec().spanname + "'");
     }
     return std::clamp(column, 0, static_cast<int>(columns_.size()) - 1);
+}
+
+std::vector<TGroup::EntryPlace> TGroup::placeRow(const std::vector<TEntry*>& entries, std::vector<int>& straddled,
+                                                 bool quiet) const
+{
+    const int columnCount = static_cast<int>(columns_.size());
+    std::vector<EntryPlace> places;
+    // An entry without a column or span name takes the first column after
+    // the previous entry's last that no entry of a row above reaches down into.
+    int next = 0;
+    for (const TEntry* e : entries) {
+        while (next < columnCount && straddled[static_cast<std::size_t>(next)] > 0) ++next;
+        int spanEnd = -1;
+        const int first = columnOf(*e, next, spanEnd, quiet);
+        const int last = std::max(first, spanEnd);
+        next = last + 1;
+        places.push_back({first, last});
+    }
+    for (int& rows : straddled)
+        if (rows > 0) --rows;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int rows = std::min(entries[i]->spec().morerows, 1000);
+        for (int k = places[i].first; rows > 0 && k <= places[i].last; ++k)
+            straddled[static_cast<std::size_t>(k)] = std::max(straddled[static_cast<std::size_t>(k)], rows);
+    }
+    return places;
+}
+
+namespace {
+
+std::vector<TEntry*> entriesOf(const Tag& row)
+{
+    std::vector<TEntry*> entries;
+    if (row.children())
+        for (const TreeChild& c : *row.children())
+            if (auto* e = dynamic_cast<TEntry*>(c.tag.get())) entries.push_back(e);
+    return entries;
+}
+
+} // namespace
+
+std::vector<int> TGroup::columnNeeds(int language, int space, int& filled) const
+{
+    // What each column needs: the widest entry standing in it alone; a span
+    // wider than its columns together spreads the rest over them.
+    std::vector<int> needs(columns_.size(), 0);
+    struct Spanning {
+        EntryPlace place;
+        int width;
+    };
+    std::vector<Spanning> spans;
+    filled = 0;
+    for (const TreeChild& pc : *children_) {
+        const auto* part = dynamic_cast<const TPart*>(pc.tag.get());
+        if (!part || part->kind() == 1 || !part->children()) continue;
+        std::vector<int> straddled(columns_.size(), 0);
+        for (const TreeChild& rc : *part->children()) {
+            if (!rc.tag) continue;
+            const std::vector<TEntry*> entries = entriesOf(*rc.tag);
+            const std::vector<EntryPlace> places = placeRow(entries, straddled, true);
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const EntryPlace& at = places[i];
+                const int width = entries[i]->naturalWidth(language);
+                filled = std::max(filled, at.last + 1);
+                if (at.first == at.last)
+                    needs[static_cast<std::size_t>(at.first)] = std::max(needs[static_cast<std::size_t>(at.first)], width);
+                else
+                    spans.push_back({at, width});
+            }
+        }
+    }
+    for (const Spanning& sp : spans) {
+        const int count = sp.place.last - sp.place.first + 1;
+        int covered = space * (count - 1);
+        for (int k = sp.place.first; k <= sp.place.last; ++k) covered += needs[static_cast<std::size_t>(k)];
+        int rest = sp.width - covered;
+        for (int k = sp.place.first; rest > 0 && k <= sp.place.last; ++k) {
+            const int share = (rest + sp.place.last - k) / (sp.place.last - k + 1); // rounded up
+            needs[static_cast<std::size_t>(k)] += share;
+            rest -= share;
+        }
+    }
+    return needs;
 }
 
 void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWidth, const OutputCallback& cb)
@@ -473,10 +556,12 @@ void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWi
     place.nextTextOffset = pd.nextTextOffset;
     place.fullWidth = fullWidth;
     const std::vector<ColumnRecord> saved = columns_;
-    const auto& natural = natural_[language == 1 ? 1 : 0];
     ColumnFitResult fit;
-    if (!columns_.empty() && !overfull_)
-        fit = fitColumnWidths(columns_, natural, widestRow_, place, tableNumber, parser_->log());
+    if (!columns_.empty() && !overfull_) {
+        int filled = 0;
+        const std::vector<int> needs = columnNeeds(language, fit.space, filled);
+        fit = fitColumnWidths(columns_, needs, filled, place, tableNumber, parser_->log());
+    }
     // Columns left without room for a character, or a table that still runs
     // past the line, cannot show their entries either.
     const bool noRoom = std::any_of(columns_.begin(), columns_.end(), [](const ColumnRecord& c) { return c.colwidth < 1; });
@@ -491,32 +576,29 @@ void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWi
     columns_ = saved;
 }
 
-std::vector<std::string> TGroup::composeRow(Tag& row, int language, const std::vector<int>& starts,
-                                            const OutputCallback& cb)
+std::vector<std::string> TGroup::composeRow(Tag& row, int language, const std::vector<int>& starts, int space,
+                                            std::vector<int>& straddled, const OutputCallback& cb)
 {
     LayoutEngine& engine = parser_->engine();
     TableRowLines lines;
-    int position = 0;
-    for (TreeChild& ec : *row.children()) {
-        auto* entry = dynamic_cast<TEntry*>(ec.tag.get());
-        if (!entry) {
-            if (ec.tag) parser_->log().traceLine("TGroup::outputTo - Unexpected tag: not an Entry.");
-            continue;
-        }
+    for (TreeChild& ec : *row.children())
+        if (ec.tag && !dynamic_cast<TEntry*>(ec.tag.get()))
+            parser_->log().traceLine("TGroup::outputTo - Unexpected tag: not an Entry.");
+    const std::vector<TEntry*> entries = entriesOf(row);
+    const std::vector<EntryPlace> places = placeRow(entries, straddled, false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         engine.closeParagraph(cb);
-        int spanEnd = -1;
-        const int column = columnOf(*entry, position, spanEnd);
-        ++position;
+        const auto [column, last] = places[i];
         ColumnRecord& record = columns_[static_cast<std::size_t>(column)];
+        // A span covers its columns and the space between them.
         int w = std::max(record.colwidth, 1);
-        if (spanEnd > column)
-            for (int k = column + 1; k <= spanEnd; ++k) w += std::max(columns_[static_cast<std::size_t>(k)].colwidth, 1) + 1;
+        for (int k = column + 1; k <= last; ++k) w += std::max(columns_[static_cast<std::size_t>(k)].colwidth, 1) + space;
         const int at = starts[static_cast<std::size_t>(column)];
         record.firstColumn = at + 1;
         record.lastColumn = at + w;
-        LaidOut laid = layOut(*entry, language);
+        LaidOut laid = layOut(*entries[i], language);
         EntryLines block{std::move(laid.above), wrapped(laid.text, w), std::move(laid.below)};
-        lines.place(at, w, block, entry->bottomAligned());
+        lines.place(at, w, block, entries[i]->bottomAligned());
     }
     lines.alignBottom();
     return lines.lines();
@@ -538,7 +620,7 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
                      AttrCell{static_cast<char>(fill), kTextAttr});
         std::string t = text;
         while (!t.empty() && t.back() == ' ') t.pop_back();
-        if (underline) t.resize(std::max(t.size(), static_cast<std::size_t>(width)), ' ');
+        if (underline) t.resize(std::max(t.size(), static_cast<std::size_t>(std::max(width, 0))), ' ');
         for (char c : t) cells.push_back(AttrCell{c, underline ? kRuleAttr : kTextAttr});
         if (t.empty() && !underline) {
             cb(0, cells.data(), 0, 0, 1);
@@ -553,6 +635,7 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
         const bool head = part->kind() == 0;
         std::size_t rowIndex = 0;
         const std::size_t rowCount = part->children()->size();
+        std::vector<int> straddled(columns_.size(), 0); // rows below still reached by an entry above
         for (TreeChild& rc : *part->children()) {
             ++rowIndex;
             if (!rc.tag || !dynamic_cast<TRow*>(rc.tag.get())) {
@@ -560,11 +643,13 @@ void TGroup::putOutRows(int language, int space, int width, const TablePlacement
                 continue;
             }
             if (!rc.tag->children()) continue;
-            std::vector<std::string> lines = composeRow(*rc.tag, language, starts, cb);
+            std::vector<std::string> lines = composeRow(*rc.tag, language, starts, space, straddled, cb);
             if (lines.empty()) lines.emplace_back();
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const bool lastLine = i + 1 == lines.size();
-                bool underline = !underlinedYet && ((head && lastLine) || (!head && i == 0));
+                // The rule under a head stands under its last row, so a
+                // head of several rows (spans over sub-heads) reads as one.
+                bool underline = !underlinedYet && ((head && rowIndex == rowCount && lastLine) || (!head && i == 0));
                 if (!head && rowIndex == rowCount && lastLine) underline = true;
                 emit(lines[i], underline);
             }

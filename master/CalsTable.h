@@ -120,11 +120,24 @@ private:
     void decodeGroupSpec();
     void addColumn(const Tag& colspec);
     void addSpan(const Tag& spanspec);
-    int columnOf(const TEntry& e, int position, int& span) const;
+    // The entry's first column (its name, its span's start, else `next`);
+    // span: the span's last column, -1 without one; quiet: no trace notes.
+    int columnOf(const TEntry& e, int next, int& span, bool quiet) const;
+    struct EntryPlace {
+        int first, last; // columns
+    };
+    // Where a row's entries stand. straddled: per column, the rows an entry
+    // above still reaches down; counted down here and raised by this row's MOREROWS.
+    std::vector<EntryPlace> placeRow(const std::vector<TEntry*>& entries, std::vector<int>& straddled,
+                                     bool quiet) const;
+    // The width each column needs in a language, from the head and body rows
+    // as placed; filled: the columns the rows reach.
+    std::vector<int> columnNeeds(int language, int space, int& filled) const;
     void putOutRows(int language, int space, int width, const TablePlacement& place, const OutputCallback& cb);
-    // One row's lines; starts: the first column of each column record.
-    std::vector<std::string> composeRow(Tag& row, int language, const std::vector<int>& starts,
-                                        const OutputCallback& cb);
+    // One row's lines; starts: the first column of each column record;
+    // straddled as for placeRow.
+    std::vector<std::string> composeRow(Tag& row, int language, const std::vector<int>& starts, int space,
+                                        std::vector<int>& straddled, const OutputCallback& cb);
     void putOutAsParagraphs(int language, const OutputCallback& cb);
 
     std::optional<GroupSpec> spec_;

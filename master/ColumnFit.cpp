@@ -99,6 +99,70 @@ bool shave(std::vector<int>& widths, int& minimum, const ParserLog& log)
     return false;
 }
 
+// A table wider than the space left of its text column moves left, at
+// most to the paragraph's left indent.
+void moveLeftToFit(int width, int available, TablePlacement& p)
+{
+    if (width <= available) return;
+    p.firstTextOffset -= std::min(p.firstTextOffset, width - available);
+    p.nextTextOffset = p.firstTextOffset;
+}
+
+// Proportional widths as shares of a table `target` columns wide, each
+// column its share (largest remainders first); a column without a width
+// counts as one share. Nothing changes when the target cannot give every
+// column a character.
+void spreadByProportion(std::vector<ColumnRecord>& columns, int space, int target, const ParserLog& log)
+{
+    const int n = static_cast<int>(columns.size());
+    const int area = target - space * (n - 1);
+    if (area < n) return;
+    long long shares = 0;
+    for (const ColumnRecord& c : columns) shares += c.colwidth > 0 ? c.colwidth : 1;
+    std::vector<std::pair<long long, int>> remainders;
+    int given = 0;
+    for (int k = 0; k < n; ++k) {
+        ColumnRecord& c = columns[static_cast<std::size_t>(k)];
+        const long long part = static_cast<long long>(area) * (c.colwidth > 0 ? c.colwidth : 1);
+        c.colwidth = static_cast<int>(part / shares);
+        given += c.colwidth;
+        remainders.emplace_back(part % shares, k);
+    }
+    std::stable_sort(remainders.begin(), remainders.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The floors leave fewer than n columns over: one each to the largest remainders.
+    for (std::size_t k = 0; given < area; ++k, ++given) ++columns[static_cast<std::size_t>(remainders[k].second)].colwidth;
+    // A share too small for one character borrows it from the widest column.
+    for (ColumnRecord& c : columns) {
+        if (c.colwidth >= 1) continue;
+        auto widest = std::max_element(columns.begin(), columns.end(),
+                                       [](const ColumnRecord& a, const ColumnRecord& b) { return a.colwidth < b.colwidth; });
+        --widest->colwidth;
+        c.colwidth = 1;
+    }
+    note(log, "     Note - proportional widths: %d columns shared by proportion", target);
+}
+
+// A full-width table shares the whole line between the indents. Any other
+// table keeps its shares as columns, unless they leave it narrower than its
+// entries need ("1*" as one column splits every word): then it shares the
+// room of its text column.
+void spreadProportionalWidths(std::vector<ColumnRecord>& columns, int space, const std::vector<int>& natural,
+                              int filled, const TablePlacement& p, const ParserLog& log)
+{
+    const int n = static_cast<int>(columns.size());
+    if (p.fullWidth) {
+        spreadByProportion(columns, space, W - p.leftIndent - p.rightIndent, log);
+        return;
+    }
+    int declared = -space;
+    for (const ColumnRecord& c : columns) declared += std::max(c.colwidth, 0) + space;
+    const int needed = totalOf(std::vector<int>(natural.begin(), natural.begin() + filled), space);
+    if (filled == 0 || declared > W || needed <= declared) return;
+    const int offset = n > 2 ? std::min(p.firstTextOffset, 26) : p.firstTextOffset;
+    spreadByProportion(columns, space, W - p.rightIndent - p.leftIndent - offset, log);
+}
+
 void place(std::vector<ColumnRecord>& columns, int space, int minimum, bool anyDeclared, int& width,
            TablePlacement& p, const ParserLog& log)
 {
@@ -112,6 +176,7 @@ void place(std::vector<ColumnRecord>& columns, int space, int minimum, bool anyD
         width = n * e - space;
         for (ColumnRecord& c : columns) c.colwidth = e - space;
         note(log, "     Note - equal widths: full_colwidth=%d colwidth=%d", e, e - space);
+        moveLeftToFit(width, available, p);
         return;
     }
     if (width < available) {
@@ -119,9 +184,8 @@ void place(std::vector<ColumnRecord>& columns, int space, int minimum, bool anyD
         p.firstTextOffset += half;
         p.nextTextOffset += half;
         note(log, "     Note - centre widths: fmt_firstline=%d fmt_otherline=%d", p.firstTextOffset, p.nextTextOffset);
-    } else if (width > available) {
-        p.firstTextOffset -= std::min(p.firstTextOffset, width - available);
-        p.nextTextOffset = p.firstTextOffset;
+    } else {
+        moveLeftToFit(width, available, p);
     }
 }
 
@@ -143,6 +207,7 @@ ColumnFitResult fitColumnWidths(std::vector<ColumnRecord>& columns, const std::v
 
     // 1. The declared width.
     const bool proportional = columns[0].unit == ColumnRecord::Proportional;
+    if (proportional) spreadProportionalWidths(columns, space, natural, filled, p, log);
     bool anyDeclared = false;
     int declared = -space;
     for (int k = 0; k < n; ++k) {
@@ -166,7 +231,12 @@ ColumnFitResult fitColumnWidths(std::vector<ColumnRecord>& columns, const std::v
         return result;
     }
 
-    // 2.-5. The widths the entries need, reduced until they fit.
+    // 2.-5. The widths the entries need, reduced until they fit. Without a
+    // row of entries nothing tells what the columns need: it does not fit.
+    if (filled == 0) {
+        result.fits = false;
+        return result;
+    }
     std::vector<int> widths(natural.begin(), natural.begin() + filled);
     bool fitted = false;
     const int needed = totalOf(widths, space);

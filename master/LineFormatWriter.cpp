@@ -21,16 +21,9 @@ constexpr char kEol[] = "\r\n";
 
 bool plainClass(unsigned char attr) { return (attr & 0x60) != 0; }
 
-// What a line's cells hold, gathered four cells (one 8-byte word) at a time:
-// the attribute bits seen, an emphasised cell (0x20 or 0x40 without the
-// underline bit), a NUL character.
-struct CellSummary {
-    unsigned attrs = 0;
-    bool marked = false;
-    bool nul = false;
-};
+} // namespace
 
-CellSummary summarise(const AttrCell* cells, int count)
+CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path)
 {
     static_assert(sizeof(AttrCell) == 2);
     // Little-endian words: even bytes are characters, odd bytes attributes.
@@ -40,7 +33,7 @@ CellSummary summarise(const AttrCell* cells, int count)
     CellSummary r;
     int i = 0;
 #if defined(__SSE2__)
-    {
+    if (path == SummaryPath::Vector) {
         // Eight cells a step: each 16-bit lane holds a character (low byte) and its attribute.
         const __m128i attrLow7 = _mm_set1_epi16(0x7F00);
         const __m128i chars = _mm_set1_epi16(0x00FF);
@@ -61,7 +54,7 @@ CellSummary summarise(const AttrCell* cells, int count)
         r.nul = _mm_movemask_epi8(nul) != 0;
     }
 #endif
-    if constexpr (std::endian::native == std::endian::little) {
+    if (std::endian::native == std::endian::little && path != SummaryPath::Scalar) {
         std::uint64_t attrs = 0, marked = 0, nul = 0;
         const char* bytes = reinterpret_cast<const char*>(cells);
         for (; i + 4 <= count; i += 4) {
@@ -85,8 +78,6 @@ CellSummary summarise(const AttrCell* cells, int count)
     }
     return r;
 }
-
-} // namespace
 
 namespace {
 
@@ -130,7 +121,7 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
     // A first pass notes underlines, emphasis and NUL cells without
     // branching; only a line with emphasis or a NUL (the format line carries
     // one as its end, where the text stops) needs the exact second pass.
-    const CellSummary summary = summarise(line, count);
+    const CellSummary summary = summariseCells(line, count);
     unsigned seen = summary.attrs;
     const bool marked = summary.marked;
     const bool nul = summary.nul;
@@ -151,13 +142,12 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
         writePlainCells(line, n);
         return 1;
     }
-    if (chars_.size() < static_cast<std::size_t>(n) || attrs_.size() < static_cast<std::size_t>(n)) {
-        chars_.resize(std::max(chars_.size(), static_cast<std::size_t>(n)));
-        attrs_.resize(std::max(attrs_.size(), static_cast<std::size_t>(n)));
-    }
+    record_.reserve(static_cast<std::size_t>(n));
+    char* chars = record_.chars();
+    char* attrs = record_.attrs();
     for (int i = 0; i < n; ++i) {
-        chars_[static_cast<std::size_t>(i)] = line[i].ch;
-        attrs_[static_cast<std::size_t>(i)] = static_cast<char>(line[i].attr);
+        chars[i] = line[i].ch;
+        attrs[i] = static_cast<char>(line[i].attr);
     }
     writeLine(static_cast<std::size_t>(n), flag, underlined, lastMarked);
     return 1;
@@ -181,13 +171,20 @@ void LineFormatWriter::writePlainCells(const AttrCell* cells, int n)
     }
     // The record is put together in the work buffer and appended whole.
     const std::size_t size = 1 + static_cast<std::size_t>(n - lv.skip) + 2;
-    if (chars_.size() < size) chars_.resize(size);
-    char* p = chars_.data();
+    record_.reserve(size);
+    char* p = record_.chars();
     *p++ = static_cast<char>(lv.level);
     p = copyCellChars(p, cells + lv.skip, n - lv.skip);
     *p++ = '\r';
     *p = '\n';
-    out_->append(chars_.data(), size);
+    out_->append(record_.chars(), size);
+}
+
+void LineFormatWriter::RecordBuffer::reserve(std::size_t n)
+{
+    if (n <= width_) return;
+    width_ = std::max(n, 2 * width_);
+    bytes_.assign(2 * width_, '\0');
 }
 
 OutputCallback LineFormatWriter::callback()
@@ -209,8 +206,9 @@ void LineFormatWriter::writeLineFormatRecord(std::string chars, std::string attr
         const unsigned m = v & ~kUnderlineBit;
         if (m == 0x20 || m == 0x40) lastMarked = static_cast<int>(i);
     }
-    chars_.assign(chars.begin(), chars.end());
-    attrs_.assign(attrs.begin(), attrs.end());
+    record_.reserve(chars.size());
+    std::copy(chars.begin(), chars.end(), record_.chars());
+    std::copy(attrs.begin(), attrs.end(), record_.attrs());
     writeLine(chars.size(), lineFlag, underlined, lastMarked);
 }
 
@@ -221,7 +219,7 @@ void LineFormatWriter::writeLine(std::size_t n, int lineFlag, bool underlined, i
     // one) and lose the bit; trailing soft fillers never reach the output.
     underline_.clear();
     if (underlined) {
-        char* a = attrs_.data();
+        char* a = record_.attrs();
         std::size_t end = n;
         while (end > 0 && !(static_cast<unsigned char>(a[end - 1]) & kUnderlineBit)) --end;
         underline_.assign(end, ' ');
@@ -232,10 +230,11 @@ void LineFormatWriter::writeLine(std::size_t n, int lineFlag, bool underlined, i
             a[i] = static_cast<char>(v & ~kUnderlineBit);
         }
     }
-    while (n > 0 && static_cast<unsigned char>(chars_[n - 1]) == kSoftFiller) --n;
-    const std::string_view chars(chars_.data(), n);
+    const char* c = record_.chars();
+    while (n > 0 && static_cast<unsigned char>(c[n - 1]) == kSoftFiller) --n;
+    const std::string_view chars(c, n);
     if (lastMarked >= 0 && static_cast<std::size_t>(lastMarked) < n)
-        writeRuns(chars, std::string_view(attrs_.data(), n), lineFlag);
+        writeRuns(chars, std::string_view(record_.attrs(), n), lineFlag);
     else
         writePlain(chars, underline_);
 }

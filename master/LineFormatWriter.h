@@ -38,14 +38,40 @@ private:
     void writePlainCells(const AttrCell* cells, int n);
     void writeRuns(std::string_view chars, std::string_view attrs, int lineFlag);
 
+    // The work buffer of one line, kept from line to line (a section has
+    // tens of thousands): its characters, or a whole plain record, and its
+    // attribute bytes. Both halves always grow together.
+    class RecordBuffer {
+    public:
+        // Room for a record of n bytes and n attribute bytes; contents are not kept.
+        void reserve(std::size_t n);
+        char* chars() { return bytes_.data(); }
+        char* attrs() { return bytes_.data() + width_; }
+
+    private:
+        std::vector<char> bytes_;
+        std::size_t width_ = 0;
+    };
+
     std::string* out_ = nullptr;
     bool pending_ = false;
     std::string pendingText_;
-    // Work buffers kept from line to line: a section has tens of thousands of lines.
-    std::vector<char> chars_;
-    std::vector<char> attrs_;
+    RecordBuffer record_;
     std::string underline_;
 };
+
+// What a line's cells hold: the attribute bits seen, an emphasised cell
+// (0x20 or 0x40 without the underline bit), a NUL character. The writer
+// summarises eight cells a step where the processor allows, else four (one
+// 8-byte word), else one; all three ways give the same summary.
+struct CellSummary {
+    unsigned attrs = 0;
+    bool marked = false;
+    bool nul = false;
+    bool operator==(const CellSummary&) const = default;
+};
+enum class SummaryPath { Vector, Word, Scalar };
+CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path = SummaryPath::Vector);
 
 // The level of a laid-out line and how many of its leading characters the
 // record leaves out: 21 or more leading blanks give (blanks - 16) / 5, at

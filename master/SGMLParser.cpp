@@ -6,9 +6,9 @@
 #include "master/TagChart.h"
 #include "master/Tag.h"
 #include "platform/FixedField.h"
+#include "platform/InputFile.h"
 #include "sectiontext/TagServr.h"
 
-#include <fstream>
 
 namespace tamrin {
 
@@ -239,8 +239,8 @@ void SGMLParser::readFileHeader(long offset)
 {
     if (!fileMode_) return;
     reset();
-    auto stream = std::make_unique<std::ifstream>(filePath_, std::ios::binary);
-    if (*stream) {
+    auto stream = inputStream(InputFile::open(filePath_, 0));
+    if (stream && *stream) {
         // The full offset: sections of a large master file lie beyond 64 KB.
         stream->seekg(offset);
         reader_->closeInputs();

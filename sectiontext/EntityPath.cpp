@@ -1,12 +1,10 @@
 #include "sectiontext/EntityPath.h"
 
-#include <cerrno>
-#include <cstring>
+#include "platform/InputFile.h"
+
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tamrin {
@@ -102,31 +100,12 @@ EntityFile readEntityFile(const std::string& documentFolder, std::string_view en
     if (ec) { result.error = std::string(kEntityFileNotFound); return result; }
     if (!isInside(folder, real)) { result.error = "resolves outside the document folder"; return result; }
 
-    // O_NONBLOCK: a FIFO or device must not hang the reader before fstat refuses it.
-    const int fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) { result.error = std::strerror(errno); return result; }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.error = "not a regular file";
+    // O_NOFOLLOW: the name checked above cannot be swapped for a link before the open.
+    InputFile file = InputFile::open(real.string(), kMaxEntityFileSize, O_RDONLY | O_NOFOLLOW);
+    if (!file.ok() || !file.readAll(result.content)) {
+        result.error = file.error();
         return result;
     }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxEntityFileSize) {
-        ::close(fd);
-        result.error = "file larger than " + std::to_string(kMaxEntityFileSize) + " bytes";
-        return result;
-    }
-    result.content.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < result.content.size()) {
-        const ssize_t n = ::read(fd, result.content.data() + done, result.content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    // A file that shrank while being read is taken as far as it went.
-    result.content.resize(done);
     result.ok = true;
     return result;
 }

@@ -257,11 +257,20 @@ std::string rtfHexEscape(int byte)
     return buf;
 }
 
+std::size_t findRtfHexEscape(std::string_view line, std::string_view escape)
+{
+    // The hex digits may be written in either case ("\\'b8" or "\\'B8").
+    for (std::size_t p = line.find("\\'"); p != std::string_view::npos; p = line.find("\\'", p + 1))
+        if (equalsNoCaseAscii(line.substr(p, escape.size()), escape))
+            return p;
+    return std::string_view::npos;
+}
+
 void writeStringListLines(std::string& out, const std::vector<std::string>& lines, int marker)
 {
     const std::string markerText = marker == kNoMarker ? std::string() : rtfHexEscape(marker);
     for (const auto& line : lines) {
-        const auto p = markerText.empty() ? std::string::npos : line.find(markerText);
+        const auto p = markerText.empty() ? std::string::npos : findRtfHexEscape(line, markerText);
         out.append(line, 0, p == std::string::npos ? line.size() : p);
         out += "\r\n";
     }

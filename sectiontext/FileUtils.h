@@ -64,10 +64,14 @@ StoreError writeStringListsToFile(const std::string& path, const std::vector<std
                                   int marker, OpenFlags flags);
 
 // Appends every line and CR LF to out. With a marker byte (not kNoMarker), a
-// line holding the RTF escape of that byte ("\'B8 " for 0xB8) is cut there:
-// only the text before the escape and a line break are written.
+// line holding the RTF escape of that byte ("\'B8 " or "\'b8 " for 0xB8) is
+// cut there: only the text before the escape and a line break are written,
+// so a word broken across two lines reads as one in the word processor.
 void writeStringListLines(std::string& out, const std::vector<std::string>& lines, int marker = kNoMarker);
 std::string rtfHexEscape(int byte); // "\'%X "
+// Where escape (as rtfHexEscape gives it) stands in line, its hex digits in
+// either case; npos when nowhere.
+std::size_t findRtfHexEscape(std::string_view line, std::string_view escape);
 
 // buffer := length bytes of NUL reserve (length on entry, at most
 // kMaxJoinReserve, else -59 and nothing changes) followed by the lines with no

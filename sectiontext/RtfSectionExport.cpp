@@ -1,5 +1,6 @@
 #include "sectiontext/RtfSectionExport.h"
 
+#include "sectiontext/FileUtils.h"
 #include "sectiontext/FormatLine.h"
 #include "sectiontext/SectionFormatKind.h"
 #include "sectiontext/WordExport.h"
@@ -42,6 +43,18 @@ RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionE
     if (!result.ok)
         result.error = "the section has no text";
     return result;
+}
+
+std::string rtfFileText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    writeStringListLines(text, lines, kLineJoinByte);
+    return text;
+}
+
+StoreError writeRtfFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    return writeStringListsToFile(path, {lines}, kLineJoinByte, openflag::modeCreate | openflag::modeWrite);
 }
 
 } // namespace tamrin

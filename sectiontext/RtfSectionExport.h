@@ -1,6 +1,7 @@
 #pragma once
 // The RTF export of a section text in the line format, as a file holds it:
 // its format line says the indent layout, the language and the font.
+#include "platform/StoreError.h"
 #include "sectiontext/SectionExportOptions.h"
 
 #include <string>
@@ -28,5 +29,16 @@ struct RtfSectionExport {
 };
 
 RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionExportOptions& options);
+
+// The line format ends the first half of a word broken across two lines with
+// this byte; the export writes it as an RTF escape at the end of the line.
+inline constexpr int kLineJoinByte = 0xB8;
+
+// The export's lines as the .rtf file holds them: CR LF after each, and a
+// line ending in the escape of the line-join byte cut before it, so the
+// broken word reads whole in the word processor.
+std::string rtfFileText(const std::vector<std::string>& lines);
+// Writes that text to path atomically: 0 or the write's StoreError.
+StoreError writeRtfFile(const std::string& path, const std::vector<std::string>& lines);
 
 } // namespace tamrin

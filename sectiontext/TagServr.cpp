@@ -1,5 +1,7 @@
 #include "sectiontext/TagServr.h"
 
+#include "platform/InputFile.h"
+
 #include "sectiontext/ByteScan.h"
 #include "sectiontext/EntityPath.h"
 #include "sectiontext/StandardFinder.h"
@@ -173,12 +175,16 @@ int TagServr::pushFile(std::string_view path, std::unique_ptr<std::istream> stre
 
     auto level = std::make_unique<Level>();
     level->folder = folderOf(path);
+    std::string refusal;
     if (!stream) {
-        auto file = std::make_unique<std::ifstream>(std::string(path), std::ios::binary);
-        if (file->is_open()) stream = std::move(file);
+        // Streamed piece by piece, so no size bound; only a regular file is read.
+        InputFile file = InputFile::open(std::string(path), 0);
+        refusal = file.error();
+        stream = inputStream(std::move(file));
     }
     if (!stream || !*stream) {
         traceIndented("ERROR: Unable to open entity file '" + std::string(path) + "'.");
+        if (!refusal.empty()) traceIndented("   Refused: " + refusal + ".");
         return 0;
     }
     level->streamStart = stream->tellg();

@@ -2,6 +2,8 @@
 
 #include "sectiontext/TagServr.h"
 
+#include <algorithm>
+
 namespace tamrin {
 
 std::string escapeTokenText(std::string_view text)
@@ -51,8 +53,12 @@ std::string dumpTagTokensOfFile(const std::string& path, bool withTrace)
     TagServr reader;
     reader.setInputFile(path);
     std::string out;
-    if (withTrace) reader.setTraceSink([&out](std::string_view line) { out += "# " + escapeTokenText(line) + "\n"; });
-    if (!reader.openDocument(true)) return out + "cannot open " + path + "\n";
+    std::string lastLine; // why the document could not be opened
+    reader.setTraceSink([&](std::string_view line) {
+        if (withTrace) out += "# " + escapeTokenText(line) + "\n";
+        lastLine.assign(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+    });
+    if (!reader.openDocument(true)) return out + "cannot open " + path + ": " + escapeTokenText(lastLine) + "\n";
     reader.setTraceSink(nullptr);
     return out + dumpTagTokens(reader, withTrace);
 }

@@ -1,5 +1,7 @@
 #include "store/DiskProjectFile.h"
 
+#include "platform/InputFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,14 +9,23 @@
 
 namespace tamrin {
 
-StoreError DiskProjectFile::openForReading(const std::string& path, std::unique_ptr<DiskProjectFile>& out)
+StoreError DiskProjectFile::openForReading(const std::string& path, std::unique_ptr<DiskProjectFile>& out,
+                                           std::string* why)
 {
+    // Read by position and checked record by record, so not bounded in size.
+    InputFile input = InputFile::open(path, 0);
+    if (!input.ok()) {
+        if (why)
+            *why = input.error();
+        return input.errorNumber() == ENOENT ? err::FileMissing : err::OpenFailed;
+    }
     LockedFile file;
-    const int e = file.open(path.c_str(), O_RDONLY, LockKind::Shared);
-    if (e == ENOENT)
-        return err::FileMissing;
-    if (e != 0)
+    file.adopt(input.release());
+    if (lockFile(file.fd(), LockKind::Shared, false) != 0) {
+        if (why)
+            *why = "'" + path + "' is locked by a writer";
         return err::OpenFailed;
+    }
     out = std::make_unique<DiskProjectFile>(std::move(file));
     return err::Ok;
 }

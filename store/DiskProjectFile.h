@@ -13,9 +13,11 @@ class DiskProjectFile : public ProjectFile {
 public:
     explicit DiskProjectFile(LockedFile file) : file_(std::move(file)) {}
 
-    // Opens an existing file for reading under a shared lock: 0, -42 when it
-    // does not exist, -48 when it cannot be opened.
-    static StoreError openForReading(const std::string& path, std::unique_ptr<DiskProjectFile>& out);
+    // Opens an existing regular file for reading under a shared lock: 0, -42
+    // when it does not exist, -48 when it cannot be opened (a directory, a
+    // FIFO, a device, a writer's lock); why, when given, says which.
+    static StoreError openForReading(const std::string& path, std::unique_ptr<DiskProjectFile>& out,
+                                     std::string* why = nullptr);
 
     std::uint64_t size() const override;
     StoreError readAt(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) override;

@@ -66,7 +66,7 @@ void dumpHeader(const ProjectHeader& h, std::ostream& out)
     dumpFormat(h.format, out);
 }
 
-void dumpSection(RixPIO& store, codenum code, std::ostream& out)
+StoreError dumpSection(RixPIO& store, codenum code, std::ostream& out)
 {
     const SectionRecord& r = store.getSectionRecord(code);
     const SectionEntry& e = r.entry;
@@ -81,7 +81,7 @@ void dumpSection(RixPIO& store, codenum code, std::ostream& out)
     out << "\n";
     if (r.textOffset == 0) {
         out << "    no text\n";
-        return;
+        return err::Ok;
     }
     const std::uint64_t at = store.textRecordOffset(code);
     SectionTextRecord head;
@@ -90,10 +90,11 @@ void dumpSection(RixPIO& store, codenum code, std::ostream& out)
     out << "    text at " << at;
     if (e2 != err::Ok) {
         out << ": error=" << e2 << "\n";
-        return;
+        return e2;
     }
     out << ": name \"" << printable(name) << "\" " << head.textLength << " bytes, format line "
         << (head.formatLine.usable() ? (head.formatLine.isLongForm() ? "long" : "short") : "none") << "\n";
+    return err::Ok;
 }
 
 } // namespace
@@ -119,18 +120,22 @@ StoreError dumpProjectFile(std::unique_ptr<ProjectFile> file, std::ostream& out)
     for (const StoredEventRecord& ev : *store.slot(n).events)
         out << "event record at " << ev.offset << ": " << int(ev.record.entryCount) << " entries, full "
             << int(ev.record.full) << ", next +" << ev.record.distance << "\n";
-    e = store.readGroupBlocks(n);
+    const StoreError chain = store.readGroupBlocks(n);
     SectionTable& table = *store.slot(n).sections;
+    StoreError firstRecordError = err::Ok;
     for (int g = 1; g <= table.groupCount; ++g) {
         const GroupBlock& block = table.block(g);
         out << "group " << g << " at " << table.offset(g) << ": " << block.count << " records, next +"
             << block.distance << "\n";
-        for (int item = 1; item <= table.itemCount(g); ++item)
-            dumpSection(store, makeCodenum(n, g, item), out);
+        for (int item = 1; item <= table.itemCount(g); ++item) {
+            const StoreError r = dumpSection(store, makeCodenum(n, g, item), out);
+            if (firstRecordError == err::Ok)
+                firstRecordError = r;
+        }
     }
-    if (e != err::Ok)
-        out << "group chain: error=" << e << "\n";
-    return e;
+    if (chain != err::Ok)
+        out << "group chain: error=" << chain << "\n";
+    return chain != err::Ok ? chain : firstRecordError;
 }
 
 } // namespace tamrin

@@ -10,8 +10,9 @@
 
 namespace tamrin {
 
-// Returns 0, or the first error the readers gave (the listing then ends
-// with it).
+// Returns 0, or an error the readers gave: that of the header, the event
+// records or the group chain (the listing then ends with it), else that of
+// the first section text that could not be read (the listing goes on).
 StoreError dumpProjectFile(std::unique_ptr<ProjectFile> file, std::ostream& out);
 
 } // namespace tamrin

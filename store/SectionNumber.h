@@ -16,9 +16,12 @@ std::string formatSectionNumber(std::string_view number);
 // two digits for a numeric one, 58 for anything else.
 int divisionKey(std::string_view number);
 
+// Every key divisionKey can give: two digits of a number are 00 to 99.
+inline constexpr int kDivisionKeyCount = 100;
+
 // How many marked sections fall in each division key, and the highest key met.
 struct DivisionHistogram {
-    std::array<int, 64> counts{};
+    std::array<int, kDivisionKeyCount> counts{};
     int highest = -1;
 };
 

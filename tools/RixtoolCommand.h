@@ -1,5 +1,6 @@
 #pragma once
 // Subcommands of the developer tool register themselves here, one file each.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,9 +19,15 @@ struct Command {
 
 std::map<std::string, Command>& commands();
 
-// Reads a whole input file; false (and a message on standard error) when it
-// cannot be read.
-bool readInputFile(const std::string& path, std::string& contents);
+// Masters are the largest inputs; a section file is far smaller.
+inline constexpr std::uint64_t kMaxMasterBytes = std::uint64_t(1) << 30;
+inline constexpr std::uint64_t kMaxSectionBytes = std::uint64_t(64) << 20;
+
+// Reads a whole input file (a regular, non-empty file of at most maxBytes);
+// false (and a message naming the path on standard error) when it cannot.
+bool readInputFile(const std::string& path, std::string& contents, std::uint64_t maxBytes = kMaxMasterBytes);
+// The same test for a reader that opens the file itself, before it does.
+bool checkInputFile(const std::string& path, std::uint64_t maxBytes = kMaxMasterBytes);
 
 struct Register {
     Register(const std::string& name, Command command) { commands()[name] = std::move(command); }

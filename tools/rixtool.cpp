@@ -1,8 +1,10 @@
 // rixtool: runs the libraries on files for tests, benchmarks and debugging.
 #include "tools/RixtoolCommand.h"
 
-#include <filesystem>
-#include <fstream>
+#include "platform/InputFile.h"
+#include "platform/Services.h"
+
+#include <exception>
 #include <iostream>
 
 namespace rixtool {
@@ -13,20 +15,41 @@ std::map<std::string, Command>& commands()
     return table;
 }
 
-bool readInputFile(const std::string& path, std::string& contents)
+namespace {
+
+// An input the tool can work on: a regular, non-empty file within the bound.
+bool opened(tamrin::InputFile& file, const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "rixtool: cannot read '" << path << "'\n";
+    if (!file.ok()) {
+        std::cerr << "rixtool: " << file.error() << "\n";
         return false;
     }
-    // Whole blocks at a time: a character iterator took a tenth of a conversion.
+    if (file.size() == 0) {
+        std::cerr << "rixtool: WARNING - '" << path << "' is empty, there is nothing to read\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool checkInputFile(const std::string& path, std::uint64_t maxBytes)
+{
+    tamrin::InputFile file = tamrin::InputFile::open(path, maxBytes);
+    return opened(file, path);
+}
+
+bool readInputFile(const std::string& path, std::string& contents, std::uint64_t maxBytes)
+{
     contents.clear();
-    std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) contents.reserve(size);
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) contents.append(block, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    tamrin::InputFile file = tamrin::InputFile::open(path, maxBytes);
+    if (!opened(file, path))
+        return false;
+    if (!file.readAll(contents)) {
+        std::cerr << "rixtool: " << file.error() << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace rixtool
@@ -39,6 +62,21 @@ void printHelp(std::ostream& out)
     for (const auto& [name, command] : rixtool::commands())
         out << "  " << command.usage << "\n      " << command.summary << "\n";
 }
+
+// What the libraries would show in a box or write to the program's log goes
+// to standard error, so no warning of a run is lost.
+class StandardErrorServices final : public tamrin::Notifier, public tamrin::Log {
+public:
+    tamrin::Answer show(tamrin::Severity severity, std::string_view text, tamrin::Buttons buttons,
+                        std::string_view) override
+    {
+        static constexpr const char* kLabels[] = {"note", "warning", "error", "question"};
+        std::cerr << "rixtool: " << kLabels[static_cast<int>(severity)] << ": " << text << "\n";
+        return (buttons == tamrin::Buttons::YesNo || buttons == tamrin::Buttons::YesNoCancel) ? tamrin::Answer::Yes
+                                                                                              : tamrin::Answer::Ok;
+    }
+    void write(std::string_view line) override { std::cerr << "rixtool: log: " << line << "\n"; }
+};
 
 } // namespace
 
@@ -55,5 +93,17 @@ int main(int argc, char** argv)
         printHelp(std::cerr);
         return 2;
     }
-    return it->second.run(rixtool::Args(argv + 2, argv + argc));
+    StandardErrorServices services;
+    tamrin::setNotifier(&services);
+    tamrin::setLog(&services);
+    int status = 1;
+    try {
+        status = it->second.run(rixtool::Args(argv + 2, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "rixtool " << argv[1] << ": " << e.what() << "\n";
+        status = 1;
+    }
+    tamrin::setLog(nullptr);
+    tamrin::setNotifier(nullptr);
+    return status;
 }

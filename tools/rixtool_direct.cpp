@@ -14,7 +14,7 @@ static rixtool::Register reg("direct", {"direct FILE.mas",
                                                 return 2;
                                             }
                                             std::string text;
-                                            if (!rixtool::readInputFile(a[0], text)) return 1;
+                                            if (!rixtool::readInputFile(a[0], text, rixtool::kMaxSectionBytes)) return 1;
                                             const tamrin::SectionTextFormat format = tamrin::readSectionFormat(text);
                                             tamrin::TraceExport exporter(format.formatKind);
                                             exporter.french = format.language == 1 ? 1 : 0;

@@ -11,6 +11,7 @@ static rixtool::Register reg("events", {"events FILE.sgm", "print the master par
                                                 std::cerr << "usage: rixtool events FILE.sgm\n";
                                                 return 2;
                                             }
+                                            if (!rixtool::checkInputFile(a[0])) return 1;
                                             tamrin::SGMLParser parser;
                                             parser.log().setSink([](std::string_view l) { std::cerr << l << "\n"; });
                                             parser.openFile(a[0]);

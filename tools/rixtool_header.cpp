@@ -22,6 +22,7 @@ static rixtool::Register reg("header", {"header FILE [--type 2] [--french]",
                                                 std::cerr << "usage: rixtool header FILE [--type 2] [--french]\n";
                                                 return 2;
                                             }
+                                            if (!rixtool::checkInputFile(path, rixtool::kMaxSectionBytes)) return 1;
                                             std::string report;
                                             const bool ok = tamrin::describeSectionHeader(path, type, language, report);
                                             (ok ? std::cout : std::cerr) << report;

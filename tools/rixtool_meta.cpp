@@ -13,7 +13,7 @@ static rixtool::Register reg("meta", {"meta FILE.mas", "print the meta list of a
                                               return 2;
                                           }
                                           std::string text;
-                                          if (!rixtool::readInputFile(a[0], text)) return 1;
+                                          if (!rixtool::readInputFile(a[0], text, rixtool::kMaxSectionBytes)) return 1;
                                           const auto list = tamrin::buildSectionMetaList(text);
                                           if (!list) {
                                               std::cerr << "rixtool meta: " << a[0] << " has no section text\n";

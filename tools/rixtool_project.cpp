@@ -14,13 +14,15 @@ int run(const rixtool::Args& args)
         return 2;
     }
     std::unique_ptr<tamrin::DiskProjectFile> file;
-    if (const tamrin::StoreError e = tamrin::DiskProjectFile::openForReading(args[1], file)) {
-        std::cerr << "rixtool project: cannot open " << args[1] << "; error=" << e << "\n";
+    std::string why;
+    if (const tamrin::StoreError e = tamrin::DiskProjectFile::openForReading(args[1], file, &why)) {
+        std::cerr << "rixtool project: " << why << "; error=" << e << "\n";
         return 1;
     }
     const tamrin::StoreError e = tamrin::dumpProjectFile(std::move(file), std::cout);
     if (e != tamrin::err::Ok) {
-        std::cerr << "rixtool project: " << args[1] << " is damaged; error=" << e << "\n";
+        std::cerr << "rixtool project: '" << args[1] << "' is damaged: a record could not be read; error=" << e
+                  << "\n";
         return 1;
     }
     return 0;

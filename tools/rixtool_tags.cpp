@@ -18,7 +18,13 @@ static rixtool::Register reg("tags", {"tags [--trace] FILE.sgm",
             std::cerr << "usage: rixtool tags [--trace] FILE.sgm\n";
             return 2;
         }
+        if (!rixtool::checkInputFile(path)) return 1;
         const std::string out = tamrin::dumpTagTokensOfFile(path, trace);
         std::cout << out;
-        return out.find("eof\n") == std::string::npos ? 1 : 0;
+        if (out.ends_with("eof\n"))
+            return 0;
+        // The reader stopped early: its last line says why.
+        const std::size_t last = out.rfind('\n', out.size() - 2);
+        std::cerr << "rixtool tags: " << out.substr(last == std::string::npos ? 0 : last + 1);
+        return 1;
     }});

@@ -61,17 +61,60 @@ void collect(Tag& t, std::vector<T*>& out)
 
 TEST(CalsTable, CasesMatchTheirGoldenLineTextAndWordTrace)
 {
-    const std::string sgml = readFileText(fixture("tablecases.sgm"));
-    ASSERT_FALSE(sgml.empty());
-    for (int language : {0, 1}) {
-        const std::string suffix = language ? ".fr" : ".en";
-        const Conversion text = convert(sgml, language, false);
-        EXPECT_EQ(text.status, 0);
-        testing::expectGolden("sections/tablecases" + suffix + ".mas", text.out);
-        const Conversion word = convert(sgml, language, true);
-        EXPECT_EQ(word.status, 0);
-        testing::expectGolden("sections/tablecases" + suffix + ".word", word.out);
+    // tableshapes: a full-width table of proportional widths with a span
+    // over two sub-heads, entries after spans and below MOREROWS entries,
+    // French entities; tables of colspecs without widths.
+    for (const std::string name : {"tablecases", "tableshapes"}) {
+        const std::string sgml = readFileText(fixture(name + ".sgm"));
+        ASSERT_FALSE(sgml.empty()) << name;
+        for (int language : {0, 1}) {
+            const std::string suffix = language ? ".fr" : ".en";
+            const Conversion text = convert(sgml, language, false);
+            EXPECT_EQ(text.status, 0);
+            testing::expectGolden("sections/" + name + suffix + ".mas", text.out);
+            const Conversion word = convert(sgml, language, true);
+            EXPECT_EQ(word.status, 0);
+            testing::expectGolden("sections/" + name + suffix + ".word", word.out);
+        }
     }
+}
+
+TEST(CalsTable, AGroupWiderThanTheLineWithoutEntriesIsPutOutAsParagraphs)
+{
+    // A head row holding no entry (here a misspelt one) under a colspec wider
+    // than the line: no row tells what the columns need.
+    for (const char* row : {"<row><entri>Heading</entri></row>", "<row><eng>Heading</eng></row>"}) {
+        const std::string sgml = std::string("<sect ID=\"S1\"><sectcon><table><tgroup cols=\"1\">"
+                                             "<colspec colwidth=\"1000pt\"><thead>") +
+                                 row + "</thead></tgroup></table></sectcon></sect>";
+        for (int language : {0, 1}) {
+            const Conversion run = convert(sgml, language, false);
+            EXPECT_EQ(run.status, 0) << row;
+            EXPECT_TRUE(logged(run, "TGroup::outputTo - Computed table width greater than line width, aborting.")) << row;
+            if (language == 0) {
+                EXPECT_NE(run.out.find("Heading"), std::string::npos) << row;
+            }
+        }
+    }
+}
+
+TEST(CalsTable, ColumnsTooWideForTheLineAreFittedToTheEntriesStandingInThem)
+{
+    // Three columns of 400 points (33 each) do not fit: the widths come from
+    // the entries. A span counts for the columns it covers, and the entry
+    // after a span for the column it stands in, not for their positions in the row.
+    const std::string sgml =
+        "<sect ID=\"S1\"><sectcon><table><tgroup cols=\"3\"><colspec colname=\"a\" colwidth=\"400pt\">"
+        "<colspec colname=\"b\" colwidth=\"400pt\"><colspec colname=\"c\" colwidth=\"400pt\">"
+        "<spanspec spanname=\"ab\" namest=\"a\" nameend=\"b\"><spanspec spanname=\"all\" namest=\"a\" nameend=\"c\">"
+        "<thead><row><entry spanname=\"ab\"><eng>Heading over the first two columns</eng></entry>"
+        "<entry><eng>Third</eng></entry></row></thead><tbody><row><entry spanname=\"all\"><eng>A note spanning the "
+        "whole table, longer than any column</eng></entry></row><row><entry><eng>Ab</eng></entry><entry><eng>Cd</eng>"
+        "</entry><entry><eng>Ef</eng></entry></row></tbody></tgroup></table></sectcon></sect>";
+    const Conversion run = convert(sgml, 0, false);
+    EXPECT_NE(run.out.find("Heading over the first two columns            Third"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("A note spanning the whole table, longer than any column\r\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Ab                     Cd                     Ef"), std::string::npos);
 }
 
 TEST(CalsTable, ABottomAlignedEntryStandsOnTheLastLineOfItsRow)

@@ -130,6 +130,61 @@ TEST(ColumnFit, FullWidthEqualColumnsUseTheWholeLine)
     p.firstTextOffset = 10;
     const auto r = fitColumnWidths(cols, {3, 3}, 2, p, "", lg.log);
     EXPECT_EQ(r.width, 2 * 37 - 2);
+    // The whole line leaves no room for the text offset: the table moves to the margin.
+    EXPECT_EQ(p.firstTextOffset, 0);
+    EXPECT_EQ(p.nextTextOffset, 0);
+}
+
+TEST(ColumnFit, ProportionalWidthsAreSharesOfTheTablesRoom)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> shares;
+        bool fullWidth;
+        int leftIndent;
+        std::vector<int> natural;
+        std::vector<int> expected;
+        int width;
+        int offset; // the first-line text offset afterwards (26 before)
+    };
+    const Case cases[] = {
+        // 66 columns between three spaces: 6.6, 19.8, 26.4, 13.2; the two
+        // largest remainders take the two columns left over.
+        {"full width", {1, 3, 4, 2}, true, 0, {4, 4, 4, 4}, {7, 20, 26, 13}, 72, 0},
+        {"too wide as columns, fine as shares", {30, 30, 30}, true, 0, {4, 4, 4}, {23, 23, 22}, 72, 0},
+        {"a column without a width is one share", {1, 0}, true, 10, {4, 4}, {30, 30}, 62, 0},
+        {"every column keeps a character", {1000, 1}, true, 0, {4, 4}, {69, 1}, 72, 0},
+        // Not full width: the text column's 46 columns, as the shares as
+        // columns (16) leave the entries (62) no room.
+        {"shares narrower than the entries", {1, 3, 4, 2}, false, 0, {3, 13, 28, 12}, {4, 12, 16, 8}, 46, 26},
+        {"shares that hold the entries stay columns", {20, 30}, false, 0, {8, 12}, {20, 30}, 52, 20}, // 6 too wide: moves left
+    };
+    for (const Case& c : cases) {
+        Logged lg;
+        auto cols = columnsOf(c.shares, ColumnRecord::Proportional);
+        TablePlacement p;
+        p.fullWidth = c.fullWidth;
+        p.leftIndent = c.leftIndent;
+        p.firstTextOffset = p.nextTextOffset = 26;
+        const auto r = fitColumnWidths(cols, c.natural, static_cast<int>(c.natural.size()), p, "", lg.log);
+        std::vector<int> got;
+        for (const auto& col : cols) got.push_back(col.colwidth);
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_TRUE(r.fits) << c.name;
+        EXPECT_EQ(r.width, c.width) << c.name;
+        EXPECT_EQ(p.firstTextOffset, c.offset) << c.name;
+    }
+}
+
+TEST(ColumnFit, TooWideWithoutARowOfEntriesDoesNotFit)
+{
+    // Nothing tells what the columns need: reported as too wide rather than
+    // a table of negative width.
+    Logged lg;
+    auto cols = columnsOf({1000}, ColumnRecord::Points);
+    TablePlacement p;
+    const auto r = fitColumnWidths(cols, {}, 0, p, "", lg.log);
+    EXPECT_FALSE(r.fits);
 }
 
 TEST(ColumnFit, ATableWiderThanTheRoomMovesLeft)

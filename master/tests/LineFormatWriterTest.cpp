@@ -94,6 +94,70 @@ TEST(LineFormatWriter, LevelsUnderlinesAndBraces)
     for (const WriterCase& c : cases) EXPECT_EQ(run(c.lines), c.expected) << c.name;
 }
 
+TEST(LineFormatWriter, OneWriterOverLinesOfEveryKindInTurn)
+{
+    // The plain path and the marked path share the writer's work buffer: a
+    // long plain line first must leave room for the attributes of a marked
+    // line after it (front matter ends a text element and goes on with a list).
+    const std::string longPlain(60, 'p');
+    const std::vector<WriterCase> cases = {
+        {"plain then marked", {{longPlain, "", 1}, {"aaBB", "..ee", 1}}, lvl(0) + longPlain + "\r\n" + "aa}BB{\r\n"},
+        {"plain then underlined",
+         {{longPlain, "", 1}, {"PART 1", "uuuuuu", 1}}, lvl(0) + longPlain + "\r\n" + lvl(0) + "PART 1\r\n@______\r\n"},
+        {"marked, longer plain, marked again",
+         {{"aB", ".e", 1}, {longPlain + longPlain, "", 1}, {longPlain + "Z", std::string(60, '.') + "e", 1}},
+         "a}B{\r\n" + lvl(0) + longPlain + longPlain + "\r\n" + longPlain + "}Z{\r\n"},
+        {"a line cut short by a NUL after a long plain line",
+         {{longPlain, "", 1}, {std::string("ab\0cd", 5), "..e..", 1}}, lvl(0) + longPlain + "\r\n" + lvl(0) + "ab\r\n"},
+    };
+    for (const WriterCase& c : cases) EXPECT_EQ(run(c.lines), c.expected) << c.name;
+}
+
+TEST(LineFormatWriter, FastPathsAgreeWithThePlainOnes)
+{
+    // The cell summary: eight cells a step, four a step and one at a time
+    // agree on every length and wherever the interesting cell stands.
+    struct Mark {
+        const char* name;
+        char ch;
+        std::uint8_t attr;
+    };
+    const Mark marks[] = {{"plain", 'x', 16},        {"emphasis", 'x', 0x20},     {"list run", 'x', 0x40},
+                          {"both bits", 'x', 0x60},  {"underlined", 'x', 0x90},   {"underlined emphasis", 'x', 0xC0},
+                          {"fill", 'x', 112},        {"NUL", '\0', 16},            {"NUL emphasised", '\0', 0x20},
+                          {"high byte", '\xB6', 0x7F}};
+    for (const Mark& m : marks)
+        for (int count = 0; count <= 40; ++count)
+            for (int at = -1; at < count; ++at) {
+                std::vector<AttrCell> cells(static_cast<std::size_t>(count), AttrCell{'a', 16});
+                if (at >= 0) cells[static_cast<std::size_t>(at)] = AttrCell{m.ch, m.attr};
+                const CellSummary scalar = summariseCells(cells.data(), count, SummaryPath::Scalar);
+                EXPECT_EQ(summariseCells(cells.data(), count, SummaryPath::Word), scalar) << m.name << count << at;
+                EXPECT_EQ(summariseCells(cells.data(), count, SummaryPath::Vector), scalar) << m.name << count << at;
+                if (at >= 0) {
+                    const unsigned v = m.attr & 0x7Fu;
+                    EXPECT_EQ(scalar.marked, v == 0x20 || v == 0x40) << m.name;
+                    EXPECT_EQ(scalar.nul, m.ch == '\0') << m.name;
+                    EXPECT_EQ(scalar.attrs, (count > 1 ? 16u : 0u) | m.attr) << m.name;
+                }
+            }
+    // A plain line goes straight from the cells to the record, counting its
+    // leading blanks a word at a time; the general path gives the same record.
+    for (int blanks = 0; blanks <= 72; ++blanks)
+        for (const std::string text : {"", "x", "Text of a line", "$LISTEND 2", "word\xB6\xB6"}) {
+            const std::string line = std::string(static_cast<std::size_t>(blanks), ' ') + text;
+            if (line.size() > 123) continue;
+            std::string fast, general;
+            LineFormatWriter a, b;
+            a.setOutput(&fast);
+            b.setOutput(&general);
+            auto cells = cellsOf(line, "");
+            a.lineFormatCallback(0, cells.data(), 0, static_cast<int>(cells.size()), 1);
+            b.writeLineFormatRecord(line, std::string(line.size(), '\x10'), 1);
+            EXPECT_EQ(fast, general) << blanks << " " << text;
+        }
+}
+
 TEST(LineFormatWriter, AnswersOnlyTheLineFormatQuery)
 {
     LineFormatWriter w;

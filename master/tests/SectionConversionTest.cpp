@@ -36,7 +36,9 @@ std::string convert(const std::string& sgml, int language, int* status = nullptr
 
 TEST(SectionConversion, HandWrittenMastersMatchTheirGoldenLineText)
 {
-    for (const char* name : {"minimal", "matter", "minispec", "divisions", "tables"}) {
+    // frontlists: front matter whose text is followed by a list, an
+    // organisation and its address (the writer's buffers once fell apart there).
+    for (const char* name : {"minimal", "matter", "minispec", "divisions", "tables", "frontlists"}) {
         const std::string sgml = readTestFile(fixture(std::string(name) + ".sgm"));
         ASSERT_FALSE(sgml.empty()) << name;
         for (int language : {0, 1}) {
@@ -76,7 +78,7 @@ TEST(SectionConversion, ATableTooWideForTheLineKeepsItsContent)
               log.end());
     // The table that fits: declared widths 10, 15 and 10 centred in the paragraph's text column.
     EXPECT_NE(out.find("\x02   Surface     Primer           Finish\r\n"), std::string::npos);
-    EXPECT_NE(out.find("\x02   All surfaces to be clean and dry\r\n"), std::string::npos); // spans three columns
+    EXPECT_NE(out.find("\x02   All surfaces to be clean and dry before\r\n"), std::string::npos); // spans three columns
 }
 
 TEST(SectionConversion, FailureIsDistinctFromSuccess)

@@ -52,6 +52,8 @@ TEST(WriteStringListLines, EveryLineIsWrittenWholeAndMarkersCut)
         {"marker cuts the rest", {"abc" + esc + "def"}, 0xB8, "abc\r\n"},
         {"marker at the start leaves a bare break", {esc + "def"}, 0xB8, "\r\n"},
         {"marker text only matches its own byte", {"abc\\'B9 def"}, 0xB8, "abc\\'B9 def\r\n"},
+        {"the RTF export's lower-case escape is the marker too", {"tra\\'b8 ", "vaux"}, 0xB8, "tra\r\nvaux\r\n"},
+        {"an escape without its blank is text", {"tra\\'b8x"}, 0xB8, "tra\\'b8x\r\n"},
         {"single-digit escape", {"a\\'A b"}, 0x0A, "a\r\n"},
     };
     for (const auto& c : cases) {

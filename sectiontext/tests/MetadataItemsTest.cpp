@@ -419,50 +419,143 @@ TEST(Ownership, AnOccurrenceIsHeldByAtMostTwoLists)
     EXPECT_TRUE(second.attach(c));
 }
 
-// Items and records freed in every kind of order: every occurrence still
-// listed anywhere must be alive (ASan), and nothing may leak (LSan).
-TEST(Ownership, RandomFreeingOrdersNeverDangleOrLeak)
+// What the lists should hold, kept by hand: each occurrence's position, its
+// item (-1 once gone), the record list it is attached to (-1 when none),
+// whether that list owns it, and the record it points at (-1 when cleared).
+struct OccurrenceModel {
+    struct Occurrence {
+        int position;
+        int item;
+        int attachedTo;
+        bool recordOwns;
+        int record;
+    };
+    std::vector<Occurrence> all;
+    std::vector<int> itemLists[4], recordLists[4];
+    bool owns[4] = {};
+
+    void add(int item, int record, bool attach, int position)
+    {
+        all.push_back({position, item, attach ? record : -1, false, record});
+        itemLists[item].push_back(static_cast<int>(all.size()) - 1);
+        if (attach) recordLists[record].push_back(static_cast<int>(all.size()) - 1);
+    }
+    // An item's list emptied: attached occurrences pass to their record's
+    // list when the item leaves them there, else they go from it too.
+    void clearItem(int item)
+    {
+        for (int id : itemLists[item]) {
+            Occurrence& o = all[static_cast<std::size_t>(id)];
+            o.item = -1;
+            if (o.attachedTo >= 0 && !owns[item]) {
+                o.recordOwns = true;
+            } else if (o.attachedTo >= 0) {
+                std::erase(recordLists[o.attachedTo], id);
+                o.attachedTo = -1;
+            }
+        }
+        itemLists[item].clear();
+    }
+    void assign(int to, int from)
+    {
+        if (to == from) return;
+        clearItem(to);
+        owns[to] = true;
+        for (int id : itemLists[from]) {
+            const Occurrence& o = all[static_cast<std::size_t>(id)];
+            all.push_back({o.position, to, -1, false, o.record});
+            itemLists[to].push_back(static_cast<int>(all.size()) - 1);
+        }
+    }
+    void freeRecord(int record)
+    {
+        for (int id : recordLists[record]) {
+            Occurrence& o = all[static_cast<std::size_t>(id)];
+            o.attachedTo = -1;
+            if (o.record == record) o.record = -1;
+        }
+        recordLists[record].clear();
+    }
+};
+
+// Items and records freed in every kind of order, checked against the model
+// after every step: what each list holds, in order, who owns it, and where it
+// points. Reading every held occurrence also lets ASan catch a dangling one,
+// and LSan a leaked one.
+TEST(Ownership, RandomFreeingOrdersKeepEveryListAsTheModelSays)
 {
     std::mt19937 rng(1106);
     for (int round = 0; round < 200; ++round) {
         FakeRecords rec;
+        OccurrenceModel model;
         std::vector<std::unique_ptr<TxStrElem>> items;
         std::vector<std::unique_ptr<SRTItemInstanceList>> records;
         for (int i = 0; i < 4; ++i) {
             items.push_back(std::make_unique<TxStrElem>(std::string(1, static_cast<char>('a' + i))));
             items.back()->ownsOccurrences = rng() % 2;
+            model.owns[i] = items.back()->ownsOccurrences;
         }
         for (int r = 0; r < 4; ++r)
             records.push_back(std::make_unique<SRTItemInstanceList>(SRTItemInstanceList::AttachedTo{rec[r]}));
         for (int n = 0; n < 12; ++n) {
             const int i = static_cast<int>(rng() % 4), r = static_cast<int>(rng() % 4);
+            const bool attach = rng() % 4 != 0;
             auto hit = std::make_unique<TxStrItemInstance>();
             hit->record = rec[r];
             hit->position = n;
             SRTItemInstance& o = items[i]->addOccurrence(std::move(hit));
-            if (rng() % 4) records[r]->attach(o);
+            if (attach) {
+                ASSERT_TRUE(records[r]->attach(o));
+            }
+            model.add(i, r, attach, n);
         }
-        if (rng() % 3 == 0) items[rng() % 4]->assign(*items[rng() % 4]);
+        if (rng() % 3 == 0) {
+            const int to = static_cast<int>(rng() % 4), from = static_cast<int>(rng() % 4);
+            items[to]->assign(*items[from]);
+            model.assign(to, from);
+        }
+
+        const auto expectAsModelled = [&](const std::string& step) {
+            for (int r = 0; r < 4; ++r) {
+                if (!records[r]) continue;
+                const std::vector<int>& want = model.recordLists[r];
+                ASSERT_EQ(records[r]->size(), want.size()) << step << ", record " << r;
+                for (std::size_t k = 0; k < want.size(); ++k) {
+                    const auto& m = model.all[static_cast<std::size_t>(want[k])];
+                    const auto* o = static_cast<TxStrItemInstance*>(records[r]->at(k));
+                    EXPECT_EQ(o->position, m.position) << step << ", record " << r;
+                    EXPECT_EQ(o->record, m.record < 0 ? nullptr : rec[m.record]) << step << ", record " << r;
+                    EXPECT_EQ(records[r]->owns(*o), m.recordOwns) << step << ", record " << r;
+                }
+                const int ownerItem = want.empty() ? -1 : model.all[static_cast<std::size_t>(want[0])].item;
+                EXPECT_EQ(records[r]->owner(), ownerItem < 0 ? nullptr : items[ownerItem].get())
+                    << step << ", record " << r;
+            }
+            for (int i = 0; i < 4; ++i) {
+                if (!items[i]) continue;
+                const std::vector<int>& want = model.itemLists[i];
+                const SRTItemInstanceList* list = items[i]->occurrences();
+                ASSERT_EQ(list ? list->size() : 0u, want.size()) << step << ", item " << i;
+                for (std::size_t k = 0; k < want.size(); ++k)
+                    EXPECT_EQ(static_cast<TxStrItemInstance*>(list->at(k))->position,
+                              model.all[static_cast<std::size_t>(want[k])].position)
+                        << step << ", item " << i;
+            }
+        };
+        expectAsModelled("round " + std::to_string(round) + " filed");
 
         std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7}; // 0-3 items, 4-7 records
         std::shuffle(order.begin(), order.end(), rng);
         for (int k : order) {
-            if (k < 4) items[k].reset();
-            else records[k - 4].reset();
-            for (auto& r : records) {
-                if (!r) continue;
-                for (SRTItemInstance* o : *r) {
-                    EXPECT_GE(static_cast<TxStrItemInstance*>(o)->position, 0);
-                    EXPECT_TRUE(o->record == nullptr || o->record == r->record());
-                }
-                if (ItemElement* owner = r->owner()) {
-                    EXPECT_EQ(owner->elementKind(), ItemKind::TxStr);
-                }
+            if (k < 4) {
+                items[k].reset();
+                model.clearItem(k);
+            } else {
+                records[k - 4].reset();
+                model.freeRecord(k - 4);
             }
-            for (auto& it : items) {
-                if (!it || !it->occurrences()) continue;
-                for (SRTItemInstance* o : *it->occurrences()) EXPECT_GE(static_cast<TxStrItemInstance*>(o)->position, 0);
-            }
+            expectAsModelled("round " + std::to_string(round) + " after freeing " + std::to_string(k));
+            if (::testing::Test::HasFailure()) return;
         }
     }
 }

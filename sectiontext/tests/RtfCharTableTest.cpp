@@ -1,8 +1,13 @@
 #include "sectiontext/RtfCharTable.h"
 
+#include "sectiontext/tests/RtfTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace tamrin {
 namespace {
@@ -48,10 +53,25 @@ TEST(RtfCharTable, TranslatesWholeTextsWithEscapes)
     EXPECT_EQ(chars.translate(""), "");
 }
 
-TEST(RtfCharTable, WritesNumbersWithoutLocale)
+TEST(RtfCharTable, WritesTheSameUnderAnyGlobalLocale)
 {
-    EXPECT_EQ(rtfWord("\\fi", -720), "\\fi-720");
-    EXPECT_EQ(rtfWord("\\fs", 24), "\\fs24");
+    const auto table = smallTable();
+    const std::string text = "fix caf\x82 {i}";
+    const std::string classicText = RtfCharTable(table.data()).translate(text);
+    const rtftest::OddGlobalLocale odd;
+    std::ostringstream probe;
+    probe << -1440;
+    ASSERT_EQ(probe.str(), "-1.4.4.0") << "the odd locale is not in force";
+    ASSERT_EQ(std::toupper('i', std::locale()), '\xDD');
+
+    EXPECT_EQ(rtfWord("\\fi", -1440), "\\fi-1440");
+    EXPECT_EQ(rtfWord("\\tx", 10080), "\\tx10080");
+    std::string out = "\\li";
+    appendRtfWord(out, "", 720);
+    EXPECT_EQ(out, "\\li720");
+    const RtfCharTable chars(table.data());
+    EXPECT_EQ(chars.translate(text), classicText);
+    EXPECT_EQ(chars.translate(text), "fix caf\\'e9 \\{i\\}");
 }
 
 } // namespace

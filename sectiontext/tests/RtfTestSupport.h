@@ -6,6 +6,7 @@
 #include "sectiontext/SectionExportOptions.h"
 
 #include <fstream>
+#include <locale>
 #include <ostream>
 #include <iterator>
 #include <string>
@@ -101,5 +102,42 @@ inline HdrTexts formattedHeaderTexts()
     t.setDateText("2026-12-16");
     return t;
 }
+
+// A global locale as unlike the classic one as a user's can be: every digit
+// grouped, the separators swapped, and an upper case of 'i' that is not 'I'.
+struct OddNumbers final : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\1"; }
+};
+
+struct OddCase final : std::ctype<char> {
+    char do_toupper(char c) const override { return c == 'i' ? '\xDD' : std::ctype<char>::do_toupper(c); }
+    char do_tolower(char c) const override { return c == 'I' ? '\xFD' : std::ctype<char>::do_tolower(c); }
+    const char* do_toupper(char* b, const char* e) const override
+    {
+        for (; b != e; ++b) *b = do_toupper(*b);
+        return e;
+    }
+    const char* do_tolower(char* b, const char* e) const override
+    {
+        for (; b != e; ++b) *b = do_tolower(*b);
+        return e;
+    }
+};
+
+class OddGlobalLocale {
+public:
+    OddGlobalLocale()
+        : previous_(std::locale::global(std::locale(std::locale(std::locale::classic(), new OddNumbers), new OddCase)))
+    {
+    }
+    ~OddGlobalLocale() { std::locale::global(previous_); }
+    OddGlobalLocale(const OddGlobalLocale&) = delete;
+    OddGlobalLocale& operator=(const OddGlobalLocale&) = delete;
+
+private:
+    std::locale previous_;
+};
 
 } // namespace tamrin::rtftest

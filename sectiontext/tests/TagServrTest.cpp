@@ -177,8 +177,9 @@ TEST_F(TempFolder, EntitiesOnlyAsRegularFilesBelowTheDocument)
     const std::string out = dumpTagTokensOfFile((root_ / "doc" / "main.sgm").string(), true);
     EXPECT_EQ(out.find("secret"), std::string::npos) << out;
     EXPECT_EQ(count(out, "resolves outside the document folder"), 2u) << out;
-    EXPECT_EQ(count(out, "not a regular file"), 2u) << out;
-    EXPECT_EQ(count(out, "file larger than"), 1u) << out;
+    EXPECT_EQ(count(out, "is a FIFO, not a file"), 1u) << out;
+    EXPECT_EQ(count(out, "is a directory, not a file"), 1u) << out;
+    EXPECT_EQ(count(out, "larger than"), 1u) << out;
     EXPECT_EQ(count(out, "file not found"), 1u) << out;
     // The text at the end of an entity file is kept for the next token.
     EXPECT_NE(out.find("text \"\\xB7tail text\"\nstart \"end\""), std::string::npos) << out;

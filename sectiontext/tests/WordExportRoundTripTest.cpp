@@ -1,6 +1,7 @@
 // Opens the exported RTF in a real word processor: LibreOffice (headless)
 // converts every option set's output to text in one run, and the text must
 // hold the section's words in order.
+#include "sectiontext/RtfSectionExport.h"
 #include "sectiontext/WordExport.h"
 
 #include "sectiontext/tests/RtfTestSupport.h"
@@ -55,10 +56,9 @@ void convertAll()
         SectionExportOptions options;
         set.apply(options);
         WordExport exporter(options, set.formatKind, 0);
-        const std::string rtf = joinLines(exporter.run(readTestFile(dataPath(set.fixture))));
         const QString path = root + "/" + set.name + ".rtf";
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(rtf.data(), static_cast<qint64>(rtf.size())) < 0) {
+        // Written as the program writes the file, broken words joined.
+        if (writeRtfFile(path.toStdString(), exporter.run(readTestFile(dataPath(set.fixture)))) != err::Ok) {
             c.failure = "cannot write " + path.toStdString();
             return;
         }
@@ -103,12 +103,13 @@ QStringList words(const QString& text)
 }
 
 // The fixture sections' words in reading order (both fixtures say the same).
+// "travaux" is broken across two lines in the fixtures and must read whole.
 // Hidden spec notes are left out: the text conversion keeps hidden text, and
 // the golden files show the hiding.
 const char* const kBodyWords[] = {
     "GENERAL", "SUMMARY", "Section", "includes", "hollow", "metal", "doors", "{and}", "Related", "work:",
     "C:\\SPECS\\{08}", "and", "Ça", "va.", "SUBMITTALS", "Submit", "product", "data", "for", "café", "crème",
-    "the", "continuation", "of", "the", "paragraph", "text.",
+    "the", "continuation", "of", "the", "paragraph", "travaux", "text.",
 };
 const char* const kSpecNoteWords[] = {"Edit", "to", "suit", "the", "project."};
 const char* const kTailWords[] = {"PRODUCTS", "MATERIALS", "Steel", "sheet:", "naïve", "façade,", "Élément", "here.",

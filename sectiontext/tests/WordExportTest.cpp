@@ -71,6 +71,16 @@ TEST(WordExport, OptionSetsMatchTheirGoldenFilesWithBalancedBraces)
     }
 }
 
+TEST(WordExport, OptionSetsDoNotDependOnTheGlobalLocale)
+{
+    for (const auto& set : optionSets()) {
+        SCOPED_TRACE(set.name);
+        const std::string classic = exportSet(set);
+        const OddGlobalLocale odd;
+        EXPECT_EQ(exportSet(set), classic);
+    }
+}
+
 TEST(WordExport, WritesEveryOutputLineToTheFile)
 {
     SectionExportOptions options;

@@ -1,37 +1,33 @@
-// The printer line-width measure through the PDF printer.
+// The header layout's printer measure goes through whatever the application installed.
 #include "store/HDRUtils.h"
-#include "store/QtPrinterText.h"
 
-#include "platform/testing/CapturingServices.h"
+#include "platform/PrinterText.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace tamrin {
 namespace {
 
-TEST(PrinterTextWidth, CourierNewElevenPointOnSixHundredSixtyHundredthsIsSeventyTwo)
+class FixedPitchPrinter final : public PrinterText {
+public:
+    int printerTextWidth(int pageWidth, int fontSize, std::string_view fontName) override
+    {
+        lastFont = std::string(fontName);
+        return pageWidth / fontSize;
+    }
+    std::string lastFont;
+};
+
+TEST(PrinterTextWidth, AsksTheInstalledPrinterAndGivesMinusOneWithoutOne)
 {
-    int argc = 1;
-    char name[] = "store_tests";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QtPrinterText pdf(QtPrinterText::Source::Pdf);
-    setPrinterText(&pdf);
-    EXPECT_EQ(printerTextWidth(660, 11, "Courier New"), 72);
-    // Twice the width holds twice the characters.
-    EXPECT_EQ(printerTextWidth(1320, 11, "Courier New"), 144);
+    FixedPitchPrinter printer;
+    setPrinterText(&printer);
+    EXPECT_EQ(printerTextWidth(660, 11, "Courier New"), 60);
+    EXPECT_EQ(printer.lastFont, "Courier New");
     setPrinterText(nullptr);
     EXPECT_EQ(printerTextWidth(660, 11, "Courier New"), -1);
-}
-
-TEST(PrinterTextWidth, ArithmeticRoundsAndRefusesAZeroCharacterWidth)
-{
-    EXPECT_EQ(printableCharacters(660, 600, 55), 72);   // 0.0917 inch "n" on a 600 dpi printer
-    EXPECT_EQ(printableCharacters(660, 1200, 110), 72);
-    EXPECT_EQ(printableCharacters(650, 600, 55), 71);   // 70.9 rounds up
-    EXPECT_EQ(printableCharacters(660, 600, 0), -1);
-    EXPECT_EQ(printableCharacters(660, 600, -3), -1);
 }
 
 } // namespace

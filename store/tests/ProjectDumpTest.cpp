@@ -8,7 +8,7 @@
 namespace tamrin {
 namespace {
 
-TEST(ProjectDump, ListsEveryRecordAndStopsAtTheFirstError)
+TEST(ProjectDump, ListsEveryRecordAndFailsOnAnyRecordThatCannotBeRead)
 {
     RixPIO store;
     testing::occupyMemorySlot(store, 1);
@@ -23,6 +23,14 @@ TEST(ProjectDump, ListsEveryRecordAndStopsAtTheFirstError)
           "section 0x0 group 1 item 1: kind 0 source 5 level 4 number \"09910\" title \"Peinture \\x82\"",
           "text at 34800: name \"PAINT.SPD\" 4 bytes, format line none"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+    // A section text that cannot be read fails the dump, though the listing
+    // still names every record.
+    auto cut = bytes;
+    cut.resize(34802);
+    std::ostringstream cutListing;
+    EXPECT_NE(dumpProjectFile(std::make_unique<MemoryProjectFile>(cut), cutListing), err::Ok);
+    EXPECT_NE(cutListing.str().find("text at 34800: error="), std::string::npos) << cutListing.str();
 
     bytes[1648 + 22] = 65;
     std::ostringstream damaged;

@@ -119,6 +119,29 @@ TEST_F(Versions, MarksAndDivisionKeys)
     EXPECT_EQ(histogram.highest, 51);
 }
 
+// Five-digit numbers from 64000 up give keys 64 to 99: each has its own count
+// (under the sanitizers a key past the histogram is a reported overflow).
+TEST_F(Versions, EveryDivisionKeyIsCountedUpToNinetyNine)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
+    const codenum low = add(slot, "63999", text("a"));
+    const codenum first = add(slot, "64000", text("b"));
+    const codenum last = add(slot, "99999", text("c"));
+    for (codenum c : {low, first, last})
+        ASSERT_EQ(store.markSection(c, 0, false), 1);
+
+    CodenumArray marked;
+    DivisionHistogram histogram;
+    ASSERT_EQ(store.collectMarkedSections(slot, marked, &histogram), 3);
+    EXPECT_EQ(marked[1], (64u << 24) | first);
+    EXPECT_EQ(marked[2], (99u << 24) | last);
+    EXPECT_EQ(histogram.counts[63], 1);
+    EXPECT_EQ(histogram.counts[64], 1);
+    EXPECT_EQ(histogram.counts[99], 1);
+    EXPECT_EQ(histogram.highest, 99) << "the count of key 64 must not spill into the highest key";
+}
+
 TEST_F(Versions, EditLevelsAreResetWhenAProjectIsLoaded)
 {
     int slot = 0;

@@ -228,6 +228,11 @@ TEST(ConvertSectionBuffer, ConvertsBehindAFormatLineOfTheConversionsLanguage)
     ASSERT_GT(line.size(), 46u);
     ASSERT_EQ(line[45], ' ');
     const std::string minimal = masterFixture("minimal.sgm");
+    // A NUL inside the section ID of a section without a header cuts the
+    // first lines short; the line writer must still hold the marked lines after them.
+    static constexpr char kNulInId[] = "<!doctype rix>\n<sect ID=\"S01\0" "1100\"><sectcon><general><para><text>"
+                                       "<eng>Words of the paragraph.</eng></text></para></general></sectcon></sect>";
+    const std::string nulInId(kNulInId, sizeof kNulInId - 1);
     struct Case {
         const char* what;
         std::string sgml;
@@ -240,6 +245,7 @@ TEST(ConvertSectionBuffer, ConvertsBehindAFormatLineOfTheConversionsLanguage)
     } cases[] = {
         {"French, line rebuilt", minimal, true, 0, 1, err::Ok, "Sommaire des travaux", "Summary of Work"},
         {"English, line kept", minimal, false, 0, 0, err::Ok, "Summary of Work", "Sommaire des travaux"},
+        {"a NUL in the section ID", nulInId, true, 0, 0, err::Ok, "Words of the paragraph.", "<sect"},
         {"public copy", kFilteredMaster, true, 2, 0, err::Ok, "Public paragraph.", "Private paragraph."},
         {"private copy", kFilteredMaster, true, 1, 0, err::Ok, "Private paragraph.", "Public paragraph."},
         {"fifteen bytes", "<sect>12345678>", true, 0, 0, err::BufferTooShort, nullptr, nullptr},

@@ -1,8 +1,7 @@
-#include "store/QtPrinterText.h"
+#include "platform/ui/QtPrinterText.h"
 
 #include "platform/CodePage1252.h"
 #include "platform/Services.h"
-#include "store/HDRUtils.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -50,11 +49,6 @@ int QtPrinterText::printerTextWidth(int pageWidth, int fontSize, std::string_vie
         return -1;
     }
     return printableCharacters(pageWidth, printer->resolution(), charWidth);
-}
-
-int printerTextWidth(int width, int pointSize, std::string_view faceName)
-{
-    return printerText().printerTextWidth(width, pointSize, faceName);
 }
 
 } // namespace tamrin

@@ -2,7 +2,8 @@
 // The printer measure of the program: the characters of a font that fit a
 // printed line, taken from the default printer through Qt PrintSupport, or
 // from PDF page metrics when no printer is installed. Needs a QGuiApplication;
-// without one there is no printer and every answer is -1.
+// without one there is no printer and every answer is -1. The application
+// installs it with setPrinterText; the core libraries only see PrinterText.
 #include "platform/PrinterText.h"
 
 namespace tamrin {

@@ -1,0 +1,141 @@
+// Every rixtool subcommand on inputs a user can hand it by mistake: a folder,
+// a FIFO with no writer, an empty file, random bytes and a missing file. Each
+// run must end within the time limit without a crash; when nothing could be
+// read it must fail with a message on standard error that names the file.
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr int kTimeLimitMs = 5000;
+
+struct Subcommand {
+    const char* name;
+    std::vector<std::string> before; // arguments in front of the file
+};
+
+void PrintTo(const Subcommand& sub, std::ostream* os) { *os << sub.name; }
+
+// Every subcommand that reads a file (genmaster only writes one).
+const Subcommand kSubcommands[] = {
+    {"meta", {}},   {"direct", {}},          {"rtf", {}},    {"mas", {}},    {"dump", {}},
+    {"sgml", {}},   {"events", {}},          {"header", {}}, {"tags", {}},   {"project", {"dump"}},
+    {"find", {"paint"}}, {"refs", {}},
+};
+
+struct Input {
+    const char* kind;
+    std::string path;
+    bool readable; // whether the tool can read anything at all
+};
+
+class RixtoolInputs : public ::testing::TestWithParam<Subcommand> {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        const std::string root = dir_->path().toStdString();
+        std::ofstream(root + "/empty.mas");
+        std::mt19937 rng(16);
+        std::string noise(4096, '\0');
+        for (char& c : noise)
+            c = static_cast<char>(rng());
+        std::ofstream(root + "/random.bin", std::ios::binary) << noise;
+        ::mkdir((root + "/folder.sgm").c_str(), 0700);
+        fifoMade_ = ::mkfifo((root + "/pipe.sgm").c_str(), 0600) == 0;
+        inputs_ = {
+            {"folder", root + "/folder.sgm", false},  {"fifo", root + "/pipe.sgm", false},
+            {"empty", root + "/empty.mas", false},    {"random", root + "/random.bin", true},
+            {"missing", root + "/missing.sgm", false},
+        };
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    static QTemporaryDir* dir_;
+    static bool fifoMade_;
+    static std::vector<Input> inputs_;
+};
+
+QTemporaryDir* RixtoolInputs::dir_ = nullptr;
+bool RixtoolInputs::fifoMade_ = false;
+std::vector<Input> RixtoolInputs::inputs_;
+
+TEST_P(RixtoolInputs, EndsInTimeWithAMessageAndFailsWhenNothingWasRead)
+{
+    ASSERT_TRUE(fifoMade_);
+    const Subcommand& sub = GetParam();
+    for (const Input& input : inputs_) {
+        QStringList args{QString::fromLatin1(sub.name)};
+        for (const std::string& a : sub.before)
+            args << QString::fromStdString(a);
+        args << QString::fromStdString(input.path);
+        const std::string what = std::string(sub.name) + " on " + input.kind;
+
+        QProcess p;
+        p.start(QStringLiteral(RIXTOOL_PATH), args);
+        ASSERT_TRUE(p.waitForStarted()) << what;
+        if (!p.waitForFinished(kTimeLimitMs)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << what << ": still running after " << kTimeLimitMs << " ms";
+            continue;
+        }
+        const std::string err = p.readAllStandardError().toStdString();
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << what << " crashed:\n" << err;
+        if (input.readable) {
+            if (p.exitCode() != 0) {
+                EXPECT_FALSE(err.empty()) << what << ": failed without saying why";
+            }
+            continue;
+        }
+        EXPECT_NE(p.exitCode(), 0) << what << ": reported success";
+        EXPECT_NE(err.find(input.path), std::string::npos) << what << ": the message does not name the file:\n"
+                                                            << err;
+    }
+}
+
+// What the libraries write to the program's log reaches standard error: a
+// line holding only the empty-value code is worth a log line to the export.
+TEST(RixtoolLog, LibraryWarningsGoToStandardError)
+{
+    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/sectiontext/tests/data/rtf/section-f0.mas", std::ios::binary);
+    std::string section{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string before = std::string(1, '\0') + "PART 2 - PRODUCTS\r\n";
+    const std::size_t at = section.find(before);
+    ASSERT_NE(at, std::string::npos);
+    section.insert(at, std::string(1, '\0') + "\x03\r\n");
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/warn.mas";
+    std::ofstream(path, std::ios::binary) << section;
+    for (const char* sub : {"rtf", "direct"}) {
+        QProcess p;
+        p.start(QStringLiteral(RIXTOOL_PATH), {QString::fromLatin1(sub), QString::fromStdString(path)});
+        ASSERT_TRUE(p.waitForFinished(kTimeLimitMs)) << sub;
+        EXPECT_EQ(p.exitCode(), 0) << sub;
+        EXPECT_NE(p.readAllStandardError().toStdString().find("a single REPLACEMENTNULLSTRINGCODE character"),
+                  std::string::npos)
+            << sub;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Subcommands, RixtoolInputs, ::testing::ValuesIn(kSubcommands),
+                         [](const ::testing::TestParamInfo<Subcommand>& info) { return std::string(info.param.name); });
+
+} // namespace
