@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1252.h"
 #include "projectview/SectionQueries.h"
+#include "projectview/SectionTreeModel.h"
 #include "sectiontext/DivisionTitles.h"
 #include "store/SYSIO.h"
 #include "store/SectionEntryText.h"
@@ -140,7 +141,13 @@ void PFileViewers::refreshViews(bool keepPosition, int sortMode)
     if (store_.isSlotInUse(slot_)) {
         if (byDivision_ && titles_)
             titles_->load(french_ ? 1 : 0, true);
+        if (tree_) {
+            const auto& name = store_.slot(slot_).header->name;
+            tree_->beginRebuild(std::string(name.data(), strnlen(name.data(), name.size())));
+        }
         populate(boxes_.has_value() && !boxes.showStructured);
+        if (tree_)
+            tree_->endRebuild();
         sortRows();
     }
     endResetModel();
@@ -156,11 +163,15 @@ void PFileViewers::populate(bool hideStructured)
         titles_->selectEdition(count_.numberForm == 1 ? 0 : 1);
     rows_.reserve(static_cast<std::size_t>(total()) + kDivisionIndexes);
     const SectAttrFilter filter = listFilter();
+    const std::string user = tree_ ? settings_.userOnComputer() : std::string();
+    const bool saveOver = settings_.settings.ViewSaveOverSections != 0;
     for (codenum code = store_.findFirstSection(slot_, !showRetired_, filter); !isNoSection(code);
          code = store_.findNextSection(code, !showRetired_, filter)) {
         const SectionEntry& e = store_.getSectionRecord(code).entry;
         if (e.level == 8 || (e.isMasterDerived() && hideStructured))
             continue;
+        if (tree_ && (e.level != 6 || saveOver) && e.sourceType != 5 && e.kind != SectionEntry::kLink)
+            addTreeNodes(code, e, user);
         drawItemAttributes(code, numberText(e), divisionIndex(e));
     }
     if (byDivision_)
@@ -245,6 +256,50 @@ bool PFileViewers::drawItemAttributes(codenum code, const std::string& numberTex
     }
     rows_.push_back(std::move(row));
     return true;
+}
+
+void PFileViewers::addTreeNodes(codenum code, const SectionEntry& e, const std::string& user)
+{
+    const codenum head = chainHead(store_, code);
+    const SectionRecord& headRecord = store_.getSectionRecord(head);
+    const bool shown = !store_.isRetired(head) || successorCount(store_, head) > 0 ||
+                       settings_.settings.ViewRemovedSections != 0;
+    if (!shown)
+        return;
+    const std::string letter = languageLetter(e, store_.getSectionRecord(code).format, french_);
+    const std::string number = numberText(headRecord.entry);
+    const unsigned base = store_.getBaseCode(code) & 0x0FFF;
+    std::string key = std::string(number.size() < 10 ? 10 - number.size() : 0, ' ') + number + letter;
+    key += {static_cast<char>('0' + base / 1000 % 10), static_cast<char>('0' + base / 100 % 10),
+            static_cast<char>('0' + base / 10 % 10), static_cast<char>('0' + base % 10), '|'};
+    const bool structured = letter == "B" || letter == "D";
+    int chain = tree_->chainOf(key);
+    if (chain < 0) {
+        const std::string title = structured ? (french_ ? "[Balis\xe9]" : "[Structured]")
+                                             : fieldText(headRecord.entry.title.data(), headRecord.entry.title.size());
+        chain = tree_->addChain(key, number + "(" + letter + ") - " + title, head);
+    }
+    if (structured)
+        return;
+    const bool open = openInEditingDocument(store_, code);
+    const int icon = sectionStateText(e.level, open, e, false, true, french_).icon;
+    const std::string when = std::string(e.date.dateText()) + " " + std::string(e.date.timeText());
+    std::string text = when;
+    if (icon == 8 && (e.attributeSet & 0x06)) {
+        if ((e.attributeSet & 0x02) && (e.attributeValues & 0x02))
+            text += ": PUBLIC Filtering";
+        else if ((e.attributeSet & 0x04) && (e.attributeValues & 0x04))
+            text += ": PRIVATE Filtering";
+    } else if (icon == 8) {
+        text += ": no filtering";
+    } else {
+        text += ": " + user;
+    }
+    std::uint16_t previous = 0;
+    if (!store_.previousVersion(code, settings_.settings.ViewSaveOverSections == 0, previous, false))
+        text += " [Not Compared]";
+    tree_->addVersion(chain, std::move(text),
+                      "0" + std::string(e.date.dateText()) + "  " + std::string(e.date.timeText()), icon, code);
 }
 
 void PFileViewers::addSeparators()

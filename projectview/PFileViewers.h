@@ -22,6 +22,7 @@
 namespace tamrin {
 
 class DivisionTitles;
+class SectionTreeModel;
 class SYSIO;
 
 class PFileViewers : public QAbstractTableModel, public ViewRefresher {
@@ -52,6 +53,8 @@ public:
     bool autoSaves() const { return store_.isSlotInUse(slot_) && store_.slot(slot_).autoSave != 0; }
     void setSlot(int slot) { slot_ = slot; }
     void setListBoxes(std::optional<ListBoxes> boxes) { boxes_ = boxes; }
+    // The tree pane's model, filled by every refresh; none without a tree.
+    void setTreeModel(SectionTreeModel* tree) { tree_ = tree; }
     // The view's selection; rows are selected through it.
     void setSelectionModel(QItemSelectionModel* selection) { selection_ = selection; }
 
@@ -138,6 +141,7 @@ private:
     void populate(bool hideStructured);
     bool drawItemAttributes(codenum code, const std::string& numberText, int division);
     void addSeparators();
+    void addTreeNodes(codenum code, const SectionEntry& entry, const std::string& user);
     void sortRows();
     void reselect();
     void recheckCurrent();
@@ -146,6 +150,7 @@ private:
     SYSIO& settings_;
     DivisionTitles* titles_;
     QPointer<QItemSelectionModel> selection_;
+    SectionTreeModel* tree_ = nullptr;
     std::optional<ListBoxes> boxes_;
     int slot_ = -1;
     bool french_ = false;

@@ -2,7 +2,9 @@
 // sort orders and the model's consistency.
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionListRules.h"
+#include "projectview/SectionTreeModel.h"
 #include "store/SYSIO.h"
+#include "store/SectionEntryText.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -223,6 +225,41 @@ TEST_F(SectionList, HiddenStructuredSectionsCountInTheBox)
         EXPECT_NE(model.cellText(r, 2), "1997-01") << "the structured master is left out";
         EXPECT_FALSE(model.index(r, 0).data(PFileViewers::GhostedRole).toBool()) << "retired rows are hidden";
     }
+}
+
+TEST_F(SectionList, TreeHoldsChainsAndVersionsNewestFirst)
+{
+    buildProject();
+    // The newer version of 08 10 00 is a day younger than the one it replaced.
+    for (codenum c = store.findFirstSection(slot, false, SectAttrFilter::all()); !isNoSection(c);
+         c = store.findNextSection(c, false, SectAttrFilter::all()))
+        if (numberText(entryOf(c)) == "08 10 00" && !store.isRetired(c))
+            entryOf(c).date.set(2026, 12, 17, 8, 0, 0);
+    PFileViewers model(store, settings, nullptr);
+    SectionTreeModel tree;
+    WarningCounter warnings;
+    QAbstractItemModelTester tester(&tree, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.setTreeModel(&tree);
+    model.setSlot(slot);
+    model.refreshViews(false, 0);
+    ASSERT_EQ(tree.rowCount(), 1);
+    const QModelIndex root = tree.index(0, 0);
+    std::vector<std::string> chains;
+    for (int r = 0; r < tree.rowCount(root); ++r)
+        chains.push_back(tree.index(r, 0, root).data().toString().toStdString());
+    // Sorted by text; the removed section without a successor, INVALID,
+    // TempLOC, externals and links have no node.
+    EXPECT_EQ(chains, (std::vector<std::string>{"03 30 00(B) - [Structured]", "03 30 00(E) - Title 033000",
+                                                "04 22 00(F) - Title 042200", "04 22 00.01(E) - Title 04 22 00.01",
+                                                "05120(E) - Title 05120", "08 10 00(E) - Title 081000",
+                                                "09 90 00(E) - Title 099000", "A1234(E) - Title A1234"}));
+    EXPECT_EQ(tree.rowCount(tree.index(0, 0, root)), 0) << "a structured master has no version node";
+    const QModelIndex replaced = tree.index(5, 0, root);
+    ASSERT_EQ(tree.rowCount(replaced), 2);
+    EXPECT_EQ(tree.index(0, 0, replaced).data().toString().left(10), "2026/12/17");
+    EXPECT_TRUE(tree.index(1, 0, replaced).data().toString().endsWith(" [Not Compared]"));
+    EXPECT_FALSE(tree.index(0, 0, replaced).data().toString().endsWith(" [Not Compared]"));
+    EXPECT_EQ(warnings.count, 0) << warnings.last;
 }
 
 TEST(SectionListRules, MasterIssuesPastTheTableReadUnknown)

@@ -3,6 +3,8 @@
 #include "platform/CodePage1252.h"
 #include "projectview/FrameWidthRules.h"
 #include "projectview/PFileViewers.h"
+#include "projectview/SectionTreeModel.h"
+#include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "store/RixPIO.h"
 #include "store/SYSIO.h"
@@ -19,8 +21,10 @@
 namespace tamrin {
 
 CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent)
-    : QWidget(parent), settings_(settings), viewers_(std::make_unique<PFileViewers>(store, settings, titles))
+    : QWidget(parent), settings_(settings), treeModel_(std::make_unique<SectionTreeModel>()),
+      viewers_(std::make_unique<PFileViewers>(store, settings, titles))
 {
+    viewers_->setTreeModel(treeModel_.get());
     const bool french = settings.uiLanguage == 1;
     const SystemSettings& s = settings.settings;
     viewers_->setSlot(slot);
@@ -63,6 +67,10 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     treeForm->setFixedHeight(form->sizeHint().height());
     auto* tree = new QTreeView(treeSplitter);
     tree->setHeaderHidden(true);
+    tree->setModel(treeModel_.get());
+    tree->setItemDelegate(new SectionListDelegate(tree));
+    tree->setFont(view_->font());
+    connect(treeModel_.get(), &QAbstractItemModel::modelReset, tree, &QTreeView::expandAll);
 
     auto* viewer = new QWidget(main_);
     viewer->setObjectName("viewer");

@@ -16,6 +16,7 @@ namespace tamrin {
 class CTamrinPView;
 class DivisionTitles;
 class PFileViewers;
+class SectionTreeModel;
 class RixPIO;
 class SYSIO;
 
@@ -33,6 +34,7 @@ public:
     PFileViewers& listModel() const { return *viewers_; }
     CTamrinPView& listView() const { return *view_; }
     QSplitter& mainSplitter() const { return *main_; }
+    SectionTreeModel& treeModel() const { return *treeModel_; }
     QLabel& capacityLabel() const { return *capacity_; }
     QLineEdit& countBox() const { return *count_; }
     QLabel& autoSavePane() const { return *autoSave_; }
@@ -51,6 +53,7 @@ private:
     void showCounts();
 
     SYSIO& settings_;
+    std::unique_ptr<SectionTreeModel> treeModel_;
     std::unique_ptr<PFileViewers> viewers_;
     QSplitter* main_ = nullptr;
     CTamrinPView* view_ = nullptr;
