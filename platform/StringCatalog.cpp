@@ -58,6 +58,8 @@ const Entry kEntries[] = {
      "La base de données des normes techniques %1 n'a pas pu être ouverte (erreur %2)."},
     {251, "The title of section %1 was longer than 79 characters and has been shortened.",
      "Le titre de la section %1 dépassait 79 caractères et a été raccourci."},
+    {252, "%1 section title(s) changed to upper case.", "%1 titre(s) de section mis en majuscules."},
+    {253, "No section title needs to change.", "Aucun titre de section n'est à modifier."},
     {61697, "%1 could not be opened.", "Impossible d'ouvrir %1."},
     {61729, "%1 was not found.", "%1 est introuvable."},
     {61730, "The disk is full: %1 could not be written.", "Le disque est plein : impossible d'écrire %1."},
