@@ -17,12 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tamrin::TagRecord tag;
     std::string_view approval;
     reader.getElementText("APRVLDT", approval, 640);
-    // Bounded: every token consumes input, so this count is never reached on a sound reader.
+    // Bounded: every token consumes input (the master's own bytes and those
+    // pushed back in), so this count is never reached on a sound reader.
+    std::size_t input = size;
     for (std::size_t tokens = 0; reader.getTag(tag); ++tokens) {
-        if (tokens > 4 * size + 16) __builtin_trap();
+        if (tokens > 4 * input + 16) __builtin_trap();
         // Paragraphs parse text of their own as nested input.
-        if (tag.kind == tamrin::TagKind::Start && tag.name == "p" && reader.inputLevel() < 3)
-            reader.pushBuffer(text, size / 2, false);
+        if (tag.kind == tamrin::TagKind::Start && tag.name == "p" && reader.inputLevel() < 3 &&
+            reader.pushBuffer(text, size / 2, false))
+            input += size / 2;
     }
     reader.closeInputs();
     return 0;

@@ -36,11 +36,16 @@ MajorTag::MajorTag(SGMLParser& parser, int number) : Tag(parser, nullptr, false,
             break;
         }
         parser_->clearPending();
-        if (!start) break;
+        if (!start) {
+            // A unit with a head only: its end tag is the driver's to see, so
+            // a writer closes the unit it opened.
+            if (n == number_) parser_->ungetTag();
+            break;
+        }
     }
 }
 
-void Sect::writeHeaderSGML(SgmlWriter& w, TitleCapitals* state) const
+void MajorTag::writeHeaderSGML(SgmlWriter& w, TitleCapitals* state) const
 {
     // The first attribute is the ID whatever its name; the others follow as read.
     std::string attributes = " ID=\"" + sgmlEscaped(id()) + "\"";

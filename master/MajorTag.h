@@ -25,6 +25,10 @@ public:
     const Text* frenchTitle() const { return french_.get(); }
     const Text* revision() const { return revision_.get(); }
 
+    // The unit's start tag and head as SGML: ID, number, titles and revision
+    // status. With a capitals state the titles may be capitalised.
+    void writeHeaderSGML(SgmlWriter& writer, TitleCapitals* state) const;
+
 private:
     std::unique_ptr<Text> id_, number_text_, english_, french_, revision_;
 };
@@ -51,9 +55,6 @@ class Sect : public MajorTag {
 public:
     using MajorTag::MajorTag;
     std::string_view className() const override { return "Sect"; }
-    // The section's start tag and head as SGML: ID, number, titles and
-    // revision status. With a capitals state the titles may be capitalised.
-    void writeHeaderSGML(SgmlWriter& writer, TitleCapitals* state) const;
     // 2, 3, 4 for sectl2 to sectl4, else 0.
     int level() const { return level_; }
     void setLevel(int level) { level_ = level; }

@@ -7,8 +7,16 @@ namespace tamrin::nodepool {
 
 namespace {
 
+// Under AddressSanitizer (GCC says so with a macro, clang through __has_feature)
+// blocks come from the general allocator, so a use after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
 #else
 constexpr bool kPooled = true;
 #endif

@@ -60,7 +60,7 @@ const char* partHeading(int part, int language)
 {
     static constexpr const char* kEnglish[] = {"PART 1 - GENERAL", "PART 2 - PRODUCTS", "PART 3 - EXECUTION"};
     static constexpr const char* kFrench[] = {"PARTIE 1 - G\x90N\x90RALIT\x90S", "PARTIE 2 - PRODUITS",
-                                              "PARTIE 3 - EX\x90" "CUTION"};
+                                              ("PARTIE 3 - EX\x90" "CUTION")};
     if (part < 1 || part > 3) return "";
     return (language == 1 ? kFrench : kEnglish)[part - 1];
 }

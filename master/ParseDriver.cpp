@@ -48,6 +48,12 @@ void traceIssueNote(SGMLParser& parser, const std::string& note, int level)
 // The SGML writer mode: the callback asks for it and there is a writer.
 bool writesSgml(const ParseRun& run) { return run.sgml && ask(run, query::SgmlWriter); }
 
+// Units whose head the SGML writer writes: their end tags close them.
+bool closesUnit(int n)
+{
+    return n == el::Div || (n >= el::Sect && n <= el::Sectl4) || n == el::Minimast || n == el::Minispec;
+}
+
 } // namespace
 
 int wordModeCallback(int code, const AttrCell*, int, int, int)
@@ -77,15 +83,20 @@ bool ParseDriver::isSelectedSection(std::string_view number) const
 
 void ParseDriver::dump(const ParseRun& run, std::string_view file, const Tag& root)
 {
-    if (!run.traces || !run.traces->enabled()) return;
-    run.traces->append(file, dumpText(root));
+    const bool toFile = run.traces && run.traces->enabled();
+    if (!toFile && !run.dumps) return;
+    const std::string text = dumpText(root);
+    if (run.dumps) *run.dumps += "== " + std::string(file) + "\n" + text;
+    if (toFile) run.traces->append(file, text);
 }
 
 void ParseDriver::processMatter(int n, const ParseRun& run)
 {
+    ++report_.matter;
     parser_.log().traceLine(n == el::Front ? "Processing pfront..." : "Processing pback...");
     TagTop top(parser_, n);
     dump(run, n == el::Front ? "PFRONT.TRC" : "PBACK.TRC", top);
+    if (writesSgml(run)) run.sgml->writeElement(top);
     if (run.layoutMatter && !selections_.empty() && run.callback) {
         LayoutEngine& engine = parser_.engine();
         engine.push();
@@ -105,6 +116,7 @@ void ParseDriver::processDivision(int n, const ParseRun& run)
     if (!number.empty()) line += ", number '" + number + "'" + (title.empty() ? "" : ", '" + title + "'");
     parser_.log().traceLine(line + "...");
     if (run.trace) dump(run, "PDIV.TRC", div);
+    if (writesSgml(run)) div.writeHeaderSGML(*run.sgml, nullptr);
 }
 
 void ParseDriver::processSection(int n, const ParseRun& run)
@@ -141,6 +153,7 @@ void ParseDriver::processSection(int n, const ParseRun& run)
     copyToField(h.frenchTitle, frenchTitle_);
     currentElement_ = n;
     miniSpec_ = false;
+    openUnit_ = number_.empty() ? id : number_;
     std::string_view approval;
     if (parser_.reader().getElementText("APRVLDT", approval, 640) == 1)
         copyToField(h.approvalDate, approval.substr(0, 10));
@@ -149,11 +162,14 @@ void ParseDriver::processSection(int n, const ParseRun& run)
 void ParseDriver::processMiniSpec(int n, const ParseRun& run)
 {
     if (n == el::Minimast) {
+        // Read and dropped; written back with its head, so what it holds stays inside it.
         MMast dropped(parser_, n);
+        if (writesSgml(run)) dropped.writeHeaderSGML(*run.sgml, nullptr);
         return;
     }
     ++miniSpecs_;
     MSpec spec(parser_, n);
+    if (writesSgml(run)) spec.writeHeaderSGML(*run.sgml, run.sgmlCapitals);
     const std::string id(spec.id());
     englishTitle_ = textOf(spec.englishTitle());
     frenchTitle_ = textOf(spec.frenchTitle());
@@ -169,6 +185,7 @@ void ParseDriver::processMiniSpec(int n, const ParseRun& run)
     dump(run, "PMINI.TRC", spec);
     currentElement_ = n;
     miniSpec_ = true;
+    openUnit_ = number_;
 }
 
 namespace {
@@ -263,6 +280,7 @@ int ParseDriver::processSectionBody(const ParseRun& run)
     std::string title = run.language == 1 ? frenchTitle_ : englishTitle_;
     title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
 
+    ++report_.sectionBodies;
     SectCon body(parser_, el::Sectcon, currentElement_, run.language);
     ForgetLinks forget{run.summaryCollector};
     statistics_ = body.statisticsArea();
@@ -327,6 +345,9 @@ void ParseDriver::processDocument(const ParseRun& run)
 {
     chart_.reset();
     replacedRows_.clear();
+    report_ = {};
+    openUnit_.clear();
+    const std::size_t droppedBefore = parser_.reader().droppedText();
     // The parser drops the chart when the run ends, however it ends.
     struct ChartGuard {
         SGMLParser& parser;
@@ -354,11 +375,27 @@ void ParseDriver::processDocument(const ParseRun& run)
             default: break;
             }
             if (!parser_.tagPushedBack()) parser_.pool().reset();
-        } else if (n >= el::Sect && n <= el::Sectl4 && writesSgml(run)) {
-            run.sgml->event(2, n, {});
+        } else if (closesUnit(n)) {
+            if (n != el::Div && n != el::Minimast) openUnit_.clear();
+            if (writesSgml(run)) run.sgml->event(2, n, {});
         }
         parser_.clearPending();
     }
+    finishReport(droppedBefore);
+}
+
+void ParseDriver::finishReport(std::size_t droppedBefore)
+{
+    report_.droppedText = parser_.reader().droppedText() - droppedBefore;
+    report_.unitLeftOpen = openUnit_;
+    ParserLog& log = parser_.log();
+    if (report_.droppedText > 0)
+        log.traceLine("WARNING: " + std::to_string(report_.droppedText) + " bytes of text beyond the reader's limit of " +
+                      std::to_string(parser_.reader().maxPendingText()) + " between two tags were dropped.");
+    if (!openUnit_.empty())
+        log.traceLine("WARNING: Section '" + openUnit_ + "' has no end tag: the input may be cut short, its end is lost.");
+    if (report_.convertedNothing())
+        log.traceLine("WARNING: No section content or front or back matter found: nothing converted.");
 }
 
 int processBuffer(SGMLParser& parser, const ProcessRequest& r)
@@ -382,8 +419,11 @@ int processBuffer(SGMLParser& parser, const ProcessRequest& r)
     run.titleOption = r.titleOption;
     run.layoutOption = r.layoutOption;
     run.callback = r.wordMode ? OutputCallback(wordModeCallback) : writer.callback();
+    run.trace = r.treeDump != nullptr;
+    run.dumps = r.treeDump;
     driver.processDocument(run);
     parser.closeInputs();
+    if (r.report) *r.report = driver.report();
     if (r.statistics) *r.statistics = driver.statistics();
     if (r.wordMode) {
         if (r.wordTrace) *r.wordTrace = driver.wordTrace();

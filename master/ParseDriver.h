@@ -21,6 +21,18 @@ namespace tamrin {
 
 class SGMLParser;
 
+// What a conversion read, and what it could not keep. Each shortfall is also
+// written to the parser's log as a warning.
+struct ProcessReport {
+    int sectionBodies = 0;      // section contents read
+    int matter = 0;             // front and back matter read
+    std::size_t droppedText = 0; // bytes of text the tag reader could not hold
+    std::string unitLeftOpen;   // the input ends inside this section (its number)
+    // Nothing in the input could be laid out: empty, not SGML, or cut before any content.
+    bool convertedNothing() const { return sectionBodies == 0 && matter == 0; }
+    bool complete() const { return !convertedNothing() && droppedText == 0 && unitLeftOpen.empty(); }
+};
+
 struct SectionSelection {
     int kind = 0; // 0 one number, 1 a range
     std::string first, second;
@@ -45,6 +57,8 @@ struct ParseRun {
     // this writer; the capitals state is the SGML option (null: titles as read).
     SgmlWriter* sgml = nullptr;
     TitleCapitals* sgmlCapitals = nullptr;
+    // Every tree dump is also appended here, after a line naming its trace file; null: none.
+    std::string* dumps = nullptr;
 };
 
 class ParseDriver {
@@ -64,6 +78,9 @@ public:
     int divisionCount() const { return divisions_; }
     int sectionCount() const { return sections_; }
     int miniSpecCount() const { return miniSpecs_; }
+    // What the last run read and could not keep; its shortfalls were also
+    // written to the parser's log as warnings when the run ended.
+    const ProcessReport& report() const { return report_; }
     // The word-processor trace of the last section put out in that mode.
     const std::string& wordTrace() const { return wordTrace_; }
     // The chart of the tags of the last traced run.
@@ -89,6 +106,9 @@ private:
     std::vector<SectionSelection> selections_;
     SectionStatisticsArea statistics_;
     int divisions_ = 0, sections_ = 0, miniSpecs_ = 0;
+    std::string openUnit_; // number (or ID) of the section being read, until its end tag
+    ProcessReport report_;
+    void finishReport(std::size_t droppedBefore);
     bool miniSpec_ = false;
     int currentElement_ = 0;
     std::string number_, id_, englishTitle_, frenchTitle_;
@@ -109,6 +129,10 @@ struct ProcessRequest {
     SectionStatisticsArea* statistics = nullptr; // the last section's statistics out
     bool showWordTrace = true; // word mode: show the trace in the text window
     std::string* wordTrace = nullptr;         // word mode: the trace text out
+    // The dump of every element tree read (front and back matter, divisions,
+    // section heads and contents, mini-specifications), appended; null: none.
+    std::string* treeDump = nullptr;
+    ProcessReport* report = nullptr;          // what the run could not keep; null: not wanted
 };
 
 // Status of processBuffer: failure is distinct from every success.
@@ -116,7 +140,8 @@ inline constexpr int kProcessFailed = -1;
 
 // Converts the buffer attached with SGMLParser::setInputBuffer. Returns
 // kProcessFailed when there is no buffer or the input cannot start, else the
-// run options' filter (0 when none was given).
+// run options' filter (0 when none was given). A run that lost text or
+// converted nothing still returns so; the request's report tells it.
 int processBuffer(SGMLParser& parser, const ProcessRequest& request);
 
 // The word mode's callback: drops lines and answers yes to 'w'.

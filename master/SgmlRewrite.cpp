@@ -16,7 +16,7 @@ int sgmlModeCallback(int code, const AttrCell*, int, int, int)
 
 } // namespace
 
-int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* capitals)
+int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* capitals, ProcessReport* report)
 {
     out.clear();
     if (!parser.bufferMode()) return kProcessFailed;
@@ -35,8 +35,8 @@ int rewriteBufferAsSgml(SGMLParser& parser, std::string& out, TitleCapitals* cap
     run.sgmlCapitals = capitals;
     driver.processDocument(run);
     parser.closeInputs();
-    out = writer.text();
-    if (!out.empty()) out += "\n";
+    if (report) *report = driver.report();
+    out = std::string(kSgmlDoctype) + writer.text() + "\n";
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "master/CharacterEntities.h"
 #include "master/CalsTable.h"
 #include "master/ElementTable.h"
+#include "master/ListElements.h"
 #include "master/Options.h"
 #include "master/Para.h"
 #include "master/SGMLParser.h"
@@ -131,6 +132,11 @@ int SgmlWriter::openOption() const
 void SgmlWriter::writeElement(const Tag& element)
 {
     const int n = element.tagNumber();
+    // A parent reference lays out nothing, so it writes nothing either: its
+    // text would otherwise turn up as running text when read again. (The
+    // wrapper of every reference carries the same number and writes its
+    // inner element.)
+    if (n == el::PARENTrf && !dynamic_cast<const Refph*>(&element)) return;
     const auto* option = dynamic_cast<const Options*>(&element);
     if (n == el::Empty && optionBits() && option) {
         if (cleanEmptyOption(element)) return;

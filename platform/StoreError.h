@@ -28,6 +28,7 @@ inline constexpr StoreError LockNotHeld = -34;
 inline constexpr StoreError FileMissingForRead = -40;
 inline constexpr StoreError NoTempName = -41;
 inline constexpr StoreError FileMissing = -42;
+inline constexpr StoreError NothingToRemove = -43;   // an exported file to delete is not there
 inline constexpr StoreError OpenFailed = -48;
 inline constexpr StoreError PathNotFound = -49;
 inline constexpr StoreError SeekFailed = -52;

@@ -42,7 +42,7 @@ private:
 
     bool lookups_;
     CDAOTechStandardsSet* set_;
-    CListRefIDElement* references_;
+    [[maybe_unused]] CListRefIDElement* references_;
     CListStdNoElement* standards_;
     int french_;
     // The item of each occurrence, from the lists the reference pass filled.

@@ -111,6 +111,7 @@ void TagServr::reset()
     insideStandref_ = false;
     pendingClosings_ = 0;
     readError_ = false;
+    droppedText_ = 0;
     pending_.clear();
     attributes_.clear();
 }
@@ -416,12 +417,14 @@ void TagServr::appendPending(std::string_view run, bool lineBreak)
         if (!pending_.empty() && pending_.back() != ' ') pending_ += ' ';
         else if (pending_.empty() && !run.empty() && run[0] != ' ') pending_ += '\xB7';
     }
-    if (pending_.size() + run.size() > kMaxPendingText) {
+    if (pending_.size() + run.size() > maxPending_) {
         if (!pendingOverflow_)
-            traceIndented("   WARNING - getTag: text longer than " + std::to_string(kMaxPendingText) +
+            traceIndented("   WARNING - getTag: text longer than " + std::to_string(maxPending_) +
                           " characters, the rest up to the next tag is dropped.");
         pendingOverflow_ = true;
-        run = run.substr(0, kMaxPendingText - std::min(kMaxPendingText, pending_.size()));
+        const std::size_t keep = maxPending_ - std::min(maxPending_, pending_.size());
+        droppedText_ += run.size() - keep;
+        run = run.substr(0, keep);
     }
     pending_.append(run);
 }

@@ -35,8 +35,10 @@ public:
     using TraceSink = std::function<void(std::string_view line)>;
 
     static constexpr int kMaxInputLevels = 3;
-    // Text between two tags beyond this is dropped (with a trace line).
-    static constexpr std::size_t kMaxPendingText = 1u << 20;
+    // Text between two tags beyond this is dropped (with a warning, counted
+    // in droppedText). Far above any real paragraph, so a long one is kept
+    // whole; the bound only keeps memory in check on a runaway input.
+    static constexpr std::size_t kMaxPendingText = 16u << 20;
     // A tag without '>' ends here.
     static constexpr std::size_t kMaxTagLength = 1u << 16;
 
@@ -82,6 +84,11 @@ public:
     int getElementText(std::string_view name, std::string_view& text, std::size_t maximum);
 
     int inputLevel() const { return level_; }
+    // Bytes of text dropped beyond the bound since the last reset.
+    std::size_t droppedText() const { return droppedText_; }
+    // The bound on text between two tags (kMaxPendingText unless set).
+    std::size_t maxPendingText() const { return maxPending_; }
+    void setMaxPendingText(std::size_t bound) { maxPending_ = bound; }
     std::size_t entityCount() const { return entities_.size(); }
 
     // Diagnostics go to the sink (and to the trace file when a trace folder is set).
@@ -124,6 +131,8 @@ private:
 
     std::string pending_;
     bool pendingOverflow_ = false;
+    std::size_t droppedText_ = 0;
+    std::size_t maxPending_ = kMaxPendingText;
     std::vector<TagAttribute> attributes_;
     std::unordered_map<std::string, std::string> entities_;
     std::string documentPath_;

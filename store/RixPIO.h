@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamrin {
 
@@ -277,6 +278,9 @@ public:
     bool readHeaderIntoEntry(int language, const std::string& path, std::string_view fileText, const HdrLayout& layout,
                              SectionEntry* entry);
     bool parseHeaderIntoEntry(int language, std::string_view text, const HdrLayout& layout, SectionEntry& entry);
+    // The texts of a section header as the layout places them; false when none is read.
+    bool parseHeaderTexts(int language, std::string_view text, const HdrLayout& layout, int sourceType,
+                          HdrTexts& texts);
     void adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat);
     // Rewrites the header of the section's open text with the project's
     // texts; sourceType 9 takes the entry's. False (after a warning) when the
@@ -352,6 +356,30 @@ public:
     StoreError autoSaveSections(const CodenumArray& codes, bool writeGroups, bool updateMarks);
     StoreError saveSectionIfChanged(codenum code);
 
+    // ---- exporting sections to files (RixPIOExport.cpp) ----
+    // Writes one section into folder as RTF (options given, target kind not
+    // 1, 3 or 4) or line text; name: in, the caller's name (or empty), out,
+    // the full path. -42 when the file exists (left alone), -59 for a stored
+    // name that would leave folder, -86 when a structured text converts to
+    // nothing. used, when given, keeps the batch's names unique.
+    StoreError exportSection(codenum code, std::string& name, const std::string& folder,
+                             SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
+                             std::vector<std::string>* used);
+    // Exports every marked section; with overwrite an existing file is replaced.
+    StoreError exportAllSections(int slot, const std::string& folder, int& exported, int& removed, int& other,
+                                 SectionExportOptions& options, int filter, bool overwrite);
+    // Deletes a section's exported file (a regular file only): -43 none, -58 failed.
+    StoreError removeExportedSectionFile(codenum code, std::string& name, const std::string& folder, int language,
+                                         int targetKind, bool prefixes);
+
+    // ---- copying sections between projects (RixPIOCopy.cpp) ----
+    static constexpr int kCopyCheckHeader = 0x01;
+    static constexpr int kCopyKeepFormat = 0x02;
+    static constexpr int kCopyWholeProject = 0x04;
+    StoreError copySectionProjectToProject(int target, codenum source, int flags, std::uint16_t batch,
+                                           codenum& fresh);
+    StoreError copySelectedSectionsToProject(int target, int source, int& count, int flags);
+
 private:
     StoreError failAndRelease(int slot, StoreError error);
     // Whether save and close write this project: never for a read-only open.
@@ -390,6 +418,11 @@ private:
     bool writesAllowed(int slot) const;
     StoreError finishAutoSave(int slot, StoreError rc, bool updateMarks);
     StoreError writeRecordAsStanding(codenum code);
+    StoreError exportSectionFile(codenum code, std::string& name, const std::string& folder,
+                                 SectionExportOptions* options, bool prefixes, int filter,
+                                 std::vector<std::string>* used, bool replace);
+    void stampExportedFile(const std::string& path, const DateStamp& date);
+    void copyHeaderSettings(int target, int source);
 
     std::array<ProjectSlot, kSlots> slots_;
     TraceHook traceHook_;

@@ -100,6 +100,17 @@ bool RixPIO::parseHeaderIntoEntry(int language, std::string_view text, const Hdr
     return true;
 }
 
+bool RixPIO::parseHeaderTexts(int language, std::string_view text, const HdrLayout& layout, int sourceType,
+                              HdrTexts& texts)
+{
+    HDRUtils engine;
+    prepareEngine(engine, language, layout);
+    if (!engine.parseSectionHeader({}, text, formatOfSourceType(sourceType), false, false))
+        return false;
+    texts = engine.texts;
+    return true;
+}
+
 void RixPIO::adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat)
 {
     int width = 0;

@@ -114,7 +114,10 @@ StoreError convertStructuredText(std::string& text, ParserRunOptions& options, i
     request.layoutOption = numberFormat >= 1 && numberFormat <= 3 ? numberFormat : settingsNumberFormat();
     request.output = wantOutput ? &output : nullptr;
     request.runOptions = &options;
-    if (processBuffer(*parser, request) == kProcessFailed)
+    ProcessReport report;
+    request.report = &report;
+    // Text the reader could not hold would be missing from the stored section.
+    if (processBuffer(*parser, request) == kProcessFailed || report.droppedText > 0)
         return err::ConversionFailed;
     if (!wantOutput)
         return err::Ok;

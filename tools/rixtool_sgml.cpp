@@ -1,7 +1,9 @@
-// rixtool sgml FILE.sgm [rep] [clean]: the sections of a master written back
-// as SGML to standard output, with the engineer and empty-option rewrite
-// rules when asked; the rules' run log goes to standard error.
+// rixtool sgml FILE.sgm [rep] [clean]: a master written back as SGML to
+// standard output, with the engineer and empty-option rewrite rules when
+// asked; the rules' run log and the parser's warnings go to standard error,
+// and a master that lost text or held nothing to write exits 1.
 #include "master/ParseDriver.h"
+#include "master/ParserWarnings.h"
 #include "master/SGMLParser.h"
 #include "master/SgmlRewrite.h"
 #include "tools/RixtoolCommand.h"
@@ -27,17 +29,23 @@ int rewriteMaster(const rixtool::Args& a)
     std::string sgml;
     if (!rixtool::readInputFile(a[0], sgml)) return 1;
     tamrin::SGMLParser parser;
+    parser.log().setSink(tamrin::warningSink(std::cerr));
     std::vector<std::string> log;
     parser.setOptionFlags(flags);
     parser.setRunLog(&log);
     parser.setInputBuffer(sgml.data(), sgml.size());
     std::string out;
-    if (tamrin::rewriteBufferAsSgml(parser, out) == tamrin::kProcessFailed) {
+    tamrin::ProcessReport report;
+    if (tamrin::rewriteBufferAsSgml(parser, out, nullptr, &report) == tamrin::kProcessFailed) {
         std::cerr << "rixtool: cannot rewrite '" << a[0] << "'\n";
         return 1;
     }
     for (const std::string& line : log) std::cerr << line << "\n";
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!report.complete()) {
+        std::cerr << "rixtool: '" << a[0] << "' was not written back whole (see the warnings above)\n";
+        return 1;
+    }
     return std::cout ? 0 : 1;
 }
 

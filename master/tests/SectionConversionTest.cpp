@@ -1,7 +1,9 @@
 #include "platform/testing/ReadTestFile.h"
 #include "master/ElementTable.h"
 #include "master/ParseDriver.h"
+#include "master/ParserWarnings.h"
 #include "master/SGMLParser.h"
+#include "sectiontext/TagServr.h"
 #include "platform/PrivateTemp.h"
 #include "platform/testing/CapturingServices.h"
 
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -220,6 +224,167 @@ TEST(SectionConversion, HeaderPassReadsASectionBeyondSixtyFourKilobytes)
     EXPECT_STREQ(parser.header().number, "09 91 23");
     EXPECT_STREQ(parser.header().englishTitle, "Far");
     fs::remove(file);
+}
+
+} // namespace
+} // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+struct ReportedRun {
+    std::string out;
+    ProcessReport report;
+    std::vector<std::string> warnings;
+    int status = 99;
+};
+
+ReportedRun convertReported(const std::string& sgml, std::size_t textBound = 0)
+{
+    ReportedRun run;
+    SGMLParser parser;
+    if (textBound) parser.reader().setMaxPendingText(textBound);
+    parser.log().setSink([&run](std::string_view l) {
+        if (l.find("WARNING") != std::string_view::npos) run.warnings.emplace_back(l);
+    });
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    ProcessRequest r;
+    r.output = &run.out;
+    r.report = &run.report;
+    run.status = processBuffer(parser, r);
+    return run;
+}
+
+bool anyWarningHas(const ReportedRun& run, std::string_view text)
+{
+    return std::any_of(run.warnings.begin(), run.warnings.end(),
+                       [text](const std::string& w) { return w.find(text) != std::string::npos; });
+}
+
+// Input that yields no line text is reported, and so is a master cut short;
+// the status stays what callers of the store rely on.
+TEST(SectionConversion, InputThatConvertsToNothingOrIsCutIsReported)
+{
+    std::string random(4096, '\0');
+    unsigned seed = 12345;
+    for (char& c : random) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    const std::string whole = readTestFile(fixture("minimal.sgm"));
+    const std::size_t body = whole.find("<sectcon>");
+    ASSERT_NE(body, std::string::npos);
+    const std::string cutInHeader = whole.substr(0, whole.find("</no>") - 3);
+    const std::string cutInBody = whole.substr(0, body + (whole.size() - body) / 2);
+    struct Case {
+        const char* name;
+        const std::string& sgml;
+        bool nothing;
+        bool leftOpen;
+    };
+    const std::string empty;
+    for (const Case& c : {Case{"empty", empty, true, false}, Case{"random", random, true, false},
+                          Case{"cut in header", cutInHeader, true, true}, Case{"cut in body", cutInBody, false, true},
+                          Case{"whole", whole, false, false}}) {
+        const ReportedRun run = convertReported(c.sgml);
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.report.convertedNothing(), c.nothing) << c.name;
+        EXPECT_EQ(anyWarningHas(run, "nothing converted"), c.nothing) << c.name;
+        EXPECT_EQ(!run.report.unitLeftOpen.empty(), c.leftOpen) << c.name << " " << run.report.unitLeftOpen;
+        EXPECT_EQ(anyWarningHas(run, "has no end tag"), c.leftOpen) << c.name;
+        EXPECT_EQ(run.report.complete(), !c.nothing && !c.leftOpen) << c.name;
+    }
+    EXPECT_EQ(convertReported(cutInBody).report.unitLeftOpen, "011100");
+}
+
+// The words of a paragraph's text in the line text, in order: every record
+// after the format line, without its level byte.
+std::vector<std::string> wordsOf(const std::string& lineText, char mark)
+{
+    std::vector<std::string> words;
+    std::istringstream records(lineText);
+    for (std::string record; std::getline(records, record);) {
+        std::istringstream in(record.substr(record.empty() ? 0 : 1));
+        for (std::string w; in >> w;)
+            if (w[0] == mark) words.push_back(w);
+    }
+    return words;
+}
+
+std::string sectionWithParagraph(const std::string& text)
+{
+    return "<!DOCTYPE rix SYSTEM \"rix.dtd\">\n<sect ID=\"S011100\"><header><no>01 11 00</no><title><eng>Long"
+           "</eng></title></header><sectcon><general><para><title><eng>Text</eng></title><text><eng>" +
+           text + "</eng></text></para></general></sectcon></sect>\n";
+}
+
+// A paragraph larger than the tag reader's old bound (1 MiB) is laid out
+// whole, every word in its place.
+TEST(SectionConversion, LongParagraphKeepsEveryWord)
+{
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; text.size() < (3u << 19); ++i) {
+        expected.push_back("q" + std::to_string(i));
+        text += expected.back() + (i % 9 == 8 ? "\n" : " ");
+    }
+    const ReportedRun run = convertReported(sectionWithParagraph(text));
+    EXPECT_TRUE(run.report.complete());
+    EXPECT_TRUE(run.warnings.empty()) << run.warnings.front();
+    EXPECT_TRUE(wordsOf(run.out, 'q') == expected) << wordsOf(run.out, 'q').size() << " of " << expected.size();
+}
+
+// Text beyond the reader's bound is dropped with a warning, and the report
+// counts the bytes.
+TEST(SectionConversion, TextBeyondTheReaderBoundIsReported)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "q" + std::to_string(i) + " ";
+    const ReportedRun run = convertReported(sectionWithParagraph(text), 2000);
+    EXPECT_FALSE(run.report.complete());
+    EXPECT_GT(run.report.droppedText, text.size() - 2000 - 16);
+    EXPECT_LE(run.report.droppedText, text.size() - 2000 + 16);
+    EXPECT_TRUE(anyWarningHas(run, "bytes of text beyond the reader's limit of 2000"));
+    EXPECT_LT(wordsOf(run.out, 'q').size(), 500u);
+}
+
+// The tree dump of every unit comes with the run, in document order, and
+// leaves the line text as it is.
+TEST(SectionConversion, TreeDumpCoversEveryUnitRead)
+{
+    const std::string sgml = readTestFile(fixture("writeback.sgm"));
+    SGMLParser parser;
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    std::string out, dump;
+    ProcessRequest r;
+    r.output = &out;
+    r.treeDump = &dump;
+    ASSERT_EQ(processBuffer(parser, r), 0);
+    EXPECT_EQ(out, convert(sgml, 0));
+    std::size_t at = 0;
+    for (const char* file : {"PFRONT", "PDIV", "PSECT", "X011100", "PMINI", "M010010", "PBACK"}) {
+        const std::size_t next = dump.find("== " + std::string(file) + ".TRC\n", at);
+        ASSERT_NE(next, std::string::npos) << file << "\n" << dump;
+        at = next;
+    }
+    EXPECT_NE(dump.find("031  SectCon  SECTCON"), std::string::npos) << dump;
+}
+
+TEST(SectionConversion, WarningsAreToldFromProgress)
+{
+    for (const char* progress : {"Process section 'S1', number 01 11 00...", "        Process section 'S2'...",
+                                 "Process division 'D01'...", "Processing pfront...", "Process minispec 'M1'...",
+                                 "   Found entity instance 'a', path 'b'.", "   NOTE: Paragraph '1.2' is missing a title.",
+                                 "   Note - getTag: found manual <standref> 'x'.",
+                                 "   Table number 2.1: cols=4 width=28"})
+        EXPECT_FALSE(isParserWarning(progress)) << progress;
+    for (const char* warning : {"   WARNING - getTag: text longer than 9 characters, the rest up to the next tag is dropped.",
+                                "Warning - TGroup::outputTo - No span named 'x'",
+                                "TGroup::outputTo - Computed table width greater than line width, aborting.",
+                                "ERROR: Unable to open entity file 'x'.", "SEVR: colspec - Unknown attribute 'x'!"})
+        EXPECT_TRUE(isParserWarning(warning)) << warning;
+    std::ostringstream err;
+    const ParserLog::Sink sink = warningSink(err);
+    sink("Processing pback...");
+    sink("WARNING: x");
+    EXPECT_EQ(err.str(), "WARNING: x\n");
 }
 
 } // namespace

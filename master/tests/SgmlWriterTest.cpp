@@ -76,7 +76,8 @@ std::string lineText(const std::string& sgml, int language)
 TEST(SgmlWriter, RewrittenMastersLayOutTheSame)
 {
     for (const char* name : {"sections/minimal.sgm", "sections/tables.sgm", "sections/tablecases.sgm",
-                             "sections/divisions.sgm", "tables-spans.sgm"}) {
+                             "sections/divisions.sgm", "sections/minispec.sgm", "sections/matter.sgm",
+                             "sections/writeback.sgm", "tables-spans.sgm"}) {
         const std::string sgml = readTestFile(std::string(TAMRIN_TEST_DATA) + "/" + name);
         ASSERT_FALSE(sgml.empty()) << name;
         const std::string once = rewrite(sgml);
@@ -88,6 +89,35 @@ TEST(SgmlWriter, RewrittenMastersLayOutTheSame)
         }
         EXPECT_EQ(rewrite(once), once) << name;
     }
+}
+
+// Every unit goes back with its head and end tag, after the document type
+// declaration; a parent reference, which lays out nothing, writes nothing.
+TEST(SgmlWriter, MasterGoesBackWithItsUnitsAndWithoutParentReferences)
+{
+    const std::string sgml = readTestFile(std::string(TAMRIN_TEST_DATA) + "/sections/writeback.sgm");
+    ASSERT_NE(sgml.find("<PARENTrf RID=\"S010000\">Division 01</PARENTrf>"), std::string::npos);
+    const std::string once = rewrite(sgml);
+    EXPECT_EQ(once.substr(0, kSgmlDoctype.size() + 9), std::string(kSgmlDoctype) + "\n<front>\n");
+    for (const char* piece :
+         {"\n<div ID=\"D01\">\n<header>\n<no>01</no>\n<title>\n<eng>General Requirements</eng>",
+          "\n</sect>\n</div>\n<minispec ID=\"M0001\">\n<header>\n<no>010010</no>",
+          "\n</sectcon>\n</minispec>\n<bm>\n<glossary>", "<sectref RID=\"S013300\">01&nbsp;33&nbsp;00</sectref>",
+          "<effdt DATE=\"2010-06-30\">\n<copyrt>", "</bm>\n"})
+        EXPECT_NE(once.find(piece), std::string::npos) << piece << "\n" << once;
+    for (const char* parentText : {"Division 01", "la division 01", "the division", "PARENTrf", "RID=\"S010000\""})
+        EXPECT_EQ(once.find(parentText), std::string::npos) << parentText << "\n" << once;
+}
+
+// A unit whose head is all it holds is still closed.
+TEST(SgmlWriter, UnitWithAHeadOnlyIsClosed)
+{
+    const std::string once =
+        rewrite("<div ID=\"D02\"><header><no>02</no></header></div><sect ID=\"S1\"><header><no>1</no></header></sect>");
+    EXPECT_NE(once.find("</header>\n</div>\n<sect ID=\"S1\">"), std::string::npos) << once;
+    EXPECT_NE(once.find("<no>1</no>\n<title>\n<eng>\n</eng>\n<fr>\n</fr>\n</title>\n</header>\n</sect>\n"),
+              std::string::npos)
+        << once;
 }
 
 TEST(SgmlWriter, TablesKeepTitlesSpecsAndAttributes)
@@ -118,7 +148,7 @@ TEST(SgmlWriter, SectionHeadWithIdNumberTitlesAndRevision)
                              "</sectl2>";
     const std::string plain = rewrite(sgml);
     EXPECT_EQ(plain.substr(0, plain.find("<general>")),
-              "\n<sectl2 ID=\"S011100\" lang=\"x\">\n<header>\n<no>01 11 00</no>\n<title>\n<eng>Summary of "
+              std::string(kSgmlDoctype) + "\n<sectl2 ID=\"S011100\" lang=\"x\">\n<header>\n<no>01 11 00</no>\n<title>\n<eng>Summary of "
               "Work</eng>\n<fr>Sommaire des travaux vis&eacute;s</fr>\n</title>\n</header>\n<revstatu>Rev "
               "2</revstatu>\n<sectcon>\n<APRVLDT>2009-03-15</APRVLDT>\n");
     EXPECT_EQ(plain.substr(plain.size() - 22), "\n</sectcon>\n</sectl2>\n") << plain;

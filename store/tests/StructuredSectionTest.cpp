@@ -4,6 +4,8 @@
 
 #include "master/ParseDriver.h"
 #include "master/SGMLParser.h"
+#include "platform/AppSingletons.h"
+#include "sectiontext/TagServr.h"
 #include "platform/FixedField.h"
 #include "platform/PrivateTemp.h"
 #include "sectiontext/FileUtils.h"
@@ -220,6 +222,20 @@ TEST(ConvertStructuredText, EmptyInputGivesNothingAndMarkupGivesLineText)
     std::string words = "no markup here";
     EXPECT_EQ(convertStructuredText(words, options, 0, true, 1), err::ConversionFailed);
     EXPECT_EQ(words, "no markup here");
+}
+
+TEST(ConvertStructuredText, TextTheReaderCannotHoldFailsTheConversion)
+{
+    SGMLParser parser;
+    ScopedAppSingleton<SGMLParser> scope(&parser);
+    ParserRunOptions options;
+    std::string sgml = masterFixture("minimal.sgm");
+    const std::string original = sgml;
+    parser.reader().setMaxPendingText(20);
+    EXPECT_EQ(convertStructuredText(sgml, options, 0, true, 1), err::ConversionFailed);
+    EXPECT_EQ(sgml, original);
+    parser.reader().setMaxPendingText(TagServr::kMaxPendingText);
+    EXPECT_EQ(convertStructuredText(sgml, options, 0, true, 1), err::Ok);
 }
 
 TEST(ConvertSectionBuffer, ConvertsBehindAFormatLineOfTheConversionsLanguage)

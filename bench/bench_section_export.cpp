@@ -1,0 +1,78 @@
+// Exporting the marked sections of a 500-section project to RTF files.
+#include "platform/AppSingletons.h"
+#include "store/ChkPoint.h"
+#include "store/RixPIO.h"
+#include "store/SectionEntryText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace tamrin;
+
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        char templ[] = "/tmp/tamrin-bench-XXXXXX";
+        path = ::mkdtemp(templ) ? templ : "/tmp";
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+std::string sampleSection()
+{
+    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/sectiontext/tests/data/sections/en_format0.mas",
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void BM_ExportSectionsToRtf(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    TempDir dir;
+    RixPIO store;
+    ChkPoint chk(store);
+    ScopedAppSingleton<ChkPoint> installed(&chk);
+    int slot = 0;
+    if (store.createProject(0, slot, 0, 0, false, dir.path + "/p.spp", true) != 0) {
+        state.SkipWithError("no project");
+        return;
+    }
+    const std::string text = sampleSection();
+    for (int i = 0; i < count; ++i) {
+        SectionEntry e;
+        e.sourceType = 0;
+        e.level = 4;
+        setShortNumber(e, std::to_string(100000 + i));
+        codenum code = kNoSection;
+        if (store.addSectionBuffer(slot, e, "gen.mas", code, text, false, nullptr, 0) != 0) {
+            state.SkipWithError("no section");
+            return;
+        }
+        store.runtime(code).selectionMark[static_cast<std::size_t>(codeItem(code) - 1)] = 1;
+    }
+    const std::string out = dir.path + "/export";
+    for (auto _ : state) {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        SectionExportOptions options;
+        options.targetKind = 2;
+        int exported = 0, removed = 0, other = 0;
+        if (store.exportAllSections(slot, out, exported, removed, other, options, 0, false) != 0 ||
+            exported != count) {
+            state.SkipWithError("export failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ExportSectionsToRtf)->Arg(500)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,345 @@
+// Sections exported into a folder: their names (keys, prefixes, duplicates,
+// outside files with their stored folders), names from the project file kept
+// inside the folder, existing files never half-replaced, and the RTF a word
+// processor reads back.
+#include "StoreFixture.h"
+
+#include "store/SectionExportPath.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace tamrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SectionExportPath, StoredNamesStayInsideTheFolder)
+{
+    struct Case {
+        const char* stored;
+        StoreError rc;
+        const char* relative;
+    };
+    const Case cases[] = {
+        {"C:\\Word\\Docs\\spec.docx", err::Ok, "Word/Docs/spec.docx"},
+        {"\\Word\\spec.docx", err::Ok, "Word/spec.docx"},
+        {"spec.docx", err::Ok, "spec.docx"},
+        {"a/./b/../spec.docx", err::Ok, "a/spec.docx"},
+        {"..\\..\\escape.docx", err::NoName, ""},
+        {"C:\\a\\..\\..\\escape.docx", err::NoName, ""},
+        {"/etc/../../passwd", err::NoName, ""},
+        {"a\\C:b\\x.docx", err::NoName, ""},
+        {"C:\\Word\\", err::NoName, ""},
+        {"", err::NoName, ""},
+    };
+    for (const Case& c : cases) {
+        SectionExportPath p;
+        EXPECT_EQ(splitStoredExportName(c.stored, p), c.rc) << c.stored;
+        if (c.rc == err::Ok) {
+            EXPECT_EQ(p.relative(), c.relative) << c.stored;
+        }
+    }
+    EXPECT_EQ(exportFileNamePart("D:\\x\\y.rtf"), "y.rtf");
+    EXPECT_EQ(exportFileNamePart("D:y.rtf"), "y.rtf");
+
+    std::vector<std::string> used;
+    std::vector<std::string> got;
+    for (const char* name : {"ES011000.rtf", "ES011000.rtf", "ES011000.rtf", "spec.docx", "spec.docx"}) {
+        SectionExportPath p;
+        p.file = name;
+        makeExportNameUnique(p, used);
+        got.push_back(p.file);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"ES011000.rtf", "ES011000_1.rtf", "ES011000_2.rtf", "spec.docx",
+                                             "spec_1.docx"}));
+}
+
+// A line-format section as a file holds it, with a word of its own in its
+// body (the header goes to the RTF's page header).
+std::string sectionText(const std::string& word)
+{
+    std::string text =
+        StoreFixture::contents(std::string(TAMRIN_SOURCE_DIR) + "/sectiontext/tests/data/sections/en_format0.mas");
+    const auto p = text.find("surface");
+    if (p != std::string::npos)
+        text.replace(p, 7, word);
+    return text;
+}
+
+std::vector<std::string> filesUnder(const std::string& root)
+{
+    std::vector<std::string> out;
+    for (const auto& f : fs::recursive_directory_iterator(root))
+        out.push_back(fs::relative(f.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SectionExport : public StoreFixture {
+public:
+    SectionExport()
+    {
+        EXPECT_EQ(store.createProject(0, slot, 0, 0, false, path("p.spp"), true), err::Ok);
+        fs::create_directories(out);
+    }
+
+    codenum addSection(const std::string& number, const std::string& body, int sourceType,
+                       const std::string& stored = "sec.mas")
+    {
+        codenum code = kNoSection;
+        EXPECT_EQ(store.addSectionBuffer(slot, entry(number, "T " + number, sourceType), stored, code, body, false,
+                                         nullptr, 0),
+                  err::Ok);
+        store.runtime(code).selectionMark[static_cast<std::size_t>(codeItem(code) - 1)] = 1;
+        return code;
+    }
+
+    StoreError exportAll(SectionExportOptions& options, bool overwrite, int* exported = nullptr)
+    {
+        int n = 0, removed = 0, other = 0;
+        const StoreError rc = store.exportAllSections(slot, out, n, removed, other, options, 0, overwrite);
+        if (exported)
+            *exported = n;
+        return rc;
+    }
+
+    int slot = 0;
+    std::string out = path("export");
+};
+
+TEST_F(SectionExport, NamesFollowKeysPrefixesAndStoredFolders)
+{
+    addSection("011000", sectionText("ALPHA"), 0);
+    addSection("011000", sectionText("BETA"), 0);
+    const codenum french = addSection("012000", sectionText("GAMMA"), 0);
+    store.getSectionRecord(french).format.flags |= FormatSettings::kFrench;
+    const codenum suffixed = addSection("013000", sectionText("DELTA"), 0);
+    store.getSectionRecord(suffixed).entry.numberSuffix1 = 0x80 + 2;
+    addSection("014000", "outside words", 5, "C:\\Word\\Docs\\spec.docx");
+    const codenum kept = addSection("015000", "kept words", 5, "C:\\Word\\Docs\\kept.docx");
+    store.getSectionRecord(kept).entry.flags47 |= SectionEntry::kKeepsDrive;
+
+    SectionExportOptions options;
+    options.targetKind = 1;
+    int exported = 0;
+    ASSERT_EQ(exportAll(options, false, &exported), err::Ok);
+    EXPECT_EQ(exported, 6);
+    EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"ES011000.mas", "ES011000_1.mas", "ES013000_02.mas",
+                                                          "FD012000.mas", "Word", "Word/Docs", "Word/Docs/kept.docx",
+                                                          "spec.docx"}));
+    EXPECT_EQ(contents(out + "/spec.docx"), "outside words");
+    EXPECT_NE(contents(out + "/ES011000_1.mas").find("BETA"), std::string::npos);
+
+    // One section alone, without prefixes: the key with its sub-number unjoined.
+    std::string name;
+    ASSERT_EQ(store.exportSection(suffixed, name, out, nullptr, false, 0, false, nullptr), err::Ok);
+    EXPECT_EQ(name, out + "/01300002.mas");
+    // And once more: the file is there and left alone.
+    const std::string before = contents(name);
+    name.clear();
+    EXPECT_EQ(store.exportSection(suffixed, name, out, nullptr, false, 0, false, nullptr), err::FileMissing);
+    EXPECT_EQ(name, out + "/01300002.mas");
+    EXPECT_EQ(contents(name), before);
+    EXPECT_FALSE(store.isSectionOpen(suffixed));
+}
+
+TEST_F(SectionExport, ACallersNameIsAWholePathOrAFileName)
+{
+    const codenum code = addSection("020000", sectionText("ZETA"), 0);
+    const codenum outside = addSection("021000", "outside words", 5, "C:\\Word\\spec.docx");
+    struct Case {
+        codenum code;
+        int targetKind;
+        int nameIsNotPath;
+        std::string name;
+        std::string written;
+    };
+    const Case cases[] = {
+        {code, 2, 0, out + "/chosen.rtf", out + "/chosen.rtf"},          // the caller's whole path
+        {code, 3, 1, "C:\\wp\\forwp", out + "/forwp.mas"},             // only its file name, in the folder
+        {code, 2, 1, "ignored", out + "/ES020000.rtf"},                   // a name that does not apply
+        {outside, 2, 1, "D:\\renamed", out + "/renamed.docx"},          // the stored extension kept
+    };
+    for (const Case& c : cases) {
+        SectionExportOptions options;
+        options.targetKind = c.targetKind;
+        options.nameIsNotPath = c.nameIsNotPath;
+        std::string name = c.name;
+        ASSERT_EQ(store.exportSection(c.code, name, out, &options, true, 0, false, nullptr), err::Ok) << c.name;
+        EXPECT_EQ(name, c.written);
+        EXPECT_TRUE(fs::is_regular_file(c.written)) << c.written;
+    }
+    EXPECT_EQ(contents(out + "/renamed.docx"), "outside words");
+    EXPECT_NE(contents(out + "/forwp.mas").find("ZETA"), std::string::npos);
+}
+
+TEST_F(SectionExport, StoredNamesNeverLeaveTheExportFolder)
+{
+    const codenum climbing = addSection("014000", "escape", 5, "C:\\..\\..\\escape.docx");
+    store.getSectionRecord(climbing).entry.flags47 |= SectionEntry::kKeepsDrive;
+    std::string name;
+    EXPECT_EQ(store.exportSection(climbing, name, out, nullptr, true, 0, false, nullptr), err::NoName);
+    EXPECT_FALSE(store.isSectionOpen(climbing));
+
+    // A link inside the folder where a stored folder should be is not followed.
+    const std::string outside = path("elsewhere");
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, out + "/Linked");
+    const codenum linked = addSection("015000", "linked", 5, "\\Linked\\inside.docx");
+    store.getSectionRecord(linked).entry.flags47 |= SectionEntry::kKeepsDrive;
+    name.clear();
+    EXPECT_EQ(store.exportSection(linked, name, out, nullptr, true, 0, false, nullptr), err::PathNotFound);
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(path("escape.docx")));
+    EXPECT_FALSE(fs::exists(dir + "/../escape.docx"));
+
+    // Removal deletes a regular file, never a link's target.
+    const codenum plain = addSection("016000", "plain", 0);
+    fs::create_symlink(outside + "/victim.mas", out + "/ES016000.mas");
+    std::ofstream(outside + "/victim.mas") << "keep";
+    name.clear();
+    EXPECT_EQ(store.removeExportedSectionFile(plain, name, out, 0, 0, true), err::WorkingFileUndeletable);
+    EXPECT_EQ(contents(outside + "/victim.mas"), "keep");
+    fs::remove(out + "/ES016000.mas");
+    name.clear();
+    EXPECT_EQ(store.removeExportedSectionFile(plain, name, out, 0, 0, true), err::NothingToRemove);
+    ASSERT_EQ(store.exportSection(plain, name = "", out, nullptr, true, 0, false, nullptr), err::Ok);
+    name.clear();
+    EXPECT_EQ(store.removeExportedSectionFile(plain, name, out, 0, 0, true), err::Ok);
+    EXPECT_FALSE(fs::exists(out + "/ES016000.mas"));
+}
+
+TEST_F(SectionExport, OutsideFilesAreRemovedOrStampedWithTheirDate)
+{
+    // An outside file the project no longer wants is taken out of the folder.
+    const codenum gone = addSection("019000", "old words", 5, "C:\\Word\\old.docx");
+    store.getSectionRecord(gone).entry.attributeMask |= 0x40 | 0x20;
+    std::ofstream(out + "/old.docx") << "previous export";
+    // An outside file keeps the date its entry carries.
+    const codenum dated = addSection("019100", "dated words", 5, "C:\\Word\\dated.docx");
+    store.getSectionRecord(dated).entry.date.set(2019, 5, 17, 10, 30, 0);
+
+    SectionExportOptions options;
+    options.targetKind = 2;
+    int n = 0, removed = 0, other = 0;
+    ASSERT_EQ(store.exportAllSections(slot, out, n, removed, other, options, 0, false), err::Ok);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(filesUnder(out), std::vector<std::string>{"dated.docx"});
+    EXPECT_EQ(contents(out + "/dated.docx"), "dated words");
+    std::tm when{};
+    when.tm_year = 119;
+    when.tm_mon = 4;
+    when.tm_mday = 17;
+    when.tm_hour = 10;
+    when.tm_min = 30;
+    when.tm_isdst = -1;
+    const auto stamped = fs::last_write_time(out + "/dated.docx");
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(stamped).time_since_epoch());
+    EXPECT_EQ(seconds.count(), std::mktime(&when));
+
+    // Run again: nothing is left to remove, and that is no error.
+    fs::remove(out + "/dated.docx");
+    ASSERT_EQ(store.exportAllSections(slot, out, n, removed, other, options, 0, false), err::Ok);
+    EXPECT_EQ(removed, 0);
+}
+
+TEST_F(SectionExport, AFailedExportLeavesTheOldFileWhole)
+{
+    // A structured section whose text converts to nothing.
+    const codenum empty = addSection("017000", "Plain words where a master should be, and no markup.\r\n", 1);
+    SectionExportOptions options;
+    options.targetKind = 1;
+    std::ofstream(out + "/ES017000.mas") << "the good export";
+    // Without overwrite: the existing file stops the batch.
+    EXPECT_EQ(exportAll(options, false), err::FileMissing);
+    // With it: the conversion fails, and the old file is still all there.
+    EXPECT_EQ(exportAll(options, true), err::ConversionFailed);
+    EXPECT_EQ(contents(out + "/ES017000.mas"), "the good export");
+    EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES017000.mas"});
+    EXPECT_FALSE(store.isSectionOpen(empty));
+
+    // Nothing exported counts as success either when no file stood there.
+    fs::remove(out + "/ES017000.mas");
+    std::string name;
+    EXPECT_EQ(store.exportSection(empty, name, out, &options, true, 0, false, nullptr), err::ConversionFailed);
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
+TEST_F(SectionExport, OverwriteReplacesTheOldFile)
+{
+    addSection("018000", sectionText("EPSILON"), 0);
+    std::ofstream(out + "/ES018000.mas") << "old";
+    SectionExportOptions options;
+    options.targetKind = 1;
+    int exported = 0;
+    ASSERT_EQ(exportAll(options, true, &exported), err::Ok);
+    EXPECT_EQ(exported, 1);
+    EXPECT_NE(contents(out + "/ES018000.mas").find("EPSILON"), std::string::npos);
+    EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES018000.mas"});
+}
+
+TEST_F(SectionExport, TheTitleComesFromTheSectionsOwnHeader)
+{
+    const codenum code =
+        addSection("033000", contents(std::string(TAMRIN_SOURCE_DIR) + "/store/tests/data/header_type1_en.mas"), 0);
+    SectionExportOptions options;
+    options.targetKind = 2;
+    options.headerFormat = 1;
+    std::string name;
+    ASSERT_EQ(store.exportSection(code, name, out, &options, true, 0, false, nullptr), err::Ok);
+    EXPECT_EQ(options.title, "Cast-in-Place Concrete Forming and Accessories");
+    EXPECT_EQ(options.headerTexts, nullptr);
+    const std::string rtf = contents(name);
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("Harbour Library"), std::string::npos);
+}
+
+TEST_F(SectionExport, RtfOpensInAWordProcessorWithEverySectionsWords)
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const std::vector<std::string> words = {"ALPHAWORD", "BRAVOWORD", "CHARLIEWORD"};
+    int number = 11000;
+    for (const std::string& w : words)
+        addSection("0" + std::to_string(number++), sectionText(w), 0);
+    SectionExportOptions options;
+    options.targetKind = 2;
+    int exported = 0;
+    ASSERT_EQ(exportAll(options, false, &exported), err::Ok);
+    ASSERT_EQ(exported, 3);
+
+    QTemporaryDir work;
+    QStringList args = {"-env:UserInstallation=" + QUrl::fromLocalFile(work.path() + "/profile").toString(),
+                        "--headless", "--norestore", "--nologo", "--convert-to", "txt:Text (encoded):UTF8",
+                        "--outdir", work.path() + "/txt"};
+    for (int i = 0; i < 3; ++i)
+        args << QString::fromStdString(out + "/ES0" + std::to_string(11000 + i) + ".rtf");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice, args);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        FAIL() << "soffice did not finish in time";
+    }
+    for (int i = 0; i < 3; ++i) {
+        QFile f(work.path() + "/txt/ES0" + QString::number(11000 + i) + ".txt");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << p.readAll().toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QString::fromStdString(words[static_cast<std::size_t>(i)]))) << text.toStdString();
+        for (const char* common : {"SUBMITTALS", "Structural Steel", "PART 2 - PRODUCTS"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(common), Qt::CaseInsensitive)) << common;
+    }
+}
+
+} // namespace
+} // namespace tamrin::testing

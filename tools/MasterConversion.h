@@ -1,0 +1,44 @@
+#pragma once
+// The run that rixtool's master subcommands share: arguments FILE.sgm [fr],
+// the file read, the parser's warnings on standard error, processBuffer with
+// the caller's request, and the exit status: 1 when the master could not be
+// converted, or not whole (text lost, nothing converted, cut short).
+#include "master/ParseDriver.h"
+#include "master/ParserWarnings.h"
+#include "master/SGMLParser.h"
+#include "tools/RixtoolCommand.h"
+
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace rixtool {
+
+inline int runMasterConversion(const Args& a, const std::string& command, tamrin::ProcessRequest request,
+                               const std::function<void()>& print)
+{
+    if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "fr")) {
+        std::cerr << "usage: rixtool " << command << " FILE.sgm [fr]\n";
+        return 2;
+    }
+    std::string sgml;
+    if (!readInputFile(a[0], sgml)) return 1;
+    tamrin::SGMLParser parser;
+    parser.log().setSink(tamrin::warningSink(std::cerr));
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    tamrin::ProcessReport report;
+    request.language = a.size() == 2 ? 1 : 0;
+    request.report = &report;
+    if (tamrin::processBuffer(parser, request) == tamrin::kProcessFailed) {
+        std::cerr << "rixtool: cannot convert '" << a[0] << "'\n";
+        return 1;
+    }
+    print();
+    if (!report.complete()) {
+        std::cerr << "rixtool: '" << a[0] << "' was not converted whole (see the warnings above)\n";
+        return 1;
+    }
+    return std::cout ? 0 : 1;
+}
+
+} // namespace rixtool
