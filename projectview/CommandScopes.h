@@ -14,7 +14,7 @@ inline constexpr int kBothLanguages = 3;
 int currentLanguage(bool viewFrench);
 int otherLanguage(bool viewFrench);
 
-// What the rules read of the list's counters (Part of the list model's count pass).
+// What the rules read of the list model's counters.
 struct ProjectLanguages {
     int english = 0;    // plain English sections, not retired (counter 1)
     int french = 0;     // plain French sections, not retired (counter 4)
