@@ -1,14 +1,28 @@
 #include "platform/Services.h"
 
 namespace tamrin {
+
+Answer defaultAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Retry;
+    default:
+        return Answer::Ok;
+    }
+}
+
 namespace {
 
-// Without a user interface a box cannot be answered: the first (default) button is taken.
+// Without a user interface a box cannot be answered: the default button is taken.
 class NullNotifier final : public Notifier {
 public:
     Answer show(Severity, std::string_view, Buttons buttons, std::string_view) override
     {
-        return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+        return defaultAnswer(buttons);
     }
 };
 

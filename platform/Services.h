@@ -11,8 +11,12 @@ namespace tamrin {
 enum class Severity { Info, Warning, Error, Question };
 
 // Buttons and answers of a message box, as the callers test them.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+// The answer a box gives without a user: its default button (Retry for
+// Abort / Retry / Ignore, else the first).
+Answer defaultAnswer(Buttons buttons);
 
 class Notifier {
 public:

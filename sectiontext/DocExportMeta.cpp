@@ -219,11 +219,13 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
         const std::size_t removed = room > 0 ? std::min(blanks, static_cast<std::size_t>(room)) : 0;
         record.number.assign(text.substr(0, numberLength));
         record.numberAttributes.assign(cutTo(attributes, numberLength));
+        record.numberBlanks = static_cast<int>(removed);
         text = text.substr(numberLength + removed);
         attributes = cutFrom(attributes, numberLength + removed);
     }
     record.setCode(code);
     record.layoutMode = mode;
+    record.plainLines = !isParagraphKind(line);
     record.text.assign(text);
     record.attributeText.assign(attributes);
 }
@@ -235,6 +237,8 @@ void DocExportMeta::addRecord(int code, int mode, int withAttributes, int extra)
     const bool attributes = withAttributes && line.hasAttributes;
     record->setCode(code);
     record->layoutMode = mode;
+    record->sourceBegin = recordStart;
+    record->sourceEnd = readPos;
     if (mode == 0) {
         if (code == element::Part)
             extractPartNumber(record->number, line.text, (stateFlag & 0xFF) == 1, false, extra != 0);
@@ -274,6 +278,7 @@ void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
     }
     appendLine(record->text, trimTrailingBlanks(text));
     appendLine(record->attributeText, trimTrailingBlanks(attributeText));
+    record->sourceEnd = std::max(record->sourceEnd, readPos);
     record->resetCursors();
 }
 

@@ -180,7 +180,7 @@ void DocExportMetaEmission::emitParagraph(int raw, int recordType, int, int)
             beginElement(code, 0);
         }
         first = false;
-        genStrings(lineText, lineAttributes, t, 1, ' ', nullptr);
+        genStrings(lineText, lineAttributes, t, 1, ' ', nullptr, lineLinks());
     } while (nextDisplayLine());
     closeElement(code);
     endChangeMark();

@@ -36,6 +36,8 @@ std::unique_ptr<DocMeta> DocMeta::copyUnit() const
     c->text = text;
     c->attributeText = attributeText;
     c->links = links;
+    c->numberBlanks = numberBlanks;
+    c->plainLines = plainLines;
     return c;
 }
 

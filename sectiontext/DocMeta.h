@@ -49,6 +49,15 @@ public:
     std::size_t attributeCursor = 0;
     // Marked spans of text (offsets into text), kept beside it, never as markup in it.
     LinkSpans links;
+    // The bytes of the stored text the unit was read from ([sourceBegin, sourceEnd),
+    // records and their line ends), so that a writer can keep what no pass changed.
+    // npos on records that were not read from a text.
+    std::size_t sourceBegin = npos;
+    std::size_t sourceEnd = npos;
+    // How a paragraph was stored: the blanks after its number (-1 unknown) and
+    // whether its lines were plain lines indented with blanks.
+    int numberBlanks = -1;
+    bool plainLines = false;
 };
 
 } // namespace tamrin

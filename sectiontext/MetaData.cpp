@@ -58,9 +58,25 @@ void MetaData::beginRecord(const DocMeta* record)
 int MetaData::nextDisplayLine()
 {
     if (!currentMeta || textCursor >= currentMeta->text.size()) return 0;
+    lineStart = textCursor;
     lineText.assign(takeLine(currentMeta->text, textCursor, kDisplayLineSize));
     lineAttributes.assign(takeLine(currentMeta->attributeText, attributeCursor, kDisplayLineSize));
     return 1;
+}
+
+const LinkSpans* MetaData::lineLinks()
+{
+    if (!currentMeta || currentMeta->links.empty()) return nullptr;
+    lineLinks_.clear();
+    const std::size_t end = lineStart + lineText.size();
+    for (const LinkSpan& span : currentMeta->links) {
+        if (span.end <= lineStart || span.begin >= end) continue;
+        LinkSpan s = span;
+        s.begin = std::max(span.begin, lineStart) - lineStart;
+        s.end = std::min(span.end, end) - lineStart;
+        lineLinks_.push_back(std::move(s));
+    }
+    return lineLinks_.empty() ? nullptr : &lineLinks_;
 }
 
 } // namespace tamrin

@@ -34,6 +34,9 @@ public:
     // "<br>") into lineText and lineAttributes, each cut at 1600 characters;
     // 0 when the record has no more.
     virtual int nextDisplayLine();
+    // The marked spans of the current display line, as offsets into lineText;
+    // null when it has none.
+    const LinkSpans* lineLinks();
     // Makes record the current one and starts its display lines afresh.
     void beginRecord(const DocMeta* record);
 
@@ -65,8 +68,10 @@ public:
     std::size_t attributeCursor = 0;
     std::string lineText;
     std::string lineAttributes;
+    std::size_t lineStart = 0; // offset of lineText in the record's text
 
 private:
+    LinkSpans lineLinks_;
     std::unique_ptr<MyMetaList> ownList_;
 };
 

@@ -14,8 +14,13 @@ ItemElement* SRTItemInstanceList::owner() const
 {
     if (!attached_) return owner_;
     if (entries_.empty()) return nullptr;
+    return itemOf(*entries_.front().occurrence);
+}
+
+ItemElement* SRTItemInstanceList::itemOf(const SRTItemInstance& occurrence)
+{
     // Derived from the links rather than stored, so it cannot outlive the item.
-    for (const SRTItemInstanceList* h : entries_.front().occurrence->links_.holders)
+    for (const SRTItemInstanceList* h : occurrence.links_.holders)
         if (h && !h->attached_) return h->owner_;
     return nullptr;
 }

@@ -57,6 +57,8 @@ public:
     // The item of an item's list; for a record's list, the item of its first
     // occurrence (null when that item has gone).
     ItemElement* owner() const;
+    // The item an occurrence belongs to (null when that item has gone).
+    static ItemElement* itemOf(const SRTItemInstance& occurrence);
     DocMeta* record() const { return record_; }
     bool isAttached() const { return attached_; }
 

@@ -1,7 +1,7 @@
 #include "store/ChkPoint.h"
 
 #include "platform/Services.h"
-#include "store/PFileViewers.h"
+#include "store/ViewRefresher.h"
 #include "store/RixPIO.h"
 #include "store/StoreDecimal.h"
 
@@ -233,7 +233,7 @@ bool ChkPoint::redoMenuText(int slot, std::string& out) const
     return true;
 }
 
-CommandId ChkPoint::doUndoLast(int slot, PFileViewers* views)
+CommandId ChkPoint::doUndoLast(int slot, ViewRefresher* views)
 {
     if (!validSlot(slot))
         return 0;
@@ -264,7 +264,7 @@ CommandId ChkPoint::doUndoLast(int slot, PFileViewers* views)
     return cp.command;
 }
 
-CommandId ChkPoint::doRedoLast(int slot, PFileViewers* views)
+CommandId ChkPoint::doRedoLast(int slot, ViewRefresher* views)
 {
     if (!validSlot(slot))
         return 0;

@@ -18,7 +18,7 @@
 namespace tamrin {
 
 class RixPIO;
-class PFileViewers;
+class ViewRefresher;
 
 // One recorded command.
 struct UndoRedoInfo {
@@ -82,8 +82,8 @@ public:
     bool undoMenuText(int slot, std::string& out) const;
     bool redoMenuText(int slot, std::string& out) const;
     // The command undone or redone; 0 when nothing could be (and nothing changed).
-    CommandId doUndoLast(int slot, PFileViewers* views);
-    CommandId doRedoLast(int slot, PFileViewers* views);
+    CommandId doUndoLast(int slot, ViewRefresher* views);
+    CommandId doRedoLast(int slot, ViewRefresher* views);
 
     // After a flush: which history state the file holds, and the masks that
     // a later undo or redo needs.

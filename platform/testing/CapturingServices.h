@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles of the application services: everything shown is recorded, and
-// message boxes answer from a queue (default: the first button).
+// message boxes answer from a queue (default: the box's default button).
 #include "platform/Services.h"
 
 #include <deque>
@@ -27,7 +27,7 @@ public:
             answers.pop_front();
             return a;
         }
-        return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+        return defaultAnswer(buttons);
     }
 };
 

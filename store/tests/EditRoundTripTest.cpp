@@ -10,7 +10,7 @@
 #include "store/StoreAutoSaver.h"
 #include "store/WorkingFileGuard.h"
 #include "store/testing/EditorSaves.h"
-#include "store/testing/RecordingFileViewers.h"
+#include "store/testing/RecordingViewRefresher.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -117,7 +117,7 @@ TEST_F(EditRoundTrip, SavedEditBecomesTheNewVersionAndUndoRestoresTheOld)
     ASSERT_EQ(store.readSectionSourceName(fresh, name), err::Ok);
     EXPECT_EQ(name, "src/012345.mas"); // the source the section came from, not the working file
 
-    fakes::RecordingFileViewers views;
+    fakes::RecordingViewRefresher views;
     EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::CloseSectEdit);
     EXPECT_FALSE(store.isRetired(code));
     codenum current = kNoSection;
@@ -624,7 +624,7 @@ TEST_F(EditRoundTrip, UndoOfAReplacementIsWrittenAtOnceInAnAutoSavingProject)
         return reader.isRetired(codeInSlot(rs, localCode(c)));
     };
     EXPECT_TRUE(retiredOnDisk(code));
-    fakes::RecordingFileViewers views;
+    fakes::RecordingViewRefresher views;
     EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::ReplaceText);
     EXPECT_FALSE(retiredOnDisk(code)); // written by the undo, no save needed
     chk.setAutoSaver(nullptr);

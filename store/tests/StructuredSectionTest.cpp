@@ -11,7 +11,7 @@
 #include "sectiontext/FileUtils.h"
 #include "store/HDRUtils.h"
 #include "store/StructuredText.h"
-#include "store/testing/RecordingFileViewers.h"
+#include "store/testing/RecordingViewRefresher.h"
 
 #include <filesystem>
 
@@ -365,7 +365,7 @@ TEST_F(StructuredSection, DuplicateMakesAProjectSectionOfTheFilteredMaster)
     DuplicateRequest undone{code, kNoSection, 1, 2, 0};
     ASSERT_EQ(store.duplicateSection(undone), err::Ok);
     ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
-    fakes::RecordingFileViewers views;
+    fakes::RecordingViewRefresher views;
     EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::FilterMaster);
     EXPECT_EQ(store.lastSectionCode(slot), before);
     EXPECT_FALSE(store.isRetired(code));

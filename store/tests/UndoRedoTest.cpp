@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "store/testing/RecordingFileViewers.h"
+#include "store/testing/RecordingViewRefresher.h"
 
 namespace tamrin::testing {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(UndoRedo, ThreeSectionsUnderOneCheckpoint)
     EXPECT_EQ(sectionsOnDisk(store, file), 4);
     const std::uint64_t fullSize = fileSize(file);
 
-    fakes::RecordingFileViewers views;
+    fakes::RecordingViewRefresher views;
     EXPECT_EQ(chk.doUndoLast(slot, &views), cmd::AddTmpSection);
     EXPECT_EQ(sectionCount(store, slot), 1);
     ASSERT_EQ(views.refreshes.size(), 1u);

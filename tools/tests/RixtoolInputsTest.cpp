@@ -33,7 +33,7 @@ void PrintTo(const Subcommand& sub, std::ostream* os) { *os << sub.name; }
 const Subcommand kSubcommands[] = {
     {"meta", {}},   {"direct", {}},          {"rtf", {}},    {"mas", {}},    {"dump", {}},
     {"sgml", {}},   {"events", {}},          {"header", {}}, {"tags", {}},   {"project", {"dump"}},
-    {"find", {"paint"}}, {"refs", {}},
+    {"find", {"paint"}}, {"refs", {}}, {"html", {}},
 };
 
 struct Input {

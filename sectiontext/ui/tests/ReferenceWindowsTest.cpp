@@ -4,6 +4,7 @@
 #include "platform/testing/CapturingServices.h"
 #include "sectiontext/DivisionSet.h"
 #include "sectiontext/DivisionTitles.h"
+#include "sectiontext/SectionHtmlPage.h"
 #include "sectiontext/testing/ReferenceDatabases.h"
 #include "sectiontext/ui/DivisionTitlesWindow.h"
 #include "sectiontext/ui/EditTitleDialog.h"
@@ -12,7 +13,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QTreeWidget>
+
+#include <fstream>
+#include <sstream>
 
 namespace tamrin::testing {
 namespace {
@@ -119,6 +124,28 @@ TEST_F(ReferenceWindows, CrossReferenceViewerShowsItsFirstRecord)
 
     SectionTitlesView missing(folder.path("none.db"));
     EXPECT_FALSE(missing.initialUpdate());
+}
+
+// The section page as the viewer's browser shows it: accented letters from
+// the stored code page, the layout table's two columns, no markup as text.
+TEST(SectionPage, RendersInTheViewersBrowser)
+{
+    app();
+    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/sectiontext/tests/data/sections/fr_format0.mas", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const SectionHtmlPage page = sectionHtmlPage(text.str());
+    ASSERT_TRUE(page.ok) << page.error;
+    std::string html;
+    for (const std::string& line : page.lines) html += line + "\n";
+    QTextBrowser browser;
+    browser.resize(700, 500);
+    browser.setHtml(QString::fromUtf8(html));
+    const QString shown = browser.toPlainText();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("PARTIE 1 - G\u00c9N\u00c9RALIT\u00c9S"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("La pr\u00e9sente section vise la peinture.")));
+    EXPECT_FALSE(shown.contains("<")) << "no markup shows as text";
+    savePicture(browser, "section_page_fr_format0.png");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #pragma once
 // A project view that records every refresh it is asked for.
-#include "store/PFileViewers.h"
+#include "store/ViewRefresher.h"
 
 #include <vector>
 
 namespace tamrin::fakes {
 
-class RecordingFileViewers final : public PFileViewers {
+class RecordingViewRefresher final : public ViewRefresher {
 public:
     struct Refresh {
         bool keepScroll;

@@ -1,0 +1,168 @@
+#pragma once
+// The section list of one project window, as a table model over the project
+// store: one row per listed section, division separator rows when listing by
+// division, counters for the commands' states, and the list's own sort order.
+// The view's QItemSelectionModel holds the selection; the model selects rows
+// through it when asked.
+#include "projectview/CurrentRow.h"
+#include "projectview/SectionListRules.h"
+#include "store/RixPIO.h"
+#include "store/ViewRefresher.h"
+
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamrin {
+
+class DivisionTitles;
+class SectionTreeModel;
+class SYSIO;
+
+class PFileViewers : public QAbstractTableModel, public ViewRefresher {
+    Q_OBJECT
+public:
+    enum Role {
+        IconRole = Qt::UserRole + 1, // int: the section-state image
+        OverlayRole,                 // bool: overlay image 5 is drawn
+        IndentRole,                  // int: indent steps
+        GhostedRole,                 // bool: drawn ghosted (retired)
+        CodenumRole,                 // int: the row's codenum, 0x8000 for a separator
+        DivisionRole,                // int: a separator's division index, -1 for a section
+    };
+    static constexpr int kCounters = 12;
+
+    // The project window's list check boxes; without a frame the settings stand in.
+    struct ListBoxes {
+        bool byDivision = false;
+        bool showRetired = false;
+        bool showStructured = true;
+    };
+
+    PFileViewers(RixPIO& store, SYSIO& settings, DivisionTitles* titles, QObject* parent = nullptr);
+    ~PFileViewers() override;
+
+    int slot() const { return slot_; }
+    // The auto-save flag of the model's project (false without one).
+    bool autoSaves() const { return store_.isSlotInUse(slot_) && store_.slot(slot_).autoSave != 0; }
+    void setSlot(int slot) { slot_ = slot; }
+    void setListBoxes(std::optional<ListBoxes> boxes) { boxes_ = boxes; }
+    // The tree pane's model, filled by every refresh; none without a tree.
+    void setTreeModel(SectionTreeModel* tree) { tree_ = tree; }
+    // The view's selection; rows are selected through it.
+    void setSelectionModel(QItemSelectionModel* selection) { selection_ = selection; }
+
+    // Empties and refills the list from the store in one model reset, selects
+    // selectedCodenum again and sorts by sortMode (99 counts as 0).
+    void refreshViews(bool keepPosition, int sortMode) override;
+    // Whether the last refresh asked to keep the list's scroll position.
+    bool keepPositionAsked() const { return keepPosition_; }
+
+    // Selects and makes current every row of code, clearing the other rows;
+    // a code with bit 15 set only becomes selectedCodenum.
+    void selectSection(codenum code);
+    codenum selectedCodenum() const { return selectedCodenum_; }
+
+    // Counters 1-12 (index 0-11) of the last count pass, and its number form.
+    struct Count {
+        std::array<int, kCounters> counters{};
+        std::array<int, kDivisionIndexes> divisions{};
+        int numberForm = 0;
+    };
+    // The count pass over the listed sections; also gives each its list position.
+    Count countSections(const SectAttrFilter& filter, bool skipRetired, bool hideStructured, bool byDivision);
+    const std::array<int, kCounters>& counters() const { return count_.counters; }
+    const std::array<int, kDivisionIndexes>& divisionCounts() const { return count_.divisions; }
+    int total() const;
+    int numberForm() const { return count_.numberForm; }
+    bool byDivision() const { return byDivision_; }
+    bool showRetired() const { return showRetired_; }
+    int sortMode() const { return sortMode_; }
+    // Counter 10 as the count box shows it: up to 999, "****" above.
+    std::string structuredLeftOutText() const;
+
+    // The list's column widths over total, by the current number form and boxes.
+    std::array<int, kListColumns> columnWidths(int total) const;
+    bool columnShown(int column) const;
+
+    // The current row: set by clicks and arrow keys, checked again against the
+    // store after every refresh (an undo may have dropped its section).
+    const CurrentRow& current() const { return current_; }
+    bool makeRowCurrent(int row);
+    void clearCurrent() { current_.clear(); }
+    // The rows a division selection takes: -1 every plain section (not
+    // retired, structured or external), kExternalDivision the external
+    // entries, else the plain sections of that division; as row ranges.
+    QItemSelection divisionSelection(int division) const;
+
+    // Row of a section (its first row), -1 when it has none.
+    int rowOf(codenum code) const;
+    codenum codenumAt(int row) const;
+    bool isSeparator(int row) const;
+    // ANSI text of a cell, as stored (tests and the sort read these).
+    const std::string& cellText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Sorting a column refreshes with that sort mode (the view's header clicks).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // After every refresh, with the structured-left-out text of the count box.
+    void refreshed();
+
+private:
+    struct Row {
+        codenum code = kNoSection;
+        std::array<std::string, kListColumns> cells;
+        int icon = 0;
+        int indent = 0;
+        bool ghosted = false;
+        bool overlay = false;
+        int division = -1;
+        std::uint16_t master = 0;
+        std::uint16_t base = 0;
+        int marker = 0;     // the key's marker byte
+        codenum head = kNoSection;
+        int sectionDivision = -1; // the division index of a section row
+        bool plain = false;       // kind 0, not retired, structured or external
+        bool externalEntry = false;
+    };
+
+    static SectAttrFilter listFilter();
+    void populate(bool hideStructured);
+    bool drawItemAttributes(codenum code, const std::string& numberText, int division);
+    void addSeparators();
+    void addTreeNodes(codenum code, const SectionEntry& entry, const std::string& user);
+    void sortRows();
+    void reselect();
+    void recheckCurrent();
+
+    RixPIO& store_;
+    SYSIO& settings_;
+    DivisionTitles* titles_;
+    QPointer<QItemSelectionModel> selection_;
+    SectionTreeModel* tree_ = nullptr;
+    std::optional<ListBoxes> boxes_;
+    int slot_ = -1;
+    bool french_ = false;
+    bool byDivision_ = false;
+    bool showRetired_ = false;
+    bool keepPosition_ = false;
+    int sortMode_ = 0;
+    codenum selectedCodenum_ = kNoSection;
+    Count count_;
+    CurrentRow current_;
+    std::vector<Row> rows_;
+    std::vector<int> rowOfLocal_; // by the codenum's low 12 bits
+};
+
+} // namespace tamrin

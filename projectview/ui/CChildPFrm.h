@@ -1,0 +1,68 @@
+#pragma once
+// The project window: the section list (a form with three check boxes and the
+// count box above the list view), the division tree pane and the section
+// viewer pane side by side in a splitter. It owns the project's list model.
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+
+namespace tamrin {
+
+class CTamrinPView;
+class DivisionTitles;
+class PFileViewers;
+class SectionTreeModel;
+class RixPIO;
+class SYSIO;
+
+class CChildPFrm : public QWidget {
+    Q_OBJECT
+public:
+    // The list settings the boxes stand for (the window message's numbers).
+    static constexpr int kListByDivision = 1;
+    static constexpr int kShowStructured = 2;
+    static constexpr int kShowRetired = 4;
+
+    CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent = nullptr);
+    ~CChildPFrm() override;
+
+    PFileViewers& listModel() const { return *viewers_; }
+    CTamrinPView& listView() const { return *view_; }
+    QSplitter& mainSplitter() const { return *main_; }
+    SectionTreeModel& treeModel() const { return *treeModel_; }
+    QLabel& capacityLabel() const { return *capacity_; }
+    QLineEdit& countBox() const { return *count_; }
+    QLabel& autoSavePane() const { return *autoSave_; }
+
+    // A list setting changed (box 1, 2 or 4, state 0 or 1); 0 only refreshes.
+    void applyListSetting(int setting, int state);
+    // The list pane or the tree pane became active.
+    void onListActivated();
+    void onTreeActivated();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColumns(int list, int tree, int viewer, int listLayout);
+    void showCounts();
+
+    SYSIO& settings_;
+    std::unique_ptr<SectionTreeModel> treeModel_;
+    std::unique_ptr<PFileViewers> viewers_;
+    QSplitter* main_ = nullptr;
+    CTamrinPView* view_ = nullptr;
+    QCheckBox* byDivision_ = nullptr;
+    QCheckBox* structured_ = nullptr;
+    QCheckBox* retired_ = nullptr;
+    QLabel* capacity_ = nullptr;
+    QLineEdit* count_ = nullptr;
+    QLabel* autoSave_ = nullptr;
+};
+
+} // namespace tamrin

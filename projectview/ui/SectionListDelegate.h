@@ -1,0 +1,17 @@
+#pragma once
+// Draws a section row's state image, indent, overlay and ghosting from the
+// model's roles.
+#include <QStyledItemDelegate>
+
+namespace tamrin {
+
+class SectionListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace tamrin

@@ -1,0 +1,235 @@
+#include "GoldenFile.h"
+#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/DocMetaType.h"
+#include "sectiontext/HTMLExport.h"
+#include "sectiontext/SectionHtmlPage.h"
+#include "sectiontext/TextExport.h"
+
+#include <gtest/gtest.h>
+
+namespace tamrin {
+namespace {
+
+using testing::expectGolden;
+using testing::readSectionFixture;
+
+std::string joinedOutput(const DocExport& e)
+{
+    std::string s;
+    for (const std::string& l : e.output->lines) s += l + "\n";
+    return s;
+}
+
+// The lines a report sink gained from one call.
+template <class F>
+std::vector<std::string> linesOf(HTMLExport& e, F call)
+{
+    const std::size_t before = e.output->size();
+    call();
+    return {e.output->lines.begin() + static_cast<std::ptrdiff_t>(before), e.output->lines.end()};
+}
+
+TEST(HTMLExport, SectionPagesOfBothFormats)
+{
+    for (const char* name : {"en_format0", "en_format1", "fr_format0"}) {
+        auto list = buildSectionMetaList(readSectionFixture(name));
+        ASSERT_TRUE(list);
+        HTMLExport page(*list);
+        ASSERT_EQ(page.exportToList(0, 0), 1);
+        EXPECT_FALSE(page.tableOpen);
+        expectGolden(std::string("html/") + name + ".html", joinedOutput(page));
+    }
+}
+
+TEST(HTMLExport, ComparePageMarksAddedAndDeletedUnits)
+{
+    std::string before = readSectionFixture("en_format1");
+    std::string after = before;
+    after.replace(after.find("Form ties."), 10, "Tie rods.");
+    const SectionHtmlPage page = sectionComparePage(before, after);
+    ASSERT_TRUE(page.ok) << page.error;
+    std::string html;
+    for (const std::string& l : page.lines) html += l + "\n";
+    EXPECT_NE(html.find("<font color=\"#006600\"><strong><em>"), std::string::npos);
+    EXPECT_NE(html.find("<strike><font color=\"#800080\">"), std::string::npos);
+    expectGolden("html/compare_en_format1.html", html);
+}
+
+TEST(HTMLExport, LinkSpansBecomeEscapedAnchorsOnlyToAnHttpsStore)
+{
+    const std::string text = readSectionFixture("en_format0");
+    for (const std::string setting : {"https://store.example", "javascript:alert(1)"}) {
+        auto list = buildSectionMetaList(text);
+        DocMeta* steel = nullptr;
+        for (auto& r : list->records)
+            if (r->text.find("05120") != std::string::npos) steel = r.get();
+        ASSERT_NE(steel, nullptr);
+        LinkSpan span;
+        span.begin = steel->text.find("05120");
+        span.end = span.begin + 5;
+        span.title = "Rev 1 - <Steel> & \"beams\"";
+        span.productId = 42;
+        steel->links.push_back(span);
+        HTMLExport page(*list, setting);
+        page.exportToList(0, 0);
+        const std::string html = joinedOutput(page);
+        EXPECT_NE(html.find("TITLE=\"Rev 1 - &lt;Steel&gt; &amp; &quot;beams&quot;\""), std::string::npos) << html;
+        EXPECT_NE(html.find("05120</B></FONT></A> - Structural"), std::string::npos);
+        EXPECT_EQ(html.find("HREF=\"https://store.example/") != std::string::npos, setting[0] == 'h') << setting;
+        EXPECT_EQ(html.find("javascript"), std::string::npos);
+    }
+}
+
+struct Transition {
+    int from;
+    int requested;
+    std::vector<std::string> lines;
+    int state;
+};
+
+TEST(HTMLExport, LayoutSwitchTransitions)
+{
+    const std::string table =
+        "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">";
+    const std::vector<Transition> cases = {
+        {0, 0, {}, 0},
+        {1, 0, {"    </td>", "    <td></td>", "  </tr>", "</table>"}, 0},
+        {2, 0, {"    </td>", "  </tr>", "</table>"}, 0},
+        {0, 1, {table, "  <tr>", "    <td width=170 valign=top>"}, 1},
+        {1, 1, {"    </td>", "    <td></td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"}, 1},
+        {2, 1, {"    </td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"}, 1},
+        {3, 1, {"    </td>", "  </tr>", "</table>", table, "  <tr>", "    <td width=170 valign=top>"}, 1},
+        {0, 2, {table, "  <tr>", "    <td width=170 valign=top></td>", "    <td>"}, 2},
+        {1, 2, {"    </td>", "    <td>"}, 2},
+        {2, 2, {}, 2},
+        {1, 3, {"    </td>", "    <td></td>", "  </tr>", "</table>", table, "  <tr>", "    <td valign=top>"}, 3},
+        {0, 4, {table, "  <tr>", "    <td valign=top>"}, 0},
+        {1, 4, {}, 0},
+        {1, 9, {"    </td>", "    <td></td>", "  </tr>", "</table>"}, -1},
+        {2, 9, {"    </td>", "  </tr>", "</table>"}, -1},
+    };
+    for (const Transition& c : cases) {
+        HTMLExport e(0);
+        if (c.from != 0) e.layoutSwitch(c.from);
+        const auto lines = linesOf(e, [&] { e.layoutSwitch(c.requested); });
+        EXPECT_EQ(lines, c.lines) << c.from << " -> " << c.requested;
+        EXPECT_EQ(e.layoutState, c.state) << c.from << " -> " << c.requested;
+    }
+}
+
+TEST(HTMLExport, OnlyAnOpenTableIsClosed)
+{
+    HTMLExport e(0);
+    EXPECT_TRUE(linesOf(e, [&] { e.layoutSwitch(9); }).empty()) << "no table was opened";
+    HTMLExport wide(0);
+    wide.layoutSwitch(4);
+    EXPECT_EQ(wide.layoutState, 0);
+    EXPECT_EQ(linesOf(wide, [&] { wide.layoutSwitch(9); }),
+              (std::vector<std::string>{"    </td>", "  </tr>", "</table>"}));
+    HTMLExport reopened(0);
+    reopened.layoutSwitch(4);
+    const auto lines = linesOf(reopened, [&] { reopened.layoutSwitch(2); });
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "</table>") << "the wide table closes before the next one opens";
+}
+
+TEST(HTMLExport, CharacterTranslation)
+{
+    const std::pair<unsigned char, std::string> cases[] = {
+        {'A', "A"}, {'<', "&lt;"}, {'&', "&amp;"}, {'"', "&quot;"}, {'\'', "'"}, {9, " "},
+        {'[', "<FONT COLOR=RED>[</FONT>"}, {241, "&plusmn;"}, {174, "&laquo;"}, {175, "&raquo;"},
+        {246, "&divide;"}, {176, "&nbsp;"}, {255, "&nbsp;"}, {130, "&eacute;"}, {164, "<sub>6</sub>"},
+        {253, "<sup>2</sup>"}, {0xB8, ""},
+        // Bytes without a name go through ANSI to UTF-8.
+        {227, "\xC3\xA3"},
+    };
+    for (const auto& [byte, html] : cases) EXPECT_EQ(HTMLExport::htmlOfByte(byte), html) << int(byte);
+    for (int b = 128; b < 256; ++b) {
+        const std::string& s = HTMLExport::htmlOfByte(static_cast<unsigned char>(b));
+        if (b == 0xB8) continue;
+        ASSERT_FALSE(s.empty()) << b;
+        EXPECT_FALSE(s.size() == 1 && static_cast<unsigned char>(s[0]) >= 0x80) << "raw byte " << b;
+    }
+}
+
+TEST(HTMLExport, AttributesOpenUnderlineFirstAndTheStackIsBounded)
+{
+    HTMLExport e(0);
+    std::string out;
+    e.changeAttributes(out, 0, 3, 0);
+    e.changeAttributes(out, 3, 0, 0);
+    EXPECT_EQ(out, "<U><B></U></B>");
+    out.clear();
+    for (int k = 0; k < 14; ++k) e.beginElementText(out, static_cast<unsigned char>(k % 3), -26);
+    EXPECT_EQ(e.unsavedAttributes, 2);
+    EXPECT_EQ(e.endElementText(out, 255), 255);
+    EXPECT_EQ(e.endElementText(out, 255), 255);
+    EXPECT_EQ(e.endElementText(out, 255), 11 % 3) << "the deepest saved entry comes back next";
+}
+
+TEST(HTMLExport, ReportBlocksEscapeEveryText)
+{
+    HTMLExport e(HTMLExport::kFindReport);
+    e.beginDocument();
+    EXPECT_NE(e.output->lines.back().find(".style5 {"), std::string::npos);
+    EXPECT_EQ(linesOf(e, [&] { e.reportBanner("Find <all> & more", "ignored"); })[2],
+              "    <td width=\"100%\" height=\"42\" align=\"center\"><font size=\"5\"><b>Find &lt;all&gt; &amp; "
+              "more</b></font></td>");
+    // A highlight inside a title with markup characters.
+    const std::uint32_t hit = 1u | (5u << 16) | (2u << 24);
+    EXPECT_EQ(linesOf(e, [&] { e.reportSectionHeading("09 91 23", "Paint & <coat>", hit); })[4],
+              "    <td><font size=\"3\"><b><span class=\"style3\">Paint</span> &amp; &lt;coat&gt;</b></font></td>");
+    EXPECT_EQ(linesOf(e, [&] { e.reportOccurrenceCount(0, 3, "a'b", ""); })[3],
+              "    <td><font size=\"2\"><b>3 occurrences of 'a&#39;b':</b></font></td>");
+    const std::string none = "x<y";
+    EXPECT_EQ(linesOf(e, [&] { e.reportNoOccurrences(&none); })[3],
+              "    <td><font size=\"2\"><b>no occurrences of 'x&lt;y'.</b></font></td>");
+    EXPECT_EQ(linesOf(e, [&] { e.reportBlankLines(2); }), (std::vector<std::string>{"<br>", "<br>"}));
+    EXPECT_EQ(linesOf(e, [&] { e.reportGreySeparator(); }).size(), 5u);
+    EXPECT_EQ(linesOf(e, [&] { e.reportSeparator(); }).size(), 5u);
+}
+
+TEST(HTMLExport, OccurrenceLinesMarkTwoHitsAndEscapeTheRest)
+{
+    HTMLExport e(HTMLExport::kFindReport);
+    // "a<b & steel, <steel>" with hits on both "steel".
+    const std::string line = "a<b & steel,<br><steel>\xB0" "x";
+    const std::vector<std::uint32_t> hits = {7u | (5u << 16) | (1u << 24), 18u | (5u << 16) | (3u << 24)};
+    const auto lines = linesOf(e, [&] { e.reportOccurrence("1.1\n.2", line, "", hits, true); });
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[6], "          <td><font size=\"2\"><span valign=\"top\"><B>1.1<br>.2</B></span></font></td>");
+    EXPECT_EQ(lines[15], "    <td><font size=\"2\">a&lt;b &amp; <span class=\"style2\">steel</span>, &lt;<span "
+                         "class=\"style4\">steel</span>&gt;&nbsp;x</font></td>");
+    EXPECT_TRUE(linesOf(e, [&] { e.reportOccurrence("x", line, "", {}, false); }).empty());
+    const std::vector<std::uint32_t> empty = {5u | (1u << 16) | (1u << 24)};
+    const auto emptied = linesOf(e, [&] { e.reportOccurrence("x", "Use \x03 here", "a & b", empty, false); });
+    EXPECT_EQ(emptied.back(), "</table>");
+    EXPECT_NE(emptied[6].find("<font size=\"1\">a &amp; b</font>"), std::string::npos);
+    EXPECT_EQ(emptied[emptied.size() - 3],
+              "    <td><font size=\"2\">Use <span class=\"style5\">[]</span> here</font></td>");
+}
+
+TEST(TextExport, ReportsArePlainLines)
+{
+    TextExport t;
+    t.beginDocument();
+    EXPECT_TRUE(t.output->empty()) << "no page head in a text report";
+    EXPECT_EQ(linesOf(t, [&] { t.reportRule(0); }), (std::vector<std::string>{"\n" + std::string(79, '-') + "\n"}));
+    EXPECT_EQ(linesOf(t, [&] { t.reportRule(1); }), (std::vector<std::string>{"\n" + std::string(79, '-')}));
+    EXPECT_EQ(linesOf(t, [&] { t.reportBlankLines(2); }), (std::vector<std::string>{"\n", "\n"}));
+    const auto count = linesOf(t, [&] { t.reportOccurrenceCount(0, 3, "abc", ""); });
+    ASSERT_EQ(count.size(), 1u);
+    EXPECT_EQ(count[0].substr(0, 3), "\n3 ");
+    EXPECT_NE(count[0].find("abc"), std::string::npos);
+    const std::vector<std::uint32_t> hits = {1u | (1u << 16) | (1u << 24)};
+    EXPECT_EQ(linesOf(t, [&] { t.reportOccurrence("1.1", "<\xB0&", "", hits, true); }),
+              (std::vector<std::string>{"\n1.1: < &"}));
+    EXPECT_TRUE(linesOf(t, [&] { t.reportBanner("x", ""); }).empty());
+    EXPECT_EQ(t.translateChar(0xB0), "\xB0");
+    EXPECT_EQ(t.translateChar('<'), "<");
+    t.endDocument();
+    EXPECT_EQ(t.output->size(), 6u) << "no page end either";
+}
+
+} // namespace
+} // namespace tamrin
