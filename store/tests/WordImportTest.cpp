@@ -6,10 +6,12 @@
 #include "platform/StoreError.h"
 #include "platform/testing/CapturingServices.h"
 #include "sectiontext/DocMetaType.h"
+#include "sectiontext/QuillonExport.h"
 #include "store/DocImprt.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -56,7 +58,8 @@ public:
         number = meta.sectionNumber();
         frenchAfter = meta.french();
         std::vector<Rec> out;
-        for (const auto& r : meta.metaList->records) {
+        list = meta.takeMetaList();
+        for (const auto& r : list->records) {
             if (!withEnds && (r->elementCode == element::Header || r->elementCode == element::Footer))
                 continue;
             out.push_back({r->elementCode, r->number, r->text, r->attributeText});
@@ -68,6 +71,7 @@ public:
     int result = 1;
     std::string number;
     bool frenchAfter = false;
+    std::unique_ptr<MyMetaList> list;
 };
 
 const std::string kRule(72, '_');
@@ -314,6 +318,18 @@ TEST_F(WordImport, AWordDocumentImportsLikeItsRtf)
     for (const auto& r : fromRtf)
         codes.push_back(r.code);
     EXPECT_EQ(codes, (std::vector<int>{-12, -2, -2, -5, -2, -2, -2, -6, 1, -2, -1, -2, -8, -10}));
+
+    // Written out in the line format, the import reads as the checked-in section.
+    QuillonExport writer(*list, 0);
+    writer.run();
+    std::string written;
+    for (const std::string& record : writer.output->lines)
+        written += record + "\r\n";
+    const std::string golden = std::string(TAMRIN_TEST_DATA) + "/word_import.rix";
+    if (std::getenv("TAMRIN_WRITE_GOLDEN"))
+        std::ofstream(golden, std::ios::binary) << written;
+    std::ifstream in(golden, std::ios::binary);
+    EXPECT_EQ(written, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 
     const ConversionResult doc = DocumentConverter().convert(rtf, "doc", std::size_t(1) << 20);
     ASSERT_TRUE(doc.ok) << doc.error;
