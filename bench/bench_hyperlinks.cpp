@@ -2,6 +2,7 @@
 // looked up in a technical-standards database of 50,000 records (both made
 // here): reference collection, lookups and link spans per section.
 #include "platform/Sqlite.h"
+#include "platform/testing/TempFolder.h"
 #include "sectiontext/CompileMetaDataReferences.h"
 #include "sectiontext/DocExportMeta.h"
 #include "sectiontext/HyperlinkMetaDataReferences.h"
@@ -20,9 +21,8 @@ using namespace tamrin;
 
 std::string makeDatabase()
 {
-    char templ[] = "/tmp/tamrin-bench-links-XXXXXX";
-    const std::string dir = ::mkdtemp(templ);
-    const std::string db = dir + "/TechStds.db";
+    static const testing::TempFolder folder("tamrin-bench-links");
+    const std::string db = folder.path("TechStds.db");
     std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/data/TechStds.sql");
     const std::string schema{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     SqliteDatabase d;

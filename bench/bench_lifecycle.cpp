@@ -14,19 +14,15 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
 using namespace tamrin;
 
 struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char templ[] = "/tmp/tamrin-bench-XXXXXX";
-        path = ::mkdtemp(templ) ? templ : "/tmp";
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    testing::TempFolder folder{"tamrin-bench"};
+    std::string path = folder.path();
 };
 
 std::string sectionText(int i, std::size_t bytes)

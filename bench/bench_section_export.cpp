@@ -11,19 +11,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
 using namespace tamrin;
 
 struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char templ[] = "/tmp/tamrin-bench-XXXXXX";
-        path = ::mkdtemp(templ) ? templ : "/tmp";
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    testing::TempFolder folder{"tamrin-bench"};
+    std::string path = folder.path();
 };
 
 std::string sampleSection()

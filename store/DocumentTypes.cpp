@@ -3,6 +3,7 @@
 #include "platform/StringCatalog.h"
 #include "store/DocumentConverter.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -24,7 +25,7 @@ std::array<DocumentTypeInfo, kDocTypeCount> gTypes = {{
 // How much of a compound document is searched for its summary stream.
 constexpr std::size_t kMaxCompoundScan = std::size_t(16) << 20;
 
-bool hasSummaryStream(int fd)
+bool hasSummaryStream(int fd, std::size_t fileSize)
 {
     // The directory entry's name, "\x05SummaryInformation", in UTF-16LE.
     static const std::string name = [] {
@@ -35,7 +36,7 @@ bool hasSummaryStream(int fd)
         }
         return n;
     }();
-    std::string data(kMaxCompoundScan, '\0');
+    std::string data(std::min(fileSize, kMaxCompoundScan), '\0');
     const ssize_t got = ::pread(fd, data.data(), data.size(), 0);
     if (got <= 0)
         return false;
@@ -120,7 +121,7 @@ int docTypeFromFile(const std::string& path, std::string* error)
     } else if (n >= 2 && (head[0] == 0x31 || head[0] == 0x32) && head[1] == 0xBE) {
         type = kDocWrite;
     } else if (n == 8 && std::memcmp(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0) {
-        type = hasSummaryStream(fd) ? kDocWord6Alt : kDocWord;
+        type = hasSummaryStream(fd, static_cast<std::size_t>(st.st_size)) ? kDocWord6Alt : kDocWord;
     }
     ::close(fd);
     return type;

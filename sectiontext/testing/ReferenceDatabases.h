@@ -3,6 +3,7 @@
 // shipped SQL in data/ and then changed by a test's own statements.
 #include "platform/Sqlite.h"
 #include "platform/testing/ReadTestFile.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,9 @@
 
 namespace tamrin::testing {
 
-class TempDatabaseFolder {
+class TempDatabaseFolder : public TempFolder {
 public:
-    TempDatabaseFolder()
-    {
-        char templ[] = "/tmp/tamrin-refdb-XXXXXX";
-        if (::mkdtemp(templ))
-            dir_ = templ;
-    }
-    ~TempDatabaseFolder() { std::filesystem::remove_all(dir_); }
-    TempDatabaseFolder(const TempDatabaseFolder&) = delete;
-    TempDatabaseFolder& operator=(const TempDatabaseFolder&) = delete;
-
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    TempDatabaseFolder() : TempFolder("tamrin-refdb") {}
 
     // name.db from data/name.sql, then the changes.
     std::string build(const std::string& name, const std::string& changes = {}) const
@@ -40,9 +31,6 @@ public:
         }
         return db;
     }
-
-private:
-    std::string dir_;
 };
 
 } // namespace tamrin::testing

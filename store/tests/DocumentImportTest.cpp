@@ -5,6 +5,7 @@
 #include "store/DocumentTypes.h"
 
 #include "platform/testing/CapturingServices.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,11 @@ namespace fs = std::filesystem;
 
 class DocumentImport : public ::testing::Test {
 public:
-    DocumentImport()
-    {
-        char templ[] = "/tmp/tamrin-import-XXXXXX";
-        dir = ::mkdtemp(templ);
-    }
-    ~DocumentImport() override
-    {
-        scanForConverters(true);
-        fs::remove_all(dir);
-    }
-    std::string write(const std::string& name, const std::string& bytes)
-    {
-        const std::string p = dir + "/" + name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
+    ~DocumentImport() override { scanForConverters(true); }
+    std::string write(const std::string& name, const std::string& bytes) { return folder.write(name, bytes); }
     fakes::ScopedCapture capture;
-    std::string dir;
+    testing::TempFolder folder{"tamrin-import"};
+    std::string dir = folder.path();
 };
 
 const std::string kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);

@@ -5,6 +5,7 @@
 
 #include "platform/StoreError.h"
 #include "platform/testing/CapturingServices.h"
+#include "platform/testing/TempFolder.h"
 #include "sectiontext/DocMetaType.h"
 #include "sectiontext/QuillonExport.h"
 #include "store/DocImprt.h"
@@ -35,18 +36,7 @@ std::ostream& operator<<(std::ostream& out, const Rec& r)
 
 class WordImport : public ::testing::Test {
 public:
-    WordImport()
-    {
-        char templ[] = "/tmp/tamrin-wordimport-XXXXXX";
-        dir = ::mkdtemp(templ);
-    }
-    ~WordImport() override { fs::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& bytes)
-    {
-        const std::string p = dir + "/" + name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
+    std::string write(const std::string& name, const std::string& bytes) { return folder.write(name, bytes); }
     // Imports a file and gives its records, the header and footer left out
     // unless asked for.
     std::vector<Rec> import(const std::string& path, int formatKind, bool withEnds = false, bool french = false,
@@ -67,7 +57,8 @@ public:
         return out;
     }
     fakes::ScopedCapture capture;
-    std::string dir;
+    testing::TempFolder folder{"tamrin-wordimport"};
+    std::string dir = folder.path();
     int result = 1;
     std::string number;
     bool frenchAfter = false;
