@@ -96,6 +96,9 @@ CMainFrame::CMainFrame(Profile& profile, RixPIO* store, SYSIO* settings, QWidget
 
 CMainFrame::~CMainFrame()
 {
+    // Children going with the frame activate one another; nothing here listens any more.
+    disconnect(area_, nullptr, this, nullptr);
+    updateTimer_.stop();
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

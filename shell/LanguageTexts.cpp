@@ -73,6 +73,8 @@ std::vector<MenuItemText> fileItems(bool projectOpen)
     std::vector<MenuItemText> v = {
         {57600, {"&New Project", "&Nouveau projet"}, "Ctrl+N"},
         {57601, {"&Open Project...", "&Ouvrir un projet..."}, "Ctrl+O"},
+        {32771, {"New &Empty Project", "Nouveau projet &vide"}, nullptr},
+        {32772, {"Open a Project &File...", "Ouvrir un &fichier de projet..."}, nullptr},
     };
     if (projectOpen) {
         v.push_back({57602, {"&Close", "&Fermer"}, nullptr});

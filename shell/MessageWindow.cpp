@@ -1,8 +1,10 @@
 #include "shell/MessageWindow.h"
 
 #include "platform/CodePage1252.h"
+#include "shell/AppIcon.h"
 #include "shell/LanguageTexts.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,6 +27,7 @@ RixMDIFrameMsgs::RixMDIFrameMsgs(QWidget* parent) : QMdiSubWindow(parent)
     edit_->setCurrentCharFormat(format);
     setWidget(edit_);
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(appIcon());
     // The same title in both interface languages.
     setWindowTitle(QString::fromUtf8(dialogText(270)->caption.english));
     resize(600, 412);
@@ -39,9 +42,15 @@ void RixMDIFrameMsgs::activateFrame()
     show();
 }
 
+void RixMDIFrameMsgs::closeEvent(QCloseEvent* event)
+{
+    QMdiSubWindow::closeEvent(event);
+    closed_ = event->isAccepted();
+}
+
 bool MessageWindow::openMessageWindow()
 {
-    if (frame_)
+    if (live())
         return true;
     auto* frame = new RixMDIFrameMsgs;
     area_.addSubWindow(frame);
@@ -50,18 +59,18 @@ bool MessageWindow::openMessageWindow()
     return true;
 }
 
-QTextEdit* MessageWindow::messageEdit() const { return frame_ ? &frame_->richEdit() : nullptr; }
+QTextEdit* MessageWindow::messageEdit() const { return live() ? &live()->richEdit() : nullptr; }
 
 void MessageWindow::activateMessageWindow()
 {
-    if (frame_)
-        frame_->activateFrame();
+    if (RixMDIFrameMsgs* f = live())
+        f->activateFrame();
 }
 
 void MessageWindow::repaintMessageWindow()
 {
-    if (frame_)
-        frame_->widget()->repaint();
+    if (RixMDIFrameMsgs* f = live())
+        f->widget()->repaint();
 }
 
 namespace {
@@ -110,7 +119,7 @@ void MessageWindow::messageCaretToEnd()
 
 void MessageWindow::appendMessageNewLine()
 {
-    if (!frame_) {
+    if (!live()) {
         openMessageWindow();
         return;
     }

@@ -21,9 +21,15 @@ public:
     QTextEdit& richEdit() const { return *edit_; }
     // Width: the log's client width plus 45 pixels; height 412; same top-left.
     void activateFrame();
+    // Closed by the user: gone for the log even before Qt deletes it.
+    bool closed() const { return closed_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QTextEdit* edit_;
+    bool closed_ = false;
 };
 
 class MessageWindow {
@@ -31,7 +37,7 @@ public:
     explicit MessageWindow(QMdiArea& area) : area_(area) {}
 
     bool openMessageWindow();
-    bool isOpen() const { return !frame_.isNull(); }
+    bool isOpen() const { return live() != nullptr; }
     void activateMessageWindow();
     void repaintMessageWindow();
     bool messageAlignCenter();
@@ -46,10 +52,12 @@ public:
     // One trace line at the end of the log in 10 points (the frame's editor traces).
     void appendTraceLine(const std::string& line);
 
-    RixMDIFrameMsgs* frame() const { return frame_.data(); }
+    RixMDIFrameMsgs* frame() const { return live(); }
     QTextEdit* messageEdit() const;
 
 private:
+    RixMDIFrameMsgs* live() const { return frame_ && !frame_->closed() ? frame_.data() : nullptr; }
+
     QMdiArea& area_;
     QPointer<RixMDIFrameMsgs> frame_;
 };
