@@ -10,6 +10,7 @@
 #include "shell/EditSessions.h"
 #include "shell/LanguageTexts.h"
 #include "shell/MessageWindow.h"
+#include "shell/PathText.h"
 #include "shell/ProjectChildWindow.h"
 #include "store/ProjectHeader.h"
 #include "store/RixPIO.h"
@@ -17,6 +18,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,6 +96,7 @@ CMainFrame::CMainFrame(Profile& profile, RixPIO* store, SYSIO* settings, QWidget
     updateTimer_.setInterval(400);
     connect(&updateTimer_, &QTimer::timeout, this, &CMainFrame::updateCommands);
     updateTimer_.start();
+    setAcceptDrops(true);
 }
 
 CMainFrame::~CMainFrame()
@@ -201,7 +206,7 @@ void CMainFrame::setRecentFiles(const std::vector<std::string>& paths)
     recentActions_.clear();
     int n = 0;
     for (const std::string& path : paths) {
-        auto* a = new QAction(QString("&%1 %2").arg(++n).arg(fromAnsi(path)), this);
+        auto* a = new QAction(QString("&%1 %2").arg(++n).arg(pathText(path)), this);
         a->setData(kFirstRecent + n - 1);
         connect(a, &QAction::triggered, this, [this, path] {
             if (openRecentFile)
@@ -341,6 +346,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() && openDroppedFile)
+            openDroppedFile(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event)

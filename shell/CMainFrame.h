@@ -102,6 +102,8 @@ public:
     void updateCommands();
     void setRecentFiles(const std::vector<std::string>& paths);
     std::function<void(const std::string& path)> openRecentFile;
+    // Files dropped on the window are opened (UTF-8 paths).
+    std::function<void(const std::string& path)> openDroppedFile;
 
     // ---- child windows ----
     ProjectChildWindow* activeProjectWindow() const;
@@ -111,6 +113,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createStatusBar();

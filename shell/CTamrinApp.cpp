@@ -65,8 +65,8 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Qt gives UTF-8 names; the core keeps ANSI ones.
-std::string toAnsi(const std::string& utf8) { return utf8ToAnsi(utf8); }
+// Texts of the catalogue are ANSI; Qt wants UTF-8. Paths are the file
+// system's own bytes and pass unchanged.
 std::string toUtf8(const std::string& ansi) { return ansiToUtf8(ansi); }
 
 // A modal dialog of text lines with OK (and Cancel); true on OK.
@@ -100,10 +100,10 @@ public:
         std::string name = proposed;
         if (!app_.prompts_)
             return std::nullopt;
-        const auto chosen = app_.prompts_->saveFile(toUtf8(loadString(61441)), toUtf8(name), app_.kinds_.filter(129));
+        const auto chosen = app_.prompts_->saveFile(toUtf8(loadString(61441)), name, app_.kinds_.filter(129));
         if (!chosen)
             return std::nullopt;
-        return toAnsi(*chosen);
+        return *chosen;
     }
     void closeEditingDocument(codenum code) override
     {
@@ -209,7 +209,8 @@ bool CTamrinApp::initInstance()
     frame_->setWindowIcon(appIcon());
     frame_->handleCommand = [this](int id) { return onCommand(id); };
     frame_->updateCommand = [this](int id, QAction& a) { return onUpdateCommand(id, a); };
-    frame_->openRecentFile = [this](const std::string& path) { openDocumentFile(toAnsi(path)); };
+    frame_->openRecentFile = [this](const std::string& path) { openDocumentFile(path); };
+    frame_->openDroppedFile = [this](const std::string& path) { openDocumentFile(path); };
     frame_->setRecentFiles(RecentFiles(userProfile()).read());
     if (options_.installServices)
         services_ = std::make_unique<QtServices>(*frame_);
@@ -516,10 +517,10 @@ void CTamrinApp::onOpenDemoProject()
 
 bool CTamrinApp::promptOpen(int titleId, int resource, std::string& name)
 {
-    const auto chosen = prompts_->openFile(toUtf8(loadString(titleId)), toUtf8(name), kinds_.filter(resource));
+    const auto chosen = prompts_->openFile(toUtf8(loadString(titleId)), name, kinds_.filter(resource));
     if (!chosen)
         return false;
-    name = toAnsi(*chosen);
+    name = *chosen;
     return true;
 }
 
@@ -530,22 +531,22 @@ bool CTamrinApp::promptAnyFileName(std::string& name) { return promptOpen(61440,
 bool CTamrinApp::promptFileNames(std::vector<std::string>& names)
 {
     names.clear();
-    const auto chosen = prompts_->openFiles(toUtf8(loadString(61440)), toUtf8(multipleFileFolder_), kinds_.filter(135));
+    const auto chosen = prompts_->openFiles(toUtf8(loadString(61440)), multipleFileFolder_, kinds_.filter(135));
     if (chosen.empty())
         return false;
     // Each at the head of the list: the list holds the selection reversed.
     for (const std::string& f : chosen)
-        names.insert(names.begin(), toAnsi(f));
+        names.insert(names.begin(), f);
     multipleFileFolder_ = folderOf(names.front());
     return true;
 }
 
 bool CTamrinApp::promptSaveFileName(std::string& name)
 {
-    const auto chosen = prompts_->saveFile(toUtf8(loadString(61441)), toUtf8(name), kinds_.filter(136));
+    const auto chosen = prompts_->saveFile(toUtf8(loadString(61441)), name, kinds_.filter(136));
     if (!chosen)
         return false;
-    name = toAnsi(*chosen);
+    name = *chosen;
     return true;
 }
 

@@ -113,7 +113,7 @@ public:
     // Finds (and copies to the documents folder when needed) a demonstration project.
     bool locateDemoProject(std::string& result, const std::string& name);
 
-    // ---- file prompts (ANSI paths in and out) ----
+    // ---- file prompts (paths as the file system spells them) ----
     bool promptTextFileName(std::string& name);
     bool promptProjectFileName(std::string& name);
     bool promptAnyFileName(std::string& name);

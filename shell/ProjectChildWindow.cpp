@@ -1,10 +1,10 @@
 #include "shell/ProjectChildWindow.h"
 
-#include "platform/CodePage1252.h"
 #include "platform/StringCatalog.h"
 #include "projectview/CTamrinPrj.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "shell/AppIcon.h"
+#include "shell/PathText.h"
 #include "store/ProjectHeader.h"
 #include "store/RixPIO.h"
 
@@ -45,7 +45,7 @@ void ProjectChildWindow::updateTitle()
     const int slot = document_->slot;
     const bool readOnly = slot != 0 && store_.isSlotInUse(slot) && store_.slot(slot).header->readOnly == 1;
     const std::string title = projectWindowTitle(document_->title(), readOnly, interfaceLanguage() == French);
-    setWindowTitle(QString::fromStdString(ansiToUtf8(title)));
+    setWindowTitle(pathText(title));
 }
 
 void ProjectChildWindow::closeEvent(QCloseEvent* event)

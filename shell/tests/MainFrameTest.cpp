@@ -15,11 +15,13 @@
 #include "shell/EditSessions.h"
 #include "shell/MessageWindow.h"
 #include "shell/ProjectChildWindow.h"
+#include "shell/QtServices.h"
 #include "store/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextEdit>
 
@@ -323,6 +325,26 @@ TEST_F(MainFrame, ListSettingsAndPrinterLineLength)
     EXPECT_EQ(frame->onUserMessage(CMainFrame::GetPrinterLineLength, 0, 8), -1) << "no project in that slot";
     setPrinterText(nullptr);
     EXPECT_EQ(frame->onUserMessage(CMainFrame::GetPrinterLineLength, 0, slot), -1) << "no printer";
+}
+
+TEST_F(MainFrame, ServicesShowStatusAndReportsInTheFrame)
+{
+    QtServices services(*frame);
+    statusSink().showString(213);
+    EXPECT_EQ(frame->paneText(0).toStdString(), loadString(213));
+    statusSink().showText("Saving...");
+    EXPECT_EQ(frame->paneText(0), "Saving...");
+    const std::string report = path("report.txt");
+    std::ofstream(report, std::ios::binary) << "Related sections\r\n09 91 23 Painting \xE9t\xE9\r\n";
+    ASSERT_TRUE(textWindow().showFile(report, "Report", true));
+    EXPECT_FALSE(std::filesystem::exists(report)) << "deleted once read";
+    auto* shown = frame->findChild<QPlainTextEdit*>("textFileWindow");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_TRUE(shown->toPlainText().contains(QString::fromUtf8("Painting été")));
+    EXPECT_FALSE(textWindow().showFile(path("missing.txt"), "Report", false));
+    EXPECT_FALSE(textWindow().showFile(dir, "Report", false)) << "a folder is not shown";
+    delete shown;
 }
 
 } // namespace

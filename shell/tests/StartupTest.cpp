@@ -137,7 +137,7 @@ TEST_F(Startup, ProgramNamedOtherwiseTakesTheInstallerPack)
 TEST_F(Startup, ProjectNamedOnTheCommandLineOpensItsWindow)
 {
     for (bool readOnly : {false, true}) {
-        const std::string file = folder.path(readOnly ? "locked.spp" : "job.spp");
+        const std::string file = folder.path(readOnly ? "locked.spp" : "Devis \xC3\xA9t\xC3\xA9.spp");
         writeProject(file, {.sections = 12, .readOnly = readOnly});
         CTamrinApp a(options({file}));
         ASSERT_TRUE(a.initInstance());
@@ -145,7 +145,7 @@ TEST_F(Startup, ProjectNamedOnTheCommandLineOpensItsWindow)
         const auto windows = a.frame()->projectWindows();
         ASSERT_EQ(windows.size(), 1u);
         EXPECT_EQ(windows[0]->windowTitle().toStdString(),
-                  readOnly ? "locked.spp [Read-Only]" : "job.spp");
+                  readOnly ? "locked.spp [Read-Only]" : "Devis \xC3\xA9t\xC3\xA9.spp");
         EXPECT_EQ(windows[0]->document().pathName(), file);
         if (!readOnly) {
             a.frame()->resize(1100, 700);
@@ -213,11 +213,14 @@ TEST_F(Startup, ExitLeavesDebuggingDataOnAndAClearedRecentListEmpty)
     {
         CTamrinApp a(options());
         ASSERT_TRUE(a.initInstance());
+        bool frameLivedAtShutDown = false;
+        a.shutDownEditorLibrary = [&] { frameLivedAtShutDown = a.frame() && a.frame()->shuttingDown(); };
         a.onClearRecentFiles();
         a.frame()->updateCommands();
         EXPECT_FALSE(a.frame()->action(32813)->isEnabled()) << "cleared once";
         ASSERT_TRUE(a.openDocumentFile(file)) << "opening after the clear is not remembered";
         a.exitInstance();
+        EXPECT_TRUE(frameLivedAtShutDown) << "the editor library goes while the frame lives and ignores it";
     }
     IniProfile check(userProfilePath());
     EXPECT_EQ(check.readString("Settings", "ViewDebuggingData").value_or(""), "1");
