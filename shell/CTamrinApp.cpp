@@ -224,7 +224,9 @@ bool CTamrinApp::initInstance()
     step("splash");
     if (!commandLine_.runEmbedded && commandLine_.fileName.empty()) {
         if (!frame_->isMinimized() && commandLine_.showSplash) {
-            splash_ = new Splash(frame_.get());
+            // A window of its own (not a child the frame deletes), so that
+            // the application alone decides when it goes.
+            splash_ = std::make_unique<Splash>();
             splash_->show();
             if (QScreen* screen = frame_->screen())
                 splash_->centreOn(screen->geometry());
@@ -366,8 +368,8 @@ bool CTamrinApp::removeSplashIfDue(qint64 elapsedMs)
 void CTamrinApp::removeSplash()
 {
     if (splash_) {
-        delete splash_.data();
         qApp->removeEventFilter(this);
+        splash_.reset();
         if (frame_)
             frame_->update();
     }
@@ -375,8 +377,17 @@ void CTamrinApp::removeSplash()
 
 bool CTamrinApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (splash_ && eventRemovesSplash(event->type()))
-        removeSplash();
+    if (splash_ && eventRemovesSplash(event->type())) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && (target == splash_.get() || splash_->isAncestorOf(target))) {
+            // The press is on the splash itself: it goes once the press is delivered.
+            qApp->removeEventFilter(this);
+            splash_->hide();
+            splash_.release()->deleteLater();
+        } else {
+            removeSplash();
+        }
+    }
     // The press itself goes on to its window.
     return QObject::eventFilter(watched, event);
 }

@@ -87,7 +87,7 @@ public:
     std::function<void()> shutDownEditorLibrary;
 
     // ---- the splash window ----
-    Splash* splash() const { return splash_.data(); }
+    Splash* splash() const { return splash_.get(); }
     // Idle processing: removes the splash once more than 2500 ms have passed.
     bool removeSplashIfDue(qint64 elapsedMs);
     qint64 splashShownAt() const { return splashShown_.isValid() ? 1 : 0; }
@@ -152,7 +152,7 @@ private:
     FilePrompts* prompts_ = nullptr;
     std::unique_ptr<DocumentHost> host_;
     std::unique_ptr<HelpPages> help_;
-    QPointer<Splash> splash_;
+    std::unique_ptr<Splash> splash_;
     QElapsedTimer splashShown_;
     int language_ = 0;
     int helpLanguage_ = 0;
