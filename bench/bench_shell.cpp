@@ -8,9 +8,9 @@
 #include "shell/MessageWindow.h"
 #include "shell/ProjectChildWindow.h"
 #include "projectview/CTamrinPrj.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <QApplication>
 

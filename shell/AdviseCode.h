@@ -2,7 +2,7 @@
 // The editor's reports to the main frame (window message +209): the event
 // code in the top byte of wparam, a count and a value below it; lparam holds
 // an extra byte and the section's codenum.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <cstdint>
 #include <optional>

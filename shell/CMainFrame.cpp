@@ -12,9 +12,9 @@
 #include "shell/MessageWindow.h"
 #include "shell/PathText.h"
 #include "shell/ProjectChildWindow.h"
-#include "store/ProjectHeader.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/file/ProjectHeader.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <QAction>
 #include <QCloseEvent>

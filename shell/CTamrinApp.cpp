@@ -14,8 +14,8 @@
 #include "projectview/ProjectDocumentHost.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
-#include "sectiontext/DivisionTitles.h"
-#include "sectiontext/TechStandardsSet.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "sectiontext/databases/TechStandardsSet.h"
 #include "sectiontext/ui/DivisionTitlesWindow.h"
 #include "shell/AppIcon.h"
 #include "shell/CMainFrame.h"
@@ -28,10 +28,10 @@
 #include "shell/QtServices.h"
 #include "shell/RecentFiles.h"
 #include "shell/Splash.h"
-#include "store/ChkPoint.h"
-#include "store/ProjectHeader.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/undo/ChkPoint.h"
+#include "store/file/ProjectHeader.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <QAction>
 #include <QApplication>

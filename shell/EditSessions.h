@@ -2,7 +2,7 @@
 // What the main frame asks of the editing sessions when the editor reports
 // back (window messages +200 to +203 and +209). The editor bridge implements
 // it; until it is installed, NoEditSessions answers that no session exists.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <cstdint>
 #include <optional>

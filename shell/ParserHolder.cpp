@@ -1,6 +1,6 @@
 #include "shell/ParserHolder.h"
 
-#include "master/SGMLParser.h"
+#include "master/parser/SGMLParser.h"
 
 namespace tamrin {
 

@@ -5,8 +5,8 @@
 #include "projectview/ui/CChildPFrm.h"
 #include "shell/AppIcon.h"
 #include "shell/PathText.h"
-#include "store/ProjectHeader.h"
-#include "store/RixPIO.h"
+#include "store/file/ProjectHeader.h"
+#include "store/project/RixPIO.h"
 
 #include <QCloseEvent>
 

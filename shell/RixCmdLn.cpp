@@ -1,6 +1,6 @@
 #include "shell/RixCmdLn.h"
 
-#include "master/AsciiCase.h"
+#include "master/parser/AsciiCase.h"
 
 namespace tamrin {
 namespace {

@@ -11,9 +11,9 @@
 #include "shell/CommandRules.h"
 #include "shell/ProjectChildWindow.h"
 #include "shell/RecentFiles.h"
-#include "store/CommandId.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntry.h"
+#include "store/undo/CommandId.h"
+#include "store/settings/SYSIO.h"
+#include "store/file/SectionEntry.h"
 
 #include <QAction>
 #include <QMdiArea>

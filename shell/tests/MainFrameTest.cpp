@@ -16,7 +16,7 @@
 #include "shell/MessageWindow.h"
 #include "shell/ProjectChildWindow.h"
 #include "shell/QtServices.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QLabel>

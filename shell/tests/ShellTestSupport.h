@@ -9,10 +9,10 @@
 #include "platform/testing/TempProfileEnv.h"
 #include "shell/CTamrinApp.h"
 #include "shell/FilePrompts.h"
-#include "store/ChkPoint.h"
-#include "store/ProjectHeader.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/file/ProjectHeader.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <QApplication>
 

@@ -11,9 +11,9 @@
 #include "shell/ProjectChildWindow.h"
 #include "shell/RixCmdLn.h"
 #include "shell/Splash.h"
-#include "store/GroupBlock.h"
-#include "store/SYSIO.h"
-#include "store/SectionTable.h"
+#include "store/file/GroupBlock.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionTable.h"
 
 #include <QMdiArea>
 #include <QTest>
