@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -324,6 +325,13 @@ WindowPlacement CMainFrame::currentPlacement() const
 
 void CMainFrame::restoreWindowPlacement(ShowCommand start)
 {
+    // A first start: three quarters of the screen, centred.
+    if (QScreen* s = screen()) {
+        const QRect free = s->availableGeometry();
+        const QSize size = free.size() * 3 / 4;
+        setGeometry(QRect(free.topLeft() + QPoint((free.width() - size.width()) / 2, (free.height() - size.height()) / 2),
+                          size));
+    }
     const WindowPlacement p = restoredPlacement(profile_, currentPlacement(), start);
     const WindowRect& r = p.normal;
     if (r.right > r.left && r.bottom > r.top)
@@ -365,7 +373,11 @@ void CMainFrame::dropEvent(QDropEvent* event)
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // Open editors' windows follow the frame once the editor bridge moves them.
+    if (!store_ || shuttingDown_)
+        return;
+    for (int slot = 1; slot <= RixPIO::kSlots; ++slot)
+        if (store_->isSlotInUse(slot) && findProjectWindow(slot))
+            sessions_->updateOpenSectionViews(slot);
 }
 
 // ---- window messages ----

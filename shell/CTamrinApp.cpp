@@ -269,9 +269,7 @@ void CTamrinApp::registerDocumentKinds()
     kinds_.find(129)->open = [this](const std::string& path) { return openProjectFile(path, 129); };
     kinds_.find(129)->openNew = [this] { return onNewProject(true); };
     kinds_.find(132)->open = [this](const std::string& path) { return openProjectFile(path, 132); };
-    kinds_.find(133)->openNew = [this] {
-        return DivisionTitlesWindow::open({}, divisionTitles_.get(), frame_.get()) != nullptr;
-    };
+    kinds_.find(133)->openNew = [this] { return openDivisionTitlesWindow(); };
     kinds_.find(134)->openNew = [this] { return messages().openMessageWindow(); };
 }
 
@@ -294,6 +292,27 @@ void CTamrinApp::createSingletons()
     installAppSingleton<ChkPoint>(checkpoints_.get());
     installAppSingleton<DivisionTitles>(divisionTitles_.get());
     installAppSingleton<CDAOTechStandardsSet>(standards_.get());
+}
+
+bool CTamrinApp::openDivisionTitlesWindow()
+{
+    // Only one such window: a second request shows the one that is open.
+    for (QMdiSubWindow* w : frame_->mdiArea().subWindowList())
+        if (qobject_cast<DivisionTitlesWindow*>(w->widget())) {
+            frame_->mdiArea().setActiveSubWindow(w);
+            return true;
+        }
+    DivisionTitlesWindow* window = DivisionTitlesWindow::open({}, divisionTitles_.get());
+    if (!window) {
+        notifier().show(Severity::Warning, formatMessage(loadString(61697), {"DivnTitl.db"}));
+        return false;
+    }
+    QMdiSubWindow* sub = frame_->mdiArea().addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(appIcon());
+    sub->show();
+    frame_->mdiArea().setActiveSubWindow(sub);
+    return true;
 }
 
 bool CTamrinApp::runInstallerBranch()

@@ -130,6 +130,7 @@ private:
     void createSingletons();
     void removeSplash();
     bool runInstallerBranch();
+    bool openDivisionTitlesWindow();
     bool openProjectFile(const std::string& path, int resource);
     ProjectChildWindow* showProjectWindow(std::unique_ptr<CTamrinPrj> document, int resource);
     void rememberRecent(const std::string& path);

@@ -40,6 +40,8 @@ public:
     virtual std::optional<std::vector<codenum>> printSeries(codenum code) = 0;
     // The editor library has closed (its loader may free a previous copy).
     virtual void editorClosed() = 0;
+    // The main window moved: the open editors' windows of a project follow it.
+    virtual void updateOpenSectionViews(int slot) = 0;
 };
 
 class NoEditSessions final : public EditSessions {
@@ -55,6 +57,7 @@ public:
     void releaseNextSeriesDocument(void*) override {}
     std::optional<std::vector<codenum>> printSeries(codenum) override { return std::nullopt; }
     void editorClosed() override {}
+    void updateOpenSectionViews(int) override {}
 };
 
 } // namespace tamrin

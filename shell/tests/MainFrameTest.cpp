@@ -106,6 +106,8 @@ public:
     void releaseNextSeriesDocument(void* document) override { released.push_back(document); }
     std::optional<std::vector<codenum>> printSeries(codenum) override { return series; }
     void editorClosed() override { ++editorClosedCalls; }
+    void updateOpenSectionViews(int slot) override { moved.push_back(slot); }
+    std::vector<int> moved;
 };
 
 class NoHost final : public ProjectDocumentHost {
@@ -274,6 +276,12 @@ TEST_F(MainFrame, EditorReportsAfterShutDownBeganAreIgnored)
 {
     const int slot = openProject();
     const codenum c = sections(slot)[0];
+    frame->show();
+    QApplication::processEvents();
+    sessions.moved.clear();
+    frame->move(frame->pos() + QPoint(15, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(sessions.moved, std::vector<int>{slot}) << "the project's open editors follow the window";
     frame->beginShutdown();
     advise(2, 0, 0, 0, c);
     frame->onUserMessage(CMainFrame::CloseEditor, 0, c);

@@ -95,6 +95,10 @@ TEST_F(Startup, StepsRunInOrderOnWhatTheStepsBeforeMade)
     EXPECT_EQ(a.settings()->uiLanguage, 1);
     EXPECT_EQ(a.frame()->projectWindows().size(), 1u) << "File New made a project";
     EXPECT_NE(a.splash(), nullptr) << "no file named: a splash";
+    EXPECT_EQ(a.frame()->windowTitle(), QString::fromUtf8("Pennart Professionnel - Untitled"));
+    a.frame()->resize(1000, 640);
+    QApplication::processEvents();
+    EXPECT_TRUE(a.frame()->grab().save("mainwindow_fr.png"));
     a.exitInstance();
     setInterfaceLanguage(English);
 }
