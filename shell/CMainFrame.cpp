@@ -275,15 +275,20 @@ void CMainFrame::onChildActivated(QMdiSubWindow* child)
     else if (child)
         resource = 133;
     showMenuResource(resource);
-    // The active document's name follows the program's in the title.
-    QString title = QString::fromUtf8(uiText(applicationTitle()));
-    if (child)
-        title += " - " + child->windowTitle();
-    setWindowTitle(title);
+    refreshTitle();
     if (!dynamic_cast<ProjectChildWindow*>(child))
         if (QLabel* p = pane(2))
             p->clear();
     updateCommands();
+}
+
+void CMainFrame::refreshTitle()
+{
+    // The active document's name follows the program's.
+    QString title = QString::fromUtf8(uiText(applicationTitle()));
+    if (QMdiSubWindow* child = area_->activeSubWindow())
+        title += " - " + child->windowTitle();
+    setWindowTitle(title);
 }
 
 // ---- child windows ----

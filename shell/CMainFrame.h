@@ -105,6 +105,9 @@ public:
     // Files dropped on the window are opened (UTF-8 paths).
     std::function<void(const std::string& path)> openDroppedFile;
 
+    // The program's name and the active child's.
+    void refreshTitle();
+
     // ---- child windows ----
     ProjectChildWindow* activeProjectWindow() const;
     ProjectChildWindow* findProjectWindow(int slot) const;

@@ -127,12 +127,11 @@ CTamrinApp::~CTamrinApp()
         exitInstance();
     removeSplash();
     qApp->removeEventFilter(this);
-    // Windows go before the documents' store and the singletons they use.
-    if (frame_) {
-        frame_->mdiArea().closeAllSubWindows();
+    // Windows go before the documents' store and the singletons they use;
+    // the save prompts ran when the main window closed.
+    if (frame_)
         for (QMdiSubWindow* w : frame_->mdiArea().subWindowList())
             delete w;
-    }
     services_.reset();
     if (mainFrame() == frame_.get())
         setMainFrame(nullptr);
@@ -644,12 +643,14 @@ bool CTamrinApp::onCommand(int id)
         if (active) {
             active->document().onFileSave();
             active->updateTitle();
+            frame_->refreshTitle();
         }
         return true;
     case 57604:
         if (active) {
             active->document().onFileSaveAs();
             active->updateTitle();
+            frame_->refreshTitle();
             if (!active->document().pathName().empty())
                 rememberRecent(active->document().pathName());
         }

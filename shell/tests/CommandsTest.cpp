@@ -256,6 +256,7 @@ TEST_F(Commands, SaveAsMovesTheWindowToTheNewFile)
     app->frame()->runCommand(57604);
     EXPECT_TRUE(fs::exists(target));
     EXPECT_EQ(w->windowTitle(), "saved.spp");
+    EXPECT_EQ(app->frame()->windowTitle(), "Quillon Professional - saved.spp");
     EXPECT_EQ(RecentFiles(profileEnv.user()).read().front(), target);
     // Closing the window lets its project go.
     w->close();
