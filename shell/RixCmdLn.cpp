@@ -7,7 +7,7 @@ namespace {
 
 bool isSwitch(const std::string& p)
 {
-    if (p.size() > 1 && p[0] == '-')
+    if (!p.empty() && p[0] == '-')
         return true;
     return p.size() == 2 && p[0] == '/' && (p[1] == 'f' || p[1] == 'F' || p[1] == 'e' || p[1] == 'E');
 }
@@ -18,12 +18,14 @@ RixCmdLn RixCmdLn::parse(const std::vector<std::string>& parameters)
 {
     RixCmdLn line;
     for (const std::string& p : parameters) {
+        if (p.empty())
+            continue;
         if (!isSwitch(p)) {
             if (line.fileName.empty())
                 line.fileName = p;
             continue;
         }
-        const std::string name = asciiLower(p.substr(p[1] == '-' ? 2 : 1));
+        const std::string name = asciiLower(p.substr(p.size() > 1 && p[1] == '-' ? 2 : 1));
         if (name == "f")
             line.language = 1;
         else if (name == "e")

@@ -39,6 +39,7 @@ TEST(StartupCommandLine, SwitchesAndFiles)
         {{"/home/writer/jobs/A.spp"}, std::nullopt, "/home/writer/jobs/A.spp"}, // an absolute path is a file
         {{"/fr"}, std::nullopt, "/fr"},
         {{"-f", "job.spp", "other.spp"}, 1, "job.spp"},
+        {{"", "-", "--e", "x.spp"}, 0, "x.spp"},
     };
     for (const auto& c : cases) {
         const RixCmdLn line = RixCmdLn::parse(c.parameters);
