@@ -74,6 +74,7 @@ public:
     WindowPlacement currentPlacement() const;
 
     void setEditSessions(EditSessions* sessions);
+    EditSessions& editSessions() const { return *sessions_; }
     // From here on the editor's callbacks are ignored: the program is ending.
     void beginShutdown() { shuttingDown_ = true; }
     bool shuttingDown() const { return shuttingDown_; }

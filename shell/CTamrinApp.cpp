@@ -20,6 +20,7 @@
 #include "shell/AppIcon.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandRules.h"
+#include "shell/EditSessions.h"
 #include "shell/FilePrompts.h"
 #include "shell/HelpPages.h"
 #include "shell/MessageWindow.h"
@@ -108,7 +109,7 @@ public:
     void closeEditingDocument(codenum code) override
     {
         if (CMainFrame* f = app_.frame())
-            f->onUserMessage(CMainFrame::CloseEditor, 0, code);
+            f->editSessions().closeEditingDocument(code);
     }
     void openLinkedProjects(int slot) override { app_.openLinkedProjects(slot); }
 

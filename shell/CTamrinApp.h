@@ -90,7 +90,6 @@ public:
     Splash* splash() const { return splash_.get(); }
     // Idle processing: removes the splash once more than 2500 ms have passed.
     bool removeSplashIfDue(qint64 elapsedMs);
-    qint64 splashShownAt() const { return splashShown_.isValid() ? 1 : 0; }
 
     // ---- commands ----
     bool onCommand(int id);

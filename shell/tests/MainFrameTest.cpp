@@ -309,6 +309,13 @@ TEST_F(MainFrame, StatusPanesAndTraceLines)
     EXPECT_EQ(frame->paneText(4), "") << "the lock-key panes stay empty";
     EXPECT_EQ(frame->onUserMessage(CMainFrame::Unused208, 1, 2), 0);
 
+    // No section: only the editor-closed flag is set.
+    frame->onUserMessage(CMainFrame::CloseEditor, 0, kNoSection);
+    frame->onUserMessage(CMainFrame::EditTerminate, 2, kNoSection);
+    EXPECT_EQ(sessions.editorClosedCalls, 1);
+    EXPECT_TRUE(sessions.closed.empty());
+    EXPECT_TRUE(sessions.terminated.empty());
+
     // With the trace on, the editor's close is written to the message window.
     settings.debugTrace = true;
     frame->onUserMessage(CMainFrame::CloseEditor, 0, c);
