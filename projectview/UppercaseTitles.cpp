@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/StoreError.h"
 #include "platform/StringCatalog.h"
+#include "projectview/SectionSets.h"
 #include "store/ChkPoint.h"
 #include "store/RixPIO.h"
 #include "store/ViewRefresher.h"
@@ -20,8 +21,6 @@ SectAttrFilter plainSections()
     f.criteria[0].type = 0;
     return f;
 }
-
-int languageOrBoth(int language) { return language == 1 || language == 2 ? language : 3; }
 
 void reportAutoSave(StoreError rc, const char* which)
 {
