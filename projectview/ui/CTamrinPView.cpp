@@ -382,20 +382,25 @@ std::array<int, 8> CTamrinPView::columnMinimums() const
                                             model_.frenchInterface());
     std::array<int, 8> widths{};
     // What the style needs for the text (and column 0's state icon), plus the grid line.
-    for (std::size_t c = 0; c + 1 < widths.size(); ++c) {
+    auto needed = [this](const std::string& text, bool icon) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        option.text = ansiToQString(texts[c]);
+        option.text = ansiToQString(text);
         option.features |= QStyleOptionViewItem::HasDisplay;
-        if (c == 0) {
+        if (icon) {
             option.features |= QStyleOptionViewItem::HasDecoration;
             option.decorationSize = iconSize();
         }
-        widths[c] = std::max(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1,
-                             horizontalHeader()->minimumSectionSize());
-    }
+        return std::max(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1,
+                        horizontalHeader()->minimumSectionSize());
+    };
+    for (std::size_t c = 0; c + 1 < widths.size(); ++c)
+        widths[c] = needed(texts[c], c == 0);
+    // Column 0 also holds the row's indent, and the separator rows when listing by division.
     const int indents = (model_.byDivision() ? 1 : 0) + (model_.showRetired() ? 1 : 0);
     widths[0] += indents * SectionListDelegate::kIndentStep;
+    if (model_.byDivision())
+        widths[0] = std::max(widths[0], needed(separatorText(0), true));
     return widths;
 }
 
