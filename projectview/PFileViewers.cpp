@@ -131,6 +131,17 @@ int PFileViewers::total() const
     return c[0] + c[1] + c[2] + c[3] + c[4] + c[5] + c[kCounterStructured] + c[kCounterExternal];
 }
 
+int PFileViewers::capacitySections() const
+{
+    if (!store_.isSlotInUse(slot_))
+        return -1;
+    SectionTable& table = *store_.slot(slot_).sections;
+    const int groups = table.groupCount;
+    if (groups <= 12)
+        return -1;
+    return (groups - 1) * 64 + table.itemCount(groups);
+}
+
 std::string PFileViewers::structuredLeftOutText() const
 {
     const int n = count_.counters[kCounterLeftOut];

@@ -113,6 +113,10 @@ public:
     bool byDivision() const { return byDivision_; }
     bool showRetired() const { return showRetired_; }
     int sortMode() const { return sortMode_; }
+    // The sections the project's store holds, as its capacity counts them
+    // ((groups - 1) x 64 plus the last group's items); -1 for a project of 12
+    // groups or fewer, whose capacity is not shown.
+    int capacitySections() const;
     // Counter 10 as the count box shows it: up to 999, "****" above.
     std::string structuredLeftOutText() const;
 

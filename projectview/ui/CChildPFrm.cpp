@@ -160,7 +160,8 @@ void CChildPFrm::showCounts()
 {
     const PFileViewers& m = *viewers_;
     count_->setText(QString::fromStdString(m.structuredLeftOutText()));
-    const std::string text = capacityText(m.total(), settings_.uiLanguage == 1);
+    const int sections = m.capacitySections();
+    const std::string text = sections < 0 ? std::string() : capacityText(sections, settings_.uiLanguage == 1);
     if (!text.empty())
         capacity_->setText(ansiToQString(text));
 }

@@ -665,6 +665,28 @@ TEST_F(ProjectWindow, FindMenuFollowsTheSelection)
     EXPECT_EQ(find.language, kEnglishOnly);
 }
 
+// The capacity counts the store's sections (listed or not), and only for a
+// project of more than 12 groups of 64.
+TEST_F(ProjectWindow, CapacityCountsTheStoredSectionsOfALargeProject)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(3, slot, 0, 1, false, "", true), err::Ok);
+    auto addMany = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            std::string number = std::to_string(100000 + i);
+            const codenum c = addEntry(slot, "0" + number.substr(1), 0, 4);
+            if (i % 2)
+                store.setSectionRetired(c, nullptr); // not listed
+        }
+    };
+    addMany(0, 768);
+    auto window = frame(slot);
+    EXPECT_EQ(window->capacityLabel().text(), "") << "12 groups: not shown";
+    addMany(768, 2000);
+    window->listModel().refreshViews(false, 0);
+    EXPECT_EQ(window->capacityLabel().text(), "48% capacity");
+}
+
 TEST(FrameWidths, ColumnsForTheWindowWidth)
 {
     FrameColumns c = resizeColumns(900, 0, 0);
