@@ -88,6 +88,12 @@ CTamrinPView::CTamrinPView(RixPIO& store, PFileViewers& model, QWidget* parent)
     addActions();
 }
 
+CTamrinPView::~CTamrinPView()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->closeHeaderWindow();
+}
+
 void CTamrinPView::addActions()
 {
     auto make = [this](int id, std::function<void()> work) {

@@ -36,6 +36,8 @@ public:
     static constexpr int kRightClick = 2;
 
     CTamrinPView(RixPIO& store, PFileViewers& model, QWidget* parent = nullptr);
+    // The project's header window closes with its list.
+    ~CTamrinPView() override;
 
     PFileViewers& listModel() const { return model_; }
     // The action of a command id, or none; commands of other windows' work stay disabled.

@@ -445,7 +445,9 @@ TEST_F(ProjectWindow, HeaderWindowFollowsTheCurrentSection)
     host.calls.clear();
     view.makeRowCurrent(4); // the external entry: reopened, no layout status
     EXPECT_EQ(host.calls, (std::vector<std::string>{"close", "open " + std::to_string(m.codenumAt(4))}));
+    host.calls.clear();
     window.reset();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"close"}) << "the header window closes with its list";
     EXPECT_EQ(headerWindow.model, nullptr) << "the header window lets go of the model with the window";
 }
 
