@@ -64,7 +64,7 @@ const Entry kEntries[] = {
     {252, "%1 section title(s) changed to upper case.", "%1 titre(s) de section mis en majuscules."},
     {253, "No section title needs to change.", "Aucun titre de section n'est à modifier."},
     {257, "No section matches: nothing was searched.", "Aucune section ne correspond : rien n'a été cherché."},
-    {259, "%1 section(s) searched, %2 occurrence(s) found.", "%1 section(s) parcourue(s), %2 occurrence(s) trouvée(s)."},
+    {259, "%1 section(s) searched, %2 with the text.", "%1 section(s) parcourue(s), %2 avec le texte."},
     {32788, "&Edit Section", "&Modifier la section"},
     {32789, "Edit as a &French Section", "Modifier en section &française"},
     {32790, "Edit as an &English Section", "Modifier en section &anglaise"},

@@ -20,7 +20,7 @@ int runFindText(RixPIO& store, SYSIO& settings, const FindTextRequest& request, 
     const int filter = settings.settings.DefaultFiltertoPrivatePublic;
 
     FindTextSettings prepared;
-    prepared.languageSelector = request.language;
+    prepared.languageSelector = request.languageSelector;
     prepared.spare[1] = projectLanguage;
     prepared.spare[2] = filter;
     if (so)

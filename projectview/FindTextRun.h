@@ -22,7 +22,7 @@ public:
     virtual bool runDialog(const FindTextSettings& prepared, bool replace, bool chooseScope,
                            FindTextSettings& chosen) = 0;
     // Searches the sections (sorted by division, then codenum); returns the
-    // number of hits.
+    // number of sections with hits.
     virtual int findTextInProject(int slot, const CodenumArray& sections, int count, const FindTextSettings& settings,
                                   int language, bool structured) = 0;
 };
@@ -31,8 +31,9 @@ struct FindTextRequest {
     int slot = 0;
     bool replace = false;
     bool useSelection = false;
-    int language = 3;
+    int language = 3;        // 1 English, 2 French, 3 both
     bool structuredOnly = false;
+    int languageSelector = 3; // as the dialog shows it: 1 the view's language, 2 the other, 3 both
 };
 
 // Runs the command; selected: the codenums of the list's selected section

@@ -186,10 +186,12 @@ TEST_F(SectionSets, FindSearchesTheSelectionOrTheScope)
     settings.settings.DefaultFiltertoPrivatePublic = 2;
     FakeFind work;
     // With a selection: the selected sections, whatever scope the dialog shows.
-    FindTextRequest request{slot, true, true, 2, false};
+    FindTextRequest request{slot, true, true, 2, false, 2};
     EXPECT_EQ(runFindText(store, settings, request, {enSection, frEdited}, work), 2);
     EXPECT_EQ(work.searched, (std::vector<codenum>{enSection, frEdited}));
     EXPECT_FALSE(work.chooseScope);
+    EXPECT_EQ(work.prepared.languageSelector, 2);
+    EXPECT_EQ(work.prepared.spare[2], 2) << "the dialog shows the filter setting";
     EXPECT_EQ(work.used.replace, 1);
     EXPECT_EQ(work.used.readAsFrench, 1);
     EXPECT_EQ(work.used.privatePublicFilter, 2);

@@ -504,6 +504,7 @@ void CTamrinPView::onFindText(int id)
     request.replace = id >= 32912;
     request.structuredOnly = so;
     const int variant = (id - 32909) % 3; // 0 both, 1 current, 2 other
+    request.languageSelector = variant == 0 ? 3 : variant;
     request.language = variant == 0   ? kBothLanguages
                        : variant == 1 ? currentLanguage(language_ == 1)
                                       : otherLanguage(language_ == 1);
