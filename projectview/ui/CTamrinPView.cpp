@@ -61,8 +61,8 @@ CTamrinPView::CTamrinPView(RixPIO& store, PFileViewers& model, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     // A header click sorts by that column; the selected section stays selected.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        const codenum keep = rows.isEmpty() ? kNoSection : model_.codenumAt(rows.first().row());
+        const std::vector<int> rows = selectedRowNumbers();
+        const codenum keep = rows.empty() ? kNoSection : model_.codenumAt(rows.front());
         model_.refreshViews(false, column);
         model_.selectSection(keep);
         if (model_.trackListToTree())
@@ -148,17 +148,30 @@ void CTamrinPView::setLanguages(int language, int statusLanguage, int filterMode
 
 void CTamrinPView::selectAll() { selectDivision(-1); }
 
-bool CTamrinPView::hasMultipleSelection() const { return selectionModel()->selectedRows().size() > 1; }
+bool CTamrinPView::hasMultipleSelection() const { return selectedRowNumbers().size() > 1; }
+
+std::vector<int> CTamrinPView::selectedRowNumbers() const
+{
+    const int rows = model_.rowCount();
+    const int lastColumn = model_.columnCount() - 1;
+    std::vector<char> taken(static_cast<std::size_t>(rows), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid() && range.left() == 0 && range.right() == lastColumn)
+            for (int r = range.top(); r <= range.bottom() && r < rows; ++r)
+                taken[static_cast<std::size_t>(r)] = 1;
+    std::vector<int> numbers;
+    for (int r = 0; r < rows; ++r)
+        if (taken[static_cast<std::size_t>(r)])
+            numbers.push_back(r);
+    return numbers;
+}
 
 std::vector<codenum> CTamrinPView::selectedSections() const
 {
-    QModelIndexList rows = selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<codenum> codes;
-    codes.reserve(static_cast<std::size_t>(rows.size()));
-    for (const QModelIndex& index : rows)
-        if (!model_.isSeparator(index.row()))
-            codes.push_back(model_.codenumAt(index.row()));
+    for (int row : selectedRowNumbers())
+        if (!model_.isSeparator(row))
+            codes.push_back(model_.codenumAt(row));
     return codes;
 }
 
@@ -334,11 +347,11 @@ void CTamrinPView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
     if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
         return;
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    const std::vector<int> rows = selectedRowNumbers();
+    if (rows.empty())
         return;
-    makeRowCurrent(rows.first().row());
-    if (model_.byDivision() && model_.isSeparator(rows.first().row()))
+    makeRowCurrent(rows.front());
+    if (model_.byDivision() && model_.isSeparator(rows.front()))
         selectDivision(model_.current().division);
 }
 

@@ -106,6 +106,9 @@ protected:
 
 private:
     void addActions();
+    // Rows whose every column is selected, ascending; read from the
+    // selection's ranges, so a large selection costs one pass.
+    std::vector<int> selectedRowNumbers() const;
     // The current row, read again from the store before a command acts on it.
     bool refreshCurrent();
     void followCurrentInHeaderWindow(codenum code, bool external, int clickKind);
