@@ -334,6 +334,18 @@ TEST_F(ProjectWindow, CellsFitTheirColumnsInTheListFont)
     }
 }
 
+TEST_F(ProjectWindow, AColumnSwitchedOffTakesNoRoom)
+{
+    const int slot = makeProject(path("job.spp"));
+    settings.settings.FileListColumnEnabledSwitches[3] = 0; // User#
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    view.setColumnWidths(581);
+    EXPECT_TRUE(view.isColumnHidden(3));
+    EXPECT_EQ(view.columnViewportPosition(4), view.columnViewportPosition(2) + view.columnWidth(2));
+    EXPECT_EQ(view.columnViewportPosition(7) + view.columnWidth(7), view.viewport()->width());
+}
+
 TEST_F(ProjectWindow, RefreshKeepsTheScrollPositionWhenAsked)
 {
     int slot = 0;
