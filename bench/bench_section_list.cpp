@@ -3,9 +3,9 @@
 // through the list view (offscreen), as Ctrl+A does.
 #include "projectview/PFileViewers.h"
 #include "projectview/ui/CTamrinPView.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntryText.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -3,8 +3,8 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/SectionSets.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 namespace tamrin {
 

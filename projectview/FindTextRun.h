@@ -3,8 +3,8 @@
 // selected rows' sections, or every section of the scope and language the
 // dialog chose. The dialog and the search itself are given by the caller
 // (they live with the find window).
-#include "sectiontext/FindTextSettings.h"
-#include "store/Codenum.h"
+#include "sectiontext/meta/FindTextSettings.h"
+#include "store/project/Codenum.h"
 
 #include <vector>
 

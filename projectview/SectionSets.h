@@ -2,8 +2,8 @@
 // The sets of sections the project-wide commands work on: marking sections by
 // scope and language, or from the list's selected rows, and narrowing a
 // collected set by attribute. Marks are the store's per-section selection marks.
-#include "store/CodenumArray.h"
-#include "store/Codenum.h"
+#include "store/undo/CodenumArray.h"
+#include "store/project/Codenum.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionListRules.h"
 #include "projectview/SectionTreeModel.h"
-#include "sectiontext/DivisionTitles.h"
+#include "sectiontext/databases/DivisionTitles.h"
 #include "sectiontext/testing/ReferenceDatabases.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntryText.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionEntryText.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QAbstractItemModelTester>

@@ -3,7 +3,7 @@
 #include "platform/StringCatalog.h"
 #include "projectview/FindTextRun.h"
 #include "projectview/SectionSets.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "projectview/ui/FrameMessages.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -13,8 +13,8 @@
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

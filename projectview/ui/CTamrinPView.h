@@ -3,7 +3,7 @@
 // PFileViewers. It keeps the current row in the model, selects divisions,
 // and carries the project commands as actions with their command ids.
 #include "projectview/CommandScopes.h"
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <QTableView>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The project's header window as the section list drives it: while it is
 // open it shows the current section, so a new current section reopens it.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <QRect>
 

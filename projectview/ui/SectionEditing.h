@@ -1,7 +1,7 @@
 #pragma once
 // What the section list asks of the editing side: opening a section for
 // editing and editing an external entry. The editing bridge implements it.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 namespace tamrin {
 

@@ -15,7 +15,7 @@
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/StatusPanes.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QAction>
