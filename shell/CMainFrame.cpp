@@ -105,6 +105,9 @@ CMainFrame::~CMainFrame()
     // Children going with the frame activate one another; nothing here listens any more.
     disconnect(area_, nullptr, this, nullptr);
     updateTimer_.stop();
+    // Child windows write their panes as they go: they go while the frame is whole.
+    while (auto* child = area_->findChild<QMdiSubWindow*>())
+        delete child;
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
@@ -116,10 +119,13 @@ void CMainFrame::createStatusBar()
     const QFontMetrics fm(bar->font());
     const int widths[] = {fm.horizontalAdvance(fromAnsi(loadString(59142))) + 12,
                           fm.horizontalAdvance(fromAnsi(loadString(59145))) + 12,
-                          fm.horizontalAdvance("CAP") + 12, fm.horizontalAdvance("NUM") + 12,
-                          fm.horizontalAdvance("SCRL") + 12};
-    const char* names[] = {"pane59142", "pane59145", "pane59137", "pane59138", "pane59139"};
-    for (int i = 0; i < 5; ++i) {
+                          fm.horizontalAdvance("CAP") + 12,
+                          fm.horizontalAdvance("NUM") + 12,
+                          fm.horizontalAdvance("SCRL") + 12,
+                          fm.horizontalAdvance("Filter to: Private") + 12,
+                          fm.horizontalAdvance("Language: English") + 12};
+    const char* names[] = {"pane59142", "pane59145", "pane59137", "pane59138", "pane59139", "pane32884", "pane32887"};
+    for (int i = 0; i < 7; ++i) {
         auto* label = new QLabel;
         label->setObjectName(names[i]);
         label->setMinimumWidth(widths[i]);
@@ -132,7 +138,26 @@ void CMainFrame::createStatusBar()
 
 QLabel* CMainFrame::pane(int n) const
 {
+    if (n == StatusPanes::Filter)
+        n = 6;
+    else if (n == StatusPanes::Language)
+        n = 7;
     return n >= 1 && n <= static_cast<int>(panes_.size()) ? panes_[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+void CMainFrame::setPaneText(int n, const QString& text)
+{
+    if (QLabel* p = pane(n))
+        p->setText(text);
+}
+
+bool CMainFrame::dispatch(int message, std::intptr_t wparam, std::intptr_t lparam)
+{
+    const int n = message - kWmUser;
+    if (n < EditTerminate || n > GetPrinterLineLength)
+        return false;
+    onUserMessage(n, static_cast<std::uintptr_t>(wparam), lparam);
+    return true;
 }
 
 QString CMainFrame::paneText(int n) const

@@ -4,6 +4,8 @@
 // address of the window messages +200 to +212 that carry events between
 // windows. A sent message is a direct call of onUserMessage; a posted one
 // runs from the event loop.
+#include "projectview/ui/FrameMessages.h"
+#include "projectview/ui/StatusPanes.h"
 #include "shell/AdviseCode.h"
 #include "shell/WindowPlacement.h"
 
@@ -32,7 +34,7 @@ class ProjectChildWindow;
 class RixPIO;
 class SYSIO;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public StatusPanes, public FrameMessages {
     Q_OBJECT
 public:
     static constexpr int kWmUser = 1024;
@@ -60,9 +62,13 @@ public:
     QMdiArea& mdiArea() const { return *area_; }
     MessageWindow& messages() const { return *messages_; }
     QToolBar& toolBar() const { return *toolBar_; }
-    // Pane 0 is the message line; 1 header layout, 2 auto-save, 3-5 the lock keys.
+    // Pane 0 is the message line; 1 header layout, 2 auto-save, 3-5 the lock
+    // keys; the project list's filter and language panes by their ids.
     QString paneText(int pane) const;
     QLabel* pane(int n) const;
+    // The project windows write their panes and send their messages here.
+    void setPaneText(int pane, const QString& text) override;
+    bool dispatch(int message, std::intptr_t wparam, std::intptr_t lparam) override;
 
     // A sent message: handled at once, its result returned.
     std::intptr_t onUserMessage(int n, std::uintptr_t wparam, std::intptr_t lparam);

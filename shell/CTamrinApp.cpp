@@ -449,6 +449,8 @@ bool CTamrinApp::openProjectFile(const std::string& path, int resource)
 ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> document, int resource)
 {
     auto* window = new ProjectChildWindow(std::move(document), resource, *store_, *settings_, divisionTitles_.get());
+    window->frame().setStatusPanes(frame_.get());
+    window->frame().setFrameMessages(frame_.get());
     frame_->mdiArea().addSubWindow(window);
     if (settings_->settings.OpenProjectMaximised)
         window->showMaximized();

@@ -6,6 +6,7 @@
 #include "platform/FixedField.h"
 #include "platform/Profile.h"
 #include "projectview/CTamrinPrj.h"
+#include "projectview/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandRules.h"
@@ -16,6 +17,7 @@
 #include "store/file/SectionEntry.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMdiArea>
 
 #include <filesystem>
@@ -244,6 +246,21 @@ TEST_F(Commands, DemoProjectFoundThenCopied)
     app->onOpenDemoProject();
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_EQ(capture.notifier.shown.back().text, "Sorry, the demo project file is not available.");
+}
+
+TEST_F(Commands, ProjectWindowsWriteThePanesAndSendTheirListSettings)
+{
+    auto app = start();
+    ProjectChildWindow* w = app->frame()->activeProjectWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(app->frame()->paneText(3), " ") << "a project window blanks the caps-lock pane";
+    w->frame().onListActivated();
+    EXPECT_EQ(app->frame()->paneText(2), w->frame().listModel().autoSaves() ? "AutoSave ON" : "AutoSave off");
+    // A box of the list form goes to the main frame as message +210, which relays it out.
+    auto* retired = w->frame().findChild<QCheckBox*>("1319");
+    ASSERT_NE(retired, nullptr);
+    retired->setChecked(true);
+    EXPECT_TRUE(w->frame().listModel().showRetired());
 }
 
 TEST_F(Commands, SaveAsMovesTheWindowToTheNewFile)
