@@ -20,20 +20,6 @@ namespace {
 
 void warn(const std::string& text) { notifier().show(Severity::Warning, text); }
 
-OpenSection* openStateOf(RixPIO& store, codenum code)
-{
-    if (!store.isValidCode(code))
-        return nullptr;
-    return &store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)];
-}
-
-// The editor's character size is read by the store while it stores the text.
-void setCharacterSize(RixPIO& store, codenum code, int size)
-{
-    if (OpenSection* open = openStateOf(store, code))
-        open->characterMode = static_cast<std::uint32_t>(size);
-}
-
 struct WidthBefore {
     bool overrides = false;
     int width = 0;
@@ -80,7 +66,9 @@ StoreError saveEdit(RixPIO& store, bool keepOpen, codenum section, EditSession* 
     const std::string number = store.getSectionNumberText(section);
     if (!keepOpen)
         releaseWorkingFile(session);
-    setCharacterSize(store, section, values.characterSize);
+    // The editor's character size is not handed to the store: any value there
+    // makes the store re-code the text as if it were ANSI, and the working
+    // file holds the OEM line text the store wrote.
     codenum fresh = kNoSection;
     StoreError rc = underCommandLock(store, section, keepOpen ? cmd::SaveSectEdit : cmd::CloseSectEdit,
                                      [&] { return store.closeSection(section, fresh, keepOpen, false); });
@@ -108,8 +96,6 @@ StoreError saveEdit(RixPIO& store, bool keepOpen, codenum section, EditSession* 
             }
         }
     }
-    setCharacterSize(store, section, 0);
-    setCharacterSize(store, fresh, 0);
     return rc;
 }
 
