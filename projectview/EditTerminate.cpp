@@ -197,7 +197,7 @@ StoreError SectionEditing::writeBackSourceFile()
         return err::BadSlot;
     StoreError rc = err::Ok;
     bool written = true; // nothing to write counts as written
-    const codenum code = store_.findFirstSection(slot, true, SectAttrFilter{});
+    const codenum code = store_.findFirstSection(slot, true, SectAttrFilter::all());
     if (!isNoSection(code) && codeItem(code) != 1) {
         std::string stored;
         rc = store_.readSectionSourceName(code, stored);
