@@ -3,7 +3,9 @@
 #include "EditorBridgeTestSupport.h"
 
 #include "projectview/EditIndexFile.h"
+#include "platform/testing/TempFolder.h"
 #include "sectiontext/FileUtils.h"
+#include "shell/SystemFilePrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,31 @@ TEST_F(EditHandoverSession, SaveQuestionYesReportsSaveAndCloseNoReportsDiscardAn
 
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), before);
     ASSERT_EQ(::chdir(cwd), 0);
+}
+
+} // namespace
+} // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+TEST(EditHandoverSessionPrint, OnlyKnownDocumentKindsGoToAPrinter)
+{
+    EXPECT_EQ(printableKindOf("%PDF-1.7\n"), PrintableKind::Spooled);
+    EXPECT_EQ(printableKindOf("%!PS-Adobe"), PrintableKind::Spooled);
+    EXPECT_EQ(printableKindOf("{\\rtf1\\ansi"), PrintableKind::WordProcessor);
+    EXPECT_EQ(printableKindOf(std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), PrintableKind::WordProcessor);
+    EXPECT_EQ(printableKindOf("#!/bin/sh\nrm -rf ~\n"), PrintableKind::None);
+    EXPECT_EQ(printableKindOf(""), PrintableKind::None);
+
+    TempFolder folder;
+    const std::string script = folder.path() + "/script";
+    std::ofstream(script) << "#!/bin/sh\n";
+    SystemFilePrinter printer({folder.path()});
+    EXPECT_NE(printer.print(script).find("no application prints"), std::string::npos);
+    const std::string pdf = folder.path() + "/doc";
+    std::ofstream(pdf) << "%PDF-1.4\n";
+    EXPECT_EQ(printer.print(pdf), "the print spooler (lp) is not installed."); // no lp in that folder
 }
 
 } // namespace
