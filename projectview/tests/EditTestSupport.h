@@ -90,6 +90,7 @@ public:
         return true;
     }
     void printDivision(int, int) override {}
+    void editExternalSection(codenum) override {}
     std::optional<std::string> askWriteBackPath(const std::string&) override { return writeBackPath; }
     StoreError exportSection(codenum, const std::string& path) override
     {

@@ -121,6 +121,7 @@ public:
     std::optional<int> askSectionFilter(const std::string&, int) override { return 0; }
     bool askPrintOptions(codenum, EditRequest&) override { return true; }
     void printDivision(int, int) override {}
+    void editExternalSection(codenum) override {}
     std::optional<std::string> askWriteBackPath(const std::string&) override { return std::nullopt; }
     StoreError exportSection(codenum, const std::string&) override { return -1; }
 };
