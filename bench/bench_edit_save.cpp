@@ -5,9 +5,9 @@
 #include "projectview/EditSession.h"
 #include "projectview/EditorValues.h"
 #include "projectview/SectionEditing.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <benchmark/benchmark.h>
 

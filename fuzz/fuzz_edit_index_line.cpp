@@ -1,7 +1,7 @@
 // The index-file reader on hostile lines: every line it accepts names a
 // section in range and a path within its bound, and writing what it read
 // gives a line that reads back the same.
-#include "sectiontext/EditIndexLine.h"
+#include "sectiontext/util/EditIndexLine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "projectview/SectionEditRules.h"
 
 #include "projectview/CurrentRow.h"
-#include "sectiontext/EditIndexLine.h"
-#include "store/RixPIO.h"
+#include "sectiontext/util/EditIndexLine.h"
+#include "store/project/RixPIO.h"
 
 namespace tamrin {
 

@@ -6,9 +6,9 @@
 #include "platform/StoreError.h"
 #include "projectview/EditorValues.h"
 #include "projectview/SectionEditRules.h"
-#include "sectiontext/EditIndexLine.h"
-#include "store/Codenum.h"
-#include "store/CommandId.h"
+#include "sectiontext/util/EditIndexLine.h"
+#include "store/project/Codenum.h"
+#include "store/undo/CommandId.h"
 
 #include <cstdint>
 #include <functional>

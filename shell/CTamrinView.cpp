@@ -6,8 +6,8 @@
 #include "shell/CChildFrame.h"
 #include "shell/CTamrinDoc.h"
 #include "shell/EditorBridgeLinks.h"
-#include "store/EditRequest.h"
-#include "store/RixPIO.h"
+#include "store/project/EditRequest.h"
+#include "store/project/RixPIO.h"
 
 #include <array>
 #include <cstdio>

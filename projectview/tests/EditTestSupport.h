@@ -5,11 +5,11 @@
 #include "projectview/EditingHost.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionEditing.h"
-#include "sectiontext/EditIndexLine.h"
-#include "store/EditRequest.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntryText.h"
-#include "store/WorkingFileGuard.h"
+#include "sectiontext/util/EditIndexLine.h"
+#include "store/project/EditRequest.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionEntryText.h"
+#include "store/project/WorkingFileGuard.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QCoreApplication>

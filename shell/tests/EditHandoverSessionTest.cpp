@@ -4,7 +4,7 @@
 
 #include "projectview/EditIndexFile.h"
 #include "platform/testing/TempFolder.h"
-#include "sectiontext/FileUtils.h"
+#include "sectiontext/util/FileUtils.h"
 #include "shell/SystemFilePrinter.h"
 
 #include <gtest/gtest.h>

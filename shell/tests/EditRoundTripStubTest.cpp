@@ -2,7 +2,7 @@
 // saved twice, closed, and what the project and the disk hold afterwards.
 #include "EditorBridgeTestSupport.h"
 
-#include "sectiontext/FileUtils.h"
+#include "sectiontext/util/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "shell/EditingSessions.h"
 #include "shell/EditorBridgeLinks.h"
 #include "shell/EditorLibrary.h"
-#include "store/EditRequest.h"
-#include "store/SYSIO.h"
+#include "store/project/EditRequest.h"
+#include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QCoreApplication>

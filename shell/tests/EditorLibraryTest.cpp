@@ -2,7 +2,7 @@
 // failures to load, freeing it after an editor closed, and the shut-down.
 #include "EditorBridgeTestSupport.h"
 
-#include "sectiontext/HdrLayout.h"
+#include "sectiontext/headers/HdrLayout.h"
 #include "shell/EdiIntrf.h"
 
 #include <gtest/gtest.h>
