@@ -99,3 +99,43 @@ TEST_F(EditRoundTripStub, DiscardOrAnEndWithoutReportStoresNothing)
 
 } // namespace
 } // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+class EditRoundTripStubRouting : public BridgeFixture {};
+
+TEST_F(EditRoundTripStubRouting, PrintedPageCountIsStoredAndSavesReachAProjectWithoutAView)
+{
+    const codenum code = addSection("012345", text("original", 4));
+    ASSERT_EQ(editing->editSection(code, RunMode::Editor, 0), 1);
+    // 300 printed pages: the most the store's byte keeps, not 44.
+    ASSERT_EQ(StubLibrary::save(nullptr, 7, 300), 1);
+    EXPECT_EQ(store.getPageCount(code), 254);
+
+    frame.attach(nullptr, &sessions); // the project's window is gone
+    ASSERT_EQ(StubLibrary::save(text("saved", 2).c_str(), 1), 1);
+    EditSession* session = registry.find(code);
+    ASSERT_TRUE(session);
+    EXPECT_NE(session->latestCodenum, code);
+    EXPECT_TRUE(store.isSectionOpen(session->latestCodenum));
+}
+
+TEST_F(EditRoundTripStubRouting, MovingTheWindowAsksEveryOpenSessionOfTheProject)
+{
+    const codenum a = addSection("012345", text("a", 2));
+    const codenum b = addSection("012346", text("b", 2));
+    settings.settings.DefaultProjectEditor = 0; // the program: its sessions place its window
+    ASSERT_EQ(editing->editSection(a, RunMode::Editor, 0), 1);
+    ASSERT_EQ(editing->editSection(b, RunMode::Editor, 0), 1);
+    capture.log.lines.clear();
+    model->refreshViews(false, 0);
+    editing->updateOpenSectionViews();
+    int moves = 0;
+    for (const std::string& line : capture.log.lines)
+        moves += line.rfind("MoveEditorWindow: left=", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(moves, 2);
+}
+
+} // namespace
+} // namespace tamrin::testing

@@ -10,6 +10,7 @@
 #include "shell/EditingSessions.h"
 #include "shell/EditorBridgeLinks.h"
 #include "shell/EditorLibrary.h"
+#include "shell/EditorReportRouter.h"
 #include "store/project/EditRequest.h"
 #include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
@@ -69,47 +70,42 @@ struct FrameLog {
     std::vector<std::pair<AdviseCode, std::uint32_t>> advised;
 };
 
-// Routes reports as the main frame does: an editor names the code it was
-// given, which the session maps to its latest version.
-class RoutingFrame : public MainFrameLink {
+// The program's router with a record of what reached the frame.
+class RoutingFrame : public EditorReportRouter {
 public:
-    RoutingFrame(EditSessions& registry, FrameLog& log) : registry_(registry), log_(log) {}
+    RoutingFrame(RixPIO& store, EditSessions& registry, FrameLog& log)
+        : EditorReportRouter(store, registry, [this](int) { return editing_; }), log_(log)
+    {
+    }
     void attach(SectionEditing* editing, EditingSessions* sessions)
     {
         editing_ = editing;
-        sessions_ = sessions;
+        setSessions(sessions);
     }
     void editorClosed(codenum code) override
     {
         log_.closed.push_back(code);
-        EditorLibrary::instance().setClosed();
-        if (sessions_)
-            sessions_->close(code);
+        EditorReportRouter::editorClosed(code);
     }
-    void editorAdvise(codenum code, AdviseCode advise, std::uint32_t values, bool) override
+    void editorAdvise(codenum code, AdviseCode advise, std::uint32_t values, bool posted) override
     {
         log_.advised.emplace_back(advise, values);
-        EditSession* session = registry_.findByEditorCode(code);
-        if (editing_)
-            editing_->editTerminate(static_cast<int>(advise), session ? session->latestCodenum : code, session, values);
+        EditorReportRouter::editorAdvise(code, advise, values, posted);
     }
     void forgetSession(codenum code) override
     {
         log_.forgotten.push_back(code);
-        registry_.forget(code);
+        EditorReportRouter::forgetSession(code);
     }
     void sessionEnded(int code, codenum latest) override
     {
         log_.ended.emplace_back(code, latest);
-        if (editing_)
-            editing_->editTerminate(code, latest, nullptr, 0);
+        EditorReportRouter::sessionEnded(code, latest);
     }
 
 private:
-    EditSessions& registry_;
     FrameLog& log_;
     SectionEditing* editing_ = nullptr;
-    EditingSessions* sessions_ = nullptr;
 };
 
 class SessionHost : public EditingHost {
@@ -129,7 +125,7 @@ public:
 class BridgeFixture : public StoreFixture {
 public:
     BridgeFixture()
-        : frame(registry, frameLog),
+        : frame(store, registry, frameLog),
           sessions(registry, EditorHostServices{store, settings, frame, nullptr, nullptr, "/nonexistent", {}}),
           guardInstalled(&sessions)
     {
