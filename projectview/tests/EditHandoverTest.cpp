@@ -9,6 +9,8 @@
 #include "sectiontext/util/FileUtils.h"
 #include "projectview/SectionEditRules.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,25 @@ TEST(EditHandoverLine, IndexFilesHaveFreshPrivateNamesAndStayReadOnly)
     EXPECT_TRUE(removeEditIndexFile(first.path));
     EXPECT_TRUE(removeEditIndexFile(second.path));
     EXPECT_FALSE(readEditIndexFile(first.path, error));
+}
+
+TEST(EditHandoverLine, IndexFileReaderRefusesWhatIsNoIndexFile)
+{
+    TempFolder folder;
+    const std::string fifo = folder.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string empty = folder.path() + "/empty";
+    std::ofstream(empty).close();
+    const std::string cut = folder.path() + "/cut";
+    std::ofstream(cut, std::ios::binary) << "00002045 3 02 06 QUILLON2010 EDI";
+    const std::string huge = folder.path() + "/huge";
+    std::ofstream(huge, std::ios::binary) << "00002045 3 02 06 QUILLON2010 EDITOR ENG 0 /p\r\n"
+                                          << std::string(EditIndexLine::kMaxFileBytes, 'x');
+    for (const std::string& path : {folder.path(), fifo, empty, cut, huge, folder.path() + "/missing"}) {
+        std::string error;
+        EXPECT_FALSE(readEditIndexFile(path, error)) << path; // and never waits on the FIFO
+        EXPECT_FALSE(error.empty()) << path;
+    }
 }
 
 TEST(EditHandoverLine, EditRequestKeepsItsPdfNameWithinItsField)
