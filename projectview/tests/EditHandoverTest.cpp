@@ -300,7 +300,7 @@ TEST_F(EditHandover, PrintCommandsAskForTheirPagesAndEndTheOneCommandSession)
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_EQ(host.lines[0].runMode, RunMode::Print);
     ASSERT_EQ(host.destroyed.size(), 1u); // one command, then the session ends
-    EXPECT_FALSE(SectionEditing::firstPrint());
+    EXPECT_FALSE(SectionEditOps::firstPrint());
 }
 
 TEST(EditHandoverRules, EditAndOpenFollowTheSectionAndItsRelatedVersions)
