@@ -34,11 +34,7 @@ AdviseMessage decodeAdvise(std::uintptr_t wparam, std::intptr_t lparam)
     return m;
 }
 
-std::uint32_t editorValues(const AdviseMessage& m)
-{
-    return static_cast<std::uint32_t>(m.value) | (static_cast<std::uint32_t>(m.count) << 16) |
-           (static_cast<std::uint32_t>(m.extra) << 24);
-}
+std::uint32_t editorValues(const AdviseMessage& m) { return packEditorValues(m.value, m.count, m.extra); }
 
 std::optional<codenum> pageCountTarget(codenum reported, const std::vector<codenum>& series, int position)
 {

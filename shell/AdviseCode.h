@@ -2,6 +2,7 @@
 // The editor's reports to the main frame (window message +209): the event
 // code in the top byte of wparam, a count and a value below it; lparam holds
 // an extra byte and the section's codenum.
+#include "projectview/EditorValues.h"
 #include "store/project/Codenum.h"
 
 #include <cstdint>
@@ -9,17 +10,6 @@
 #include <vector>
 
 namespace tamrin {
-
-enum class AdviseCode : int {
-    Unknown = 0,
-    SaveAndContinue = 1,
-    SaveAndClose = 2,
-    DiscardAndClose = 3,
-    SaveAsAndContinue = 4,
-    DiscardAndCloseIfOpen = 5,
-    PrintingIsComplete = 6,
-    SendBackPrintedPageCnt = 7,
-};
 
 // The name of a code as the trace lines write it ("UNKNOWN" for others).
 const char* adviseCodeName(int code);

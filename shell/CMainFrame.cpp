@@ -7,7 +7,7 @@
 #include "projectview/CTamrinPrj.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
-#include "shell/EditSessions.h"
+#include "shell/EditorReports.h"
 #include "shell/LanguageTexts.h"
 #include "shell/MessageWindow.h"
 #include "shell/PathText.h"
@@ -74,9 +74,9 @@ void setMainFrame(CMainFrame* frame) { g_mainFrame = frame; }
 
 CMainFrame::CMainFrame(Profile& profile, RixPIO* store, SYSIO* settings, QWidget* parent)
     : QMainWindow(parent), profile_(profile), store_(store), settings_(settings),
-      noSessions_(std::make_unique<NoEditSessions>())
+      noReports_(std::make_unique<NoEditorReports>())
 {
-    sessions_ = noSessions_.get();
+    reports_ = noReports_.get();
     setWindowTitle(QString::fromUtf8(uiText(applicationTitle())));
     area_ = new QMdiArea;
     area_->setObjectName("mdiArea");
@@ -407,12 +407,12 @@ void CMainFrame::moveEvent(QMoveEvent* event)
         return;
     for (int slot = 1; slot <= RixPIO::kSlots; ++slot)
         if (store_->isSlotInUse(slot) && findProjectWindow(slot))
-            sessions_->updateOpenSectionViews(slot);
+            reports_->updateOpenSectionViews(slot);
 }
 
 // ---- window messages ----
 
-void CMainFrame::setEditSessions(EditSessions* sessions) { sessions_ = sessions ? sessions : noSessions_.get(); }
+void CMainFrame::setEditorReports(EditorReports* sessions) { reports_ = sessions ? sessions : noReports_.get(); }
 
 void CMainFrame::postUserMessage(int n, std::uintptr_t wparam, std::intptr_t lparam)
 {
@@ -480,12 +480,12 @@ std::intptr_t CMainFrame::onEditTerminate(int endCode, codenum code)
     const int slot = codeSlot(code);
     int rc = 0;
     if (ProjectChildWindow* view = findProjectWindow(slot)) {
-        sessions_->editTerminate(slot, endCode, code, nullptr, 0);
+        reports_->editTerminate(slot, endCode, code, nullptr, 0);
         if (view->document().trackChanges == 0)
-            rc = sessions_->writeBackSourceFile(slot, code);
+            rc = reports_->writeBackSourceFile(slot, code);
         trace("\tOnEditTerminate - Exit: 'myProjectView != NULL', ret = " + std::to_string(rc), false);
     } else {
-        rc = sessions_->applyEditTerminate(endCode, code);
+        rc = reports_->applyEditTerminate(endCode, code);
         trace("\tOnEditTerminate - Exit: 'myProjectView == NULL', ret = " + std::to_string(rc), false);
     }
     return 0;
@@ -494,13 +494,13 @@ std::intptr_t CMainFrame::onEditTerminate(int endCode, codenum code)
 std::intptr_t CMainFrame::onCloseEditor(codenum code)
 {
     trace("theApp.OnCloseEditor - Entry: codenum = " + hex(code), true);
-    sessions_->editorClosed();
+    reports_->editorClosed();
     ProjectChildWindow* view = findProjectWindow(codeSlot(code));
     if (!view || isNoSection(code)) {
         trace("theApp.OnCloseEditor - Exit with 'myProjectView == NULL'", false);
         return 0;
     }
-    sessions_->closeEditingDocument(code);
+    reports_->closeEditingDocument(code);
     const bool hadDocument = lastEditDocument_ != nullptr;
     lastEditDocument_ = nullptr;
     lastEditCodenum_ = 0;
@@ -517,14 +517,14 @@ std::intptr_t CMainFrame::onCloseEditor(codenum code)
 std::intptr_t CMainFrame::onForgetEditor(codenum code)
 {
     if (!isNoSection(code) && store_ && store_->isSlotInUse(codeSlot(code)))
-        sessions_->forgetEditor(code);
+        reports_->forgetEditor(code);
     return 0;
 }
 
 std::intptr_t CMainFrame::onDestroyEditorView(codenum code)
 {
     if (!isNoSection(code))
-        sessions_->destroyEditorView(code);
+        reports_->destroyEditorView(code);
     return 0;
 }
 
@@ -557,7 +557,7 @@ std::intptr_t CMainFrame::onAdvise(std::uintptr_t wparam, std::intptr_t lparam)
     codenum code = m.code16;
     void* document = nullptr;
     bool hasView = false;
-    if (const auto found = sessions_->documentByFirstCodenum(slot, code)) {
+    if (const auto found = reports_->documentByFirstCodenum(slot, code)) {
         document = found->document;
         code = found->latestCodenum;
         hasView = found->hasView;
@@ -565,12 +565,12 @@ std::intptr_t CMainFrame::onAdvise(std::uintptr_t wparam, std::intptr_t lparam)
     const std::uint32_t values = editorValues(m);
     switch (m.code) {
     case 1:
-        sessions_->editTerminate(slot, 1, code, document, values);
+        reports_->editTerminate(slot, 1, code, document, values);
         break;
     case 2:
     case 3:
         rememberEdit(code, document);
-        sessions_->editTerminate(slot, m.code, code, nullptr, values);
+        reports_->editTerminate(slot, m.code, code, nullptr, values);
         break;
     case 6:
         if (!document) {
@@ -598,11 +598,11 @@ std::intptr_t CMainFrame::onAdvise(std::uintptr_t wparam, std::intptr_t lparam)
 void CMainFrame::endPrintReport(int slot, codenum code, void* document, bool hasView, const AdviseMessage& m)
 {
     if (document && hasView) {
-        sessions_->releaseNextSeriesDocument(document);
+        reports_->releaseNextSeriesDocument(document);
         return;
     }
     rememberEdit(code, document);
-    sessions_->editTerminate(slot, 3, code, nullptr, editorValues(m));
+    reports_->editTerminate(slot, 3, code, nullptr, editorValues(m));
 }
 
 void CMainFrame::completePrintWait()
@@ -618,7 +618,7 @@ void CMainFrame::completePrintWait()
     codenum code = p.code;
     void* document = nullptr;
     bool hasView = false;
-    if (const auto batch = sessions_->printBatchDocument(p.slot)) {
+    if (const auto batch = reports_->printBatchDocument(p.slot)) {
         document = batch->document;
         hasView = batch->hasView;
     }
@@ -627,7 +627,7 @@ void CMainFrame::completePrintWait()
 
 void CMainFrame::storePrintedPageCount(codenum code, const AdviseMessage& m)
 {
-    const auto series = sessions_->printSeries(code);
+    const auto series = reports_->printSeries(code);
     if (!series || !store_)
         return;
     // A position outside the series names no section: nothing is stored.

@@ -27,7 +27,7 @@ class QToolBar;
 
 namespace tamrin {
 
-class EditSessions;
+class EditorReports;
 class MessageWindow;
 class Profile;
 class ProjectChildWindow;
@@ -79,8 +79,8 @@ public:
     void restoreWindowPlacement(ShowCommand start);
     WindowPlacement currentPlacement() const;
 
-    void setEditSessions(EditSessions* sessions);
-    EditSessions& editSessions() const { return *sessions_; }
+    void setEditorReports(EditorReports* sessions);
+    EditorReports& editorReports() const { return *reports_; }
     // From here on the editor's callbacks are ignored: the program is ending.
     void beginShutdown() { shuttingDown_ = true; }
     bool shuttingDown() const { return shuttingDown_; }
@@ -148,8 +148,8 @@ private:
     Profile& profile_;
     RixPIO* store_;
     SYSIO* settings_;
-    EditSessions* sessions_;
-    std::unique_ptr<EditSessions> noSessions_;
+    EditorReports* reports_;
+    std::unique_ptr<EditorReports> noReports_;
     QMdiArea* area_;
     std::unique_ptr<MessageWindow> messages_;
     QToolBar* toolBar_;

@@ -20,7 +20,7 @@
 #include "shell/AppIcon.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandRules.h"
-#include "shell/EditSessions.h"
+#include "shell/EditorReports.h"
 #include "shell/FilePrompts.h"
 #include "shell/HelpPages.h"
 #include "shell/MessageWindow.h"
@@ -109,7 +109,7 @@ public:
     void closeEditingDocument(codenum code) override
     {
         if (CMainFrame* f = app_.frame())
-            f->editSessions().closeEditingDocument(code);
+            f->editorReports().closeEditingDocument(code);
     }
     void openLinkedProjects(int slot) override { app_.openLinkedProjects(slot); }
 
@@ -161,10 +161,10 @@ void CTamrinApp::step(const char* name)
         options_.onStep(name);
 }
 
-void CTamrinApp::setEditSessions(EditSessions* sessions)
+void CTamrinApp::setEditorReports(EditorReports* sessions)
 {
     if (frame_)
-        frame_->setEditSessions(sessions);
+        frame_->setEditorReports(sessions);
 }
 
 bool CTamrinApp::initInstance()

@@ -29,7 +29,7 @@ class CMainFrame;
 class CTamrinPrj;
 class CTamrinPView;
 class DivisionTitles;
-class EditSessions;
+class EditorReports;
 class FilePrompts;
 class HelpPages;
 class MessageWindow;
@@ -82,7 +82,7 @@ public:
     const std::string& helpContentsEnglish() const { return helpContentsEnglish_; }
     const std::string& helpContentsFrench() const { return helpContentsFrench_; }
     HelpPages& help() const { return *help_; }
-    void setEditSessions(EditSessions* sessions);
+    void setEditorReports(EditorReports* sessions);
     // Called once at exit, before the frame goes, to shut the editor library down.
     std::function<void()> shutDownEditorLibrary;
 

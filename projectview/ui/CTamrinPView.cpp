@@ -31,10 +31,13 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    32775, 32777, 32780, 32781, 32785, 32797, 32798, 32800, 32801, 32802, 32803, 32804, 32805, 32806, 32807,
-    32808, 32809, 32812, 32821, 32824, 32830, 32835, 32836, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
+    32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
     32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
     32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903};
+
+// The commands that hand the current section to an editor.
+constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
+                                 32805, 32806, 32807, 32808, 32809, 32801, 32835, 32836};
 
 constexpr int kFindCommands[] = {32909, 32910, 32911, 32912, 32913, 32914};
 constexpr int kUppercaseCommands[] = {32904, 32905, 32906};
@@ -113,6 +116,11 @@ void CTamrinPView::addActions()
     make(kRefreshList, [this] { onRefreshList(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
+    for (int id : kEditCommands)
+        make(id, [this, id] {
+            if (editing_)
+                editing_->runEditCommand(id);
+        });
     for (int id : kFindCommands)
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
@@ -201,6 +209,8 @@ void CTamrinPView::updateCommands()
     actions_[kSectionRemove]->setEnabled(removeEnabled(row, multiple));
     actions_[kSectionRestore]->setEnabled(restoreEnabled(row, multiple));
     actions_[kSectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
+    for (int id : kEditCommands)
+        actions_[id]->setEnabled(editing_ && editing_->editCommandEnabled(id, multiple));
     updateScopeCommands();
     updateStatusPanes();
 }

@@ -12,7 +12,7 @@
 #include "projectview/ui/CChildPFrm.h"
 #include "shell/AdviseCode.h"
 #include "shell/CMainFrame.h"
-#include "shell/EditSessions.h"
+#include "shell/EditorReports.h"
 #include "shell/MessageWindow.h"
 #include "shell/ProjectChildWindow.h"
 #include "shell/QtServices.h"
@@ -66,7 +66,7 @@ TEST(MainFrameAdvise, WparamAndLparamFields)
     EXPECT_EQ(pageCountTarget(0x1001, {}, 0), 0x1001) << "no series: the reported section";
 }
 
-class RecordingSessions final : public EditSessions {
+class RecordingReports final : public EditorReports {
 public:
     struct Call {
         int slot, endCode;
@@ -123,7 +123,7 @@ protected:
     {
         qtApp();
         frame = std::make_unique<CMainFrame>(profileEnv.user(), &store, &settings);
-        frame->setEditSessions(&sessions);
+        frame->setEditorReports(&sessions);
     }
     void TearDown() override
     {
@@ -161,7 +161,7 @@ protected:
     fakes::TempProfileEnv profileEnv;
     SYSIO settings;
     NoHost host;
-    RecordingSessions sessions;
+    RecordingReports sessions;
     std::unique_ptr<CMainFrame> frame;
 };
 
@@ -204,7 +204,7 @@ TEST_F(MainFrame, SaveReportsReachTheSectionsNewestVersion)
     advise(0, 0, 0, 0, s[3]);
     advise(9, 0, 0, 0, s[3]);
     const std::uint32_t values = 660u | 4u << 16 | 0x12u << 24;
-    const std::vector<RecordingSessions::Call> expected = {
+    const std::vector<RecordingReports::Call> expected = {
         {slot, 1, s[1], &marker, values}, // mapped from its first code to its latest
         {slot, 2, s[2], nullptr, values},
         {slot, 3, s[3], nullptr, 0},

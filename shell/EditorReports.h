@@ -1,7 +1,7 @@
 #pragma once
 // What the main frame asks of the editing sessions when the editor reports
 // back (window messages +200 to +203 and +209). The editor bridge implements
-// it; until it is installed, NoEditSessions answers that no session exists.
+// it; until it is installed, NoEditorReports answers that no session exists.
 #include "store/project/Codenum.h"
 
 #include <cstdint>
@@ -17,9 +17,9 @@ struct EditDocumentRef {
     bool hasView = false;
 };
 
-class EditSessions {
+class EditorReports {
 public:
-    virtual ~EditSessions() = default;
+    virtual ~EditorReports() = default;
     // Hands an editor's end of edit to the project's section list (its
     // editTerminate); values carry value | count << 16 | extra << 24.
     virtual int editTerminate(int slot, int endCode, codenum code, void* document, std::uint32_t values) = 0;
@@ -44,7 +44,7 @@ public:
     virtual void updateOpenSectionViews(int slot) = 0;
 };
 
-class NoEditSessions final : public EditSessions {
+class NoEditorReports final : public EditorReports {
 public:
     int editTerminate(int, int, codenum, void*, std::uint32_t) override { return 0; }
     int applyEditTerminate(int, codenum) override { return 0; }
