@@ -211,18 +211,41 @@ void CMainFrame::showMenuResource(int resource)
     menuResource_ = resource;
     QMenuBar* bar = menuBar();
     bar->clear();
+    popups_.clear();
     for (const PopupText& popup : menuResource(resource)) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(uiText(popup.title)));
-        for (const MenuItemText& item : popup.items) {
-            if (item.id == 0)
-                menu->addSeparator();
-            else if (item.id == kFirstRecent)
-                menu->addActions(QList<QAction*>(recentActions_.begin(), recentActions_.end()));
-            else
-                menu->addAction(actions_.at(item.id));
-        }
+        fillMenu(*menu, popup.items);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommands);
     }
+}
+
+void CMainFrame::fillMenu(QMenu& menu, const std::vector<MenuItemText>& items)
+{
+    for (const MenuItemText& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+        } else if (item.id == kFirstRecent) {
+            menu.addActions(QList<QAction*>(recentActions_.begin(), recentActions_.end()));
+        } else if (item.id == MenuItemText::kSubmenu) {
+            QMenu* sub = menu.addMenu(QString::fromUtf8(uiText(item.text)));
+            const int head = item.submenu.empty() ? 0 : item.submenu.front().id;
+            sub->setObjectName(QString("popup%1").arg(head));
+            fillMenu(*sub, item.submenu);
+            popups_.emplace_back(sub, head);
+        } else {
+            menu.addAction(actions_.at(item.id));
+        }
+    }
+}
+
+void CMainFrame::updatePopups(bool projectViewActive)
+{
+    // A popup's state is its head command's to decide; only the editor
+    // functions' head (32802) does, and it greys its popup while a project
+    // view is active. Its commands themselves stay enabled.
+    for (const auto& [menu, head] : popups_)
+        if (menu)
+            menu->menuAction()->setEnabled(!(head == 32802 && projectViewActive));
 }
 
 void CMainFrame::setRecentFiles(const std::vector<std::string>& paths)
@@ -270,10 +293,16 @@ void CMainFrame::updateCommands()
     ProjectChildWindow* child = activeProjectWindow();
     if (child)
         child->frame().listView().updateCommands();
+    updatePopups(child != nullptr);
     for (auto& [id, a] : actions_) {
         if (child)
             if (QAction* own = child->frame().listView().action(id)) {
                 a->setEnabled(own->isEnabled());
+                // The view's text when its update set one, else the menu's own.
+                if (!own->text().isEmpty())
+                    a->setText(own->text());
+                else if (const MenuItemText* text = findCommandText(id))
+                    a->setText(QString::fromUtf8(uiText(text->text)));
                 continue;
             }
         if (id == 57650 || id == 57651 || id == 57649) {
@@ -377,6 +406,10 @@ void CMainFrame::restoreWindowPlacement(ShowCommand start)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     saveWindowPlacement(profile_, currentPlacement());
+    if (closingSessions && !closingSessions()) {
+        event->ignore();
+        return;
+    }
     // Every child closes first; one whose save prompt was cancelled keeps the program open.
     area_->closeAllSubWindows();
     if (!area_->subWindowList().isEmpty()) {
@@ -413,6 +446,26 @@ void CMainFrame::moveEvent(QMoveEvent* event)
 // ---- window messages ----
 
 void CMainFrame::setEditorReports(EditorReports* sessions) { reports_ = sessions ? sessions : noReports_.get(); }
+
+void CMainFrame::editorClosed(codenum code) { onUserMessage(CloseEditor, 0, code); }
+
+void CMainFrame::forgetSession(codenum code) { onUserMessage(ForgetEditor, 0, code); }
+
+void CMainFrame::sessionEnded(int code, codenum latest)
+{
+    onUserMessage(EditTerminate, static_cast<std::uintptr_t>(code), latest);
+}
+
+void CMainFrame::editorAdvise(codenum code, AdviseCode advise, std::uint32_t values, bool posted)
+{
+    const EditorValues v = unpackEditorValues(values);
+    const std::uintptr_t wparam = packAdviseWparam(static_cast<int>(advise), v.pageCount, v.pageWidth);
+    const std::intptr_t lparam = packAdviseLparam(v.characterSize, code);
+    if (posted)
+        postUserMessage(Advise, wparam, lparam);
+    else
+        onUserMessage(Advise, wparam, lparam);
+}
 
 void CMainFrame::postUserMessage(int n, std::uintptr_t wparam, std::intptr_t lparam)
 {

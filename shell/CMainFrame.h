@@ -7,9 +7,13 @@
 #include "projectview/ui/FrameMessages.h"
 #include "projectview/ui/StatusPanes.h"
 #include "shell/AdviseCode.h"
+#include "shell/EditorBridgeLinks.h"
 #include "shell/WindowPlacement.h"
 
+#include "shell/LanguageTexts.h"
+
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -34,7 +38,7 @@ class ProjectChildWindow;
 class RixPIO;
 class SYSIO;
 
-class CMainFrame : public QMainWindow, public StatusPanes, public FrameMessages {
+class CMainFrame : public QMainWindow, public StatusPanes, public FrameMessages, public MainFrameLink {
     Q_OBJECT
 public:
     static constexpr int kWmUser = 1024;
@@ -80,6 +84,16 @@ public:
     WindowPlacement currentPlacement() const;
 
     void setEditorReports(EditorReports* sessions);
+    // The editing sessions' reports, as the window messages they stand for:
+    // +201, +202 and +200 are sent, +209 is sent too except for the print
+    // completion, which is posted so that it runs after the library call returns.
+    void editorClosed(codenum code) override;
+    void editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool posted) override;
+    void forgetSession(codenum code) override;
+    void sessionEnded(int code, codenum latest) override;
+    // Asked first when the main window closes (the open editing sessions'
+    // save questions); false keeps the program open.
+    std::function<bool()> closingSessions;
     EditorReports& editorReports() const { return *reports_; }
     // From here on the editor's callbacks are ignored: the program is ending.
     void beginShutdown() { shuttingDown_ = true; }
@@ -132,6 +146,8 @@ private:
     void fillToolBar();
     void onChildActivated(QMdiSubWindow* child);
     void trace(const std::string& line, bool caretToEnd);
+    void fillMenu(QMenu& menu, const std::vector<MenuItemText>& items);
+    void updatePopups(bool projectViewActive);
 
     std::intptr_t onEditTerminate(int endCode, codenum code);
     std::intptr_t onCloseEditor(codenum code);
@@ -156,6 +172,8 @@ private:
     std::vector<QLabel*> panes_;
     std::map<int, QAction*> actions_;
     std::vector<QAction*> recentActions_;
+    // The nested popups of the menus shown, with the command that heads each.
+    std::vector<std::pair<QPointer<QMenu>, int>> popups_;
     int menuResource_ = 0;
     QTimer updateTimer_;
     bool shuttingDown_ = false;

@@ -17,21 +17,28 @@
 #include "sectiontext/databases/DivisionTitles.h"
 #include "sectiontext/databases/TechStandardsSet.h"
 #include "sectiontext/ui/DivisionTitlesWindow.h"
+#include "shell/AppEditingHost.h"
 #include "shell/AppIcon.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandRules.h"
+#include "shell/EditingSessions.h"
+#include "shell/EditorLibrary.h"
 #include "shell/EditorReports.h"
+#include "shell/EditorSessionReports.h"
 #include "shell/FilePrompts.h"
 #include "shell/HelpPages.h"
 #include "shell/MessageWindow.h"
 #include "shell/ParserHolder.h"
+#include "shell/ProjectEditing.h"
 #include "shell/ProjectChildWindow.h"
 #include "shell/QtServices.h"
 #include "shell/RecentFiles.h"
 #include "shell/Splash.h"
+#include "shell/SystemFilePrinter.h"
 #include "store/undo/ChkPoint.h"
 #include "store/file/ProjectHeader.h"
 #include "store/project/RixPIO.h"
+#include "store/project/WorkingFileGuard.h"
 #include "store/settings/SYSIO.h"
 
 #include <QAction>
@@ -134,9 +141,19 @@ CTamrinApp::~CTamrinApp()
         for (QMdiSubWindow* w : frame_->mdiArea().subWindowList())
             delete w;
     services_.reset();
+    if (editingSessions_) {
+        editingSessions_->closeAll();
+        if (appSingleton<WorkingFileGuard>() == editingSessions_.get())
+            installAppSingleton<WorkingFileGuard>(nullptr);
+    }
+    if (frame_)
+        frame_->setEditorReports(nullptr);
+    editorReports_.reset();
+    editingHost_.reset();
     if (mainFrame() == frame_.get())
         setMainFrame(nullptr);
     frame_.reset();
+    editingSessions_.reset();
     installAppSingleton<CDAOTechStandardsSet>(nullptr);
     installAppSingleton<DivisionTitles>(nullptr);
     installAppSingleton<ChkPoint>(nullptr);
@@ -239,6 +256,7 @@ bool CTamrinApp::initInstance()
 
     step("singletons");
     createSingletons();
+    createEditingBridge();
 
     if (commandLine_.runEmbedded || commandLine_.runAutomated)
         return true;
@@ -294,6 +312,51 @@ void CTamrinApp::createSingletons()
     installAppSingleton<CDAOTechStandardsSet>(standards_.get());
 }
 
+void CTamrinApp::createEditingBridge()
+{
+    filePrinter_ = std::make_unique<SystemFilePrinter>();
+    EditorHostServices services{*store_, *settings_, *frame_, nullptr, filePrinter_.get(),
+                                std::string(settings_->folders.programFolder), &AppEditingHost::startWordProcessor};
+    editingSessions_ = std::make_unique<EditingSessions>(editRegistry_, std::move(services));
+    editorReports_ = std::make_unique<EditorSessionReports>(*store_, editRegistry_, *editingSessions_,
+                                                            [this](int slot) { return sectionEditing(slot); });
+    editingHost_ = std::make_unique<AppEditingHost>(
+        *editingSessions_, *frame_, [this](const std::string& proposed) -> std::optional<std::string> {
+            std::string name = proposed;
+            if (!promptSaveFileName(name))
+                return std::nullopt;
+            return name;
+        });
+    frame_->setEditorReports(editorReports_.get());
+    frame_->closingSessions = [this] { return closeEditingSessions(); };
+    // The store asks the sessions before it deletes a working file.
+    installAppSingleton<WorkingFileGuard>(editingSessions_.get());
+    if (!shutDownEditorLibrary)
+        shutDownEditorLibrary = [] { EditorLibrary::instance().shutdown(); };
+}
+
+SectionEditOps* CTamrinApp::sectionEditing(int slot) const
+{
+    return frame_ ? ProjectEditing::of(frame_->findProjectWindow(slot)) : nullptr;
+}
+
+bool CTamrinApp::closeEditingSessions()
+{
+    NotifierSessionSavePrompt prompt;
+    // Each answer ends its session at once, while its project is still open.
+    while (editingSessions_->count() > 0) {
+        const std::vector<EditSession*> open = editRegistry_.all();
+        if (open.empty())
+            break;
+        const std::size_t before = editingSessions_->count();
+        if (!editingSessions_->closeAsking(open.front()->code, prompt))
+            return false;
+        if (editingSessions_->count() == before)
+            editRegistry_.forgetSession(open.front());
+    }
+    return true;
+}
+
 bool CTamrinApp::openDivisionTitlesWindow()
 {
     // Only one such window: a second request shows the one that is open.
@@ -338,9 +401,11 @@ bool CTamrinApp::runInstallerBranch()
         if (options_.runInstaller(slot))
             settings_->saveSettings();
     } else {
-        notifier().show(Severity::Warning, interfaceLanguage() == French
-                                               ? "L'installateur des maîtres n'est pas disponible dans cette version."
-                                               : "The master installer is not available in this version.");
+        // Message boxes take ANSI text.
+        notifier().show(Severity::Warning,
+                        utf8ToAnsi(interfaceLanguage() == French
+                                       ? "L'installateur des maîtres n'est pas disponible dans cette version."
+                                       : "The master installer is not available in this version."));
     }
     if (store_->isSlotInUse(slot)) {
         store_->closeLinkedProjects(slot);
@@ -451,6 +516,8 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
     auto* window = new ProjectChildWindow(std::move(document), resource, *store_, *settings_, divisionTitles_.get());
     window->frame().setStatusPanes(frame_.get());
     window->frame().setFrameMessages(frame_.get());
+    if (editingHost_)
+        new ProjectEditing(*window, *store_, *settings_, *checkpoints_, editRegistry_, *editingHost_);
     frame_->mdiArea().addSubWindow(window);
     if (settings_->settings.OpenProjectMaximised)
         window->showMaximized();

@@ -3,6 +3,7 @@
 // objects and its main window, the commands that belong to no one window
 // (new, open, import, undo and redo, print setup, help, the demonstration
 // project, ...), and the work done at exit while the main window still lives.
+#include "projectview/EditSession.h"
 #include "shell/DocumentKinds.h"
 #include "shell/ParserHolder.h"
 #include "shell/RixCmdLn.h"
@@ -29,7 +30,13 @@ class CMainFrame;
 class CTamrinPrj;
 class CTamrinPView;
 class DivisionTitles;
+class AppEditingHost;
+class EditingSessions;
+class EditorProtocol;
 class EditorReports;
+class EditorSessionReports;
+class SectionEditOps;
+class SystemFilePrinter;
 class FilePrompts;
 class HelpPages;
 class MessageWindow;
@@ -83,6 +90,12 @@ public:
     const std::string& helpContentsFrench() const { return helpContentsFrench_; }
     HelpPages& help() const { return *help_; }
     void setEditorReports(EditorReports* sessions);
+    // The program's editing sessions and the registry the project views share.
+    EditingSessions& editingSessions() const { return *editingSessions_; }
+    EditSessions& editRegistry() { return editRegistry_; }
+    AppEditingHost& editingHost() const { return *editingHost_; }
+    // The edit operations of the project window showing slot, or null.
+    SectionEditOps* sectionEditing(int slot) const;
     // Called once at exit, before the frame goes, to shut the editor library down.
     std::function<void()> shutDownEditorLibrary;
 
@@ -127,6 +140,9 @@ private:
     void step(const char* name);
     void registerDocumentKinds();
     void createSingletons();
+    void createEditingBridge();
+    // The open sessions' save questions when the main window closes; false on cancel.
+    bool closeEditingSessions();
     void removeSplash();
     bool runInstallerBranch();
     bool openDivisionTitlesWindow();
@@ -152,6 +168,11 @@ private:
     FilePrompts* prompts_ = nullptr;
     std::unique_ptr<DocumentHost> host_;
     std::unique_ptr<HelpPages> help_;
+    EditSessions editRegistry_;
+    std::unique_ptr<SystemFilePrinter> filePrinter_;
+    std::unique_ptr<EditingSessions> editingSessions_;
+    std::unique_ptr<EditorSessionReports> editorReports_;
+    std::unique_ptr<AppEditingHost> editingHost_;
     std::unique_ptr<Splash> splash_;
     QElapsedTimer splashShown_;
     int language_ = 0;

@@ -203,14 +203,20 @@ PopupText sectionPopup()
                 {32797, {"Update &Standards", "Mettre à jour les &normes"}, nullptr},
                 {32798, {"Spell C&heck", "&Orthographe"}, nullptr},
                 {32800, {"&Global Replace", "Remplacement &global"}, nullptr},
-                {32802, {"Drop Spec &Notes", "Supprimer les &notes au rédacteur"}, nullptr},
-                {32803, {"Drop &Options", "Supprimer les &options"}, nullptr},
-                {32804, {"Re&format", "Re&mettre en forme"}, nullptr},
-                {32805, {"Re&number Paragraphs", "Re&numéroter les paragraphes"}, nullptr},
-                {32806, {"Separate Languages (Yes)", "Séparer les langues (oui)"}, nullptr},
-                {32808, {"Separate Languages (No)", "Séparer les langues (non)"}, nullptr},
-                {32807, {"Join Languages", "Réunir les langues"}, nullptr},
-                {32809, {"Open with its &Program", "Ouvrir avec son &programme"}, nullptr},
+                // The editor functions: a popup headed by 32802, whose update greys it.
+                {MenuItemText::kSubmenu,
+                 {"Editor &Functions", "&Fonctions de l'éditeur"},
+                 nullptr,
+                 {
+                     {32802, {"Drop Spec &Notes", "Supprimer les &notes au rédacteur"}, nullptr},
+                     {32803, {"Drop &Options", "Supprimer les &options"}, nullptr},
+                     {32804, {"Re&format", "Re&mettre en forme"}, nullptr},
+                     {32805, {"Re&number Paragraphs", "Re&numéroter les paragraphes"}, nullptr},
+                     {32806, {"Separate Languages (Yes)", "Séparer les langues (oui)"}, nullptr},
+                     {32808, {"Separate Languages (No)", "Séparer les langues (non)"}, nullptr},
+                     {32807, {"Join Languages", "Réunir les langues"}, nullptr},
+                     {32809, {"Open with its &Program", "Ouvrir avec son &programme"}, nullptr},
+                 }},
                 {0, {}, nullptr},
                 {32824, {"Export Section to &Word...", "Exporter la section vers &Word..."}, nullptr},
                 {32847, {"Export Section as &Master...", "Exporter la section comme &maître..."}, nullptr},
@@ -364,13 +370,34 @@ const std::vector<int>& toolbarResource()
     return ids;
 }
 
+namespace {
+
+void collectCommands(const std::vector<MenuItemText>& items, std::vector<const MenuItemText*>& out)
+{
+    for (const MenuItemText& m : items) {
+        if (m.id == MenuItemText::kSubmenu)
+            collectCommands(m.submenu, out);
+        else if (m.id != 0)
+            out.push_back(&m);
+    }
+}
+
+} // namespace
+
+std::vector<const MenuItemText*> commandItems(const PopupText& popup)
+{
+    std::vector<const MenuItemText*> out;
+    collectCommands(popup.items, out);
+    return out;
+}
+
 const MenuItemText* findCommandText(int id)
 {
     for (int resource : {129, 128})
         for (const PopupText& p : menuResource(resource))
-            for (const MenuItemText& m : p.items)
-                if (m.id == id && id != 0)
-                    return &m;
+            for (const MenuItemText* m : commandItems(p))
+                if (m->id == id)
+                    return m;
     return nullptr;
 }
 
@@ -379,9 +406,8 @@ std::vector<int> allCommandIds()
     std::vector<int> ids;
     for (int resource = 128; resource <= 134; ++resource)
         for (const PopupText& p : menuResource(resource))
-            for (const MenuItemText& m : p.items)
-                if (m.id != 0)
-                    ids.push_back(m.id);
+            for (const MenuItemText* m : commandItems(p))
+                ids.push_back(m->id);
     for (int id : toolbarResource())
         if (id != 0)
             ids.push_back(id);

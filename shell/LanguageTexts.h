@@ -30,11 +30,14 @@ struct Bilingual {
 };
 const char* uiText(const Bilingual& text);
 
-// Menus: a menu resource is a list of popups; an item of id 0 is a separator.
+// Menus: a menu resource is a list of popups; an item of id 0 is a
+// separator, an item of id kSubmenu a nested popup of its own items.
 struct MenuItemText {
+    static constexpr int kSubmenu = -1;
     int id;
     Bilingual text;
     const char* shortcut; // a QKeySequence string, or null
+    std::vector<MenuItemText> submenu = {};
 };
 struct PopupText {
     Bilingual title;
@@ -45,6 +48,8 @@ struct PopupText {
 const std::vector<PopupText>& menuResource(int resource);
 // Command ids of toolbar 128 in order, 0 a separator.
 const std::vector<int>& toolbarResource();
+// The command items of a popup, those of its nested popups included, in menu order.
+std::vector<const MenuItemText*> commandItems(const PopupText& popup);
 // The text of a command wherever a menu has it (tooltips, tests); null when none has.
 const MenuItemText* findCommandText(int id);
 // Every command id of the menus and the toolbar.

@@ -209,8 +209,12 @@ void CTamrinPView::updateCommands()
     actions_[kSectionRemove]->setEnabled(removeEnabled(row, multiple));
     actions_[kSectionRestore]->setEnabled(restoreEnabled(row, multiple));
     actions_[kSectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
-    for (int id : kEditCommands)
+    for (int id : kEditCommands) {
         actions_[id]->setEnabled(editing_ && editing_->editCommandEnabled(id, multiple));
+        // An empty text leaves the menu's own.
+        actions_[id]->setText(editing_ ? ansiToQString(editing_->editCommandText(id, multiple, model_.frenchInterface()))
+                                       : QString());
+    }
     updateScopeCommands();
     updateStatusPanes();
 }

@@ -3,6 +3,8 @@
 // editing and editing an external entry. The editing bridge implements it.
 #include "store/project/Codenum.h"
 
+#include <string>
+
 namespace tamrin {
 
 class SectionEditing {
@@ -17,6 +19,12 @@ public:
     // whether one is enabled on the current row, and running it.
     virtual bool editCommandEnabled(int /*commandId*/, bool /*multipleSelected*/) { return false; }
     virtual void runEditCommand(int /*commandId*/) {}
+    // The menu text a command shows on the current row (ANSI), or empty for
+    // its own text: Print Sections over a division reads "Entire Division".
+    virtual std::string editCommandText(int /*commandId*/, bool /*multipleSelected*/, bool /*frenchInterface*/)
+    {
+        return {};
+    }
 };
 
 } // namespace tamrin

@@ -18,4 +18,11 @@ bool SectionEditingBridge::editCommandEnabled(int commandId, bool multipleSelect
     return sectionEditCommandEnabled(commandId, ops_.currentTarget(multipleSelected));
 }
 
+std::string SectionEditingBridge::editCommandText(int commandId, bool multipleSelected, bool frenchInterface)
+{
+    if (commandId != editcmd::PrintSections || !printSectionsEnabled(ops_.currentTarget(multipleSelected)).entireDivision)
+        return {};
+    return frenchInterface ? "Division total" : "Entire Division";
+}
+
 } // namespace tamrin

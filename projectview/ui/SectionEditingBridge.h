@@ -15,6 +15,7 @@ public:
     void editExternalSection(codenum code) override;
     bool editCommandEnabled(int commandId, bool multipleSelected) override;
     void runEditCommand(int commandId) override { ops_.runCommand(commandId); }
+    std::string editCommandText(int commandId, bool multipleSelected, bool frenchInterface) override;
 
 private:
     SectionEditOps& ops_;

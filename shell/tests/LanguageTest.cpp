@@ -57,11 +57,15 @@ TEST(Language, EveryCommandAndDialogHasItsTexts)
             EXPECT_STRNE(p.title.english, "");
             EXPECT_STRNE(p.title.french, "");
             for (const MenuItemText& m : p.items)
-                if (m.id != 0) {
-                    inMenus.insert(m.id);
-                    EXPECT_STRNE(m.text.english, "") << m.id;
-                    EXPECT_STRNE(m.text.french, "") << m.id;
+                if (m.id == MenuItemText::kSubmenu) {
+                    EXPECT_STRNE(m.text.english, "");
+                    EXPECT_STRNE(m.text.french, "");
                 }
+            for (const MenuItemText* m : commandItems(p)) {
+                inMenus.insert(m->id);
+                EXPECT_STRNE(m->text.english, "") << m->id;
+                EXPECT_STRNE(m->text.french, "") << m->id;
+            }
         }
     // The application's commands and the project window's, as the Parts number them.
     for (int id : {57600, 57601, 57606, 57643, 57644, 57664, 32771, 32772, 32779, 32782, 32783, 32784, 32786,

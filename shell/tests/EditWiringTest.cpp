@@ -1,0 +1,238 @@
+// The running program's editing road: a section of an opened project is
+// edited through the main window's command with the stub editor library,
+// saved and closed, and the project file then holds the new text. The
+// editor's reports pass through the main frame's window messages.
+#include "EditorBridgeTestSupport.h"
+#include "ShellTestSupport.h"
+
+#include "platform/CodePage1252.h"
+#include "projectview/CTamrinPrj.h"
+#include "projectview/PFileViewers.h"
+#include "projectview/ui/CChildPFrm.h"
+#include "projectview/ui/CTamrinPView.h"
+#include "shell/AppEditingHost.h"
+#include "shell/CMainFrame.h"
+#include "shell/EditingSessions.h"
+#include "shell/ProjectChildWindow.h"
+#include "store/file/SectionTextRecord.h"
+#include "store/project/ProjectSlot.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <filesystem>
+
+namespace tamrin::testing {
+namespace {
+
+class EditWiring : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        EditorLibrary::instance().reset();
+        EditorLibrary::instance().setPath(SCRIVO_STUB_PATH);
+        file = folder.path() + "/wired.spp";
+        writeProject(file, {2});
+        app = std::make_unique<CTamrinApp>(options({file}));
+        ASSERT_TRUE(app->initInstance());
+        app->settings()->settings.DefaultProjectEditor = 1; // the library
+        window = app->frame()->activeProjectWindow();
+        ASSERT_TRUE(window);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        EditorLibrary::instance().reset();
+    }
+
+    int slot() const { return window->document().slot; }
+    PFileViewers& model() const { return window->frame().listModel(); }
+    codenum sectionAt(int n) const
+    {
+        int seen = 0;
+        for (int row = 0; row < model().rowCount(); ++row)
+            if (const codenum code = model().codenumAt(row); !isNoSection(code) && seen++ == n)
+                return code;
+        return kNoSection;
+    }
+    // Makes the section current and runs the command as the menu would.
+    void runOn(codenum code, int command)
+    {
+        ASSERT_TRUE(window->frame().listView().makeRowCurrent(model().rowOf(code)));
+        app->frame()->updateCommands();
+        ASSERT_TRUE(app->frame()->action(command)->isEnabled()) << command;
+        app->frame()->runCommand(command);
+    }
+    std::string textOf(RixPIO& store, codenum code)
+    {
+        SectionTextRecord head;
+        std::string body;
+        EXPECT_EQ(store.readSectionTextRecord(codeSlot(code), store.textRecordOffset(code), head, nullptr, &body,
+                                              nullptr),
+                  err::Ok);
+        return body;
+    }
+    // The newest section's text in the project file, read by a store of its own.
+    std::string newestTextInFile()
+    {
+        RixPIO store;
+        int again = 0;
+        EXPECT_EQ(store.openProject(file, ProjectSlot::kReadOnly, again), err::Ok);
+        EXPECT_EQ(store.loadProject(again), err::Ok);
+        const std::string body = textOf(store, store.lastSectionCode(again));
+        store.discardProject(again);
+        return body;
+    }
+    static bool endsWith(const std::string& text, const std::string& tail)
+    {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    bool shownContains(const std::string& part) const
+    {
+        for (const auto& m : capture.notifier.shown)
+            if (m.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::string file;
+    std::unique_ptr<CTamrinApp> app;
+    ProjectChildWindow* window = nullptr;
+};
+
+TEST_F(EditWiring, EditSaveAndCloseThroughTheMainWindowReachesTheProjectFile)
+{
+    const codenum code = sectionAt(0);
+    ASSERT_FALSE(isNoSection(code));
+    runOn(code, 32812);
+    EditSession* session = app->editRegistry().find(code);
+    ASSERT_TRUE(session) << (capture.notifier.shown.empty() ? "" : capture.notifier.shown[0].text);
+    EXPECT_EQ(StubLibrary::last()->codenum, code);
+    EXPECT_EQ(model().data(model().index(model().rowOf(code), 0), PFileViewers::IconRole).toInt(), 2);
+    // While the editor has it, the store keeps its working file.
+    EXPECT_TRUE(appSingleton<WorkingFileGuard>()->isHeld(session->dataPath));
+
+    const std::string edited = "\x01" "Edited through the main window\r\n";
+    ASSERT_EQ(StubLibrary::save(edited.c_str(), 2, 3), 1);
+    StubLibrary::close();
+    EXPECT_EQ(app->editingSessions().count(), 0u);
+    EXPECT_TRUE(EditorLibrary::instance().closedFlag());
+    EXPECT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
+    const codenum saved = app->store()->lastSectionCode(slot());
+    ASSERT_NE(saved, code);
+    EXPECT_EQ(app->store()->getPageCount(saved), 3);
+
+    app->frame()->runCommand(57603); // File Save
+    QWidget& shot = *app->frame();
+    EXPECT_TRUE(shot.grab().save("edit_wiring.png"));
+    app.reset();
+    EXPECT_TRUE(endsWith(newestTextInFile(), edited));
+}
+
+TEST_F(EditWiring, ClosingTheMainWindowAsksAboutAnOpenEditAndKeepsItOnYes)
+{
+    const codenum code = sectionAt(1);
+    runOn(code, 32812);
+    ASSERT_TRUE(app->editRegistry().find(code));
+    // The editor wrote its text but has not reported a save yet.
+    const std::string edited = "\x01" "Kept at the close\r\n";
+    ASSERT_EQ(StubLibrary::save(edited.c_str(), 0), 1);
+
+    capture.notifier.answers = {Answer::Cancel};
+    EXPECT_FALSE(app->frame()->close());
+    EXPECT_EQ(app->editingSessions().count(), 1u);
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].buttons, Buttons::YesNoCancel);
+
+    // Yes keeps the edit; the project's own save question is answered yes too.
+    capture.notifier.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_TRUE(app->frame()->close());
+    EXPECT_EQ(app->editingSessions().count(), 0u);
+    app.reset();
+    EXPECT_TRUE(endsWith(newestTextInFile(), edited));
+}
+
+TEST_F(EditWiring, PrintCompleteIsPostedAndRunsAfterTheEditorCallReturns)
+{
+    const codenum code = sectionAt(0);
+    runOn(code, 32812);
+    ASSERT_EQ(StubLibrary::save(nullptr, 6), 1);
+    // Still queued: the frame has not seen it while the library call ran.
+    EXPECT_EQ(app->frame()->pendingPrintReports(), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->frame()->pendingPrintReports(), 1u);
+    EXPECT_TRUE(app->frame()->printWaitTimer().isActive());
+}
+
+TEST_F(EditWiring, DialogsThisVersionLacksSayWhyInsteadOfDoingNothing)
+{
+    AppEditingHost& host = app->editingHost();
+    EditRequest request;
+    const struct {
+        std::function<void()> run;
+        MissingFeature feature;
+    } cases[] = {
+        {[&] { EXPECT_FALSE(host.askSectionFilter("012345", 0)); }, MissingFeature::SectionFilter},
+        {[&] { EXPECT_FALSE(host.askPrintOptions(sectionAt(0), request)); }, MissingFeature::PrintDialog},
+        {[&] { host.printDivision(slot(), 3); }, MissingFeature::PrintDialog},
+        {[&] { EXPECT_NE(host.exportSection(sectionAt(0), folder.path() + "/x.rtf"), 0); }, MissingFeature::Export},
+    };
+    for (const auto& c : cases) {
+        capture.notifier.shown.clear();
+        c.run();
+        ASSERT_EQ(capture.notifier.shown.size(), 1u);
+        EXPECT_EQ(capture.notifier.shown[0].text, utf8ToAnsi(missingFeatureText(c.feature)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/x.rtf"));
+}
+
+TEST_F(EditWiring, PrintSectionsReadsEntireDivisionOnADivisionRowOnly)
+{
+    window->frame().applyListSetting(CChildPFrm::kListByDivision, 1);
+    int divisionRow = -1;
+    for (int row = 0; row < model().rowCount() && divisionRow < 0; ++row)
+        if (model().data(model().index(row, 0), PFileViewers::DivisionRole).toInt() >= 0)
+            divisionRow = row;
+    ASSERT_GE(divisionRow, 0);
+    QAction& print = *app->frame()->action(32801);
+    const QString own = QString::fromUtf8(uiText(findCommandText(32801)->text));
+    ASSERT_EQ(own, "&Print Sections");
+
+    ASSERT_TRUE(window->frame().listView().makeRowCurrent(divisionRow));
+    app->frame()->updateCommands();
+    EXPECT_EQ(print.text(), "Entire Division");
+    EXPECT_TRUE(print.isEnabled());
+
+    // Back on a section the item has its own text again.
+    ASSERT_TRUE(window->frame().listView().makeRowCurrent(model().rowOf(sectionAt(0))));
+    app->frame()->updateCommands();
+    EXPECT_EQ(print.text(), own);
+    EXPECT_TRUE(print.isEnabled());
+}
+
+TEST_F(EditWiring, EditorFunctionsPopupIsGreyedWhileItsCommandsStayEnabled)
+{
+    auto* popup = app->frame()->menuBar()->findChild<QMenu*>("popup32802");
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->actions().front(), app->frame()->action(32802));
+    ASSERT_TRUE(window->frame().listView().makeRowCurrent(model().rowOf(sectionAt(0))));
+    app->frame()->updateCommands();
+    EXPECT_FALSE(popup->menuAction()->isEnabled());
+    for (int id : {32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809})
+        EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
+    EXPECT_FALSE(app->frame()->action(32800)->isEnabled());
+}
+
+TEST_F(EditWiring, WriteBackPathAsksAgainForAMissingFolder)
+{
+    prompts.answers = {folder.path() + "/nowhere/a.mas", folder.path() + "/a.mas"};
+    const auto chosen = app->editingHost().askWriteBackPath(folder.path() + "/s.mas");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, folder.path() + "/a.mas");
+    EXPECT_TRUE(shownContains("nowhere"));
+}
+
+} // namespace
+} // namespace tamrin::testing
