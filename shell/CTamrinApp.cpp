@@ -315,8 +315,12 @@ void CTamrinApp::createSingletons()
 void CTamrinApp::createEditingBridge()
 {
     filePrinter_ = std::make_unique<SystemFilePrinter>();
-    EditorHostServices services{*store_, *settings_, *frame_, nullptr, filePrinter_.get(),
-                                std::string(settings_->folders.programFolder), &AppEditingHost::startWordProcessor};
+    // The editor program sits beside this one; the folder is kept without its final separator.
+    std::string programFolder = settings_->folders.programFolder;
+    while (programFolder.size() > 1 && programFolder.back() == '/')
+        programFolder.pop_back();
+    EditorHostServices services{*store_, *settings_, *frame_, nullptr, filePrinter_.get(), programFolder,
+                                &AppEditingHost::startWordProcessor};
     editingSessions_ = std::make_unique<EditingSessions>(editRegistry_, std::move(services));
     editorReports_ = std::make_unique<EditorSessionReports>(*store_, editRegistry_, *editingSessions_,
                                                             [this](int slot) { return sectionEditing(slot); });
@@ -342,6 +346,10 @@ SectionEditOps* CTamrinApp::sectionEditing(int slot) const
 
 bool CTamrinApp::closeEditingSessions()
 {
+    // The editor library's windows ask about their own text and report back
+    // while the frame and the projects still take their reports; a later
+    // open loads the library again should the close be cancelled.
+    EditorLibrary::instance().shutdown();
     NotifierSessionSavePrompt prompt;
     // Each answer ends its session at once, while its project is still open.
     while (editingSessions_->count() > 0) {

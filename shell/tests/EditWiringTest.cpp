@@ -154,6 +154,23 @@ TEST_F(EditWiring, ClosingTheMainWindowAsksAboutAnOpenEditAndKeepsItOnYes)
     EXPECT_TRUE(endsWith(newestTextInFile(), edited));
 }
 
+TEST_F(EditWiring, ClosingTheMainWindowLetsTheEditorLibrarySaveIntoTheOpenProject)
+{
+    const codenum code = sectionAt(0);
+    runOn(code, 32812);
+    ASSERT_TRUE(app->editRegistry().find(code));
+    const std::string edited = "\x01" "Saved as the program ends\r\n";
+    StubLibrary::saveOnShutdown(edited.c_str());
+    capture.notifier.answers = {Answer::Yes}; // the project's own save question
+    EXPECT_TRUE(app->frame()->close());
+    // The editor's own save answered: no session was left for the program to ask about.
+    for (const auto& m : capture.notifier.shown)
+        EXPECT_NE(m.buttons, Buttons::YesNoCancel) << m.text;
+    EXPECT_FALSE(EditorLibrary::instance().loaded());
+    app.reset();
+    EXPECT_TRUE(endsWith(newestTextInFile(), edited));
+}
+
 TEST_F(EditWiring, PrintCompleteIsPostedAndRunsAfterTheEditorCallReturns)
 {
     const codenum code = sectionAt(0);

@@ -55,6 +55,11 @@ struct StubLibrary {
         return f ? f(body, advise, count, value, extra) : 0;
     }
     static void close() { if (auto f = function<void (*)()>("scrivoStubClose")) f(); }
+    static void saveOnShutdown(const char* body)
+    {
+        if (auto f = function<void (*)(const char*)>("scrivoStubSaveOnShutdown"))
+            f(body);
+    }
     static void lateClose() { if (auto f = function<void (*)()>("scrivoStubLateClose")) f(); }
     static int loads()
     {

@@ -13,6 +13,9 @@ namespace {
 EdiIFace lastRecord;
 EdiIFace* openRecord = nullptr;
 int calls = 0;
+// What the open editor saves when told to shut down, as a real one asks its user.
+std::string shutdownBody;
+bool saveOnShutdown = false;
 
 // Loads are counted where an unload cannot reset them: the environment.
 __attribute__((constructor)) void countLoad()
@@ -37,14 +40,28 @@ bool readFile(const char* path, std::string& text)
 
 } // namespace
 
+extern "C" int scrivoStubSave(const char* body, int advise, int count, int value, int extra);
+extern "C" void scrivoStubClose();
+
 extern "C" __attribute__((visibility("default"))) int SCRIVO_Editor(EdiIFace* record)
 {
     if (!record || record->size < sizeof(EdiIFace) || record->version != EDIIFACE_VERSION)
         return EDI_RESULT_BAD_RECORD;
     ++calls;
     std::memcpy(&lastRecord, record, sizeof lastRecord);
+    if (record->command == EDI_COMMAND_SHUTDOWN && openRecord && saveOnShutdown) {
+        scrivoStubSave(shutdownBody.c_str(), 2, 0, 0, 0);
+        scrivoStubClose();
+    }
     openRecord = record->command == EDI_COMMAND_OPEN ? record : nullptr;
     return EDI_RESULT_OK;
+}
+
+// The open editor saves body and closes when the shut-down call comes.
+extern "C" __attribute__((visibility("default"))) void scrivoStubSaveOnShutdown(const char* body)
+{
+    shutdownBody = body ? body : "";
+    saveOnShutdown = body != nullptr;
 }
 
 extern "C" __attribute__((visibility("default"))) int scrivoStubCalls() { return calls; }
