@@ -20,11 +20,11 @@ int formatKindOf(std::string_view text)
     return sectionFormatKind(settings);
 }
 
-std::string_view terminatorAt(std::string_view bytes, std::size_t end)
+// The line end that ends at end: its length (0 when none).
+std::size_t terminatorBefore(std::string_view bytes, std::size_t end)
 {
-    if (end == 0 || bytes[end - 1] != '\n') return {};
-    if (end >= 2 && bytes[end - 2] == '\r') return bytes.substr(end - 2, 2);
-    return bytes.substr(end - 1, 1);
+    if (end == 0 || bytes[end - 1] != '\n') return 0;
+    return end >= 2 && bytes[end - 2] == '\r' ? 2 : 1;
 }
 
 // End of the line that begins at pos (its terminator included).
@@ -76,11 +76,16 @@ SectionText::SectionText(std::string bytes, int formatKind) : bytes_(std::move(b
         s.length = parser.readPos - parser.recordStart;
         s.kind = line.kind;
         const std::size_t textEnd = lineEnd(body, parser.recordStart);
-        s.oemText = all.substr(s.start + 1, line.text.size());
-        s.terminator = terminatorAt(body, textEnd);
+        s.textStart = s.start + 1;
+        s.textLength = line.text.size();
+        s.terminatorLength = terminatorBefore(body, textEnd);
+        s.terminatorStart = bodyStart + textEnd - s.terminatorLength;
         s.hasAttributes = line.hasAttributes != 0;
         s.attributeKind = line.attributeKind;
-        if (s.hasAttributes) s.attributeTerminator = terminatorAt(body, parser.readPos);
+        if (s.hasAttributes) {
+            s.attributeTerminatorLength = terminatorBefore(body, parser.readPos);
+            s.attributeTerminatorStart = bodyStart + parser.readPos - s.attributeTerminatorLength;
+        }
 
         EditorRecord row;
         row.level = levelOfKind(line.kind);
@@ -95,7 +100,7 @@ SectionText::SectionText(std::string bytes, int formatKind) : bytes_(std::move(b
 std::string_view SectionText::defaultTerminator() const
 {
     for (const Stored& s : stored_)
-        if (!s.terminator.empty()) return s.terminator;
+        if (s.terminatorLength) return terminator(s);
     if (formatLine_.size() >= 2 && formatLine_.ends_with("\r\n")) return "\r\n";
     return formatLine_.ends_with("\n") ? "\n" : "\r\n";
 }
@@ -103,8 +108,8 @@ std::string_view SectionText::defaultTerminator() const
 void SectionText::appendChanged(std::string& out, const Stored* from, const EditorRecord& row, bool last,
                                 bool& ok) const
 {
-    const std::string_view terminator =
-        from && !from->terminator.empty() ? from->terminator : defaultTerminator();
+    const std::string_view lineEnd =
+        from && from->terminatorLength ? terminator(*from) : defaultTerminator();
     const int storedLevel = from ? levelOfKind(from->kind) : -1;
     // A level kept keeps its kind byte (0xC1 stays 0xC1).
     out.push_back(static_cast<char>(storedLevel == row.level ? from->kind : static_cast<unsigned char>(row.level)));
@@ -112,10 +117,10 @@ void SectionText::appendChanged(std::string& out, const Stored* from, const Edit
     std::size_t prefix = 0, suffix = 0;
     QString before;
     if (from) {
-        before = oemToDisplay(from->oemText);
+        before = oemToDisplay(oemText(*from));
         prefix = commonPrefix(before, row.text);
         suffix = commonSuffix(before, row.text, prefix);
-        out.append(from->oemText.substr(0, prefix));
+        out.append(oemText(*from).substr(0, prefix));
     }
     const auto middleEnd = static_cast<std::size_t>(row.text.size()) - suffix;
     for (std::size_t i = prefix; i < middleEnd; ++i) {
@@ -123,17 +128,17 @@ void SectionText::appendChanged(std::string& out, const Stored* from, const Edit
         if (!oem) ok = false;
         out.push_back(oem.value_or('?'));
     }
-    if (from) out.append(from->oemText.substr(from->oemText.size() - suffix));
+    if (from) out.append(oemText(*from).substr(from->textLength - suffix));
 
     const std::string attributes = attributeTextOfMarks(row.marks);
     // The last record of a text without a final line end stays without one.
     const bool endless = last && from && bytes_[from->start + from->length - 1] != '\n';
-    if (!(endless && attributes.empty())) out.append(terminator);
+    if (!(endless && attributes.empty())) out.append(lineEnd);
     if (attributes.empty()) return;
     const bool keepKind = from && from->hasAttributes && storedLevel == row.level;
     out.push_back(static_cast<char>(keepKind ? from->attributeKind : 0x40 + row.level));
     out.append(attributes);
-    if (!endless) out.append(keepKind && !from->attributeTerminator.empty() ? from->attributeTerminator : terminator);
+    if (!endless) out.append(keepKind && from->attributeTerminatorLength ? attributeTerminator(*from) : lineEnd);
 }
 
 SectionText::Encoded SectionText::encode(const std::vector<EditorRecord>& editedRows) const
@@ -158,7 +163,7 @@ SectionText::Encoded SectionText::encode(const std::vector<EditorRecord>& edited
             const Stored& s = stored_[static_cast<std::size_t>(match[j])];
             const std::string_view raw = std::string_view(bytes_).substr(s.start, s.length);
             result.bytes.append(raw);
-            if (!last && terminatorAt(raw, raw.size()).empty()) result.bytes.append(defaultTerminator());
+            if (!last && terminatorBefore(raw, raw.size()) == 0) result.bytes.append(defaultTerminator());
             nextStored = match[j] + 1;
             ++j;
             continue;

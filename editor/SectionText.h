@@ -36,12 +36,22 @@ private:
         std::size_t start = 0;       // the record in bytes_, attribute line included
         std::size_t length = 0;
         unsigned char kind = 0;
-        std::string_view oemText;    // trailing blanks dropped, as the reader gives it
-        std::string_view terminator; // of the text line; empty at the end of the buffer
+        // Offsets into bytes_ (views would not survive a copy of this object).
+        std::size_t textStart = 0, textLength = 0; // trailing blanks dropped, as the reader gives it
+        std::size_t terminatorStart = 0, terminatorLength = 0; // of the text line; none at the end
         bool hasAttributes = false;
         unsigned char attributeKind = 0;
-        std::string_view attributeTerminator;
+        std::size_t attributeTerminatorStart = 0, attributeTerminatorLength = 0;
     };
+    std::string_view oemText(const Stored& s) const { return std::string_view(bytes_).substr(s.textStart, s.textLength); }
+    std::string_view terminator(const Stored& s) const
+    {
+        return std::string_view(bytes_).substr(s.terminatorStart, s.terminatorLength);
+    }
+    std::string_view attributeTerminator(const Stored& s) const
+    {
+        return std::string_view(bytes_).substr(s.attributeTerminatorStart, s.attributeTerminatorLength);
+    }
 
     void appendChanged(std::string& out, const Stored* from, const EditorRecord& row, bool last,
                        bool& ok) const;
