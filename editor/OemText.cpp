@@ -1,7 +1,7 @@
 #include "editor/OemText.h"
 
 #include "platform/CodePage1252.h"
-#include "sectiontext/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 
 namespace tamrin {
 

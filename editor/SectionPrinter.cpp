@@ -1,7 +1,7 @@
 #include "editor/SectionPrinter.h"
 
-#include "sectiontext/IndentTable.h"
-#include "sectiontext/LineRecognisers.h"
+#include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/lineformat/LineRecognisers.h"
 
 #include <QPainter>
 #include <QPrinter>

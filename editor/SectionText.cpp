@@ -2,11 +2,11 @@
 
 #include "editor/OemText.h"
 #include "editor/RecordMatch.h"
-#include "sectiontext/FormatLine.h"
-#include "sectiontext/FormatSettings.h"
-#include "sectiontext/IndentTable.h"
-#include "sectiontext/RixParser.h"
-#include "sectiontext/SectionFormatKind.h"
+#include "sectiontext/lineformat/FormatLine.h"
+#include "sectiontext/lineformat/FormatSettings.h"
+#include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/lineformat/RixParser.h"
+#include "sectiontext/lineformat/SectionFormatKind.h"
 
 namespace tamrin {
 namespace {

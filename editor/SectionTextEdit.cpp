@@ -3,7 +3,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/OemText.h"
 #include "editor/SectionText.h"
-#include "sectiontext/IndentTable.h"
+#include "sectiontext/lineformat/IndentTable.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // opened for, the latest version a save made, and whether it still holds the
 // working file it handed to its editor. The editor bridge makes sessions;
 // the registry finds them by section for the project view and the main frame.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <map>
 #include <string>

@@ -7,9 +7,9 @@
 #include "projectview/EditingHost.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionEditing.h"
-#include "sectiontext/FileUtils.h"
-#include "store/ProjectFileAccess.h"
-#include "store/RixPIO.h"
+#include "sectiontext/util/FileUtils.h"
+#include "store/file/ProjectFileAccess.h"
+#include "store/project/RixPIO.h"
 
 #include <cstdio>
 #include <ctime>

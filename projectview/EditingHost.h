@@ -4,7 +4,7 @@
 // print, save-prompt and export dialogs, and ending a session through the
 // main frame. The shell implements it; tests fake it.
 #include "platform/StoreError.h"
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "projectview/SectionEditRules.h"
 
 #include "projectview/CurrentRow.h"
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 namespace tamrin {
 

@@ -3,7 +3,7 @@
 // view, as pure functions over what the list and the store say of the
 // current row, so tests call them without a window.
 #include "projectview/SectionListRules.h"
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <cstdint>
 

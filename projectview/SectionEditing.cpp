@@ -9,11 +9,11 @@
 #include "projectview/EditStrings.h"
 #include "projectview/EditingHost.h"
 #include "projectview/PFileViewers.h"
-#include "sectiontext/FileUtils.h"
-#include "store/ChkPoint.h"
+#include "sectiontext/util/FileUtils.h"
+#include "store/undo/ChkPoint.h"
 #include "store/EditRequest.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <unistd.h>
 

@@ -7,8 +7,8 @@
 #include "projectview/EditorValues.h"
 #include "projectview/SectionEditRules.h"
 #include "sectiontext/EditIndexLine.h"
-#include "store/Codenum.h"
-#include "store/CommandId.h"
+#include "store/project/Codenum.h"
+#include "store/undo/CommandId.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "shell/CTamrinDoc.h"
 #include "shell/EditorBridgeLinks.h"
 #include "store/EditRequest.h"
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 #include <array>
 #include <cstdio>

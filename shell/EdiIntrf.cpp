@@ -4,11 +4,11 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/EditorValues.h"
-#include "sectiontext/HdrLayout.h"
+#include "sectiontext/headers/HdrLayout.h"
 #include "shell/EditorBridgeLinks.h"
 #include "store/EditRequest.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 // main frame.
 #include "editor/EdiIFace.h"
 #include "shell/EditorLibrary.h"
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "shell/CChildFrame.h"
 #include "shell/CTamrinDoc.h"
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 namespace tamrin {
 

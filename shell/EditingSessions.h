@@ -5,7 +5,7 @@
 // question whether a working file is still an editor's.
 #include "projectview/EditSession.h"
 #include "shell/CTamrinView.h"
-#include "store/WorkingFileGuard.h"
+#include "store/project/WorkingFileGuard.h"
 
 #include <QObject>
 

@@ -6,7 +6,7 @@
 // fake them.
 #include "platform/Services.h"
 #include "projectview/EditorValues.h"
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 // editor's window in step and closes. Every step waits for the editor's answer
 // on the event loop; a refused or unanswered step ends the open with -21.
 #include "editor/protocol/TDDEClient.h"
-#include "sectiontext/HdrLayout.h"
+#include "sectiontext/headers/HdrLayout.h"
 
 #include <QObject>
 

@@ -6,7 +6,7 @@
 #include "platform/PrivateTemp.h"
 #include "projectview/EditIndexFile.h"
 #include "projectview/EditStrings.h"
-#include "sectiontext/FileUtils.h"
+#include "sectiontext/util/FileUtils.h"
 #include "projectview/SectionEditRules.h"
 
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // write-back of a one-file project.
 #include "EditTestSupport.h"
 
-#include "sectiontext/FileUtils.h"
+#include "sectiontext/util/FileUtils.h"
 #include "store/testing/EditorSaves.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "projectview/SectionEditing.h"
 #include "sectiontext/EditIndexLine.h"
 #include "store/EditRequest.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntryText.h"
-#include "store/WorkingFileGuard.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionEntryText.h"
+#include "store/project/WorkingFileGuard.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QCoreApplication>
