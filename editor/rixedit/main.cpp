@@ -4,8 +4,8 @@
 // TAMRIN_EDITOR_TOKEN; the token comes through the environment, never the
 // command line, which other users can read. Without a service it simply
 // edits the index file's section.
-#include "editor/EditorService.h"
-#include "editor/EditorWindow.h"
+#include "editor/service/EditorService.h"
+#include "editor/window/EditorWindow.h"
 #include "platform/CodePage1252.h"
 #include "sectiontext/EditIndexLine.h"
 

@@ -3,7 +3,7 @@
 // QApplication and returns at once; the window reports through the record's
 // callbacks. It exports nothing else.
 #include "editor/EdiIFace.h"
-#include "editor/EditorWindow.h"
+#include "editor/window/EditorWindow.h"
 #include "editor/protocol/AdviseReader.h"
 #include "platform/CodePage1252.h"
 

@@ -1,8 +1,8 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EdiIFace.h"
-#include "editor/EditorService.h"
-#include "editor/SectionTextEdit.h"
+#include "editor/service/EditorService.h"
+#include "editor/window/SectionTextEdit.h"
 #include "editor/protocol/EditorConversation.h"
 #include "platform/ServiceFolder.h"
 #include "platform/testing/TempFolder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the editor's tests: the application object, a recording report
 // sink and section texts shaped like the store's working files.
-#include "editor/EditorSettings.h"
+#include "editor/window/EditorSettings.h"
 
 #include <QApplication>
 

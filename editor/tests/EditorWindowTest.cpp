@@ -1,8 +1,8 @@
 #include "EditorTestSupport.h"
 
-#include "editor/EditorWindow.h"
-#include "editor/OemText.h"
-#include "editor/SectionTextEdit.h"
+#include "editor/window/EditorWindow.h"
+#include "editor/text/OemText.h"
+#include "editor/window/SectionTextEdit.h"
 #include "platform/testing/TempFolder.h"
 
 #include <QClipboard>

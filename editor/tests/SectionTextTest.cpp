@@ -1,5 +1,5 @@
-#include "editor/OemText.h"
-#include "editor/SectionText.h"
+#include "editor/text/OemText.h"
+#include "editor/text/SectionText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/OemText.h"
+#include "editor/text/OemText.h"
 
 #include "platform/CodePage1252.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"

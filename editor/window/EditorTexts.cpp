@@ -1,4 +1,4 @@
-#include "editor/EditorTexts.h"
+#include "editor/window/EditorTexts.h"
 
 namespace tamrin {
 

@@ -1,4 +1,4 @@
-#include "editor/SectionPrinter.h"
+#include "editor/window/SectionPrinter.h"
 
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/LineRecognisers.h"

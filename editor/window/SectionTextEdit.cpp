@@ -1,8 +1,8 @@
-#include "editor/SectionTextEdit.h"
+#include "editor/window/SectionTextEdit.h"
 
-#include "editor/EditorTexts.h"
-#include "editor/OemText.h"
-#include "editor/SectionText.h"
+#include "editor/window/EditorTexts.h"
+#include "editor/text/OemText.h"
+#include "editor/text/SectionText.h"
 #include "sectiontext/lineformat/IndentTable.h"
 
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "editor/SeriesFile.h"
+#include "editor/text/SeriesFile.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Which edited rows are the stored records unchanged, found the way a
 // patience diff finds them: common ends first, then rows that occur once on
 // each side, in order, recursively between those anchors.
-#include "editor/EditorRecord.h"
+#include "editor/text/EditorRecord.h"
 
 #include <vector>
 

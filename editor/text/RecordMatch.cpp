@@ -1,4 +1,4 @@
-#include "editor/RecordMatch.h"
+#include "editor/text/RecordMatch.h"
 
 #include <QHash>
 

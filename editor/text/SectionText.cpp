@@ -1,7 +1,7 @@
-#include "editor/SectionText.h"
+#include "editor/text/SectionText.h"
 
-#include "editor/OemText.h"
-#include "editor/RecordMatch.h"
+#include "editor/text/OemText.h"
+#include "editor/text/RecordMatch.h"
 #include "sectiontext/lineformat/FormatLine.h"
 #include "sectiontext/lineformat/FormatSettings.h"
 #include "sectiontext/lineformat/IndentTable.h"

@@ -4,7 +4,7 @@
 // they move with their characters). Its document keeps the undo history.
 // Input that would make a row longer than 160 characters, or that holds a
 // character the section cannot store, is refused with a reason.
-#include "editor/EditorRecord.h"
+#include "editor/text/EditorRecord.h"
 
 #include <QTextEdit>
 

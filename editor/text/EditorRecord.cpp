@@ -1,4 +1,4 @@
-#include "editor/EditorRecord.h"
+#include "editor/text/EditorRecord.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // window, prints a section or a print series, and sends its saves, discards
 // and print reports as advise data, each one after the last was answered.
 // Batch functions of the old editor are not offered: they are refused.
-#include "editor/EditorSettings.h"
-#include "editor/EditorWindow.h"
+#include "editor/window/EditorSettings.h"
+#include "editor/window/EditorWindow.h"
 #include "platform/MessageServer.h"
 
 #include <QObject>

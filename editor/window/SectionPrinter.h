@@ -3,8 +3,8 @@
 // the empty line that ends them) atop every page with its page number, the
 // rule lines of the header layout, then the body rows at the page width and
 // margins given, directive lines left out.
-#include "editor/EditorRecord.h"
-#include "editor/EditorSettings.h"
+#include "editor/text/EditorRecord.h"
+#include "editor/window/EditorSettings.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // The section editor's window: the rows of one working file, its menus, the
 // find bar and the status line. Saves write through the working file; every
 // save, close and discard is reported to the program that opened it.
-#include "editor/EditorSettings.h"
-#include "editor/InPlaceFile.h"
-#include "editor/SectionText.h"
+#include "editor/window/EditorSettings.h"
+#include "editor/text/InPlaceFile.h"
+#include "editor/text/SectionText.h"
 
 #include <QMainWindow>
 

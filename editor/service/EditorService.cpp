@@ -1,9 +1,9 @@
-#include "editor/EditorService.h"
+#include "editor/service/EditorService.h"
 
-#include "editor/SectionPrinter.h"
-#include "editor/SectionText.h"
-#include "editor/SeriesFile.h"
-#include "editor/SectionTextEdit.h"
+#include "editor/window/SectionPrinter.h"
+#include "editor/text/SectionText.h"
+#include "editor/text/SeriesFile.h"
+#include "editor/window/SectionTextEdit.h"
 #include "platform/AtomicFile.h"
 
 #include <QPrinter>

@@ -3,7 +3,7 @@
 // byte for byte, one row per record, and the stored bytes of every record, so
 // that saving writes back unchanged records, and the unchanged ends of changed
 // ones, exactly as they were (the OEM/ANSI tables are not one-to-one).
-#include "editor/EditorRecord.h"
+#include "editor/text/EditorRecord.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "editor/EditorWindow.h"
+#include "editor/window/EditorWindow.h"
 
-#include "editor/EditorTexts.h"
-#include "editor/SectionPrinter.h"
-#include "editor/SectionTextEdit.h"
+#include "editor/window/EditorTexts.h"
+#include "editor/window/SectionPrinter.h"
+#include "editor/window/SectionTextEdit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "editor/InPlaceFile.h"
+#include "editor/text/InPlaceFile.h"
 
 #include "platform/AtomicFile.h"
 
