@@ -1,5 +1,6 @@
 #include "editor/protocol/TDDEClient.h"
 
+#include "editor/protocol/AdviseReader.h"
 #include "platform/ServiceFolder.h"
 
 #include <QLocalSocket>
@@ -234,7 +235,8 @@ void TDDEClient::answer(Entry& e, const MessageFields& f)
     if (f.size() == 4 && f[0] == "ADVISE" && e.greeted) {
         const std::string topic = e.topic;
         if (f[2] == "/DOSAVEEXIT" || f[2] == "/DODISCARD") e.closeReported = true;
-        const bool taken = onAdviseData_ && onAdviseData_(topic, f[2], f[3]);
+        // Data beyond the advise buffer is refused whole, never cut.
+        const bool taken = f[3].size() <= kMaxAdviseData && onAdviseData_ && onAdviseData_(topic, f[2], f[3]);
         // The callback may have dropped the conversation.
         if (Entry* still = find(topic); still && still->conversation)
             still->conversation->send({taken ? "ACK" : "NAK", f[1]});

@@ -193,6 +193,7 @@ bool EditorService::openWindow()
     } else {
         window_->setSettings(settings_);
     }
+    window_->setFindBarShown(iconBar_);
     if (openFull_) window_->showMaximized();
     else window_->show();
     window_->raise();

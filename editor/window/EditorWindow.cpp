@@ -27,7 +27,7 @@ EditorWindow::EditorWindow(const EditorSettings& settings, EditorReports* report
     edit_->setFrench(settings_.french);
     setCentralWidget(edit_);
     connect(edit_, &SectionTextEdit::refused, this, &EditorWindow::status);
-    connect(edit_->document(), &QTextDocument::modificationChanged, this, [this] { retitle(); });
+    connect(edit_, &SectionTextEdit::documentReplaced, this, &EditorWindow::watchDocument);
     askSaveChanges = [this](bool allowCancel) {
         const auto buttons = QMessageBox::Save | QMessageBox::Discard | (allowCancel ? QMessageBox::Cancel : QMessageBox::NoButton);
         const int answer = QMessageBox::question(
@@ -66,12 +66,9 @@ void EditorWindow::buildMenus()
     });
 
     QMenu* edit = menuBar()->addMenu(editorText(EditorText::Edit, fr));
-    QAction* undo = add(edit, EditorText::Undo, QKeySequence::Undo, [this] { edit_->undo(); });
-    QAction* redo = add(edit, EditorText::Redo, QKeySequence::Redo, [this] { edit_->redo(); });
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    connect(edit_->document(), &QTextDocument::undoAvailable, undo, &QAction::setEnabled);
-    connect(edit_->document(), &QTextDocument::redoAvailable, redo, &QAction::setEnabled);
+    undo_ = add(edit, EditorText::Undo, QKeySequence::Undo, [this] { edit_->undo(); });
+    redo_ = add(edit, EditorText::Redo, QKeySequence::Redo, [this] { edit_->redo(); });
+    watchDocument();
     edit->addSeparator();
     add(edit, EditorText::InsertLine, QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { edit_->insertLine(); });
     add(edit, EditorText::DeleteLine, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { edit_->deleteLine(); });
@@ -98,6 +95,16 @@ void EditorWindow::buildMenus()
         if (n <= 9) a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)));
         connect(a, &QAction::triggered, this, [this, n] { edit_->setLevel(n); });
     }
+}
+
+void EditorWindow::watchDocument()
+{
+    QTextDocument* doc = edit_->document();
+    undo_->setEnabled(doc->isUndoAvailable());
+    redo_->setEnabled(doc->isRedoAvailable());
+    connect(doc, &QTextDocument::undoAvailable, undo_, &QAction::setEnabled);
+    connect(doc, &QTextDocument::redoAvailable, redo_, &QAction::setEnabled);
+    connect(doc, &QTextDocument::modificationChanged, this, [this] { retitle(); });
 }
 
 void EditorWindow::buildFindBar()
@@ -152,6 +159,8 @@ void EditorWindow::retitle()
 }
 
 void EditorWindow::status(const QString& text) { statusBar()->showMessage(text, 8000); }
+
+void EditorWindow::setFindBarShown(bool shown) { findBar_->setVisible(shown); }
 
 bool EditorWindow::isModified() const { return edit_->document()->isModified(); }
 

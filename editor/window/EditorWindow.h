@@ -43,6 +43,8 @@ public:
     bool findNext(const QString& text, bool backward, bool matchCase);
 
     bool isModified() const;
+    // The icon bar of the old editor: here the find bar (Ctrl+F shows it too).
+    void setFindBarShown(bool shown);
     SectionTextEdit* editor() const { return edit_; }
     const EditorSettings& settings() const { return settings_; }
     void setSettings(const EditorSettings& settings);
@@ -57,6 +59,7 @@ protected:
 private:
     void buildMenus();
     void buildFindBar();
+    void watchDocument();
     void retitle();
     void status(const QString& text);
     void report(int code, int count);
@@ -68,6 +71,8 @@ private:
     InPlaceFile file_;
     SectionTextEdit* edit_ = nullptr;
     QToolBar* findBar_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
     QLineEdit* findText_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
     bool closing_ = false;

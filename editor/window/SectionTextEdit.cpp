@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 
 namespace tamrin {
 namespace {
@@ -59,29 +60,41 @@ SectionTextEdit::SectionTextEdit(QWidget* parent) : QTextEdit(parent)
 
 qreal SectionTextEdit::charWidth() const
 {
-    return QFontMetricsF(document()->defaultFont()).horizontalAdvance(QLatin1Char('x'));
+    if (charWidth_ <= 0) charWidth_ = QFontMetricsF(document()->defaultFont()).horizontalAdvance(QLatin1Char('x'));
+    return charWidth_;
+}
+
+QTextBlockFormat SectionTextEdit::levelFormat(int level, QTextBlockFormat f) const
+{
+    f.setProperty(kLevelProperty, level);
+    const int column = indentColumn(formatKind_, level);
+    f.setLeftMargin(column > 0 ? (column - 1) * charWidth() : 0);
+    return f;
 }
 
 void SectionTextEdit::applyLevel(QTextCursor& cursor, int level)
 {
-    QTextBlockFormat f = cursor.blockFormat();
-    f.setProperty(kLevelProperty, level);
-    const int column = indentColumn(formatKind_, level);
-    f.setLeftMargin(column > 0 ? (column - 1) * charWidth() : 0);
-    cursor.setBlockFormat(f);
+    cursor.setBlockFormat(levelFormat(level, cursor.blockFormat()));
 }
 
 void SectionTextEdit::setRecords(const std::vector<EditorRecord>& records, int formatKind)
 {
     formatKind_ = formatKind;
-    QTextDocument* doc = document();
+    // Filled before the view lays it out: a document given whole is laid out
+    // lazily, as far as it is shown, so a long section opens at once.
+    auto* doc = new QTextDocument(this);
+    doc->setDefaultFont(document()->defaultFont());
     doc->setUndoRedoEnabled(false);
-    doc->clear();
     QTextCursor cursor(doc);
+    std::array<QTextBlockFormat, kIndentLevels + 1> levels;
+    for (int level = 0; level <= kIndentLevels; ++level)
+        levels[static_cast<std::size_t>(level)] = levelFormat(level);
+    const QTextCharFormat plain = formatOfMark(Plain);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const EditorRecord& r = records[i];
-        if (i > 0) cursor.insertBlock(QTextBlockFormat(), formatOfMark(Plain));
-        applyLevel(cursor, r.level);
+        const QTextBlockFormat& level = levels[static_cast<std::size_t>(std::clamp(r.level, 0, kIndentLevels))];
+        if (i > 0) cursor.insertBlock(level, plain);
+        else cursor.setBlockFormat(level);
         qsizetype run = 0;
         for (qsizetype k = 1; k <= r.text.size(); ++k) {
             const auto at = [&](qsizetype n) { return r.marks[static_cast<std::size_t>(n)]; };
@@ -94,7 +107,13 @@ void SectionTextEdit::setRecords(const std::vector<EditorRecord>& records, int f
     if (records.empty()) applyLevel(cursor, 0);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
+    // The view's first document goes with setDocument; later ones are ours.
+    QTextDocument* old = document();
+    const bool ours = old->parent() == this;
+    setDocument(doc);
+    if (ours) old->deleteLater();
     setTextCursor(QTextCursor(doc));
+    emit documentReplaced();
 }
 
 std::vector<EditorRecord> SectionTextEdit::records() const

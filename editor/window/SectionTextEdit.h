@@ -40,6 +40,8 @@ public:
 
 signals:
     void refused(const QString& reason);
+    // setRecords gives the view a new document (and a new undo history).
+    void documentReplaced();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,10 +49,12 @@ protected:
 
 private:
     void applyLevel(QTextCursor& cursor, int level);
+    QTextBlockFormat levelFormat(int level, QTextBlockFormat base = {}) const;
     qreal charWidth() const;
 
     int formatKind_ = 0;
     bool french_ = false;
+    mutable qreal charWidth_ = 0;
 };
 
 // The level a row carries in its block format.

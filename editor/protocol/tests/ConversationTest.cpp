@@ -188,10 +188,14 @@ TEST(EditorConversation, AdvisesReachTheHostAndADisconnectSaysWhetherCloseWasRep
         MessageSocket* peer = s.editor->server.conversation();
         ASSERT_NE(peer, nullptr);
         peer->send({"ADVISE", "1", "/DOSAVE", "0000000000"});
-        if (discardFirst) peer->send({"ADVISE", "2", "/DODISCARD", "0000000000"});
-        ASSERT_TRUE(spinUntil([&] { return s.editor->transcript.size() >= kSettings.size() + 10u + (discardFirst ? 2 : 1); }));
+        // Data longer than the advise buffer is refused whole.
+        peer->send({"ADVISE", "2", "/DOSAVE", std::string(73, '1')});
+        if (discardFirst) peer->send({"ADVISE", "3", "/DODISCARD", "0000000000"});
+        ASSERT_TRUE(spinUntil([&] { return s.editor->transcript.size() >= kSettings.size() + 10u + (discardFirst ? 3 : 2); }));
         EXPECT_EQ(s.host.advises.front(), "00002045 /DOSAVE 0000000000");
+        EXPECT_EQ(s.host.advises.size(), discardFirst ? 2u : 1u);
         EXPECT_EQ(s.editor->transcript[kSettings.size() + 10], "ACK");
+        EXPECT_EQ(s.editor->transcript[kSettings.size() + 11], "NAK");
         s.editor->server.closeConversation();
         ASSERT_TRUE(spinUntil([&] { return !s.host.disconnects.empty(); }));
         EXPECT_EQ(s.host.disconnects[0].topic, "00002045");
