@@ -1,10 +1,10 @@
 #pragma once
 // Writes the index file that hands a section to an editing session: one line
-// (see sectiontext/EditIndexLine.h) in a fresh file of the process's private
+// (see sectiontext/util/EditIndexLine.h) in a fresh file of the process's private
 // temporary folder, left read-only. The names are made by createTempFile, so
 // no other user can predict, pre-create or redirect them, and no earlier
 // session's file is ever overwritten.
-#include "sectiontext/EditIndexLine.h"
+#include "sectiontext/util/EditIndexLine.h"
 
 #include <string>
 

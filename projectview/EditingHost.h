@@ -22,6 +22,8 @@ public:
     virtual EditSession* openEditSession(const std::string& indexPath) = 0;
     // Tells the main frame that the editor of code has closed (it closes the session).
     virtual void endEditSession(codenum code) = 0;
+    // An external section is edited through the project it comes from.
+    virtual void editExternalSection(codenum code) = 0;
     // Ends a session at once (its view goes away), as after a one-command run.
     virtual void destroySessionView(EditSession& session) = 0;
     // The structured-section filter: 0 both, 1 private, 2 public; none on cancel.

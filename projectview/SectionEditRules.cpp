@@ -1,6 +1,7 @@
 #include "projectview/SectionEditRules.h"
 
 #include "projectview/CurrentRow.h"
+#include "sectiontext/util/EditIndexLine.h"
 #include "store/project/RixPIO.h"
 
 namespace tamrin {
@@ -85,5 +86,41 @@ PrintSectionsState printSectionsEnabled(const EditTarget& t)
 }
 
 bool printCurrentEnabled(const EditTarget& t) { return t.hasSection && t.level != kExternalLevel && t.division < 0; }
+
+bool editorFunctionMode(int commandId, RunMode& mode)
+{
+    switch (commandId) {
+    case editcmd::GlobalReplace: mode = RunMode::Replace; return true;
+    case editcmd::UpdateStandards: mode = RunMode::UpdateStandards; return true;
+    case editcmd::SpellCheck: mode = RunMode::Spell; return true;
+    case editcmd::DropSpecNotes: mode = RunMode::DropSpecNotes; return true;
+    case editcmd::DropOptions: mode = RunMode::DropOptions; return true;
+    case editcmd::Reformat: mode = RunMode::Reformat; return true;
+    case editcmd::Renumber: mode = RunMode::Renumber; return true;
+    case editcmd::SeparateYes: mode = RunMode::SeparateYes; return true;
+    case editcmd::SeparateNo: mode = RunMode::SeparateNo; return true;
+    case editcmd::Unseparate: mode = RunMode::Unseparate; return true;
+    case editcmd::ExecFile: mode = RunMode::ExecFile; return true;
+    default: return false;
+    }
+}
+
+bool sectionEditCommandEnabled(int commandId, const EditTarget& t)
+{
+    switch (commandId) {
+    case editcmd::Edit: return editOpenEnabled(t).edit;
+    case editcmd::Open: return editOpenEnabled(t).open;
+    case editcmd::GlobalReplace:
+    case editcmd::UpdateStandards:
+    case editcmd::SpellCheck: return false;
+    case editcmd::PrintSections: return printSectionsEnabled(t).enabled;
+    case editcmd::PrintCurrent:
+    case editcmd::PrintCurrentOptions: return printCurrentEnabled(t);
+    default: {
+        RunMode mode{};
+        return editorFunctionMode(commandId, mode);
+    }
+    }
+}
 
 } // namespace tamrin

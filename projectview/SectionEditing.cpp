@@ -11,7 +11,7 @@
 #include "projectview/PFileViewers.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/undo/ChkPoint.h"
-#include "store/EditRequest.h"
+#include "store/project/EditRequest.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 
@@ -200,7 +200,9 @@ StoreError SectionEditing::startSectionEdit(codenum code, RunMode runMode, bool 
     std::string indexPath;
     if (rc != err::Ok) {
         reportWarning("RixPView: Unable to create temporary data file for editing, rc=" + std::to_string(rc) + ".");
-        if (rc != editerr::UnknownEditorKind && entry.sourceType != kOutsideDocumentSource)
+        // A section already open belongs to the edit under way: giving it up
+        // here would throw that edit away.
+        if (rc != editerr::UnknownEditorKind && rc != err::SectionOpen && entry.sourceType != kOutsideDocumentSource)
             store_.discardSection(code);
     } else {
         const std::string line = formatEditIndexLine(code, kind, runMode, french, bufferLength, dataPath);
@@ -300,6 +302,23 @@ EditTarget SectionEditing::currentTarget(bool multipleSelected) const
     return editTargetOf(store_, model_.current(), multipleSelected);
 }
 
+bool SectionEditing::runCommand(int commandId)
+{
+    RunMode mode{};
+    switch (commandId) {
+    case editcmd::Edit: onSectionEdit(); return true;
+    case editcmd::Open: onSectionOpen(); return true;
+    case editcmd::PrintSections: onPrintSections(); return true;
+    case editcmd::PrintCurrent: onPrintCurrentSection(); return true;
+    case editcmd::PrintCurrentOptions: onPrintCurrentSectionOptions(); return true;
+    default:
+        if (!editorFunctionMode(commandId, mode))
+            return false;
+        onEditorFunction(mode);
+        return true;
+    }
+}
+
 void SectionEditing::onSectionEdit()
 {
     const codenum code = model_.current().code;
@@ -325,9 +344,10 @@ void SectionEditing::onSectionEdit()
         refreshList();
         return;
     }
-    // External sections are edited through their own project (the link issue's command).
-    if (store_.getSectionRecord(code).entry.level == kExternalLevel)
+    if (store_.getSectionRecord(code).entry.level == kExternalLevel) {
+        host_.editExternalSection(code);
         return;
+    }
     editSection(code, RunMode::Editor, projectFrench(code) ? 1 : 0);
 }
 

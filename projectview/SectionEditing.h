@@ -6,7 +6,7 @@
 #include "platform/StoreError.h"
 #include "projectview/EditorValues.h"
 #include "projectview/SectionEditRules.h"
-#include "sectiontext/EditIndexLine.h"
+#include "sectiontext/util/EditIndexLine.h"
 #include "store/project/Codenum.h"
 #include "store/undo/CommandId.h"
 
@@ -65,6 +65,8 @@ public:
     void onPrintCurrentSection();     // 32835
     void onPrintCurrentSectionOptions(); // 32836
     EditTarget currentTarget(bool multipleSelected) const;
+    // Runs one of the commands above by its id; false for any other id.
+    bool runCommand(int commandId);
 
     // Taking an edit back.
     void editTerminate(int code, codenum section, EditSession* session, std::uint32_t editorValues);

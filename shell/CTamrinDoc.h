@@ -4,7 +4,7 @@
 // whether the user chose to keep the edit. It owns the index file and
 // removes it when it goes. No window.
 #include "projectview/EditSession.h"
-#include "sectiontext/EditIndexLine.h"
+#include "sectiontext/util/EditIndexLine.h"
 
 #include <QObject>
 

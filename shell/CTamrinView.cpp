@@ -6,7 +6,7 @@
 #include "shell/CChildFrame.h"
 #include "shell/CTamrinDoc.h"
 #include "shell/EditorBridgeLinks.h"
-#include "store/EditRequest.h"
+#include "store/project/EditRequest.h"
 #include "store/project/RixPIO.h"
 
 #include <array>

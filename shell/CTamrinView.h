@@ -3,7 +3,7 @@
 // library, the editor program over the socket protocol, or the data file's
 // own application) and, when it goes, tells the main frame that the session
 // ended. No window: its log lines go to the program's log.
-#include "sectiontext/EditIndexLine.h"
+#include "sectiontext/util/EditIndexLine.h"
 #include "shell/EdiIntrf.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "projectview/EditorValues.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "shell/EditorBridgeLinks.h"
-#include "store/EditRequest.h"
+#include "store/project/EditRequest.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 

@@ -7,7 +7,7 @@
 #include "editor/service/EditorService.h"
 #include "editor/window/EditorWindow.h"
 #include "platform/CodePage1252.h"
-#include "sectiontext/EditIndexLine.h"
+#include "sectiontext/util/EditIndexLine.h"
 
 #include <QApplication>
 

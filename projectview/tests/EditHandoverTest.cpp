@@ -9,6 +9,8 @@
 #include "sectiontext/util/FileUtils.h"
 #include "projectview/SectionEditRules.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,25 @@ TEST(EditHandoverLine, IndexFilesHaveFreshPrivateNamesAndStayReadOnly)
     EXPECT_FALSE(readEditIndexFile(first.path, error));
 }
 
+TEST(EditHandoverLine, IndexFileReaderRefusesWhatIsNoIndexFile)
+{
+    TempFolder folder;
+    const std::string fifo = folder.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string empty = folder.path() + "/empty";
+    std::ofstream(empty).close();
+    const std::string cut = folder.path() + "/cut";
+    std::ofstream(cut, std::ios::binary) << "00002045 3 02 06 QUILLON2010 EDI";
+    const std::string huge = folder.path() + "/huge";
+    std::ofstream(huge, std::ios::binary) << "00002045 3 02 06 QUILLON2010 EDITOR ENG 0 /p\r\n"
+                                          << std::string(EditIndexLine::kMaxFileBytes, 'x');
+    for (const std::string& path : {folder.path(), fifo, empty, cut, huge, folder.path() + "/missing"}) {
+        std::string error;
+        EXPECT_FALSE(readEditIndexFile(path, error)) << path; // and never waits on the FIFO
+        EXPECT_FALSE(error.empty()) << path;
+    }
+}
+
 TEST(EditHandoverLine, EditRequestKeepsItsPdfNameWithinItsField)
 {
     EditRequest r;
@@ -222,6 +243,18 @@ TEST_F(EditHandover, UnknownEditorKindAndAFailedSessionLeaveNothingOpen)
     EXPECT_EQ(sessions.find(code), nullptr);
 }
 
+TEST_F(EditHandover, AHandOverOfASectionAlreadyOpenLeavesTheOpenEditAlone)
+{
+    const codenum code = addSection("012345");
+    ASSERT_EQ(editing->editSection(code, RunMode::Editor, 0), 1);
+    const std::string working = host.sessions[0]->dataPath;
+    // Straight to the hand-over, as a stale list row would let it.
+    EXPECT_EQ(editing->startSectionEdit(code, RunMode::Editor, false, true, 0), err::SectionOpen);
+    EXPECT_TRUE(store.isSectionOpen(code));
+    EXPECT_TRUE(store.isWorkingFileInUse(working));
+    EXPECT_TRUE(fileExists(working));
+}
+
 TEST_F(EditHandover, StructuredSectionIsEditedAsAFilteredCopyUnlessTheRequestSaysNoFilter)
 {
     const codenum master = addSection("033000", 1, 0, "<section>no sgml here</section>\r\n");
@@ -235,6 +268,28 @@ TEST_F(EditHandover, StructuredSectionIsEditedAsAFilteredCopyUnlessTheRequestSay
     const int before = host.filterAsked;
     editing->onPrintCurrentSection();
     EXPECT_EQ(host.filterAsked, before);
+}
+
+TEST_F(EditHandover, FilteredCopyIsANewUndoableSectionAndIsWhatTheEditorGets)
+{
+    const std::string sgml =
+        "<!doctype rix>\n<sect ID=\"S011100\"><header><no>01&nbsp;11&nbsp;00</no><title><eng>Summary of "
+        "Work</eng><fr>Sommaire des travaux</fr></title></header>\n<aprvldt>2009-03-15</aprvldt>\n<sectcon>\n"
+        "<general>\n<para><title><eng>Article 1</eng><fr>Article 1</fr></title>\n<text><eng>Work of this "
+        "article.</eng><fr>Travaux du pr&eacute;sent article.</fr></text>\n</para>\n</general>\n</sectcon>\n"
+        "</sect>\n";
+    const codenum master = addSection("011100", 1, 0, sgml);
+    const std::size_t history = chk.historySize(slot);
+    host.filterChoice = 2; // public
+    ASSERT_EQ(editing->editSection(master, RunMode::Editor, 0), 1);
+    ASSERT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
+    ASSERT_EQ(host.lines.size(), 1u);
+    const codenum copy = host.lines[0].codenum;
+    EXPECT_NE(copy, master);
+    EXPECT_TRUE(store.isSectionOpen(copy));
+    EXPECT_FALSE(store.isSectionOpen(master));
+    EXPECT_EQ(chk.historySize(slot), history + 1);
+    EXPECT_EQ(chk.currentCheckpoint(slot)->command, cmd::FilterMaster);
 }
 
 TEST_F(EditHandover, PrintCommandsAskForTheirPagesAndEndTheOneCommandSession)
@@ -290,6 +345,44 @@ TEST(EditHandoverRules, EditAndOpenFollowTheSectionAndItsRelatedVersions)
         EXPECT_EQ(s.edit, c.edit) << c.what;
         EXPECT_EQ(s.open, c.open) << c.what;
     }
+}
+
+TEST(EditHandoverRules, EditorFunctionsStayAvailableExceptTheThreeNeverOffered)
+{
+    EditTarget none; // whatever the row, these do not look at it
+    for (int id : {32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809})
+        EXPECT_TRUE(sectionEditCommandEnabled(id, none)) << id;
+    for (int id : {32800, 32797, 32798, 32700})
+        EXPECT_FALSE(sectionEditCommandEnabled(id, none)) << id;
+    RunMode mode{};
+    ASSERT_TRUE(editorFunctionMode(32808, mode));
+    EXPECT_EQ(mode, RunMode::SeparateNo);
+    ASSERT_TRUE(editorFunctionMode(32807, mode));
+    EXPECT_EQ(mode, RunMode::Unseparate);
+    EXPECT_FALSE(editorFunctionMode(32812, mode));
+}
+
+TEST_F(EditHandover, ExecFileRunsCountInTheirIndexNamesAndOtherFunctionsEndAtOnce)
+{
+    const codenum a = addSection("012345");
+    const codenum b = addSection("012346");
+    const codenum c = addSection("012347");
+    makeCurrent(a);
+    ASSERT_TRUE(editing->runCommand(32809));
+    makeCurrent(b);
+    ASSERT_TRUE(editing->runCommand(32809));
+    ASSERT_EQ(host.opened.size(), 2u);
+    EXPECT_NE(host.opened[0].find("/PXRExec1"), std::string::npos) << host.opened[0];
+    EXPECT_NE(host.opened[1].find("/PXRExec2"), std::string::npos) << host.opened[1];
+    EXPECT_EQ(editing->execFileCounter(), 2);
+    EXPECT_TRUE(host.destroyed.empty()); // EXECFILE sessions stay
+
+    makeCurrent(c);
+    ASSERT_TRUE(editing->runCommand(32804));
+    ASSERT_EQ(host.lines.size(), 3u);
+    EXPECT_EQ(host.lines[2].runMode, RunMode::Reformat);
+    EXPECT_EQ(host.destroyed.size(), 1u);
+    EXPECT_FALSE(editing->runCommand(32700));
 }
 
 TEST(EditHandoverRules, PrintCommandsFollowTheCurrentRowOrDivision)

@@ -5,8 +5,8 @@
 #include "projectview/EditingHost.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionEditing.h"
-#include "sectiontext/EditIndexLine.h"
-#include "store/EditRequest.h"
+#include "sectiontext/util/EditIndexLine.h"
+#include "store/project/EditRequest.h"
 #include "store/settings/SYSIO.h"
 #include "store/project/SectionEntryText.h"
 #include "store/project/WorkingFileGuard.h"
@@ -90,6 +90,7 @@ public:
         return true;
     }
     void printDivision(int, int) override {}
+    void editExternalSection(codenum) override {}
     std::optional<std::string> askWriteBackPath(const std::string&) override { return writeBackPath; }
     StoreError exportSection(codenum, const std::string& path) override
     {

@@ -3,6 +3,8 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/PFileViewers.h"
+#include "projectview/SectionEditRules.h"
+#include "projectview/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "store/project/RixPIO.h"
 
@@ -23,6 +25,10 @@ constexpr int kOtherCommands[] = {
     32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
     32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903,
     32904, 32905, 32906, 32909, 32910, 32911, 32912, 32913, 32914};
+
+// The commands that hand the current section to an editor.
+constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
+                                 32805, 32806, 32807, 32808, 32809, 32801, 32835, 32836};
 
 } // namespace
 
@@ -111,6 +117,24 @@ void CTamrinPView::updateCommands()
     actions_[kSectionRemove]->setEnabled(removeEnabled(row, multiple));
     actions_[kSectionRestore]->setEnabled(restoreEnabled(row, multiple));
     actions_[kSectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
+    const EditTarget target = editing_ ? editing_->currentTarget(multiple) : EditTarget{};
+    for (int id : kEditCommands)
+        actions_[id]->setEnabled(editing_ && sectionEditCommandEnabled(id, target));
+}
+
+void CTamrinPView::setSectionEditing(SectionEditing* editing)
+{
+    editing_ = editing;
+    for (int id : kEditCommands) {
+        QAction* a = actions_[id];
+        disconnect(a, &QAction::triggered, this, nullptr);
+        if (editing_)
+            connect(a, &QAction::triggered, this, [this, id] {
+                if (editing_)
+                    editing_->runCommand(id);
+            });
+    }
+    updateCommands();
 }
 
 bool CTamrinPView::makeRowCurrent(int row)

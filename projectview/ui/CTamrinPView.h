@@ -12,6 +12,7 @@ namespace tamrin {
 
 class PFileViewers;
 class RixPIO;
+class SectionEditing;
 
 class CTamrinPView : public QTableView {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     QAction* action(int id) const;
     // Runs the update handlers of the view's own commands.
     void updateCommands();
+    // The edit, editor-function and print commands act through editing;
+    // without it they stay disabled.
+    void setSectionEditing(SectionEditing* editing);
 
     bool makeRowCurrent(int row);
     void selectDivision(int division);
@@ -57,6 +61,7 @@ private:
     RixPIO& store_;
     PFileViewers& model_;
     std::map<int, QAction*> actions_;
+    SectionEditing* editing_ = nullptr;
 };
 
 } // namespace tamrin

@@ -1,4 +1,4 @@
-#include "sectiontext/EditIndexLine.h"
+#include "sectiontext/util/EditIndexLine.h"
 
 #include "platform/InputFile.h"
 

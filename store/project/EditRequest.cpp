@@ -1,4 +1,4 @@
-#include "store/EditRequest.h"
+#include "store/project/EditRequest.h"
 
 #include "platform/FixedField.h"
 
