@@ -30,7 +30,7 @@ inline void applyHeaderLineStyle(EditorSettings& s, unsigned char lineStyle)
 
 // The editor's reports, as the program numbers them: 1 save, 2 save and
 // close, 3 discard, 6 printing complete, 7 printed page count.
-enum AdviseCode { AdviseSave = 1, AdviseSaveExit = 2, AdviseDiscard = 3, AdviseSaveAs = 4, AdvisePrinted = 6,
+enum EditorAdvise { AdviseSave = 1, AdviseSaveExit = 2, AdviseDiscard = 3, AdviseSaveAs = 4, AdvisePrinted = 6,
                   AdvisePageCount = 7 };
 
 class EditorReports {
