@@ -32,14 +32,21 @@ int adviseCodeOf(std::string_view item)
     return 0;
 }
 
-std::optional<AdviseReport> readAdvise(std::string_view topic, std::string_view item, std::string_view data)
+std::optional<std::uint16_t> codenumOfTopic(std::string_view topic)
 {
-    if (data.size() > kMaxAdviseData) return std::nullopt;
     unsigned value = 0;
     const auto [p, ec] = std::from_chars(topic.data(), topic.data() + topic.size(), value, 16);
     if (ec != std::errc() || p != topic.data() + topic.size() || topic.empty() || value > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+std::optional<AdviseReport> readAdvise(std::string_view topic, std::string_view item, std::string_view data)
+{
+    if (data.size() > kMaxAdviseData) return std::nullopt;
+    const std::optional<std::uint16_t> code = codenumOfTopic(topic);
+    if (!code) return std::nullopt;
     AdviseReport r;
-    r.codenum = static_cast<std::uint16_t>(value);
+    r.codenum = *code;
     r.code = adviseCodeOf(item);
     if (data.size() == 4) {
         r.count = leadingNumber(data);

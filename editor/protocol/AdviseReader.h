@@ -24,6 +24,9 @@ inline constexpr int kMaxAdviseCount = 254;
 // "/READYTOPRINT" 6, "/GETPRINTEDPAGECNT" 7, anything else 0.
 int adviseCodeOf(std::string_view item);
 
+// The section a session topic names ("%8.8X" of its codenum), or nothing.
+std::optional<std::uint16_t> codenumOfTopic(std::string_view topic);
+
 // Nothing when the topic is not a section's or the data is longer than 72
 // characters (such an advise is refused, not cut).
 std::optional<AdviseReport> readAdvise(std::string_view topic, std::string_view item, std::string_view data);

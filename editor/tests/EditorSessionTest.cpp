@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/testing/SpinEventLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -22,17 +24,11 @@
 namespace tamrin {
 namespace {
 
+using ::tamrin::testing::spinUntil;
+
 using namespace std::string_literals;
 using testing::editorApp;
 
-bool spinUntil(const std::function<bool()>& done, int limitMs = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
 
 std::string contents(const std::string& path)
 {

@@ -3,6 +3,7 @@
 // writes down every line it gets and answers as told.
 #include "platform/MessageServer.h"
 #include "platform/ServiceFolder.h"
+#include "platform/testing/SpinEventLoop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,15 +24,6 @@ inline QCoreApplication& protocolApp()
     return *a;
 }
 
-// Runs the event loop until done() or the limit.
-inline bool spinUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
 
 class ScriptedEditor {
 public:
