@@ -4,7 +4,7 @@
 #include "platform/AppSingletons.h"
 #include "projectview/EditSession.h"
 #include "projectview/EditorValues.h"
-#include "projectview/SectionEditing.h"
+#include "projectview/SectionEditOps.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/RixPIO.h"
 #include "store/project/SectionEntryText.h"

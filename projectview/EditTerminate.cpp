@@ -6,7 +6,7 @@
 #include "projectview/EditStrings.h"
 #include "projectview/EditingHost.h"
 #include "projectview/PFileViewers.h"
-#include "projectview/SectionEditing.h"
+#include "projectview/SectionEditOps.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/file/ProjectFileAccess.h"
 #include "store/project/RixPIO.h"
@@ -179,7 +179,7 @@ StoreError applyEditTerminate(RixPIO& store, EditSessions& sessions, int code, c
     }
 }
 
-void SectionEditing::editTerminate(int code, codenum section, EditSession* session, std::uint32_t editorValues)
+void SectionEditOps::editTerminate(int code, codenum section, EditSession* session, std::uint32_t editorValues)
 {
     if (applyEditTerminate(store_, sessions_, code, section, session, editorValues) != err::Ok)
         return;
@@ -190,7 +190,7 @@ void SectionEditing::editTerminate(int code, codenum section, EditSession* sessi
     refreshList();
 }
 
-StoreError SectionEditing::writeBackSourceFile()
+StoreError SectionEditOps::writeBackSourceFile()
 {
     const int slot = model_.slot();
     if (!store_.isSlotInUse(slot))
@@ -248,7 +248,7 @@ StoreError SectionEditing::writeBackSourceFile()
     return rc;
 }
 
-void SectionEditing::updateOpenSectionViews()
+void SectionEditOps::updateOpenSectionViews()
 {
     const int slot = model_.slot();
     for (int row = 0; row < model_.rowCount(); ++row) {

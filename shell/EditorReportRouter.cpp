@@ -1,7 +1,7 @@
 #include "shell/EditorReportRouter.h"
 
 #include "projectview/EditSession.h"
-#include "projectview/SectionEditing.h"
+#include "projectview/SectionEditOps.h"
 #include "shell/EditingSessions.h"
 #include "shell/EditorLibrary.h"
 #include "store/project/RixPIO.h"
@@ -22,7 +22,7 @@ void EditorReportRouter::editorClosed(codenum code)
 
 void EditorReportRouter::terminate(int code, codenum section, EditSession* session, std::uint32_t values)
 {
-    if (SectionEditing* view = views_ ? views_(codeSlot(section)) : nullptr)
+    if (SectionEditOps* view = views_ ? views_(codeSlot(section)) : nullptr)
         view->editTerminate(code, section, session, values);
     else
         applyEditTerminate(store_, registry_, code, section, session, values);

@@ -14,12 +14,12 @@ class EditSession;
 class EditSessions;
 class EditingSessions;
 class RixPIO;
-class SectionEditing;
+class SectionEditOps;
 
 class EditorReportRouter : public MainFrameLink {
 public:
     // The edit operations of the project view showing slot, or null.
-    using ViewOfSlot = std::function<SectionEditing*(int slot)>;
+    using ViewOfSlot = std::function<SectionEditOps*(int slot)>;
     // Called after a session's end was taken back (the one-file project writes back).
     using AfterSessionEnd = std::function<void(int slot)>;
 

@@ -196,6 +196,18 @@ TEST_F(EditHandover, EditWritesTheWorkingFileAndTheIndexLineAndOpensOneSession)
     EXPECT_EQ(host.ended, std::vector<codenum>{code});
 }
 
+TEST_F(EditHandover, OutsideDocumentGoesToItsOwnApplicationWhateverTheEditorSetting)
+{
+    const codenum code = addSection("012345", kOutsideDocumentSource);
+    ASSERT_EQ(editing->editSection(code, RunMode::Print, 2), 1);
+    ASSERT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
+    ASSERT_EQ(host.lines.size(), 1u);
+    EXPECT_EQ(host.lines[0].kind, EditorKind::PrintApp);
+    EXPECT_EQ(host.lines[0].path.rfind(privateTempFolder() + "/", 0), 0u) << host.lines[0].path;
+    EXPECT_TRUE(fileExists(host.lines[0].path));
+    EXPECT_FALSE(store.isSectionOpen(code));
+}
+
 TEST_F(EditHandover, RefusalsSayWhyAndStartNothing)
 {
     const codenum retired = addSection("011000");
@@ -300,7 +312,7 @@ TEST_F(EditHandover, PrintCommandsAskForTheirPagesAndEndTheOneCommandSession)
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_EQ(host.lines[0].runMode, RunMode::Print);
     ASSERT_EQ(host.destroyed.size(), 1u); // one command, then the session ends
-    EXPECT_FALSE(SectionEditing::firstPrint());
+    EXPECT_FALSE(SectionEditOps::firstPrint());
 }
 
 TEST(EditHandoverRules, EditAndOpenFollowTheSectionAndItsRelatedVersions)

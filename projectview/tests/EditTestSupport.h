@@ -4,7 +4,7 @@
 #include "projectview/EditSession.h"
 #include "projectview/EditingHost.h"
 #include "projectview/PFileViewers.h"
-#include "projectview/SectionEditing.h"
+#include "projectview/SectionEditOps.h"
 #include "sectiontext/util/EditIndexLine.h"
 #include "store/project/EditRequest.h"
 #include "store/settings/SYSIO.h"
@@ -117,7 +117,7 @@ public:
     EditFixture() : guard(sessions), guardInstalled(&guard)
     {
         editTestApp();
-        SectionEditing::firstPrint() = true;
+        SectionEditOps::firstPrint() = true;
     }
 
     void SetUp() override
@@ -125,7 +125,7 @@ public:
         ASSERT_EQ(store.createProject(3, slot, 0, 1, false, path("edit.spp"), true), err::Ok);
         model = std::make_unique<PFileViewers>(store, settings, nullptr);
         model->setSlot(slot);
-        editing = std::make_unique<SectionEditing>(store, settings, chk, *model, sessions, host);
+        editing = std::make_unique<SectionEditOps>(store, settings, chk, *model, sessions, host);
         settings.settings.DefaultProjectEditor = 1; // the library
     }
 
@@ -154,7 +154,7 @@ public:
     RegistryGuard guard;
     ScopedAppSingleton<WorkingFileGuard> guardInstalled;
     std::unique_ptr<PFileViewers> model;
-    std::unique_ptr<SectionEditing> editing;
+    std::unique_ptr<SectionEditOps> editing;
 };
 
 } // namespace tamrin::testing

@@ -5,7 +5,7 @@
 #include "projectview/EditSession.h"
 #include "projectview/EditingHost.h"
 #include "projectview/PFileViewers.h"
-#include "projectview/SectionEditing.h"
+#include "projectview/SectionEditOps.h"
 #include "shell/CTamrinDoc.h"
 #include "shell/EditingSessions.h"
 #include "shell/EditorBridgeLinks.h"
@@ -77,7 +77,7 @@ public:
         : EditorReportRouter(store, registry, [this](int) { return editing_; }), log_(log)
     {
     }
-    void attach(SectionEditing* editing, EditingSessions* sessions)
+    void attach(SectionEditOps* editing, EditingSessions* sessions)
     {
         editing_ = editing;
         setSessions(sessions);
@@ -105,7 +105,7 @@ public:
 
 private:
     FrameLog& log_;
-    SectionEditing* editing_ = nullptr;
+    SectionEditOps* editing_ = nullptr;
 };
 
 class SessionHost : public EditingHost {
@@ -144,7 +144,7 @@ public:
         ASSERT_EQ(store.createProject(3, slot, 0, 1, false, path("bridge.spp"), true), err::Ok);
         model = std::make_unique<PFileViewers>(store, settings, nullptr);
         model->setSlot(slot);
-        editing = std::make_unique<SectionEditing>(store, settings, chk, *model, registry, host);
+        editing = std::make_unique<SectionEditOps>(store, settings, chk, *model, registry, host);
         host.sessions = &sessions;
         frame.attach(editing.get(), &sessions);
         settings.settings.DefaultProjectEditor = 1; // the library
@@ -175,7 +175,7 @@ public:
     ScopedAppSingleton<WorkingFileGuard> guardInstalled;
     SessionHost host;
     std::unique_ptr<PFileViewers> model;
-    std::unique_ptr<SectionEditing> editing;
+    std::unique_ptr<SectionEditOps> editing;
 };
 
 } // namespace tamrin::testing

@@ -2,6 +2,7 @@
 // through the edit operations.
 #include "projectview/tests/EditTestSupport.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/SectionEditingBridge.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +30,10 @@ TEST_F(EditCommands, ActionsFollowTheCurrentRowAndHandTheSectionOver)
 {
     const codenum code = addSection("012345");
     CTamrinPView view(store, *model);
+    view.updateCommands();
     ASSERT_FALSE(view.action(32812)->isEnabled()); // nothing hands over without the edit operations
-    view.setSectionEditing(editing.get());
+    SectionEditingBridge bridge(*editing, host);
+    view.setSectionEditing(&bridge);
     ASSERT_TRUE(view.makeRowCurrent(model->rowOf(code)));
     EXPECT_TRUE(view.action(32812)->isEnabled());
     EXPECT_FALSE(view.action(32821)->isEnabled()); // not a structured section
@@ -41,6 +44,12 @@ TEST_F(EditCommands, ActionsFollowTheCurrentRowAndHandTheSectionOver)
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_EQ(host.lines[0].codenum, code);
     EXPECT_EQ(host.lines[0].runMode, RunMode::Editor);
+
+    // A double click edits in the project's language.
+    const codenum other = addSection("012346");
+    bridge.editSection(other, SectionEditing::kRunEditor, SectionEditing::kFromDoubleClick);
+    ASSERT_EQ(host.lines.size(), 2u);
+    EXPECT_EQ(host.lines[1].codenum, other);
 }
 
 } // namespace

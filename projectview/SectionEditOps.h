@@ -42,9 +42,9 @@ StoreError applyEditTerminate(RixPIO& store, EditSessions& sessions, int code, c
 // Records a width the editor reported for the section.
 void applyEditorPageWidth(RixPIO& store, codenum code, int width, bool overridesWidth, int previousWidth);
 
-class SectionEditing {
+class SectionEditOps {
 public:
-    SectionEditing(RixPIO& store, SYSIO& settings, ChkPoint& checkpoints, PFileViewers& model, EditSessions& sessions,
+    SectionEditOps(RixPIO& store, SYSIO& settings, ChkPoint& checkpoints, PFileViewers& model, EditSessions& sessions,
                    EditingHost& host);
 
     // The project document of the view (its change tracking and modified flag).

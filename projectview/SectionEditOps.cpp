@@ -1,4 +1,4 @@
-#include "projectview/SectionEditing.h"
+#include "projectview/SectionEditOps.h"
 
 #include "platform/AppSingletons.h"
 #include "platform/Services.h"
@@ -50,23 +50,23 @@ StoreError underCommandLock(RixPIO& store, codenum code, CommandId id, const std
     return rc;
 }
 
-SectionEditing::SectionEditing(RixPIO& store, SYSIO& settings, ChkPoint& checkpoints, PFileViewers& model,
+SectionEditOps::SectionEditOps(RixPIO& store, SYSIO& settings, ChkPoint& checkpoints, PFileViewers& model,
                                EditSessions& sessions, EditingHost& host)
     : store_(store), settings_(settings), checkpoints_(checkpoints), model_(model), sessions_(sessions), host_(host)
 {
 }
 
-bool& SectionEditing::firstPrint()
+bool& SectionEditOps::firstPrint()
 {
     static bool first = true;
     return first;
 }
 
-void SectionEditing::reportWarning(const std::string& text) const { notifier().show(Severity::Warning, text); }
+void SectionEditOps::reportWarning(const std::string& text) const { notifier().show(Severity::Warning, text); }
 
-void SectionEditing::refreshList() { model_.refreshViews(false, 0); }
+void SectionEditOps::refreshList() { model_.refreshViews(false, 0); }
 
-int SectionEditing::rowIcon(codenum code) const
+int SectionEditOps::rowIcon(codenum code) const
 {
     for (int row = 0; row < model_.rowCount(); ++row) {
         const codenum at = model_.codenumAt(row);
@@ -76,9 +76,9 @@ int SectionEditing::rowIcon(codenum code) const
     return 0;
 }
 
-bool SectionEditing::projectFrench(codenum code) const { return store_.slot(codeSlot(code)).header->language != 0; }
+bool SectionEditOps::projectFrench(codenum code) const { return store_.slot(codeSlot(code)).header->language != 0; }
 
-int SectionEditing::numberFormat() const
+int SectionEditOps::numberFormat() const
 {
     const auto& s = settings_.settings;
     if (!s.HeaderSectionNumberFormatExpanded)
@@ -86,13 +86,13 @@ int SectionEditing::numberFormat() const
     return s.HeaderSectionNumberWidthAdjust ? 3 : 2;
 }
 
-EditorKind SectionEditing::settingsEditorKind() const
+EditorKind SectionEditOps::settingsEditorKind() const
 {
     const int kind = settings_.settings.DefaultProjectEditor;
     return kind >= 0 && kind <= 3 ? static_cast<EditorKind>(kind) : EditorKind::None;
 }
 
-StoreError SectionEditing::exportForItsApplication(codenum code, std::string& dataPath)
+StoreError SectionEditOps::exportForItsApplication(codenum code, std::string& dataPath)
 {
     const TempFile temp = createTempFile("PXR", "");
     if (temp.path.empty())
@@ -116,7 +116,7 @@ StoreError SectionEditing::exportForItsApplication(codenum code, std::string& da
     return err::Ok;
 }
 
-int SectionEditing::editSection(codenum code, RunMode runMode, int language)
+int SectionEditOps::editSection(codenum code, RunMode runMode, int language)
 {
     if (openIcon(rowIcon(code))) {
         statusSink().showText(editString(editstr::AlreadyOpen));
@@ -165,7 +165,7 @@ int SectionEditing::editSection(codenum code, RunMode runMode, int language)
     return 1;
 }
 
-StoreError SectionEditing::startSectionEdit(codenum code, RunMode runMode, bool french, bool projectTracksChanges,
+StoreError SectionEditOps::startSectionEdit(codenum code, RunMode runMode, bool french, bool projectTracksChanges,
                                             int execFileCounter)
 {
     const SectionEntry entry = store_.getSectionRecord(code).entry;
@@ -259,7 +259,7 @@ StoreError SectionEditing::startSectionEdit(codenum code, RunMode runMode, bool 
     return rc;
 }
 
-int SectionEditing::spawnFilteredSection(codenum& code, bool french)
+int SectionEditOps::spawnFilteredSection(codenum& code, bool french)
 {
     if (store_.verifySectionText(code, french ? 1 : 0) != err::Ok)
         return 0;
@@ -297,12 +297,12 @@ int SectionEditing::spawnFilteredSection(codenum& code, bool french)
     return 1;
 }
 
-EditTarget SectionEditing::currentTarget(bool multipleSelected) const
+EditTarget SectionEditOps::currentTarget(bool multipleSelected) const
 {
     return editTargetOf(store_, model_.current(), multipleSelected);
 }
 
-bool SectionEditing::runCommand(int commandId)
+bool SectionEditOps::runCommand(int commandId)
 {
     RunMode mode{};
     switch (commandId) {
@@ -319,7 +319,7 @@ bool SectionEditing::runCommand(int commandId)
     }
 }
 
-void SectionEditing::onSectionEdit()
+void SectionEditOps::onSectionEdit()
 {
     const codenum code = model_.current().code;
     if (isNoSection(code) || !store_.isValidCode(code))
@@ -351,7 +351,7 @@ void SectionEditing::onSectionEdit()
     editSection(code, RunMode::Editor, projectFrench(code) ? 1 : 0);
 }
 
-void SectionEditing::onSectionOpen()
+void SectionEditOps::onSectionOpen()
 {
     const codenum code = model_.current().code;
     if (isNoSection(code) || !store_.isValidCode(code))
@@ -359,14 +359,14 @@ void SectionEditing::onSectionOpen()
     editSection(code, RunMode::Editor, projectFrench(code) ? 0 : 1);
 }
 
-void SectionEditing::onEditorFunction(RunMode mode)
+void SectionEditOps::onEditorFunction(RunMode mode)
 {
     const codenum code = model_.current().code;
     if (!isNoSection(code) && store_.isValidCode(code))
         editSection(code, mode, 2);
 }
 
-void SectionEditing::printWith(codenum code, int toPage, RunMode mode)
+void SectionEditOps::printWith(codenum code, int toPage, RunMode mode)
 {
     auto request = std::make_shared<EditRequest>();
     const auto& s = settings_.settings;
@@ -381,14 +381,14 @@ void SectionEditing::printWith(codenum code, int toPage, RunMode mode)
     firstPrint() = false;
 }
 
-void SectionEditing::onPrintCurrentSection()
+void SectionEditOps::onPrintCurrentSection()
 {
     const codenum code = model_.current().code;
     if (!isNoSection(code) && store_.isValidCode(code))
         printWith(code, 1, RunMode::Print);
 }
 
-void SectionEditing::onPrintCurrentSectionOptions()
+void SectionEditOps::onPrintCurrentSectionOptions()
 {
     const codenum code = model_.current().code;
     if (isNoSection(code) || !store_.isValidCode(code))
@@ -406,7 +406,7 @@ void SectionEditing::onPrintCurrentSectionOptions()
     firstPrint() = false;
 }
 
-void SectionEditing::onPrintSections()
+void SectionEditOps::onPrintSections()
 {
     const CurrentRow& row = model_.current();
     if (row.division >= 0 || isNoSection(row.code)) {
