@@ -64,7 +64,7 @@ public:
         ASSERT_EQ(store.createProject(3, slot, 0, 1, false, path("socket.spp"), true), err::Ok);
         model = std::make_unique<PFileViewers>(store, settings, nullptr);
         model->setSlot(slot);
-        editing = std::make_unique<SectionEditing>(store, settings, chk, *model, registry, host);
+        editing = std::make_unique<SectionEditOps>(store, settings, chk, *model, registry, host);
         host.sessions = &sessions;
         frame.attach(editing.get(), &sessions);
         settings.settings.DefaultProjectEditor = 0; // the editor program
@@ -81,7 +81,7 @@ public:
     ScopedAppSingleton<WorkingFileGuard> guardInstalled;
     SessionHost host;
     std::unique_ptr<PFileViewers> model;
-    std::unique_ptr<SectionEditing> editing;
+    std::unique_ptr<SectionEditOps> editing;
 };
 
 TEST_F(SocketBridge, TypedSavedAndClosedOverTheSocketMakeVersions)
