@@ -296,3 +296,28 @@ TEST(EditorConversation, TriesThatAllFailEndInNoConnectionWhileTheLoopRuns)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+TEST(TDDEClientTable, HoldsAtMost128SessionsAndNoneWithoutAService)
+{
+    testing::protocolApp();
+    TDDEClient client("/nonexistent-service", nullptr, nullptr, nullptr);
+    for (int i = 0; i < TDDEClient::kMaxConversations; ++i)
+        ASSERT_EQ(client.registerTopic("T" + std::to_string(i)), 1);
+    EXPECT_EQ(client.count(), 128);
+    EXPECT_EQ(client.registerTopic("one too many"), 0);
+    EXPECT_NE(client.tokenOf("T1"), client.tokenOf("T2"));
+    client.unregisterTopic("T127");
+    EXPECT_EQ(client.count(), 127);
+    EXPECT_EQ(client.dropTopic("T127"), 0);
+    EXPECT_EQ(client.registerTopic("again"), 1);
+
+    TDDEClient failed("", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(failed.initFailed());
+    EXPECT_EQ(failed.registerTopic("00002045"), 0);
+}
+
+} // namespace
+} // namespace tamrin
