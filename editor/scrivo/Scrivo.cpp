@@ -20,7 +20,7 @@ namespace tamrin {
 namespace {
 
 // One open section: its window and the callbacks it reports through.
-class LibrarySession : public EditorReports {
+class LibrarySession : public EditorReportSink {
 public:
     LibrarySession(const EdiIFace& record) : codenum_(record.codenum), user_(record.user), onClose_(record.onClose),
                                               onAdvise_(record.onAdvise) {}

@@ -21,7 +21,7 @@ class QTimer;
 
 namespace tamrin {
 
-class EditorService : public QObject, public EditorReports {
+class EditorService : public QObject, public EditorReportSink {
     Q_OBJECT
 public:
     EditorService(std::uint16_t codenum, bool french, std::string token, QObject* parent = nullptr);

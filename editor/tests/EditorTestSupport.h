@@ -27,7 +27,7 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
-class RecordingReports : public EditorReports {
+class RecordingReports : public EditorReportSink {
 public:
     void advise(int code, int count, int value, int extra) override { reports.push_back({code, count, value, extra}); }
     void closed() override { ++closedCount; }

@@ -33,9 +33,9 @@ inline void applyHeaderLineStyle(EditorSettings& s, unsigned char lineStyle)
 enum EditorAdvise { AdviseSave = 1, AdviseSaveExit = 2, AdviseDiscard = 3, AdviseSaveAs = 4, AdvisePrinted = 6,
                   AdvisePageCount = 7 };
 
-class EditorReports {
+class EditorReportSink {
 public:
-    virtual ~EditorReports() = default;
+    virtual ~EditorReportSink() = default;
     virtual void advise(int code, int count, int value, int extra) = 0;
     // The window has closed (after its last report).
     virtual void closed() = 0;

@@ -20,7 +20,7 @@
 
 namespace tamrin {
 
-EditorWindow::EditorWindow(const EditorSettings& settings, EditorReports* reports, QWidget* parent)
+EditorWindow::EditorWindow(const EditorSettings& settings, EditorReportSink* reports, QWidget* parent)
     : QMainWindow(parent), settings_(settings), reports_(reports)
 {
     edit_ = new SectionTextEdit(this);

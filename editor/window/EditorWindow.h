@@ -24,7 +24,7 @@ class EditorWindow : public QMainWindow {
 public:
     enum class Choice { Save, Discard, Cancel };
 
-    EditorWindow(const EditorSettings& settings, EditorReports* reports, QWidget* parent = nullptr);
+    EditorWindow(const EditorSettings& settings, EditorReportSink* reports, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     // Reads the working file; false with a reason when it cannot be edited.
@@ -66,7 +66,7 @@ private:
     bool write();
 
     EditorSettings settings_;
-    EditorReports* reports_;
+    EditorReportSink* reports_;
     SectionText text_;
     InPlaceFile file_;
     SectionTextEdit* edit_ = nullptr;
