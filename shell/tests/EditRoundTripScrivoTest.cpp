@@ -2,6 +2,7 @@
 // project, typed into, saved, saved and closed in the library's window; the
 // project keeps each save as a version and the page count of the last.
 #include "EditorBridgeTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -13,19 +14,11 @@
 namespace tamrin::testing {
 namespace {
 
-// The library's windows need a QApplication; the bridge's tests take the
-// application that exists.
+// The library's windows need a QApplication: the shell tests' one is made
+// before any test, so the bridge's tests take it too.
 class WidgetApplication : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) new QApplication(argc_, argv_);
-    }
-
-private:
-    int argc_ = 1;
-    char name_[12] = "shell_tests";
-    char* argv_[2] = {name_, nullptr};
+    void SetUp() override { qtApp(); }
 };
 const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
 
