@@ -6,6 +6,7 @@
 #include "sectiontext/util/ByteCodec.h"
 #include "shell/EdiIntrf.h"
 #include "store/project/EditRequest.h"
+#include "platform/AtomicFile.h"
 #include "store/settings/SYSIO.h"
 
 #include <cstring>
@@ -40,9 +41,7 @@ SocketEditorProtocol::SocketEditorProtocol(RixPIO& store, const SYSIO& settings,
     : store_(store), settings_(settings), frame_(frame),
       client_(
           std::move(serviceFolder),
-          [this](const std::string& topic, bool) {
-              if (const auto code = codenumOfTopic(topic)) frame_.editorClosed(*code);
-          },
+          [this](const std::string& topic, bool closeReported) { editorGone(topic, closeReported); },
           [](const std::string&) {},
           [this](const std::string& topic, const std::string& item, const std::string& data) {
               return advise(topic, item, data);
@@ -123,7 +122,10 @@ int SocketEditorProtocol::open(const std::string& topic, const std::string&, std
     const codenum code = codenumOfTopic(topic).value_or(kNoSection);
     std::optional<DdeEditRequest> ddeRequest;
     if (request) ddeRequest = ddeRequestOf(*request);
-    c->openOverDde(std::string(command), openSettings(code, request), ddeRequest, [this, topic](int rc) {
+    const DdeOpenSettings settings = openSettings(code, request);
+    handedOut_[topic].path = settings.workingPath;
+    rememberWorkingFile(topic);
+    c->openOverDde(std::string(command), settings, ddeRequest, [this, topic](int rc) {
         if (rc == kDdeNoConnection) {
             conversations_.erase(topic);
             statusSink().showText(editString(editstr::EditorUnreachable));
@@ -153,12 +155,41 @@ void SocketEditorProtocol::pokeResize(const std::string& topic, int width, int h
     if (EditorConversation* c = conversation(topic)) c->resizeEditorWindow(std::string(state), width, height);
 }
 
+void SocketEditorProtocol::rememberWorkingFile(const std::string& topic)
+{
+    auto it = handedOut_.find(topic);
+    if (it == handedOut_.end()) return;
+    if (it->second.path.empty() || readWholeFile(it->second.path, it->second.bytes, std::size_t{64} << 20) != 0)
+        handedOut_.erase(it);
+}
+
+void SocketEditorProtocol::editorGone(const std::string& topic, bool closeReported)
+{
+    const std::optional<std::uint16_t> code = codenumOfTopic(topic);
+    if (!code) return;
+    if (auto it = handedOut_.find(topic); it != handedOut_.end()) {
+        const HandedOut last = it->second;
+        handedOut_.erase(it);
+        std::string now;
+        const bool changed = readWholeFile(last.path, now, std::size_t{64} << 20) == 0 && now != last.bytes;
+        if (!closeReported && changed &&
+            notifier().show(Severity::Question,
+                            "The section editor ended without reporting a save, but its working file " + last.path +
+                                " was changed. Keep the changed text as a new version of the section?",
+                            Buttons::YesNo) == Answer::Yes)
+            frame_.editorAdvise(*code, AdviseCode::SaveAndClose, packEditorValues(0, 0, 0), false);
+    }
+    frame_.editorClosed(*code);
+}
+
 bool SocketEditorProtocol::advise(const std::string& topic, const std::string& item, const std::string& data)
 {
     const std::optional<AdviseReport> r = readAdvise(topic, item, data);
     if (!r || r->code == 0) return false;
     frame_.editorAdvise(r->codenum, static_cast<AdviseCode>(r->code), packEditorValues(r->value, r->count, r->extra),
                         r->code == 6);
+    // What the program took back is the new base for a later loss.
+    if (r->code == 1 || r->code == 2 || r->code == 4) rememberWorkingFile(topic);
     // Each print-complete report releases the next document of a series.
     if (r->code == 6)
         if (EditorConversation* c = conversation(topic)) c->releaseNextSeriesDocument([](int) {});

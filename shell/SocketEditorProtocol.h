@@ -41,6 +41,10 @@ public:
 
 private:
     DdeOpenSettings openSettings(codenum code, const EditRequest* request) const;
+    // An editor gone without its close report may have written the file
+    // and died before saying so: a changed file is offered as a new version.
+    void editorGone(const std::string& topic, bool closeReported);
+    void rememberWorkingFile(const std::string& topic);
     DdePageLayout pageLayout(codenum code) const;
     bool advise(const std::string& topic, const std::string& item, const std::string& data);
 
@@ -49,6 +53,11 @@ private:
     MainFrameLink& frame_;
     TDDEClient client_;
     std::map<std::string, std::unique_ptr<EditorConversation>> conversations_;
+    struct HandedOut {
+        std::string path;
+        std::string bytes; // as last taken back (or handed out)
+    };
+    std::map<std::string, HandedOut> handedOut_;
 };
 
 } // namespace tamrin

@@ -122,5 +122,41 @@ TEST_F(SocketBridge, TypedSavedAndClosedOverTheSocketMakeVersions)
     EXPECT_EQ(store.getPageCount(third), 3);
 }
 
+TEST_F(SocketBridge, AnEditorGoneWithoutItsReportOffersItsChangedFile)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widget application";
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SectionEntry e = entry(answer == Answer::Yes ? "012345" : "012346", "Title", 0, 4);
+        codenum code = kNoSection;
+        ASSERT_EQ(store.addSectionBuffer(slot, e, "src/s.mas", code, text("original", 3), false, nullptr, 0), err::Ok);
+        model->refreshViews(false, 0);
+        ASSERT_EQ(editing->editSection(code, RunMode::Editor, 0), 1);
+        const std::string working = registry.find(code)->dataPath;
+        char topic[9];
+        std::snprintf(topic, sizeof topic, "%8.8X", static_cast<unsigned>(code));
+        auto editor = std::make_unique<EditorService>(code, false, protocol.client().tokenOf(topic));
+        std::string error;
+        ASSERT_TRUE(editor->listen(service, error)) << error;
+        ASSERT_TRUE(spinUntil([&] { return editor->window() && editor->window()->isVisible(); }));
+        const int versions = store.sectionsInUse(slot);
+
+        // Written, then gone before the report.
+        std::ofstream(working, std::ios::binary | std::ios::trunc) << text("written, never reported", 2);
+        capture.notifier.answers.push_back(answer);
+        editor.reset();
+        ASSERT_TRUE(spinUntil([&] { return registry.find(code) == nullptr; }));
+        ASSERT_EQ(capture.notifier.shown.size(), 1u);
+        EXPECT_NE(capture.notifier.shown[0].text.find("without reporting a save"), std::string::npos);
+        capture.notifier.shown.clear();
+        const codenum last = store.lastSectionCode(slot);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(store.sectionsInUse(slot), versions + 1);
+            EXPECT_NE(storedText(last).find(text("written, never reported", 2)), std::string::npos);
+        } else {
+            EXPECT_EQ(store.sectionsInUse(slot), versions);
+        }
+    }
+}
+
 } // namespace
 } // namespace tamrin::testing
