@@ -5,6 +5,7 @@
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
 #include "platform/Profile.h"
+#include "platform/ServiceFolder.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "platform/ui/QtPrinterText.h"
@@ -33,6 +34,7 @@
 #include "shell/ProjectChildWindow.h"
 #include "shell/QtServices.h"
 #include "shell/RecentFiles.h"
+#include "shell/SocketEditorProtocol.h"
 #include "shell/Splash.h"
 #include "shell/SystemFilePrinter.h"
 #include "store/undo/ChkPoint.h"
@@ -152,8 +154,14 @@ CTamrinApp::~CTamrinApp()
     editingHost_.reset();
     if (mainFrame() == frame_.get())
         setMainFrame(nullptr);
+    // The protocol reports to the frame: it goes first (no session uses it any more).
+    protocol_.reset();
     frame_.reset();
     editingSessions_.reset();
+    if (!serviceFolder_.empty()) {
+        std::error_code ec;
+        fs::remove_all(serviceFolder_, ec);
+    }
     installAppSingleton<CDAOTechStandardsSet>(nullptr);
     installAppSingleton<DivisionTitles>(nullptr);
     installAppSingleton<ChkPoint>(nullptr);
@@ -316,10 +324,19 @@ void CTamrinApp::createEditingBridge()
 {
     filePrinter_ = std::make_unique<SystemFilePrinter>();
     // The editor program sits beside this one; the folder is kept without its final separator.
-    std::string programFolder = settings_->folders.programFolder;
+    std::string programFolder = options_.editorFolder.empty() ? std::string(settings_->folders.programFolder)
+                                                              : options_.editorFolder;
     while (programFolder.size() > 1 && programFolder.back() == '/')
         programFolder.pop_back();
-    EditorHostServices services{*store_, *settings_, *frame_, nullptr, filePrinter_.get(), programFolder,
+    // The editor program is reached through sockets in a folder only this
+    // user can enter; without one it cannot be reached and sessions say so.
+    std::string why;
+    serviceFolder_ = createServiceFolder(why);
+    if (!serviceFolder_.empty())
+        protocol_ = std::make_unique<SocketEditorProtocol>(*store_, *settings_, *frame_, serviceFolder_);
+    else
+        log().write("No private folder for the editor program's sockets: " + why);
+    EditorHostServices services{*store_, *settings_, *frame_, protocol_.get(), filePrinter_.get(), programFolder,
                                 &AppEditingHost::startWordProcessor};
     editingSessions_ = std::make_unique<EditingSessions>(editRegistry_, std::move(services));
     editorReports_ = std::make_unique<EditorSessionReports>(*store_, editRegistry_, *editingSessions_,

@@ -36,6 +36,7 @@ class EditorProtocol;
 class EditorReports;
 class EditorSessionReports;
 class SectionEditOps;
+class SocketEditorProtocol;
 class SystemFilePrinter;
 class FilePrompts;
 class HelpPages;
@@ -59,6 +60,9 @@ struct AppOptions {
     bool installServices = true;
     // Told the name of each start-up step as it begins (tests watch the order).
     std::function<void(const std::string& step)> onStep;
+    // Where the section editor program is started from; empty: the program's
+    // own folder (tests point it at a stand-in).
+    std::string editorFolder;
     // The master installer's dialog on an installer package; true on OK.
     // Not set: the package is refused with a message.
     std::function<bool(int slot)> runInstaller;
@@ -94,6 +98,9 @@ public:
     EditingSessions& editingSessions() const { return *editingSessions_; }
     EditSessions& editRegistry() { return editRegistry_; }
     AppEditingHost& editingHost() const { return *editingHost_; }
+    // The editor program's protocol; null when no private service folder could be made.
+    SocketEditorProtocol* editorProtocol() const { return protocol_.get(); }
+    const std::string& editorServiceFolder() const { return serviceFolder_; }
     // The edit operations of the project window showing slot, or null.
     SectionEditOps* sectionEditing(int slot) const;
     // Called once at exit, before the frame goes, to shut the editor library down.
@@ -170,6 +177,8 @@ private:
     std::unique_ptr<HelpPages> help_;
     EditSessions editRegistry_;
     std::unique_ptr<SystemFilePrinter> filePrinter_;
+    std::string serviceFolder_;
+    std::unique_ptr<SocketEditorProtocol> protocol_;
     std::unique_ptr<EditingSessions> editingSessions_;
     std::unique_ptr<EditorSessionReports> editorReports_;
     std::unique_ptr<AppEditingHost> editingHost_;

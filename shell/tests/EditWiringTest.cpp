@@ -10,7 +10,11 @@
 #include "projectview/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "editor/service/EditorService.h"
+#include "editor/window/SectionTextEdit.h"
+#include "platform/testing/SpinEventLoop.h"
 #include "shell/AppEditingHost.h"
+#include "shell/SocketEditorProtocol.h"
 #include "shell/CMainFrame.h"
 #include "shell/EditingSessions.h"
 #include "shell/ProjectChildWindow.h"
@@ -22,7 +26,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <QTest>
+
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace tamrin::testing {
 namespace {
@@ -35,7 +43,15 @@ protected:
         EditorLibrary::instance().setPath(SCRIVO_STUB_PATH);
         file = folder.path() + "/wired.spp";
         writeProject(file, {2});
-        app = std::make_unique<CTamrinApp>(options({file}));
+        // The editor program's stand-in starts and ends at once: the test
+        // serves the editor itself, in this process.
+        const std::string bin = folder.path() + "/bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/rixedit") << "#!/bin/sh\nexit 0\n";
+        ::chmod((bin + "/rixedit").c_str(), 0700);
+        AppOptions o = options({file});
+        o.editorFolder = bin;
+        app = std::make_unique<CTamrinApp>(std::move(o));
         ASSERT_TRUE(app->initInstance());
         app->settings()->settings.DefaultProjectEditor = 1; // the library
         window = app->frame()->activeProjectWindow();
@@ -129,6 +145,34 @@ TEST_F(EditWiring, EditSaveAndCloseThroughTheMainWindowReachesTheProjectFile)
     EXPECT_TRUE(shot.grab().save("edit_wiring.png"));
     app.reset();
     EXPECT_TRUE(endsWith(newestTextInFile(), edited));
+}
+
+TEST_F(EditWiring, TheEditorProgramEditsOverTheSocketAndTheProjectFileHoldsIt)
+{
+    app->settings()->settings.DefaultProjectEditor = 0; // the editor program
+    SocketEditorProtocol* protocol = app->editorProtocol();
+    ASSERT_TRUE(protocol);
+    protocol->tryIntervalMs = 20;
+    const codenum code = sectionAt(0);
+    runOn(code, 32812);
+    ASSERT_TRUE(app->editRegistry().find(code)) << (capture.notifier.shown.empty() ? "" : capture.notifier.shown[0].text);
+    char topic[9];
+    std::snprintf(topic, sizeof topic, "%8.8X", static_cast<unsigned>(code));
+    EditorService editor(code, false, protocol->client().tokenOf(topic));
+    std::string error;
+    ASSERT_TRUE(editor.listen(app->editorServiceFolder(), error)) << error;
+    ASSERT_TRUE(spinUntil([&] { return editor.window() && editor.window()->isVisible(); }));
+    ASSERT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
+
+    QTest::keyClicks(editor.window()->editor(), "Typed ");
+    ASSERT_TRUE(editor.window()->saveAndClose());
+    ASSERT_TRUE(spinUntil([&] { return app->editRegistry().find(code) == nullptr; }));
+    EXPECT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
+    app->frame()->runCommand(57603); // File Save
+    app.reset();
+    const std::string stored = newestTextInFile();
+    // The typed words open the section's first line.
+    EXPECT_NE(stored.find(std::string("\0Typed Line ", 12)), std::string::npos);
 }
 
 TEST_F(EditWiring, ClosingTheMainWindowAsksAboutAnOpenEditAndKeepsItOnYes)
