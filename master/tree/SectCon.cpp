@@ -7,17 +7,11 @@
 #include "master/tree/MajorTag.h"
 #include "master/parser/SGMLParser.h"
 #include "master/layout/SectionTitleBlock.h"
+#include "sectiontext/util/BlankTrim.h"
 
 namespace tamrin {
 
 namespace {
-
-std::string trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
 
 } // namespace
 
@@ -38,7 +32,7 @@ SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language
                 // Too deep: the tag makes nothing.
             } else if (n == el::Aprvldt) {
                 Tag date(*parser_, n, nullptr, false);
-                const std::string text = trimmed(collectFirstText(date, 0, 0, true)->view());
+                const std::string text = std::string(trimBlanks(collectFirstText(date, 0, 0, true)->view()));
                 if (!text.empty()) approvalDate_ = std::make_unique<Text>(std::string_view(text));
             } else if (n >= el::General && n <= el::Executio) {
                 auto part = makeParagraph(*parser_, n, nullptr, numbering, n - el::General + 1, &maps_);

@@ -4,6 +4,7 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/LineRecognisers.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 
@@ -12,13 +13,6 @@ namespace {
 
 std::string_view cutFrom(std::string_view s, std::size_t from) { return s.substr(std::min(from, s.size())); }
 std::string_view cutTo(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
-
-std::string_view trimBlanks(std::string_view s)
-{
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
-}
 
 std::string_view attributesOf(const RixLine& line)
 {
@@ -164,9 +158,9 @@ void DocExport::directTitle()
         if (!wrapMode) {
             genStrings(line.indentedText, attributes, t, 0, ' ', nullptr);
         } else if (secondFormat) {
-            genStrings(trimBlanks(line.indentedText), trimBlanks(attributes), t, 1, ' ', nullptr);
+            genStrings(trimTrailingBlanks(line.indentedText), trimTrailingBlanks(attributes), t, 1, ' ', nullptr);
         } else {
-            genStrings(trimBlanks(cutTo(line.indentedText, leftColumns)), trimBlanks(cutTo(attributes, leftColumns)),
+            genStrings(trimTrailingBlanks(cutTo(line.indentedText, leftColumns)), trimTrailingBlanks(cutTo(attributes, leftColumns)),
                        t, 1, ' ', nullptr);
         }
         lineBreakHook(t, lines);

@@ -60,22 +60,13 @@ std::size_t firstWordSkipBlanks(std::string& destination, std::string_view text)
     return skipBlanks(text, firstWord(destination, text));
 }
 
-std::string_view trimLeadingBlanks(std::string_view text) { return text.substr(skipBlanks(text, 0)); }
-
-std::string_view trimTrailingBlanks(std::string_view text)
-{
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return text.substr(0, n);
-}
-
 std::string htmlToPlainText(std::string_view text)
 {
     std::string s(text);
     replaceAll(s, "&nbsp;", "");
     replaceAll(s, "<br> ", " ");
     replaceAll(s, "<br>", " ");
-    return std::string(trimTrailingBlanks(trimLeadingBlanks(s)));
+    return std::string(trimBlanks(s));
 }
 
 std::string escapeBytes(std::string_view bytes)

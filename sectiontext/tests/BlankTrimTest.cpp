@@ -1,0 +1,29 @@
+#include "sectiontext/util/BlankTrim.h"
+
+#include <gtest/gtest.h>
+
+namespace tamrin {
+namespace {
+
+TEST(BlankTrim, SpacesAloneAreTrimmedFromTheirEnd)
+{
+    struct Case {
+        std::string_view text, leading, trailing, both;
+    };
+    const Case cases[] = {
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"  a b  ", "a b  ", "  a b", "a b"},
+        {"\ta\t", "\ta\t", "\ta\t", "\ta\t"},
+        {" \r\n", "\r\n", " \r\n", "\r\n"},
+        {"\xA0x\xFF ", "\xA0x\xFF ", "\xA0x\xFF", "\xA0x\xFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimLeadingBlanks(c.text), c.leading) << '"' << c.text << '"';
+        EXPECT_EQ(trimTrailingBlanks(c.text), c.trailing) << '"' << c.text << '"';
+        EXPECT_EQ(trimBlanks(c.text), c.both) << '"' << c.text << '"';
+    }
+}
+
+} // namespace
+} // namespace tamrin

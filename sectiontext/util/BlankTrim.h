@@ -1,0 +1,22 @@
+#pragma once
+// Trimming blanks off OEM or ANSI text. A blank is the ASCII space alone:
+// tabs and line ends are text here, and other trims say so in their names.
+#include <string_view>
+
+namespace tamrin {
+
+inline std::string_view trimLeadingBlanks(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return text;
+}
+
+inline std::string_view trimTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+inline std::string_view trimBlanks(std::string_view text) { return trimTrailingBlanks(trimLeadingBlanks(text)); }
+
+} // namespace tamrin
