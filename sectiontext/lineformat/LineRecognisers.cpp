@@ -1,6 +1,7 @@
 #include "sectiontext/lineformat/LineRecognisers.h"
 
 #include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 
@@ -12,16 +13,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool startsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix)
-{
-    if (text.size() < lowerPrefix.size()) return false;
-    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
-        if (foldAscii(text[i]) != lowerPrefix[i]) return false;
-    return true;
 }
 
 bool isNumberAt(std::string_view text, std::size_t i)

@@ -38,9 +38,6 @@ bool findPrefixFormOf(std::string_view orgName, std::string_view text, std::size
 int measureStandardDesignation(StandardOrgCode code, std::string_view text, std::size_t pos, std::size_t end,
                                DesignationMode mode);
 
-// Whether text at pos begins with form, letters compared without case.
-bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view form);
-
 // A designation that ends a sentence or a line ("CSA A23.1.") loses that mark.
 void trimDesignationEnd(std::string_view text, std::size_t pos, int& length);
 

@@ -5,6 +5,7 @@
 #include "sectiontext/util/ByteScan.h"
 #include "sectiontext/tagreader/EntityPath.h"
 #include "sectiontext/standards/StandardFinder.h"
+#include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 #include <array>
@@ -36,9 +37,7 @@ constexpr std::array<bool, 256> kNameEnd = [] {
 }();
 bool isNameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
 
-bool startsNoCase(std::string_view s, std::string_view prefix) { return startsWithNoCase(s, 0, prefix); }
-
-bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsNoCase(a, b); }
+bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithNoCase(a, b); }
 
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from = 0)
 {
@@ -57,7 +56,7 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
 bool isStandref(std::string_view name)
 {
     // Most names fail on the first letter, without the general comparison.
-    return !name.empty() && (name[0] == 's' || name[0] == 'S') && startsNoCase(name, "standref");
+    return !name.empty() && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
 }
 
 std::string withoutLineFeeds(std::string_view s)

@@ -6,6 +6,7 @@
 #include "platform/KnownFolders.h"
 #include "sectiontext/util/FileUtils.h"
 #include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/util/StartsWithNoCase.h"
 #include "store/headers/HeaderRecord.h"
 
 #include <algorithm>
@@ -19,18 +20,6 @@ constexpr int kExpectedFirstRecord = 4;
 constexpr int kSearchLimit = 6;
 
 bool isBlank(char c) { return c == ' '; }
-
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (asciiUpper(text[i]) != asciiUpper(prefix[i]))
-            return false;
-    return true;
-}
 
 std::string_view skipBlanks(std::string_view text)
 {
