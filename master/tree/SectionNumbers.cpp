@@ -1,5 +1,7 @@
 #include "master/tree/SectionNumbers.h"
 
+#include "sectiontext/util/AsciiDigit.h"
+
 #include <algorithm>
 
 namespace tamrin {
@@ -9,7 +11,6 @@ namespace {
 constexpr char kHardSpace = static_cast<char>(0xB0);
 
 bool isSeparator(char c) { return c == ' ' || c == kHardSpace; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string pairs(std::string_view s, std::size_t a, std::size_t b, std::size_t c)
 {

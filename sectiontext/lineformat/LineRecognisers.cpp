@@ -1,14 +1,13 @@
 #include "sectiontext/lineformat/LineRecognisers.h"
 
 #include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/util/AsciiDigit.h"
 #include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 
 namespace tamrin {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool startsWith(std::string_view text, std::string_view prefix)
 {

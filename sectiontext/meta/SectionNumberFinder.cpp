@@ -1,5 +1,7 @@
 #include "sectiontext/meta/SectionNumberFinder.h"
 
+#include "sectiontext/util/AsciiDigit.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +10,6 @@ namespace {
 
 constexpr std::string_view kBreak = "<br>";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetterForm(char c) { return c != '\0' && std::strchr("ABCDEFGZ", c) != nullptr; }
 
 // Letters and digits, the OEM accented letters included: none of them may

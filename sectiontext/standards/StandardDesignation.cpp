@@ -1,6 +1,7 @@
 #include "sectiontext/standards/StandardDesignation.h"
 
 #include "sectiontext/lineformat/OemCase.h"
+#include "sectiontext/util/AsciiDigit.h"
 #include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlankOrHardSpace(char c) { return c == ' ' || c == kHardSpace; }
 
 std::string cut(std::string s, std::size_t capacity)

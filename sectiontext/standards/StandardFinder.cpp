@@ -1,5 +1,6 @@
 #include "sectiontext/standards/StandardFinder.h"
 
+#include "sectiontext/util/AsciiDigit.h"
 #include "sectiontext/util/ByteScan.h"
 #include "sectiontext/util/StartsWithNoCase.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 char at(std::string_view t, std::size_t i) { return i < t.size() ? t[i] : '\0'; }

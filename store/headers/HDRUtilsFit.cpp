@@ -3,6 +3,7 @@
 #include "store/headers/HDRUtils.h"
 
 #include "platform/FixedField.h"
+#include "sectiontext/util/AsciiDigit.h"
 #include "sectiontext/util/BlankTrim.h"
 #include "store/headers/HeaderItems.h"
 
@@ -12,8 +13,6 @@
 namespace tamrin {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

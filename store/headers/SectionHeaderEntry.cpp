@@ -1,5 +1,6 @@
 #include "store/headers/SectionHeaderEntry.h"
 
+#include "sectiontext/util/AsciiDigit.h"
 #include "store/project/SectionNumber.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 namespace tamrin {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isPair(std::string_view text, std::size_t at) { return isDigit(text[at]) && isDigit(text[at + 1]); }
 

@@ -1,5 +1,6 @@
 #include "store/import/PARParse.h"
 
+#include "sectiontext/util/AsciiDigit.h"
 #include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@ constexpr std::size_t kLastNoteColon = 28;
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 std::size_t skipBlanks(std::string_view line, std::size_t at)

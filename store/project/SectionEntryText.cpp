@@ -1,14 +1,13 @@
 #include "store/project/SectionEntryText.h"
 
 #include "platform/FixedField.h"
+#include "sectiontext/util/AsciiDigit.h"
 
 #include <algorithm>
 
 namespace tamrin {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string twoDigits(unsigned value)
 {

@@ -1,12 +1,12 @@
 #include "store/project/SectionNumber.h"
 
+#include "sectiontext/util/AsciiDigit.h"
+
 namespace tamrin {
 
 namespace {
 
 constexpr std::string_view kDivisionLetters = "ABCDEFGZ";
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool allDigits(std::string_view s)
 {
