@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/PathParts.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -8,20 +10,6 @@
 
 namespace tamrin {
 namespace {
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string randomSuffix()
 {
@@ -50,7 +38,7 @@ bool writeAllToFd(int fd, std::string_view bytes)
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {
-    const std::string prefix = folderOf(path_) + "/." + baseOf(path_) + ".";
+    const std::string prefix = folderOf(path_) + "/." + namePart(path_) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath_ = prefix + randomSuffix() + ".new";
         fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -11,10 +11,6 @@
 
 namespace tamrin {
 
-namespace {
-
-} // namespace
-
 SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language)
     : Tag(parser, nullptr, false, Plain{}), maps_(language)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/InputFile.h"
 
+#include "platform/PathParts.h"
 #include "sectiontext/util/ByteScan.h"
 #include "sectiontext/tagreader/EntityPath.h"
 #include "sectiontext/standards/StandardFinder.h"
@@ -67,12 +68,6 @@ std::string withoutLineFeeds(std::string_view s)
     return r;
 }
 
-std::string folderOf(std::string_view path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
 } // namespace
 
 struct TagServr::Level {
@@ -119,7 +114,7 @@ void TagServr::setInputFile(std::string_view fullPath)
 {
     reset();
     documentPath_ = std::string(fullPath);
-    documentFolder_ = folderOf(documentPath_);
+    documentFolder_ = folderPart(documentPath_);
 }
 
 void TagServr::setInputBuffer(const char* data, std::size_t length)
@@ -174,7 +169,7 @@ int TagServr::pushFile(std::string_view path, std::unique_ptr<std::istream> stre
     if (level_ > 0 && !stream) return pushEntity(path);
 
     auto level = std::make_unique<Level>();
-    level->folder = folderOf(path);
+    level->folder = folderPart(path);
     std::string refusal;
     if (!stream) {
         // Streamed piece by piece, so no size bound; only a regular file is read.
@@ -208,7 +203,7 @@ int TagServr::pushEntity(std::string_view path)
         return 0;
     }
     auto level = std::make_unique<Level>();
-    level->folder = folderOf(file.path);
+    level->folder = folderPart(file.path);
     level->owned = std::move(file.content);
     level->memStart = level->owned.data();
     level->memPos = level->memStart;

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/IniDocument.h"
+#include "platform/PathParts.h"
 #include "platform/PrivateTemp.h"
 
 #include <cerrno>
@@ -18,12 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool isWriteOpen(OpenFlags flags) { return (flags & (openflag::modeWrite | openflag::modeReadWrite)) != 0; }
-
-std::string folderPart(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 StoreError openErrorCode(int e, OpenFlags flags)
 {
@@ -367,9 +362,7 @@ bool setFileTime(const std::string& path, std::time_t time)
 
 bool isNewSectionTemplate(const std::string& path, const std::string& folder)
 {
-    const auto slash = path.rfind('/');
-    const std::string_view name = slash == std::string::npos ? std::string_view(path)
-                                                               : std::string_view(path).substr(slash + 1);
+    const std::string name = namePart(path);
     return equalsNoCaseAscii(name, "NewSectn.sgm") && folderPart(path) == folder;
 }
 

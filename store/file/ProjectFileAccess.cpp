@@ -1,5 +1,6 @@
 #include "store/file/ProjectFileAccess.h"
 
+#include "platform/PathParts.h"
 #include "platform/PrivateTemp.h"
 
 #include <cerrno>
@@ -11,14 +12,6 @@
 namespace tamrin {
 
 namespace {
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // A regular file, opened without blocking on FIFOs.
 int openRegular(const std::string& path, int flags, int& error)

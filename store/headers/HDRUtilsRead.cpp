@@ -4,6 +4,7 @@
 
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
+#include "platform/PathParts.h"
 #include "sectiontext/util/FileUtils.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/util/StartsWithNoCase.h"
@@ -49,9 +50,7 @@ int displayIndent(int layoutType, unsigned char kind)
 // The folder of the running program, with its trailing '/'.
 std::string programFolder()
 {
-    const std::string program = programFilePath();
-    const std::size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string{} : program.substr(0, slash + 1);
+    return folderPart(programFilePath());
 }
 
 } // namespace
