@@ -10,9 +10,6 @@ namespace tamrin {
 class SGMLParser;
 class Tag;
 
-// Text with bytes outside printable ASCII written as \xNN.
-std::string printable(std::string_view text);
-
 // Reads the parser's attached input to its end: one line per event, the text
 // gathered in front of it first ("text" and the text), then "start" or
 // "end", the element number and name, and a start tag's attributes.

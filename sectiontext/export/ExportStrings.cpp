@@ -1,7 +1,5 @@
 #include "sectiontext/export/ExportStrings.h"
 
-#include <cstdio>
-
 namespace tamrin {
 namespace {
 
@@ -67,23 +65,6 @@ std::string htmlToPlainText(std::string_view text)
     replaceAll(s, "<br> ", " ");
     replaceAll(s, "<br>", " ");
     return std::string(trimBlanks(s));
-}
-
-std::string escapeBytes(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7F || c == '\\' || c == '"') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", b);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace tamrin

@@ -21,8 +21,5 @@ std::size_t firstWord(std::string& destination, std::string_view text);
 std::size_t firstWordSkipBlanks(std::string& destination, std::string_view text);
 // Removes "&nbsp;", turns "<br> " and "<br>" into one blank, trims both ends.
 std::string htmlToPlainText(std::string_view text);
-// Printable form of OEM bytes for dumps and traces: control bytes, non-ASCII
-// bytes, backslash and double quote as \xHH.
-std::string escapeBytes(std::string_view bytes);
 
 } // namespace tamrin

@@ -8,9 +8,6 @@ namespace tamrin {
 
 class TagServr;
 
-// Bytes outside printable ASCII, the backslash and the double quote as C escapes.
-std::string escapeTokenText(std::string_view text);
-
 // Reads every token of a document already attached to reader (setInputFile or
 // setInputBuffer) and returns the listing. With withTrace, the reader's trace
 // lines appear where they were written, marked "# ".
