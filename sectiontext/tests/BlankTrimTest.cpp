@@ -25,5 +25,22 @@ TEST(BlankTrim, SpacesAloneAreTrimmedFromTheirEnd)
     }
 }
 
+TEST(BlankTrim, DownToALengthKeepsThePaddingOfShortTexts)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t length;
+        std::string_view trimmed;
+    };
+    const Case cases[] = {
+        {"  12 ", 5, "  12 "},
+        {"   12  ", 5, " 12  "},
+        {"      ", 5, "     "},
+        {" 01 23 45 ", 5, "01 23 45"},
+        {"  ab", 0, "ab"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trimBlanksDownTo(c.text, c.length), c.trimmed) << '"' << c.text << '"';
+}
+
 } // namespace
 } // namespace tamrin

@@ -1,6 +1,7 @@
 #pragma once
 // Trimming blanks off OEM or ANSI text. A blank is the ASCII space alone:
 // tabs and line ends are text here, and other trims say so in their names.
+#include <cstddef>
 #include <string_view>
 
 namespace tamrin {
@@ -18,5 +19,14 @@ inline std::string_view trimTrailingBlanks(std::string_view text)
 }
 
 inline std::string_view trimBlanks(std::string_view text) { return trimTrailingBlanks(trimLeadingBlanks(text)); }
+
+// Blanks off the front, then off the back, only while the text is longer
+// than length: a header's section number keeps its padding up to five places.
+inline std::string_view trimBlanksDownTo(std::string_view text, std::size_t length)
+{
+    while (text.size() > length && text.front() == ' ') text.remove_prefix(1);
+    while (text.size() > length && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
 
 } // namespace tamrin
