@@ -26,8 +26,6 @@ namespace {
 constexpr std::string_view kEnglishNewName = "NewProject";
 constexpr std::string_view kFrenchNewName = "NouveauProjet";
 
-ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
-
 // Whether sections stored from an edit are written at once in projects
 // opened from a file (off when no system settings are installed).
 bool autoSaveSectionEditsSetting()

@@ -5,7 +5,6 @@
 // complete, so a failure leaves whatever the target held before.
 #include "store/project/RixPIO.h"
 
-#include "platform/AppSingletons.h"
 #include "platform/PathParts.h"
 #include "store/undo/ChkPoint.h"
 #include "store/file/DiskProjectFile.h"
@@ -22,8 +21,6 @@ namespace {
 
 constexpr std::uint32_t kFirstEventOffset = ProjectHeader::kSize;
 constexpr std::uint16_t kNotCopied = 0x8000;
-
-ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
 
 std::string withoutExtension(const std::string& name)
 {
