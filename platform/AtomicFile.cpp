@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/PathParts.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,19 +23,6 @@ std::string randomSuffix()
 }
 
 } // namespace
-
-bool writeAllToFd(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {

@@ -30,9 +30,6 @@ private:
     int error_ = 0;
 };
 
-// Writes all of bytes to fd, going on after short writes and interruptions.
-bool writeAllToFd(int fd, std::string_view bytes);
-
 // One-call form; returns 0 on success, else the errno of the failing step.
 int writeFileAtomically(const std::string& path, std::string_view bytes);
 

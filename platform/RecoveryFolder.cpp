@@ -1,8 +1,8 @@
 #include "platform/RecoveryFolder.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/KnownFolders.h"
 #include "platform/PathParts.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>

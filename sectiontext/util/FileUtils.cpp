@@ -4,6 +4,7 @@
 #include "platform/IniDocument.h"
 #include "platform/PathParts.h"
 #include "platform/PrivateTemp.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,19 +28,6 @@ StoreError openErrorCode(int e, OpenFlags flags)
     if (e == ENOENT || e == ENOTDIR)
         return err::PathNotFound;
     return err::OpenFailed;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Another program holding the file for writing (or denying writers) makes a
@@ -75,7 +63,7 @@ StoreError writeInPlace(const std::string& path, std::string_view bytes, OpenFla
         return rc;
     if (append && ::lseek(file.fd(), 0, SEEK_END) < 0)
         return err::WriteFailed;
-    if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
+    if (!writeAllToFd(file.fd(), bytes) || ::fsync(file.fd()) != 0)
         return err::WriteFailed;
     return err::Ok;
 }
