@@ -30,6 +30,10 @@ private:
     int error_ = 0;
 };
 
+// Flushes the folder that holds path: a rename into it is durable only then.
+// Best effort: a folder that cannot be opened is passed over.
+void syncFolderOf(const std::string& path);
+
 // One-call form; returns 0 on success, else the errno of the failing step.
 int writeFileAtomically(const std::string& path, std::string_view bytes);
 
