@@ -23,8 +23,6 @@ inline constexpr std::string_view kStandardsStorePath = "/cgi-bin/joint.cgi/orva
 // The address setting as an https URL with a host and nothing that could end
 // an attribute; empty when the setting is not one.
 std::optional<std::string> standardsStoreAddress(std::string_view setting);
-// Text for an HTML attribute or element: & < > " ' as entities.
-std::string escapeHtml(std::string_view text);
 // Each byte outside [0-9A-Za-z-._~] as %XX.
 std::string percentEncode(std::string_view text);
 
