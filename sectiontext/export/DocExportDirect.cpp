@@ -219,20 +219,14 @@ void DocExport::directParagraphs()
     bool previousParagraphKind = isParagraphKind(line);
     while (nextRecord()) {
         const bool plain = !isParagraphKind(line);
-        const bool takenByTitle = titleLinesLeft > 0;
-        if (endState != 0 || endsParagraphRun(line, previousParagraphKind)) {
+        const ParagraphRunStep step = endState != 0 ? ParagraphRunStep::End
+                                                    : paragraphRunStep(line, previousParagraphKind, firstColumn,
+                                                                       titleLinesLeft > 0);
+        if (step == ParagraphRunStep::End) {
             handBack();
             break;
         }
-        // Text in the left column that no title took is read as a unit of its
-        // own, never dropped with the paragraph's indent.
-        const bool ownLeftText = plain && !takenByTitle && hasNonBlankBefore(line.text, firstColumn);
-        const bool nothingRight = plain && static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn)) > line.text.size();
-        if (isParagraphStart(plain ? firstColumn : 1)) {
-            if (!plain || ownLeftText) {
-                handBack();
-                break;
-            }
+        if (step == ParagraphRunStep::NextParagraph) {
             endElementText(t, 255);
             endMark(t, level);
             appendLine(t);
@@ -248,10 +242,7 @@ void DocExport::directParagraphs()
                 beginElementText(t, 255, level);
             }
             emitParagraphLine(t, level, true);
-        } else if (ownLeftText) {
-            handBack();
-            break;
-        } else if (nothingRight) {
+        } else if (step == ParagraphRunStep::TitleLine) {
             // Only the left column, which belongs to the title: a line break.
             if (joinContinuationLines) lineBreak(t);
             appendLine(t);

@@ -167,4 +167,18 @@ bool isDirective(std::string_view text)
     return isBlockMarker(text);
 }
 
+ParagraphRunStep paragraphRunStep(const RixLine& line, bool previousParagraphKind, int firstColumn,
+                                  bool takenByTitle)
+{
+    if (endsParagraphRun(line, previousParagraphKind)) return ParagraphRunStep::End;
+    const bool plain = !isParagraphKind(line);
+    const bool ownLeftText = plain && !takenByTitle && hasNonBlankBefore(line.text, firstColumn);
+    const bool nothingRight =
+        plain && static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn)) > line.text.size();
+    if (isParagraphStart(line, plain ? firstColumn : 1))
+        return !plain || ownLeftText ? ParagraphRunStep::End : ParagraphRunStep::NextParagraph;
+    if (ownLeftText) return ParagraphRunStep::End;
+    return nothingRight ? ParagraphRunStep::TitleLine : ParagraphRunStep::Continuation;
+}
+
 } // namespace tamrin
