@@ -5,8 +5,8 @@
 #include "master/layout/LayoutEngine.h"
 #include "master/parser/SGMLParser.h"
 
-#include "master/tree/Decimal.h"
 #include "master/tree/TagContent.h"
+#include "platform/DecimalText.h"
 
 namespace tamrin {
 
