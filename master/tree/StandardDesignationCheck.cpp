@@ -1,9 +1,9 @@
 #include "master/tree/StandardDesignationCheck.h"
 
 #include "master/parser/AsciiCase.h"
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/standards/StandardDesignation.h"
 #include "sectiontext/standards/StandardsOrgTable.h"
-#include "sectiontext/util/StartsWithNoCase.h"
 
 namespace tamrin {
 

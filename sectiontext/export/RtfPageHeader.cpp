@@ -1,11 +1,11 @@
 #include "sectiontext/export/RtfPageHeader.h"
 
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/export/RtfCharTable.h"
 #include "sectiontext/export/SectionExportOptions.h"
 #include "sectiontext/export/WordExportRTFSettings.h"
-#include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "sectiontext/lineformat/LineRecognisers.h"
 
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/util/AsciiDigit.h"
-#include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 

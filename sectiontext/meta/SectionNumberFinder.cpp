@@ -1,5 +1,6 @@
 #include "sectiontext/meta/SectionNumberFinder.h"
 
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/util/AsciiDigit.h"
 
 #include <algorithm>
@@ -62,17 +63,6 @@ bool digitsAt(std::string_view t, std::size_t i, std::size_t count)
 bool validStart(std::string_view t, std::size_t p)
 {
     return p == 0 || isFiller(t[p - 1]) || t[p - 1] == '[' || breakEndsAt(t, p);
-}
-
-bool equalsNoCase(std::string_view a, std::string_view lowerWord)
-{
-    if (a.size() != lowerWord.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        char c = a[k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[k]) return false;
-    }
-    return true;
 }
 
 // Whether a number of len characters at `at` may end there, or the length of

@@ -1,8 +1,8 @@
 #include "sectiontext/standards/StandardFinder.h"
 
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/util/AsciiDigit.h"
 #include "sectiontext/util/ByteScan.h"
-#include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 #include "sectiontext/tagreader/TagServr.h"
 
+#include "platform/AsciiNoCase.h"
 #include "platform/InputFile.h"
 
 #include "platform/PathParts.h"
 #include "sectiontext/util/ByteScan.h"
 #include "sectiontext/tagreader/EntityPath.h"
 #include "sectiontext/standards/StandardFinder.h"
-#include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +38,6 @@ constexpr std::array<bool, 256> kNameEnd = [] {
 }();
 bool isNameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithNoCase(a, b); }
 
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from = 0)
 {

@@ -1,5 +1,6 @@
 #include "sectiontext/util/FileUtils.h"
 
+#include "platform/AsciiNoCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniDocument.h"
 #include "platform/PathParts.h"
@@ -244,7 +245,7 @@ std::size_t findRtfHexEscape(std::string_view line, std::string_view escape)
 {
     // The hex digits may be written in either case ("\\'b8" or "\\'B8").
     for (std::size_t p = line.find("\\'"); p != std::string_view::npos; p = line.find("\\'", p + 1))
-        if (equalsNoCaseAscii(line.substr(p, escape.size()), escape))
+        if (equalsNoCase(line.substr(p, escape.size()), escape))
             return p;
     return std::string_view::npos;
 }
@@ -351,7 +352,7 @@ bool setFileTime(const std::string& path, std::time_t time)
 bool isNewSectionTemplate(const std::string& path, const std::string& folder)
 {
     const std::string name = namePart(path);
-    return equalsNoCaseAscii(name, "NewSectn.sgm") && folderPart(path) == folder;
+    return equalsNoCase(name, "NewSectn.sgm") && folderPart(path) == folder;
 }
 
 } // namespace tamrin

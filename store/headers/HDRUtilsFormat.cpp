@@ -1,7 +1,8 @@
 // Format detection: a fixed sequence of tests on the first bytes of a section.
 #include "store/headers/HDRUtils.h"
 
-#include "sectiontext/util/StartsWithNoCase.h"
+#include "platform/AsciiNoCase.h"
+
 
 #include <algorithm>
 #include <cstring>

@@ -2,12 +2,12 @@
 // header lines kept as they are displayed.
 #include "store/headers/HDRUtils.h"
 
+#include "platform/AsciiNoCase.h"
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
 #include "platform/PathParts.h"
 #include "sectiontext/util/FileUtils.h"
 #include "sectiontext/lineformat/IndentTable.h"
-#include "sectiontext/util/StartsWithNoCase.h"
 #include "store/headers/HeaderRecord.h"
 
 #include <algorithm>

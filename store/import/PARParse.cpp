@@ -1,7 +1,7 @@
 #include "store/import/PARParse.h"
 
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/util/AsciiDigit.h"
-#include "sectiontext/util/StartsWithNoCase.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sectiontext/util/StartsWithNoCase.h"
+#include "platform/AsciiNoCase.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,9 @@ TEST(StartsWithNoCase, AsciiLettersFoldAndNothingElse)
         EXPECT_EQ(startsWithNoCase(c.text, c.pos, c.word), c.starts) << c.text << " @" << c.pos << " " << c.word;
     EXPECT_TRUE(startsWithNoCase("PARTIE 2", "partie "));
     EXPECT_FALSE(startsWithNoCase("PAR", "partie "));
+    EXPECT_TRUE(equalsNoCase("NewSectn.SGM", "newsectn.sgm"));
+    EXPECT_FALSE(equalsNoCase("NewSectn.sgm ", "NewSectn.sgm"));
+    EXPECT_FALSE(equalsNoCase("\x82", "\x90"));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// Whether a text begins with a word, ASCII letters compared without case.
-// The words looked for (tags, organisation names, "Sect", "{\rtf") are
-// ASCII: folding the ASCII letters alone compares them exactly as the full
-// OEM or ANSI folding would, since no accented letter folds to one of them.
+// Comparing texts with ASCII letters taken without case. The words compared
+// (tags, element, profile and organisation names, "Sect", "{\rtf") are ASCII:
+// folding the ASCII letters alone compares them exactly as the full OEM or
+// ANSI folding would, since no accented letter folds to one of them.
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -32,6 +32,11 @@ constexpr bool startsWithNoCase(std::string_view text, std::size_t pos, std::str
 constexpr bool startsWithNoCase(std::string_view text, std::string_view word)
 {
     return startsWithNoCase(text, 0, word);
+}
+
+constexpr bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && startsWithNoCase(a, b);
 }
 
 } // namespace tamrin
