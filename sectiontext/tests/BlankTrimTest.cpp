@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tamrin {
 namespace {
 
@@ -22,6 +24,11 @@ TEST(BlankTrim, SpacesAloneAreTrimmedFromTheirEnd)
         EXPECT_EQ(trimLeadingBlanks(c.text), c.leading) << '"' << c.text << '"';
         EXPECT_EQ(trimTrailingBlanks(c.text), c.trailing) << '"' << c.text << '"';
         EXPECT_EQ(trimBlanks(c.text), c.both) << '"' << c.text << '"';
+        std::string leading(c.text), trailing(c.text);
+        eraseLeadingBlanks(leading);
+        eraseTrailingBlanks(trailing);
+        EXPECT_EQ(leading, c.leading) << '"' << c.text << '"';
+        EXPECT_EQ(trailing, c.trailing) << '"' << c.text << '"';
     }
 }
 

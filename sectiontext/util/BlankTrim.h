@@ -2,6 +2,7 @@
 // Trimming blanks off OEM or ANSI text. A blank is the ASCII space alone:
 // tabs and line ends are text here, and other trims say so in their names.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tamrin {
@@ -19,6 +20,10 @@ inline std::string_view trimTrailingBlanks(std::string_view text)
 }
 
 inline std::string_view trimBlanks(std::string_view text) { return trimTrailingBlanks(trimLeadingBlanks(text)); }
+
+// The same, in place.
+inline void eraseLeadingBlanks(std::string& text) { text.erase(0, text.size() - trimLeadingBlanks(text).size()); }
+inline void eraseTrailingBlanks(std::string& text) { text.resize(trimTrailingBlanks(text).size()); }
 
 // Blanks off the front, then off the back, only while the text is longer
 // than length: a header's section number keeps its padding up to five places.
