@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file writes that never leave a half-written file behind: the new
 // contents go to a file beside the target, are flushed, then renamed over it.
+#include "platform/WriteAll.h"
+
 #include <string>
 #include <string_view>
 

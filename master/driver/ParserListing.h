@@ -1,6 +1,8 @@
 #pragma once
 // Readable listings of what the parser sees, for the developer tool: the
 // stream of element events, and an element tree.
+#include "sectiontext/util/EscapeBytes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -2,6 +2,7 @@
 // Small string routines of the exporters. Text is OEM or ANSI bytes; blanks
 // are ASCII blanks only.
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/EscapeBytes.h"
 
 #include <cstddef>
 #include <string>

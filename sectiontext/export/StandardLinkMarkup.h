@@ -4,6 +4,7 @@
 // span's colour. Every inserted text is escaped and the query is
 // percent-encoded; the store's address is taken only as an https URL, and no
 // script is written (the viewer opens links itself).
+#include "sectiontext/util/EscapeMarkup.h"
 #include "sectiontext/meta/LinkSpan.h"
 
 #include <optional>

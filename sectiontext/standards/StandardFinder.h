@@ -2,6 +2,7 @@
 // Finding standard designations ("CSA A23.1-04", "ASTM A36/A36M") in running
 // text: where a prefix starts, which organisation and prefix form it is, and
 // how far the designation reaches. Positions are offsets into the text given.
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/standards/StandardsOrgTable.h"
 
 #include <cstddef>

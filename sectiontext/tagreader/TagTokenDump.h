@@ -1,6 +1,8 @@
 #pragma once
 // A readable listing of the tag reader's token stream, one line a token (and
 // one a trace line), used by the developer tool and by the fixture tests.
+#include "sectiontext/util/EscapeBytes.h"
+
 #include <string>
 #include <string_view>
 
