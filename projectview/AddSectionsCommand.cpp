@@ -25,6 +25,7 @@ namespace {
 constexpr int kSectionsAdded = 154;
 constexpr std::size_t kFormatLineBytes = 48;
 constexpr std::size_t kLanguageByte = 45;
+constexpr int kBothLanguages = 2;
 
 std::string ansiOf(std::string_view oem) { return codePages().oemToAnsiText(oem); }
 
@@ -50,14 +51,11 @@ SectionPreview sectionPreviewText(const HDRUtils& engine, bool headerRead)
             engine.format == sectionformat::Sgml || engine.format == sectionformat::Template;
         number = formatSectionNumber(engine.sectionNumberText());
         date = std::string(fieldText(engine.texts.date));
-        const bool french = engine.texts.language == 1;
-        if (preview.structured) {
-            title = ansiOf(fieldText(engine.texts.sectionTitleEnglish));
-            second = ansiOf(fieldText(engine.texts.sectionTitleFrench));
-        } else {
-            title = ansiOf(fieldText(french ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish));
-            second = ansiOf(fieldText(french ? engine.texts.projectNameFrench : engine.texts.projectNameEnglish));
-        }
+        // A structured header read in both languages keeps its French title
+        // where a line-format header keeps its project name.
+        const bool french = engine.language == 1;
+        title = ansiOf(fieldText(french ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish));
+        second = ansiOf(fieldText(french ? engine.texts.projectNameFrench : engine.texts.projectNameEnglish));
     }
     preview.text = number + std::string(6, '\t') + date;
     preview.text += preview.structured ? "\r\nE:" + title + "\r\nF:" + second : "\r\n" + title + "\r\n" + second;
@@ -74,6 +72,7 @@ SectionPreview previewSectionFile(RixPIO& store, int slot, const std::string& pa
         engine.reset();
         engine.classifyLayout(layout);
     }
+    engine.language = kBothLanguages;
     const bool read = !path.empty() && engine.readSectionFileHeader(path, false, nullptr);
     return sectionPreviewText(engine, read);
 }
