@@ -36,6 +36,15 @@ constexpr std::initializer_list<int> kEntryFields{1188, 1189, 1198, 1199, 1082, 
 
 } // namespace
 
+void acceptNewSection(const std::string& number, const std::string& title, const std::string& headerDate,
+                      ExternalSectionSpec& spec)
+{
+    spec.number = number.substr(0, 10);
+    spec.numberInvalid = validateSectionNumber(spec.number, true) ? 0 : 1;
+    spec.headerDate = headerDate.substr(0, 15);
+    spec.title = title;
+}
+
 Enabling addExternalEnabling(const AddExternalFields& f)
 {
     Enabling e;

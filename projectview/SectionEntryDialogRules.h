@@ -16,6 +16,11 @@ class RixPIO;
 // Control id -> enabled.
 using Enabling = std::map<int, bool>;
 
+// The New Section dialog (template 389): a refused number shows its warning
+// and OK goes on with numberInvalid set.
+void acceptNewSection(const std::string& number, const std::string& title, const std::string& headerDate,
+                      ExternalSectionSpec& spec);
+
 // The add-external-sections dialog (template 261).
 struct AddExternalFields {
     int kind = 1; // 1182 / 1183
