@@ -31,21 +31,7 @@ AddExternalSectionDialog::AddExternalSectionDialog(ExternalSectionSpec& spec, Fi
 
     addEntryFields(top);
 
-    auto* file = new QGroupBox(uiText("Outside file", "Fichier externe"), this);
-    auto* fileLayout = new QVBoxLayout(file);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(makeEdit(1195), 1);
-    fileRow->addWidget(makeButton(1194, uiText("Choose...", "Choisir...")));
-    fileLayout->addLayout(fileRow);
-    auto* roleRow = new QHBoxLayout;
-    role_ = makeRoleRadios(roleRow);
-    fileLayout->addLayout(roleRow);
-    auto* pathRow = new QHBoxLayout;
-    pathKind_ =
-        makePathRadios(pathRow, uiText("Relative to the project's folder:", "Relatif au dossier du projet :"));
-    pathRow->addWidget(makeEdit(1204), 1);
-    fileLayout->addLayout(pathRow);
-    top->addWidget(file);
+    addFileGroup(top, 1194, uiText("Choose...", "Choisir..."), makeEdit(1204));
     top->addLayout(makeButtons());
 
     // The group values are the record's: kind 1-2, role 1-3, path kind 1-2.

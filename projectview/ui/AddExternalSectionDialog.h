@@ -23,8 +23,6 @@ private:
     ExternalSectionSpec& spec_;
     FilePrompts* prompts_;
     QButtonGroup* kind_ = nullptr;
-    QButtonGroup* role_ = nullptr;
-    QButtonGroup* pathKind_ = nullptr;
 };
 
 } // namespace tamrin

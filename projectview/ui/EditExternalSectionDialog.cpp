@@ -24,26 +24,13 @@ EditExternalSectionDialog::EditExternalSectionDialog(ExternalSectionSpec& spec, 
     auto* top = new QVBoxLayout(this);
     addEntryFields(top);
 
-    auto* file = new QGroupBox(uiText("Outside file", "Fichier externe"), this);
-    auto* fileLayout = new QVBoxLayout(file);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(makeEdit(1195), 1);
-    fileRow->addWidget(makeButton(1323, uiText("New file...", "Nouveau fichier...")));
-    fileLayout->addLayout(fileRow);
-    auto* roleRow = new QHBoxLayout;
-    role_ = makeRoleRadios(roleRow);
-    fileLayout->addLayout(roleRow);
-    auto* pathRow = new QHBoxLayout;
-    pathKind_ =
-        makePathRadios(pathRow, uiText("Relative to the project's folder", "Relatif au dossier du projet"));
-    fileLayout->addLayout(pathRow);
+    QBoxLayout* fileLayout = addFileGroup(top, 1323, uiText("New file...", "Nouveau fichier..."), nullptr);
     auto* optionRow = new QHBoxLayout;
     optionRow->addWidget(makeCheck(1281, uiText("Option 1", "Option 1")));
     optionRow->addWidget(makeCheck(1282, uiText("Option 2", "Option 2")));
     optionRow->addWidget(makeCheck(1283, uiText("Option 3", "Option 3")));
     optionRow->addWidget(makeCheck(1284, uiText("Option 4", "Option 4")));
     fileLayout->addLayout(optionRow);
-    top->addWidget(file);
     top->addLayout(makeButtons());
 
     showEntryFields(spec);

@@ -23,8 +23,6 @@ private:
     ExternalSectionSpec& spec_;
     bool storedReadsHeader_;
     FilePrompts* prompts_;
-    QButtonGroup* role_ = nullptr;
-    QButtonGroup* pathKind_ = nullptr;
     bool newFileChosen_ = false;
     std::string newFile_;
 };

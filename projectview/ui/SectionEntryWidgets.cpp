@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 
 namespace tamrin {
@@ -127,17 +128,30 @@ void SectionEntryDialogBase::showEntryFields(const ExternalSectionSpec& spec)
     button(1203)->setChecked(spec.readFileHeader != 0);
 }
 
-QButtonGroup* SectionEntryDialogBase::makeRoleRadios(QLayout* into)
+QBoxLayout* SectionEntryDialogBase::addFileGroup(QBoxLayout* top, int buttonId, const QString& buttonText,
+                                                 QLineEdit* relativeEdit)
 {
-    return makeRadios({{1191, uiText("Export with the section", "Exporter avec la section")},
-                       {1192, uiText("Print with the section", "Imprimer avec la section")},
-                       {1193, uiText("Reference only", "Référence seulement")}},
-                      into);
-}
-
-QButtonGroup* SectionEntryDialogBase::makePathRadios(QLayout* into, const QString& relativeText)
-{
-    return makeRadios({{1205, uiText("Full path", "Chemin complet")}, {1206, relativeText}}, into);
+    auto* file = new QGroupBox(uiText("Outside file", "Fichier externe"), this);
+    auto* fileLayout = new QVBoxLayout(file);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(makeEdit(1195), 1);
+    fileRow->addWidget(makeButton(buttonId, buttonText));
+    fileLayout->addLayout(fileRow);
+    auto* roleRow = new QHBoxLayout;
+    role_ = makeRadios({{1191, uiText("Export with the section", "Exporter avec la section")},
+                        {1192, uiText("Print with the section", "Imprimer avec la section")},
+                        {1193, uiText("Reference only", "Référence seulement")}},
+                       roleRow);
+    fileLayout->addLayout(roleRow);
+    auto* pathRow = new QHBoxLayout;
+    pathKind_ = makeRadios({{1205, uiText("Full path", "Chemin complet")},
+                            {1206, uiText("Relative to the project's folder", "Relatif au dossier du projet")}},
+                           pathRow);
+    if (relativeEdit)
+        pathRow->addWidget(relativeEdit, 1);
+    fileLayout->addLayout(pathRow);
+    top->addWidget(file);
+    return fileLayout;
 }
 
 } // namespace tamrin

@@ -50,10 +50,14 @@ protected:
     // date, pages, language, and the two check boxes 1200 and 1203.
     void addEntryFields(QBoxLayout* top);
     void showEntryFields(const ExternalSectionSpec& spec);
-    QButtonGroup* makeRoleRadios(QLayout* into);
-    QButtonGroup* makePathRadios(QLayout* into, const QString& relativeText);
+    // The outside-file group: path edit 1195 with its button, the file
+    // roles and the path kinds (a relative-path edit after them when given).
+    // Returns the group's layout for rows of the dialog's own.
+    QBoxLayout* addFileGroup(QBoxLayout* top, int buttonId, const QString& buttonText, QLineEdit* relativeEdit);
 
     QButtonGroup* language_ = nullptr;
+    QButtonGroup* role_ = nullptr;
+    QButtonGroup* pathKind_ = nullptr;
 };
 
 } // namespace tamrin
