@@ -65,6 +65,23 @@ std::string listTextToAnsi(std::string_view bytes)
     return utf8ToAnsi(bytes);
 }
 
+std::vector<std::string> splitSectionListText(std::string_view bytes)
+{
+    const std::string text = listTextToAnsi(bytes);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.emplace_back(text, start, end - start);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
 StoreError readSectionListFile(const std::string& path, std::vector<std::string>& lines)
 {
     lines.clear();
@@ -79,17 +96,7 @@ StoreError readSectionListFile(const std::string& path, std::vector<std::string>
     std::string bytes;
     if (!in.readAll(bytes))
         return err::ReadFailed;
-    const std::string text = listTextToAnsi(bytes);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.emplace_back(text, start, end - start);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    lines = splitSectionListText(bytes);
     return err::Ok;
 }
 

@@ -23,6 +23,9 @@ bool isValidUtf8(std::string_view text);
 // (a leading byte-order mark dropped), else taken as they are.
 std::string listTextToAnsi(std::string_view bytes);
 
+// The lines of a list file's bytes (decoded as listTextToAnsi does).
+std::vector<std::string> splitSectionListText(std::string_view bytes);
+
 // Reads the list file into lines (without their ends; LF, CR LF or CR).
 // -40 missing, -48 not a regular file, -53 unreadable or too large.
 StoreError readSectionListFile(const std::string& path, std::vector<std::string>& lines);
