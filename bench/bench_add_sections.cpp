@@ -4,8 +4,8 @@
 #include "platform/testing/TempFolder.h"
 #include "projectview/AddSectionsCommand.h"
 #include "projectview/SectionAdding.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
 
 #include <benchmark/benchmark.h>
 

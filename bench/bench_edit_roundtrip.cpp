@@ -1,9 +1,9 @@
 // Opening a 200 KB SGML section for editing (conversion to line text and the
 // working file) and taking the edit back as a new version.
 #include "platform/AppSingletons.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <benchmark/benchmark.h>
 

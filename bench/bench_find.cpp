@@ -3,8 +3,8 @@
 // list is built and searched. Measured beside grep -c -i on the same bytes
 // (target: within twice grep's time), for a frequent and a rare word.
 #include "platform/FixedField.h"
-#include "sectiontext/CompileMetaDataStrings.h"
-#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/DocExportMeta.h"
 
 #include <benchmark/benchmark.h>
 

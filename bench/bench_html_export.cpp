@@ -1,8 +1,8 @@
 // HTML page and line-format write-back speed over a section of about 1 MB
 // (target: 50 MB/s of section text on one core for the page).
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/HTMLExport.h"
-#include "sectiontext/QuillonExport.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/export/HTMLExport.h"
+#include "sectiontext/export/QuillonExport.h"
 
 #include <benchmark/benchmark.h>
 

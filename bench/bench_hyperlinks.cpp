@@ -3,10 +3,10 @@
 // here): reference collection, lookups and link spans per section.
 #include "platform/Sqlite.h"
 #include "platform/testing/TempFolder.h"
-#include "sectiontext/CompileMetaDataReferences.h"
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/HyperlinkMetaDataReferences.h"
-#include "sectiontext/TechStandardsSet.h"
+#include "sectiontext/meta/CompileMetaDataReferences.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/HyperlinkMetaDataReferences.h"
+#include "sectiontext/databases/TechStandardsSet.h"
 
 #include <benchmark/benchmark.h>
 

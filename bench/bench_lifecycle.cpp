@@ -1,9 +1,9 @@
 // Flushing a large project after one change, and Save As of a large project
 // against copying the same bytes.
 #include "platform/AppSingletons.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <benchmark/benchmark.h>
 

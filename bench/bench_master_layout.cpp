@@ -1,6 +1,6 @@
 // Converting a generated master section into laid-out lines: reading the
 // element tree and the 72-column layout of every paragraph.
-#include "master/SGMLParser.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 // process, start-up included), so a busy machine does not skew the
 // comparison. Throughput should be the same at both sizes: cost grows with
 // the master, not faster.
-#include "master/ParseDriver.h"
-#include "master/SGMLParser.h"
+#include "master/driver/ParseDriver.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/GeneratedMaster.h"
 #include "master/testing/MasterValidator.h"
 #include "platform/PrivateTemp.h"

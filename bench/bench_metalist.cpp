@@ -1,6 +1,6 @@
 // Reading a section's line text and building its meta list (target: at least
 // 100 MB/s on one core), and the reader alone, on a generated 5,000-line section.
-#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/meta/DocExportMeta.h"
 
 #include <benchmark/benchmark.h>
 

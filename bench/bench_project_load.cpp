@@ -1,6 +1,6 @@
 // Loading a full project: 64 groups of 64 section records (4,096 records),
 // each with a small text. Target: under 20 ms on one core.
-#include "store/DiskProjectFile.h"
+#include "store/file/DiskProjectFile.h"
 #include "store/testing/SampleProject.h"
 
 #include <benchmark/benchmark.h>

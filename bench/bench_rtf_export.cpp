@@ -1,6 +1,6 @@
 // RTF export speed over a generated 5,000-line section (target: 50 MB/s of
 // section text on one core).
-#include "sectiontext/WordExport.h"
+#include "sectiontext/export/WordExport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Exporting the marked sections of a 500-section project to RTF files.
 #include "platform/AppSingletons.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <benchmark/benchmark.h>
 

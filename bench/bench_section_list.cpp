@@ -1,9 +1,9 @@
 // The section list of a full project (4,096 sections): one refresh, listed
 // plainly and by division, and selecting every plain section.
 #include "projectview/PFileViewers.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntryText.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>

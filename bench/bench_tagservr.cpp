@@ -1,6 +1,6 @@
 // Tokenising a generated 5 MB master (text, nested tags, attributes and
 // standard designations), from memory; the target is 100 MB/s on one core.
-#include "sectiontext/TagServr.h"
+#include "sectiontext/tagreader/TagServr.h"
 
 #include <benchmark/benchmark.h>
 

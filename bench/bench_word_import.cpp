@@ -1,7 +1,7 @@
 // The import of a long word-processor document (as plain text, so that no
 // converter runs): articles of numbered paragraphs, notes and plain text.
-#include "store/DocImprt.h"
-#include "store/WordImportMeta.h"
+#include "store/import/DocImprt.h"
+#include "store/import/WordImportMeta.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,16 @@
-# tamrin_library(NAME LINKS ...): a static library from the *.cpp files of the
-# calling folder (not its sub-folders), with the repository root as include root.
+# tamrin_library(NAME [COMPONENTS dir...] LINKS ...): a static library from the
+# *.cpp files of the calling folder and of the named component sub-folders (not
+# tests/, testing/ or ui/), with the repository root as include root.
 function(tamrin_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "COMPONENTS;LINKS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir ${ARG_COMPONENTS})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${name}: component folder ${dir} does not exist")
+    endif()
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     # A subsystem not built yet: an interface library keeps the link graph whole.
     add_library(${name} INTERFACE)

@@ -2,9 +2,9 @@
 // stored as the new version (or refused) and read back without harm.
 #include "platform/AppSingletons.h"
 #include "platform/PrivateTemp.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 #include "store/testing/EditorSaves.h"
 
 #include <cstddef>

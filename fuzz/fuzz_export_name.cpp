@@ -1,6 +1,6 @@
 // Fuzz target of the stored names that decide where a section is exported: a
 // name that is accepted must name a file inside the export folder.
-#include "store/SectionExportPath.h"
+#include "store/project/SectionExportPath.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Fuzz target of the header engine: a random layout (from the first bytes),
 // then a random section head (line format or SGML) read, rendered and rebuilt.
-#include "sectiontext/ByteCodec.h"
-#include "store/HDRUtils.h"
-#include "store/SectionRecords.h"
+#include "sectiontext/util/ByteCodec.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/SectionRecords.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: the readers of imported documents over arbitrary bytes: the
 // RTF page-header reader and the paragraph parser (both divisions flags).
-#include "store/PARParse.h"
-#include "store/RTFParse.h"
+#include "store/import/PARParse.h"
+#include "store/import/RTFParse.h"
 
 #include <cstdlib>
 #include <string_view>

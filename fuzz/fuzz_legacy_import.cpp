@@ -2,9 +2,9 @@
 // input is the resource file's length (two bytes, little-endian), the
 // resource file, then the project list; one section file lies beside them.
 #include "platform/AppSingletons.h"
-#include "store/ChkPoint.h"
-#include "store/LegacyResources.h"
-#include "store/RixPIO.h"
+#include "store/undo/ChkPoint.h"
+#include "store/import/LegacyResources.h"
+#include "store/project/RixPIO.h"
 
 #include <cstdlib>
 #include <fstream>

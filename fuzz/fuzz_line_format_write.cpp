@@ -3,11 +3,11 @@
 // (search and replacement taken from the input) the write-back must either
 // succeed or refuse with nothing written.
 #include "platform/FixedField.h"
-#include "sectiontext/CompileMetaDataStrings.h"
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/HTMLExport.h"
-#include "sectiontext/QuillonExport.h"
-#include "sectiontext/UpdateMetaDataStrings.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/export/HTMLExport.h"
+#include "sectiontext/export/QuillonExport.h"
+#include "sectiontext/meta/UpdateMetaDataStrings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // mini-specifications), in line-text and word-trace mode; or driven with
 // tracing on (tag chart, run log, list, summaries, second word trace) and
 // its tree dumped.
-#include "master/ParseDriver.h"
-#include "master/SGMLParser.h"
-#include "master/TreeDump.h"
+#include "master/driver/ParseDriver.h"
+#include "master/parser/SGMLParser.h"
+#include "master/driver/TreeDump.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <cstddef>

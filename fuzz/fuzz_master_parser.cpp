@@ -1,8 +1,8 @@
 // Fuzz target: the master parser on hostile SGML. Reads the input into an
 // element tree, lays it out under a filter, lists the
 // event stream, and runs the header pass.
-#include "master/ParserListing.h"
-#include "master/SGMLParser.h"
+#include "master/driver/ParserListing.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <cstddef>

@@ -4,10 +4,10 @@
 // occurrence must lie inside its record's text, the compare of equal texts
 // must find them equal, and nothing may be freed twice or read after freeing.
 #include "platform/FixedField.h"
-#include "sectiontext/CompileMetaDataReferences.h"
-#include "sectiontext/CompileMetaDataStrings.h"
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/DocMetaType.h"
+#include "sectiontext/meta/CompileMetaDataReferences.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/DocMetaType.h"
 
 #include <cstddef>
 #include <cstdint>

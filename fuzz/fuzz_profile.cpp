@@ -1,7 +1,7 @@
 // The profile reader (and the column lists read from it) on hostile INI text: it must stay within its bounds, and
 // whatever it reads must survive being written and read again unchanged.
 #include "platform/IniDocument.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <cstddef>
 #include <cstdint>

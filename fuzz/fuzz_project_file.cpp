@@ -1,8 +1,8 @@
 // Fuzz target: the project-file reader (header check, event and group chains,
 // text records) and the listing built on it, over arbitrary bytes.
-#include "store/MemoryProjectFile.h"
-#include "store/ProjectDump.h"
-#include "store/RixPIO.h"
+#include "store/file/MemoryProjectFile.h"
+#include "store/file/ProjectDump.h"
+#include "store/project/RixPIO.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -3,9 +3,9 @@
 // drive the parent-code check, the version walks, marks, undo and redo and
 // the flush that writes the records back.
 #include "platform/AppSingletons.h"
-#include "store/ChkPoint.h"
-#include "store/MemoryProjectFile.h"
-#include "store/RixPIO.h"
+#include "store/undo/ChkPoint.h"
+#include "store/file/MemoryProjectFile.h"
+#include "store/project/RixPIO.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // Fuzz target of the section line-format reader and the walks built on it:
 // the records, the meta list and the direct export of arbitrary bytes.
-#include "sectiontext/DocExport.h"
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/RixParser.h"
+#include "sectiontext/export/DocExport.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/lineformat/RixParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // (layout, outline numbering, upper case, formatted header), the second, when
 // odd, takes a header layout with item columns from the next eight bytes; the
 // rest is the section text. Every output must keep its groups balanced.
-#include "sectiontext/HdrLayout.h"
-#include "sectiontext/HdrTexts.h"
-#include "sectiontext/WordExport.h"
+#include "sectiontext/headers/HdrLayout.h"
+#include "sectiontext/headers/HdrTexts.h"
+#include "sectiontext/export/WordExport.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // A stored section text behind a format line converted to line text: any
 // bytes, any prefix length, either language and filter. A success always
 // gives line text behind the format line; a failure gives nothing.
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The head patch of a template section over hostile SGML and header texts:
 // the texts' first line gives the titles, number and date, the rest is the SGML.
 #include "platform/FixedField.h"
-#include "store/StructuredText.h"
+#include "store/project/StructuredText.h"
 
 #include <cstddef>
 #include <cstdint>

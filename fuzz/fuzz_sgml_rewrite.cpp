@@ -1,8 +1,8 @@
 // Fuzz target: a master written back as SGML through the parse driver's SGML
 // mode, with the option rewrite rules and title capitals switched by the
 // input's size; the written SGML is read and written once more.
-#include "master/SGMLParser.h"
-#include "master/SgmlRewrite.h"
+#include "master/parser/SGMLParser.h"
+#include "master/driver/SgmlRewrite.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Standard designations on hostile input: finding, matching, measuring,
 // formatting and splitting must stay inside the text in both modes.
-#include "sectiontext/StandardDesignation.h"
-#include "sectiontext/StandardFinder.h"
+#include "sectiontext/standards/StandardDesignation.h"
+#include "sectiontext/standards/StandardFinder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The SGML tag reader on hostile input: a master held in memory, and a tree
 // of text pushed as nested buffers, must give tokens without overrunning.
-#include "sectiontext/TagServr.h"
+#include "sectiontext/tagreader/TagServr.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Text files read as lines, then written back: every byte other than the line
 // ends must come back, in order.
-#include "sectiontext/FileUtils.h"
+#include "sectiontext/util/FileUtils.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Loads a run of stored strings from arbitrary bytes and stores each loaded
 // one back: a load must either refuse the bytes or round-trip exactly.
-#include "master/UString.h"
+#include "master/parser/UString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Fuzz target: a whole document import over arbitrary bytes, read as a text
 // document and as an RTF one (no converter: the RTF's header only), in every
 // format; the list must always be a header, body records and the footer.
-#include "sectiontext/DocMetaType.h"
-#include "store/DocImprt.h"
-#include "store/WordImportMeta.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "store/import/DocImprt.h"
+#include "store/import/WordImportMeta.h"
 
 #include <unistd.h>
 

@@ -2,10 +2,10 @@
 
 #include "platform/AppSingletons.h"
 #include "platform/Services.h"
-#include "store/ChkPoint.h"
-#include "store/CommandId.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/undo/ChkPoint.h"
+#include "store/undo/CommandId.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <cstring>
 

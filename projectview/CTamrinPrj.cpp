@@ -4,9 +4,9 @@
 #include "platform/StringCatalog.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/ProjectDocumentHost.h"
-#include "store/ProjectDefaults.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/settings/ProjectDefaults.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <cstring>
 #include <filesystem>

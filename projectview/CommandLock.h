@@ -3,7 +3,7 @@
 // on every path. An operation that finds the lock held by another command
 // still runs, as the commands always have.
 #include "platform/AppSingletons.h"
-#include "store/ChkPoint.h"
+#include "store/undo/ChkPoint.h"
 
 namespace tamrin {
 

@@ -1,7 +1,7 @@
 #include "projectview/CurrentRow.h"
 
 #include "projectview/SectionQueries.h"
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 namespace tamrin {
 

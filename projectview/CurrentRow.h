@@ -1,7 +1,7 @@
 #pragma once
 // The row single-section commands act on, and the enabling rules of the
 // project view's own commands over it.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 namespace tamrin {
 

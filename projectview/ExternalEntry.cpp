@@ -2,9 +2,9 @@
 
 #include "platform/FixedField.h"
 #include "projectview/EntryValidators.h"
-#include "store/SectionEntryText.h"
-#include "store/WordImportMeta.h"
-#include "store/SectionNumber.h"
+#include "store/project/SectionEntryText.h"
+#include "store/import/WordImportMeta.h"
+#include "store/project/SectionNumber.h"
 
 #include <sys/stat.h>
 

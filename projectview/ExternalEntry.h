@@ -3,7 +3,7 @@
 // back: an external section (number, title, outside file) and a link to
 // another project.
 #include "projectview/ExternalSectionSpec.h"
-#include "store/SectionEntry.h"
+#include "store/file/SectionEntry.h"
 
 #include <string>
 #include <string_view>

@@ -3,9 +3,9 @@
 #include "platform/CodePage1252.h"
 #include "projectview/SectionQueries.h"
 #include "projectview/SectionTreeModel.h"
-#include "sectiontext/DivisionTitles.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntryText.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,8 +6,8 @@
 // through it when asked.
 #include "projectview/CurrentRow.h"
 #include "projectview/SectionListRules.h"
-#include "store/RixPIO.h"
-#include "store/ViewRefresher.h"
+#include "store/project/RixPIO.h"
+#include "store/undo/ViewRefresher.h"
 
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>

@@ -2,7 +2,7 @@
 // What a project document asks of the windows around it: the Save As file
 // dialog, closing a section's editing document, and opening the projects a
 // project links to. The shell implements it; tests fake it.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <optional>
 #include <string>

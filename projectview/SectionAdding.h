@@ -7,9 +7,9 @@
 // the small interfaces below, so that the operations run without windows.
 #include "platform/StoreError.h"
 #include "projectview/ExternalSectionSpec.h"
-#include "sectiontext/HdrTexts.h"
-#include "store/Codenum.h"
-#include "store/SectionEntry.h"
+#include "sectiontext/headers/HdrTexts.h"
+#include "store/project/Codenum.h"
+#include "store/file/SectionEntry.h"
 
 #include <string>
 #include <string_view>

@@ -11,10 +11,10 @@
 #include "projectview/ExternalEntry.h"
 #include "projectview/SectionAddingMessages.h"
 #include "projectview/SectionListFile.h"
-#include "store/HDRUtils.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
-#include "store/WordImportMeta.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
+#include "store/import/WordImportMeta.h"
 
 #include <charconv>
 

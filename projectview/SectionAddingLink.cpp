@@ -10,9 +10,9 @@
 #include "projectview/ExternalEntry.h"
 #include "projectview/LinkedProjectInfo.h"
 #include "projectview/SectionAddingMessages.h"
-#include "sectiontext/FileUtils.h"
-#include "store/ProjectFileAccess.h"
-#include "store/RixPIO.h"
+#include "sectiontext/util/FileUtils.h"
+#include "store/file/ProjectFileAccess.h"
+#include "store/project/RixPIO.h"
 
 namespace tamrin {
 

@@ -3,8 +3,8 @@
 #include "platform/Services.h"
 #include "projectview/EntryValidators.h"
 #include "projectview/LinkedProjectInfo.h"
-#include "sectiontext/FileUtils.h"
-#include "store/ProjectFileAccess.h"
+#include "sectiontext/util/FileUtils.h"
+#include "store/file/ProjectFileAccess.h"
 
 #include <charconv>
 #include <sys/stat.h>

@@ -2,8 +2,8 @@
 // The pure rules of the project window's section list: state icons and texts,
 // language letters, division indexes, master issues, number texts and column
 // widths. Texts are ANSI bytes; french chooses the interface language.
-#include "sectiontext/FormatSettings.h"
-#include "store/SectionEntry.h"
+#include "sectiontext/lineformat/FormatSettings.h"
+#include "store/file/SectionEntry.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Questions the project window asks the store about one section that the
 // store answers only through its per-group tables.
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 namespace tamrin {
 

@@ -2,7 +2,7 @@
 // The section tree of a project window: the project at the root, one node per
 // section number and language (its version chain), and under each the stored
 // versions, newest first. Filled by the list model's refresh.
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 #include <QAbstractItemModel>
 

@@ -3,9 +3,9 @@
 #include "platform/Services.h"
 #include "platform/StoreError.h"
 #include "platform/StringCatalog.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/ViewRefresher.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/undo/ViewRefresher.h"
 
 namespace tamrin {
 

@@ -2,7 +2,7 @@
 // Upper-casing the titles of a project's plain sections as one undoable
 // command. The dialog and the work on one section are given by the caller
 // (the title dialog and the section rewrite live with their own windows).
-#include "store/Codenum.h"
+#include "store/project/Codenum.h"
 
 namespace tamrin {
 

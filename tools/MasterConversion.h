@@ -3,9 +3,9 @@
 // the file read, the parser's warnings on standard error, processBuffer with
 // the caller's request, and the exit status: 1 when the master could not be
 // converted, or not whole (text lost, nothing converted, cut short).
-#include "master/ParseDriver.h"
-#include "master/ParserWarnings.h"
-#include "master/SGMLParser.h"
+#include "master/driver/ParseDriver.h"
+#include "master/parser/ParserWarnings.h"
+#include "master/parser/SGMLParser.h"
 #include "tools/RixtoolCommand.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // Shared by the subcommands that work on a section's meta list: reading a
 // stored section file and showing its OEM text on a UTF-8 terminal.
 #include "platform/CodePage1252.h"
-#include "sectiontext/ANSI_OEM_Cnvrt.h"
-#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/meta/DocExportMeta.h"
 #include "tools/RixtoolCommand.h"
 
 #include <exception>

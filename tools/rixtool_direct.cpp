@@ -1,6 +1,6 @@
 // rixtool direct FILE.mas: the direct export of a section through the trace exporter.
-#include "sectiontext/RtfSectionExport.h"
-#include "sectiontext/TraceExport.h"
+#include "sectiontext/export/RtfSectionExport.h"
+#include "sectiontext/export/TraceExport.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

@@ -2,7 +2,7 @@
 // passes dump them, then the line text its sections convert to, one record
 // a line ("2|text": the record's level, or "_2|" for an underline record).
 // Warnings go to standard error.
-#include "master/ParserListing.h"
+#include "master/driver/ParserListing.h"
 #include "tools/MasterConversion.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // rixtool events FILE.sgm: the master parser's event stream of a master file.
-#include "master/ParserListing.h"
-#include "master/SGMLParser.h"
+#include "master/driver/ParserListing.h"
+#include "master/parser/SGMLParser.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

@@ -2,8 +2,8 @@
 // the titles, paragraphs, spec notes and tables of sections in the line format.
 #include "platform/CodePage1252.h"
 #include "platform/FixedField.h"
-#include "sectiontext/CompileMetaDataStrings.h"
-#include "sectiontext/DocMetaType.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/DocMetaType.h"
 #include "tools/RixtoolMetaInput.h"
 
 #include <iostream>

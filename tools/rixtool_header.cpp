@@ -1,5 +1,5 @@
 // rixtool header FILE [--type 2] [--french]: the format and header texts of a section file.
-#include "store/HeaderReport.h"
+#include "store/headers/HeaderReport.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

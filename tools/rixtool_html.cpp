@@ -1,6 +1,6 @@
 // rixtool html FILE.mas | rixtool html --compare OLD.mas NEW.mas: the HTML page
 // of a section (or of a newer version compared with an older one) on standard output.
-#include "sectiontext/SectionHtmlPage.h"
+#include "sectiontext/export/SectionHtmlPage.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

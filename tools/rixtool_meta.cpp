@@ -1,6 +1,6 @@
 // rixtool meta FILE.mas: the meta list of a stored section text.
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/MetaListDump.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/MetaListDump.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

@@ -1,7 +1,7 @@
 // rixtool refs FILE...: the section numbers and standard designations that
 // sections in the line format cite, each with the places it stands.
 #include "platform/FixedField.h"
-#include "sectiontext/CompileMetaDataReferences.h"
+#include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "tools/RixtoolMetaInput.h"
 
 #include <iostream>

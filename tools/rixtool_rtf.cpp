@@ -1,6 +1,6 @@
 // rixtool rtf FILE.mas: the RTF export of a section file on standard output,
 // as the .rtf file would hold it.
-#include "sectiontext/RtfSectionExport.h"
+#include "sectiontext/export/RtfSectionExport.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

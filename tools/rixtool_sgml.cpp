@@ -2,10 +2,10 @@
 // standard output, with the engineer and empty-option rewrite rules when
 // asked; the rules' run log and the parser's warnings go to standard error,
 // and a master that lost text or held nothing to write exits 1.
-#include "master/ParseDriver.h"
-#include "master/ParserWarnings.h"
-#include "master/SGMLParser.h"
-#include "master/SgmlRewrite.h"
+#include "master/driver/ParseDriver.h"
+#include "master/parser/ParserWarnings.h"
+#include "master/parser/SGMLParser.h"
+#include "master/driver/SgmlRewrite.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

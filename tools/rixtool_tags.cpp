@@ -1,7 +1,7 @@
 // rixtool tags: the tag reader's token stream of a master file.
 #include "tools/RixtoolCommand.h"
 
-#include "sectiontext/TagTokenDump.h"
+#include "sectiontext/tagreader/TagTokenDump.h"
 
 #include <iostream>
 

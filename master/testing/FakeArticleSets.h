@@ -2,7 +2,7 @@
 // Article-title sets for tests: title lookups answered from a table of rows
 // (found through the 1998 index only), and the articles they were asked to
 // record kept as "number english / french".
-#include "master/ArticleReplacement.h"
+#include "master/driver/ArticleReplacement.h"
 
 #include <map>
 #include <optional>

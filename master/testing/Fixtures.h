@@ -1,9 +1,9 @@
 #pragma once
 // For tests that read hand-written masters: the first section body of a
 // master, read as the parse driver reads it.
-#include "master/ElementTable.h"
-#include "master/SGMLParser.h"
-#include "master/SectCon.h"
+#include "master/parser/ElementTable.h"
+#include "master/parser/SGMLParser.h"
+#include "master/tree/SectCon.h"
 
 #include <memory>
 #include <string>

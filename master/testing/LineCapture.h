@@ -2,7 +2,7 @@
 // Collects the lines an OutputCallback receives, as text, for tests and the
 // developer tool: one entry per line with its kind, flag, characters and
 // attribute bytes (from the line's start cell).
-#include "master/OutputCallback.h"
+#include "master/layout/OutputCallback.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 // tree needs to be exercised end to end. Top-level section content (sectcon)
 // holds PARTs and spec notes; headers are read whole; every other top-level
 // tag is passed over so its content arrives as further tags.
-#include "master/ElementTable.h"
-#include "master/Para.h"
-#include "master/SGMLParser.h"
+#include "master/parser/ElementTable.h"
+#include "master/tree/Para.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/LineCapture.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "master/ArticleReplacement.h"
-#include "master/Para.h"
-#include "master/SGMLParser.h"
+#include "master/driver/ArticleReplacement.h"
+#include "master/tree/Para.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/FakeArticleSets.h"
 #include "master/testing/SectionBodyHarness.h"
 

@@ -1,6 +1,6 @@
-#include "master/AttributePool.h"
-#include "master/CharacterEntities.h"
-#include "master/ParserLog.h"
+#include "master/parser/AttributePool.h"
+#include "master/parser/CharacterEntities.h"
+#include "master/parser/ParserLog.h"
 
 #include <gtest/gtest.h>
 

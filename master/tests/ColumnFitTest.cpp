@@ -1,5 +1,5 @@
-#include "master/ColumnFit.h"
-#include "master/ParserLog.h"
+#include "master/layout/ColumnFit.h"
+#include "master/parser/ParserLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "master/ElementTable.h"
+#include "master/parser/ElementTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "master/EFText.h"
-#include "master/ElementTable.h"
-#include "master/Options.h"
-#include "master/Para.h"
-#include "master/SGMLParser.h"
+#include "master/tree/EFText.h"
+#include "master/parser/ElementTable.h"
+#include "master/tree/Options.h"
+#include "master/tree/Para.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Generated masters shaped like the published ones: they validate against the
 // DTD, and convert in both languages into section text no wider than the line.
-#include "master/ParseDriver.h"
-#include "master/SGMLParser.h"
+#include "master/driver/ParseDriver.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/GeneratedMaster.h"
 #include "master/testing/MasterValidator.h"
 #include "platform/PrivateTemp.h"
-#include "sectiontext/IndentTable.h"
+#include "sectiontext/lineformat/IndentTable.h"
 
 #include <gtest/gtest.h>
 

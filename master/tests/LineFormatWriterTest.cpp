@@ -1,4 +1,4 @@
-#include "master/LineFormatWriter.h"
+#include "master/layout/LineFormatWriter.h"
 
 #include <gtest/gtest.h>
 

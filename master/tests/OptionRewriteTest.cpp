@@ -1,7 +1,7 @@
-#include "master/OptionRewrite.h"
-#include "master/SGMLParser.h"
-#include "master/SgmlRewrite.h"
-#include "master/SgmlWriter.h"
+#include "master/driver/OptionRewrite.h"
+#include "master/parser/SGMLParser.h"
+#include "master/driver/SgmlRewrite.h"
+#include "master/driver/SgmlWriter.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/testing/ReadTestFile.h"
-#include "master/SGMLParser.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>

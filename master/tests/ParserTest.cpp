@@ -1,6 +1,6 @@
-#include "master/ElementTable.h"
-#include "master/ParserListing.h"
-#include "master/SGMLParser.h"
+#include "master/parser/ElementTable.h"
+#include "master/driver/ParserListing.h"
+#include "master/parser/SGMLParser.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>

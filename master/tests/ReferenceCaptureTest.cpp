@@ -1,8 +1,8 @@
-#include "master/ElementTable.h"
-#include "master/ParseDriver.h"
-#include "master/SGMLParser.h"
-#include "master/SRSummary.h"
-#include "master/SectCon.h"
+#include "master/parser/ElementTable.h"
+#include "master/driver/ParseDriver.h"
+#include "master/parser/SGMLParser.h"
+#include "master/tree/SRSummary.h"
+#include "master/tree/SectCon.h"
 #include "master/testing/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "master/ParserLog.h"
-#include "master/SectionNumbers.h"
-#include "master/SectionTitleBlock.h"
+#include "master/parser/ParserLog.h"
+#include "master/tree/SectionNumbers.h"
+#include "master/layout/SectionTitleBlock.h"
 #include "master/testing/LineCapture.h"
 
 #include <gtest/gtest.h>

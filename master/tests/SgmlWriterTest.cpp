@@ -1,10 +1,10 @@
 #include "platform/testing/ReadTestFile.h"
-#include "master/ParseDriver.h"
-#include "master/ParserListing.h"
-#include "master/SGMLParser.h"
-#include "master/SgmlRewrite.h"
-#include "master/SgmlWriter.h"
-#include "master/TreeDump.h"
+#include "master/driver/ParseDriver.h"
+#include "master/driver/ParserListing.h"
+#include "master/parser/SGMLParser.h"
+#include "master/driver/SgmlRewrite.h"
+#include "master/driver/SgmlWriter.h"
+#include "master/driver/TreeDump.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>

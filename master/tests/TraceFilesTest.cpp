@@ -1,4 +1,4 @@
-#include "master/TraceFiles.h"
+#include "master/driver/TraceFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "master/CalsTable.h"
-#include "master/ElementTable.h"
-#include "master/SGMLParser.h"
-#include "master/SgmlRewrite.h"
-#include "master/TreeDump.h"
+#include "master/tree/CalsTable.h"
+#include "master/parser/ElementTable.h"
+#include "master/parser/SGMLParser.h"
+#include "master/driver/SgmlRewrite.h"
+#include "master/driver/TreeDump.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "master/Text.h"
-#include "master/UString.h"
+#include "master/tree/Text.h"
+#include "master/parser/UString.h"
 
 #include <gtest/gtest.h>
 

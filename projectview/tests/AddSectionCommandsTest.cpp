@@ -3,9 +3,9 @@
 #include "AddSectionTestSupport.h"
 
 #include "projectview/AddSectionsCommand.h"
-#include "store/DocumentConverter.h"
-#include "store/HDRUtils.h"
-#include "store/SectionEntryText.h"
+#include "store/import/DocumentConverter.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
 

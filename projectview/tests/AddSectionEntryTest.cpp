@@ -5,7 +5,7 @@
 #include "projectview/EntryValidators.h"
 #include "projectview/ExternalEntry.h"
 #include "projectview/SectionListFile.h"
-#include "store/SectionEntryText.h"
+#include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
 

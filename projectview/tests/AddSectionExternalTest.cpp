@@ -5,7 +5,7 @@
 #include "platform/FixedField.h"
 #include "projectview/ExternalEntry.h"
 #include "projectview/SectionEntryDialogRules.h"
-#include "store/SectionEntryText.h"
+#include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "AddSectionTestSupport.h"
 
 #include "platform/testing/ScopedEnv.h"
-#include "sectiontext/ByteCodec.h"
-#include "sectiontext/FormatLine.h"
-#include "store/HDRUtils.h"
-#include "store/SectionEntryText.h"
+#include "sectiontext/util/ByteCodec.h"
+#include "sectiontext/lineformat/FormatLine.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
 

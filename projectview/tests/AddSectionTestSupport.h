@@ -3,7 +3,7 @@
 // fixture, fakes of the dialogs and of the editing bridge, and the section
 // files the tests add.
 #include "projectview/SectionAdding.h"
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 #include "store/testing/RecordingViewRefresher.h"
 #include "store/tests/StoreFixture.h"
 

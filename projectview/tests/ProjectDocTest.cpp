@@ -4,7 +4,7 @@
 #include "projectview/CTamrinPrj.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/ProjectDocumentHost.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionListRules.h"
 #include "projectview/SectionTreeModel.h"
-#include "store/SYSIO.h"
-#include "store/SectionEntryText.h"
+#include "store/settings/SYSIO.h"
+#include "store/project/SectionEntryText.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QAbstractItemModelTester>

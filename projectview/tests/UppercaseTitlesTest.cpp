@@ -1,7 +1,7 @@
 // Upper-casing titles as one undoable command, with the per-section work faked.
 #include "projectview/UppercaseTitles.h"
 #include "platform/StringCatalog.h"
-#include "store/SectionEntryText.h"
+#include "store/project/SectionEntryText.h"
 #include "store/tests/StoreFixture.h"
 #include "store/testing/RecordingViewRefresher.h"
 

@@ -5,7 +5,7 @@
 #include "projectview/SectionAdding.h"
 #include "projectview/ui/AddSectionsDialog.h"
 #include "projectview/ui/DialogText.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 
 namespace tamrin {
 

@@ -2,7 +2,7 @@
 
 #include "projectview/AddSectionsCommand.h"
 #include "projectview/ui/DialogText.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "projectview/SectionTreeModel.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/CTamrinPView.h"
-#include "store/RixPIO.h"
-#include "store/SYSIO.h"
+#include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

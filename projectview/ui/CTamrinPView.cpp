@@ -4,7 +4,7 @@
 #include "platform/StringCatalog.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/ui/SectionListDelegate.h"
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 #include <QAction>
 #include <QHeaderView>

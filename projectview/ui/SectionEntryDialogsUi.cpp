@@ -5,7 +5,7 @@
 #include "projectview/ui/AddNewSectionDialog.h"
 #include "projectview/ui/EditExternalSectionDialog.h"
 #include "projectview/ExternalEntry.h"
-#include "store/RixPIO.h"
+#include "store/project/RixPIO.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "sectiontext/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 
 #include <gtest/gtest.h>
 

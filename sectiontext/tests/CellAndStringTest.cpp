@@ -1,8 +1,8 @@
-#include "sectiontext/AnsiCase.h"
-#include "sectiontext/AttrCell.h"
-#include "sectiontext/OemCase.h"
-#include "sectiontext/StringOps.h"
-#include "sectiontext/TextBuffer.h"
+#include "sectiontext/lineformat/AnsiCase.h"
+#include "sectiontext/lineformat/AttrCell.h"
+#include "sectiontext/lineformat/OemCase.h"
+#include "sectiontext/util/StringOps.h"
+#include "sectiontext/util/TextBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/meta/DocExportMeta.h"
 
 #include "GoldenFile.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/MetaListDump.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/meta/MetaListDump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "sectiontext/DocExport.h"
+#include "sectiontext/export/DocExport.h"
 
 #include "GoldenFile.h"
 #include "platform/testing/CapturingServices.h"
-#include "sectiontext/RixDataLinePair.h"
-#include "sectiontext/TraceExport.h"
+#include "sectiontext/lineformat/RixDataLinePair.h"
+#include "sectiontext/export/TraceExport.h"
 
 #include <gtest/gtest.h>
 

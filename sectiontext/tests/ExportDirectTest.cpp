@@ -1,8 +1,8 @@
-#include "sectiontext/DocExport.h"
+#include "sectiontext/export/DocExport.h"
 
 #include "GoldenFile.h"
-#include "sectiontext/RtfSectionExport.h"
-#include "sectiontext/TraceExport.h"
+#include "sectiontext/export/RtfSectionExport.h"
+#include "sectiontext/export/TraceExport.h"
 
 #include <gtest/gtest.h>
 

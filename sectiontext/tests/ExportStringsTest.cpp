@@ -1,4 +1,4 @@
-#include "sectiontext/ExportStrings.h"
+#include "sectiontext/export/ExportStrings.h"
 
 #include <gtest/gtest.h>
 

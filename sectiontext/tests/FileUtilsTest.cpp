@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/PrivateTemp.h"
-#include "sectiontext/FileUtils.h"
+#include "sectiontext/util/FileUtils.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "sectiontext/FormatLine.h"
+#include "sectiontext/lineformat/FormatLine.h"
 #include "sectiontext/tests/HexBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sectiontext/FormatSettings.h"
+#include "sectiontext/lineformat/FormatSettings.h"
 #include "sectiontext/tests/HexBytes.h"
 
 #include <gtest/gtest.h>

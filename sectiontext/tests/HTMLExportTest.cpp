@@ -1,9 +1,9 @@
 #include "GoldenFile.h"
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/HTMLExport.h"
-#include "sectiontext/SectionHtmlPage.h"
-#include "sectiontext/TextExport.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/export/HTMLExport.h"
+#include "sectiontext/export/SectionHtmlPage.h"
+#include "sectiontext/export/TextExport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "sectiontext/HdrLayout.h"
-#include "sectiontext/HdrTexts.h"
+#include "sectiontext/headers/HdrLayout.h"
+#include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/tests/HexBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Standard designations marked as link spans by the hyperlink pass, looked up
 // in a technical-standards database built from the shipped SQL, and the HTML
 // an exporter writes for them.
-#include "sectiontext/CompileMetaDataReferences.h"
-#include "sectiontext/HyperlinkMetaDataReferences.h"
-#include "sectiontext/StandardLinkMarkup.h"
-#include "sectiontext/TechStandardsSet.h"
+#include "sectiontext/meta/CompileMetaDataReferences.h"
+#include "sectiontext/meta/HyperlinkMetaDataReferences.h"
+#include "sectiontext/export/StandardLinkMarkup.h"
+#include "sectiontext/databases/TechStandardsSet.h"
 
 #include "NarrowSection.h"
 #include "platform/testing/CapturingServices.h"

@@ -1,4 +1,4 @@
-#include "sectiontext/LineRecognisers.h"
+#include "sectiontext/lineformat/LineRecognisers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sectiontext/LineWrap.h"
+#include "sectiontext/lineformat/LineWrap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "NarrowSection.h"
 
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/ExportStrings.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/export/ExportStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "sectiontext/DocExportMetaEmission.h"
+#include "sectiontext/meta/DocExportMetaEmission.h"
 
 #include "GoldenFile.h"
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/RixDataLinePair.h"
-#include "sectiontext/TraceExport.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/lineformat/RixDataLinePair.h"
+#include "sectiontext/export/TraceExport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "sectiontext/ElementMaps.h"
-#include "sectiontext/ItemLists.h"
+#include "sectiontext/meta/ElementMaps.h"
+#include "sectiontext/meta/ItemLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A section of the narrow layout made in a test: a one-line header, the blank
 // line that ends it, then the given body records, built into a meta list.
-#include "sectiontext/DocExportMeta.h"
+#include "sectiontext/meta/DocExportMeta.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PrivateTemp.h"
 #include "platform/testing/CapturingServices.h"
-#include "sectiontext/ProcessUtils.h"
+#include "sectiontext/util/ProcessUtils.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/MetaListDump.h"
-#include "sectiontext/QuillonExport.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/meta/MetaListDump.h"
+#include "sectiontext/export/QuillonExport.h"
 #include "GoldenFile.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // cross-references and technical standards, over databases built from the
 // shipped SQL.
 #include "platform/testing/CapturingServices.h"
-#include "sectiontext/DivisionSet.h"
-#include "sectiontext/DivisionTitles.h"
-#include "sectiontext/ReferenceDatabase.h"
-#include "sectiontext/SectionTitlesSet.h"
-#include "sectiontext/TechStandardsSet.h"
+#include "sectiontext/databases/DivisionSet.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "sectiontext/databases/ReferenceDatabase.h"
+#include "sectiontext/databases/SectionTitlesSet.h"
+#include "sectiontext/databases/TechStandardsSet.h"
 #include "sectiontext/testing/ReferenceDatabases.h"
 
 #include <fstream>

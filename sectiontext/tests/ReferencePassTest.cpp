@@ -1,11 +1,11 @@
-#include "sectiontext/CompileMetaDataReferences.h"
+#include "sectiontext/meta/CompileMetaDataReferences.h"
 
 #include "GoldenFile.h"
 #include "NarrowSection.h"
-#include "sectiontext/MetaParagraphPath.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/SectionNumberFinder.h"
-#include "sectiontext/WrapTextLine.h"
+#include "sectiontext/meta/MetaParagraphPath.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/meta/SectionNumberFinder.h"
+#include "sectiontext/lineformat/WrapTextLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "NarrowSection.h"
-#include "sectiontext/CompileMetaDataReferences.h"
-#include "sectiontext/CompileMetaDataStrings.h"
-#include "sectiontext/ItemElement.h"
-#include "sectiontext/QuillonExport.h"
-#include "sectiontext/RecordRewrap.h"
+#include "sectiontext/meta/CompileMetaDataReferences.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/ItemElement.h"
+#include "sectiontext/export/QuillonExport.h"
+#include "sectiontext/meta/RecordRewrap.h"
 #include "platform/FixedField.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/OemCase.h"
-#include "sectiontext/UpdateMetaDataReferences.h"
-#include "sectiontext/UpdateMetaDataStrings.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/lineformat/OemCase.h"
+#include "sectiontext/meta/UpdateMetaDataReferences.h"
+#include "sectiontext/meta/UpdateMetaDataStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sectiontext/RixParser.h"
+#include "sectiontext/lineformat/RixParser.h"
 
 #include "platform/testing/CapturingServices.h"
 

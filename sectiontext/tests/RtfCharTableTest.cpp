@@ -1,4 +1,4 @@
-#include "sectiontext/RtfCharTable.h"
+#include "sectiontext/export/RtfCharTable.h"
 
 #include "sectiontext/tests/RtfTestSupport.h"
 

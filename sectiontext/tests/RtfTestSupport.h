@@ -2,8 +2,8 @@
 // Shared pieces of the RTF export tests: the fixture sections, the five option
 // sets of the golden files, and checks on RTF text.
 #include "platform/testing/ReadTestFile.h"
-#include "sectiontext/HdrTexts.h"
-#include "sectiontext/SectionExportOptions.h"
+#include "sectiontext/headers/HdrTexts.h"
+#include "sectiontext/export/SectionExportOptions.h"
 
 #include <fstream>
 #include <locale>

@@ -1,6 +1,6 @@
-#include "sectiontext/SectionFormatKind.h"
+#include "sectiontext/lineformat/SectionFormatKind.h"
 
-#include "sectiontext/FormatSettings.h"
+#include "sectiontext/lineformat/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

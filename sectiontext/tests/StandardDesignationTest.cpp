@@ -1,4 +1,4 @@
-#include "sectiontext/StandardDesignation.h"
+#include "sectiontext/standards/StandardDesignation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sectiontext/StandardFinder.h"
+#include "sectiontext/standards/StandardFinder.h"
 
 #include <gtest/gtest.h>
 

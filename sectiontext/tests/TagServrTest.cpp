@@ -1,8 +1,8 @@
 #include "platform/testing/ReadTestFile.h"
-#include "sectiontext/TagServr.h"
+#include "sectiontext/tagreader/TagServr.h"
 
-#include "sectiontext/EntityPath.h"
-#include "sectiontext/TagTokenDump.h"
+#include "sectiontext/tagreader/EntityPath.h"
+#include "sectiontext/tagreader/TagTokenDump.h"
 
 #include <gtest/gtest.h>
 

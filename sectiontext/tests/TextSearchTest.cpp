@@ -1,10 +1,10 @@
-#include "sectiontext/CompileMetaDataStrings.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
 
 #include "NarrowSection.h"
 #include "platform/FixedField.h"
-#include "sectiontext/DocExportMeta.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/TextMatch.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/meta/TextMatch.h"
 
 #include <gtest/gtest.h>
 

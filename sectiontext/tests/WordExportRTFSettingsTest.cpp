@@ -1,4 +1,4 @@
-#include "sectiontext/WordExportRTFSettings.h"
+#include "sectiontext/export/WordExportRTFSettings.h"
 
 #include <gtest/gtest.h>
 

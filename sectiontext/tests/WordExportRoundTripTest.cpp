@@ -1,8 +1,8 @@
 // Opens the exported RTF in a real word processor: LibreOffice (headless)
 // converts every option set's output to text in one run, and the text must
 // hold the section's words in order.
-#include "sectiontext/RtfSectionExport.h"
-#include "sectiontext/WordExport.h"
+#include "sectiontext/export/RtfSectionExport.h"
+#include "sectiontext/export/WordExport.h"
 
 #include "sectiontext/tests/RtfTestSupport.h"
 

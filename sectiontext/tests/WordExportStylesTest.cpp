@@ -1,8 +1,8 @@
-#include "sectiontext/WordExportStyles.h"
+#include "sectiontext/export/WordExportStyles.h"
 
-#include "sectiontext/RtfCharTable.h"
-#include "sectiontext/SectionExportOptions.h"
-#include "sectiontext/WordExportRTFSettings.h"
+#include "sectiontext/export/RtfCharTable.h"
+#include "sectiontext/export/SectionExportOptions.h"
+#include "sectiontext/export/WordExportRTFSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "sectiontext/WordExport.h"
+#include "sectiontext/export/WordExport.h"
 
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/HdrLayout.h"
-#include "sectiontext/RtfSectionExport.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/headers/HdrLayout.h"
+#include "sectiontext/export/RtfSectionExport.h"
 #include "sectiontext/tests/RtfTestSupport.h"
 
 #include <gtest/gtest.h>

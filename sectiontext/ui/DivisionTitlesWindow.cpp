@@ -3,7 +3,7 @@
 #include "platform/CodePage1252.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
-#include "sectiontext/DivisionTitles.h"
+#include "sectiontext/databases/DivisionTitles.h"
 #include "sectiontext/ui/EditTitleDialog.h"
 
 #include <QHeaderView>

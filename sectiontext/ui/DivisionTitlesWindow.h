@@ -2,7 +2,7 @@
 // The division-titles window: the divisions of one numbering edition with
 // their English and French titles; a double click corrects a division's
 // titles in the database. Only one such window is open at a time.
-#include "sectiontext/DivisionSet.h"
+#include "sectiontext/databases/DivisionSet.h"
 
 #include <QWidget>
 

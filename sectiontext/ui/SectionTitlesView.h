@@ -2,7 +2,7 @@
 // The record viewer of the section cross-reference database: one record at a
 // time (numbers and titles in both editions), with buttons to move through
 // the table.
-#include "sectiontext/SectionTitlesSet.h"
+#include "sectiontext/databases/SectionTitlesSet.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A project view that records every refresh it is asked for.
-#include "store/ViewRefresher.h"
+#include "store/undo/ViewRefresher.h"
 
 #include <vector>
 

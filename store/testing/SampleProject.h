@@ -2,8 +2,8 @@
 // Test and benchmark aid: lays out small projects with the store's own record
 // writers, the way adding a section does, so fixtures need no files from outside.
 #include "platform/FixedField.h"
-#include "store/MemoryProjectFile.h"
-#include "store/RixPIO.h"
+#include "store/file/MemoryProjectFile.h"
+#include "store/project/RixPIO.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // Reading word-processor documents for the import: their types, the
 // converter (LibreOffice) with its time limit, and the header lines and body
 // paragraphs handed out.
-#include "store/DocImprt.h"
-#include "store/DocumentTypes.h"
+#include "store/import/DocImprt.h"
+#include "store/import/DocumentTypes.h"
 
 #include "platform/testing/CapturingServices.h"
 #include "platform/testing/TempFolder.h"

@@ -5,10 +5,10 @@
 
 #include "platform/FixedField.h"
 #include "platform/PrivateTemp.h"
-#include "sectiontext/FileUtils.h"
-#include "store/HDRUtils.h"
-#include "store/StoreAutoSaver.h"
-#include "store/WorkingFileGuard.h"
+#include "sectiontext/util/FileUtils.h"
+#include "store/headers/HDRUtils.h"
+#include "store/undo/StoreAutoSaver.h"
+#include "store/project/WorkingFileGuard.h"
 #include "store/testing/EditorSaves.h"
 #include "store/testing/RecordingViewRefresher.h"
 

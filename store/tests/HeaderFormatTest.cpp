@@ -1,5 +1,5 @@
 // Section format detection on short buffers.
-#include "store/HDRUtils.h"
+#include "store/headers/HDRUtils.h"
 
 #include <gtest/gtest.h>
 

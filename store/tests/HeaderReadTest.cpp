@@ -1,6 +1,6 @@
 // Reading line-format section headers: extents, header lines and texts.
-#include "store/HDRUtils.h"
-#include "store/HeaderReport.h"
+#include "store/headers/HDRUtils.h"
+#include "store/headers/HeaderReport.h"
 
 #include "HeaderTestSupport.h"
 #include "platform/FixedField.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Fixture access and small text builders for the header engine tests.
-#include "sectiontext/FileUtils.h"
-#include "sectiontext/HdrLayout.h"
-#include "store/HDRUtils.h"
+#include "sectiontext/util/FileUtils.h"
+#include "sectiontext/headers/HdrLayout.h"
+#include "store/headers/HDRUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "StoreFixture.h"
 
 #include "platform/FixedField.h"
-#include "store/LegacyProjectRecord.h"
-#include "store/LegacyResources.h"
-#include "store/SectAttrFilter.h"
+#include "store/import/LegacyProjectRecord.h"
+#include "store/import/LegacyResources.h"
+#include "store/project/SectAttrFilter.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Paragraphs and their levels from the plain text of imported documents.
-#include "store/PARParse.h"
+#include "store/import/PARParse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The header layout's printer measure goes through whatever the application installed.
-#include "store/HDRUtils.h"
+#include "store/headers/HDRUtils.h"
 
 #include "platform/PrinterText.h"
 

@@ -5,9 +5,9 @@
 #include "platform/Sqlite.h"
 #include "platform/testing/ReadTestFile.h"
 #include "platform/testing/TempProfileEnv.h"
-#include "store/ProjectDefaults.h"
-#include "store/ProfileValues.h"
-#include "store/SYSIO.h"
+#include "store/settings/ProjectDefaults.h"
+#include "store/settings/ProfileValues.h"
+#include "store/settings/SYSIO.h"
 
 namespace tamrin::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "store/ProjectDump.h"
+#include "store/file/ProjectDump.h"
 #include "store/testing/SampleProject.h"
 
 #include <gtest/gtest.h>

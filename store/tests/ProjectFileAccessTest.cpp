@@ -1,4 +1,4 @@
-#include "store/ProjectFileAccess.h"
+#include "store/file/ProjectFileAccess.h"
 
 #include <gtest/gtest.h>
 

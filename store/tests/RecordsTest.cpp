@@ -1,8 +1,8 @@
-#include "store/EventRecord.h"
-#include "store/GroupBlock.h"
-#include "store/ProjectHeader.h"
-#include "store/SectionRecord.h"
-#include "store/SectionTextRecord.h"
+#include "store/file/EventRecord.h"
+#include "store/file/GroupBlock.h"
+#include "store/file/ProjectHeader.h"
+#include "store/file/SectionRecord.h"
+#include "store/file/SectionTextRecord.h"
 #include "sectiontext/tests/HexBytes.h"
 
 #include "platform/FixedField.h"

@@ -1,5 +1,5 @@
 // The page-header lines of imported RTF documents.
-#include "store/RTFParse.h"
+#include "store/import/RTFParse.h"
 
 #include "platform/testing/CapturingServices.h"
 

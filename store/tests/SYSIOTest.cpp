@@ -4,8 +4,8 @@
 #include "platform/Sqlite.h"
 #include "platform/testing/CapturingServices.h"
 #include "platform/testing/TempProfileEnv.h"
-#include "store/ProfileValues.h"
-#include "store/SYSIO.h"
+#include "store/settings/ProfileValues.h"
+#include "store/settings/SYSIO.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "store/ProjectFileAccess.h"
+#include "store/file/ProjectFileAccess.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "store/SectAttrFilter.h"
+#include "store/project/SectAttrFilter.h"
 
 #include <gtest/gtest.h>
 

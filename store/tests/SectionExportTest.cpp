@@ -4,7 +4,7 @@
 // processor reads back.
 #include "StoreFixture.h"
 
-#include "store/SectionExportPath.h"
+#include "store/project/SectionExportPath.h"
 
 #include <QFile>
 #include <QProcess>

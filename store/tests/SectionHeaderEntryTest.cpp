@@ -1,5 +1,5 @@
 // Section numbers and the number item, as the store takes them from headers.
-#include "store/SectionHeaderEntry.h"
+#include "store/headers/SectionHeaderEntry.h"
 
 #include "platform/FixedField.h"
 

@@ -1,4 +1,4 @@
-#include "store/SectionNumber.h"
+#include "store/project/SectionNumber.h"
 
 #include <gtest/gtest.h>
 

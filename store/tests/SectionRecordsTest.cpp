@@ -1,4 +1,4 @@
-#include "store/SectionRecords.h"
+#include "store/project/SectionRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "store/SectionNumber.h"
+#include "store/project/SectionNumber.h"
 
 namespace tamrin::testing {
 namespace {

@@ -4,9 +4,9 @@
 #include "platform/AppSingletons.h"
 #include "platform/testing/CapturingServices.h"
 #include "platform/testing/ScopedEnv.h"
-#include "store/ChkPoint.h"
-#include "store/RixPIO.h"
-#include "store/SectionEntryText.h"
+#include "store/undo/ChkPoint.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Section headers in the store: entries from headers, the project's header
 // written into an open section, number display and the number item.
-#include "store/HDRUtils.h"
-#include "store/RixPIO.h"
-#include "store/SectionHeaderEntry.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/RixPIO.h"
+#include "store/headers/SectionHeaderEntry.h"
 #include "store/testing/SampleProject.h"
 
 #include "HeaderTestSupport.h"

@@ -2,15 +2,15 @@
 // template heads patched, and a text that converts to nothing refused.
 #include "StoreFixture.h"
 
-#include "master/ParseDriver.h"
-#include "master/SGMLParser.h"
+#include "master/driver/ParseDriver.h"
+#include "master/parser/SGMLParser.h"
 #include "platform/AppSingletons.h"
-#include "sectiontext/TagServr.h"
+#include "sectiontext/tagreader/TagServr.h"
 #include "platform/FixedField.h"
 #include "platform/PrivateTemp.h"
-#include "sectiontext/FileUtils.h"
-#include "store/HDRUtils.h"
-#include "store/StructuredText.h"
+#include "sectiontext/util/FileUtils.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/StructuredText.h"
 #include "store/testing/RecordingViewRefresher.h"
 
 #include <filesystem>

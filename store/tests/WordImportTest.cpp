@@ -1,14 +1,14 @@
 // Word-processor documents imported into a section's meta list: the header
 // with its marker line, PART headings, article titles, numbered paragraphs,
 // spec notes, plain text and blank lines.
-#include "store/WordImportMeta.h"
+#include "store/import/WordImportMeta.h"
 
 #include "platform/StoreError.h"
 #include "platform/testing/CapturingServices.h"
 #include "platform/testing/TempFolder.h"
-#include "sectiontext/DocMetaType.h"
-#include "sectiontext/QuillonExport.h"
-#include "store/DocImprt.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/export/QuillonExport.h"
+#include "store/import/DocImprt.h"
 
 #include <gtest/gtest.h>
 

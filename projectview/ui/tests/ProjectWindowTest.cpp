@@ -7,7 +7,7 @@
 #include "projectview/ProjectDocumentHost.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QAction>

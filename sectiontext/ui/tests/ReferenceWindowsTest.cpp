@@ -2,9 +2,9 @@
 // databases built from the shipped SQL. Each test saves its window as a PNG
 // in the build folder.
 #include "platform/testing/CapturingServices.h"
-#include "sectiontext/DivisionSet.h"
-#include "sectiontext/DivisionTitles.h"
-#include "sectiontext/SectionHtmlPage.h"
+#include "sectiontext/databases/DivisionSet.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "sectiontext/export/SectionHtmlPage.h"
 #include "sectiontext/testing/ReferenceDatabases.h"
 #include "sectiontext/ui/DivisionTitlesWindow.h"
 #include "sectiontext/ui/EditTitleDialog.h"

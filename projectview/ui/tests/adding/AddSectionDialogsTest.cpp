@@ -10,7 +10,7 @@
 #include "projectview/ui/EditExternalSectionDialog.h"
 #include "projectview/ui/FilePrompts.h"
 #include "projectview/ui/SectionEntryDialogsUi.h"
-#include "store/SYSIO.h"
+#include "store/settings/SYSIO.h"
 #include "store/testing/RecordingViewRefresher.h"
 #include "store/tests/StoreFixture.h"
 

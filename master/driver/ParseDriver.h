@@ -1,0 +1,150 @@
+#pragma once
+// The parse driver: walks the top-level elements of a master (front and back
+// matter, divisions, sections, mini-masters and mini-specifications), builds
+// each one's tree, fills the parser's header fields and lays out the content
+// of every selected section through the run's callback.
+#include "master/driver/ArticleReplacement.h"
+#include "master/layout/LineFormatWriter.h"
+#include "master/layout/OutputCallback.h"
+#include "master/tree/SRSummary.h"
+#include "master/tree/SectCon.h"
+#include "master/tree/SectionHeaderFields.h"
+#include "master/driver/TagChart.h"
+#include "master/driver/SgmlWriter.h"
+#include "master/driver/TraceFiles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin {
+
+class SGMLParser;
+
+// What a conversion read, and what it could not keep. Each shortfall is also
+// written to the parser's log as a warning.
+struct ProcessReport {
+    int sectionBodies = 0;      // section contents read
+    int matter = 0;             // front and back matter read
+    std::size_t droppedText = 0; // bytes of text the tag reader could not hold
+    std::string unitLeftOpen;   // the input ends inside this section (its number)
+    // Nothing in the input could be laid out: empty, not SGML, or cut before any content.
+    bool convertedNothing() const { return sectionBodies == 0 && matter == 0; }
+    bool complete() const { return !convertedNothing() && droppedText == 0 && unitLeftOpen.empty(); }
+};
+
+struct SectionSelection {
+    int kind = 0; // 0 one number, 1 a range
+    std::string first, second;
+};
+
+struct ParseRun {
+    int language = 0;
+    bool trace = false;        // dump the trees into the trace files
+    bool titleOption = false;  // title-block date: the update issue's end date
+    int layoutOption = 1;      // number style of the title block
+    OutputCallback callback;
+    TraceFiles* traces = nullptr; // null: no trace file is ever written
+    bool layoutMatter = true;  // lay out front and back matter when output is selected
+    // Optional outputs of the caller; null: none.
+    std::vector<std::string>* standardsKeys = nullptr; // each section's standards keys, sorted
+    SectionReferenceUpdate* summaryCollector = nullptr; // per-section reference summaries and renumbering
+    std::vector<std::string>* listFile = nullptr;       // one line per section: number, date, title
+    // The article-title sets: each section's articles are recorded there and,
+    // with the parser's article-replacement option, replaced from them.
+    ArticleTitleLookup* articleSets = nullptr;
+    // SGML writing (when the callback answers yes to 'u'): sections go to
+    // this writer; the capitals state is the SGML option (null: titles as read).
+    SgmlWriter* sgml = nullptr;
+    TitleCapitals* sgmlCapitals = nullptr;
+    // Every tree dump is also appended here, after a line naming its trace file; null: none.
+    std::string* dumps = nullptr;
+};
+
+class ParseDriver {
+public:
+    explicit ParseDriver(SGMLParser& parser);
+
+    void addSelection(SectionSelection s) { selections_.push_back(std::move(s)); }
+    void clearSelections() { selections_.clear(); }
+    // The line-format writer whose pending state each run starts from clear.
+    void setWriter(LineFormatWriter* writer) { writer_ = writer; }
+    bool isSelectedSection(std::string_view number) const;
+
+    // Runs over the parser's started input to its end.
+    void processDocument(const ParseRun& run);
+
+    const SectionStatisticsArea& statistics() const { return statistics_; }
+    int divisionCount() const { return divisions_; }
+    int sectionCount() const { return sections_; }
+    int miniSpecCount() const { return miniSpecs_; }
+    // What the last run read and could not keep; its shortfalls were also
+    // written to the parser's log as warnings when the run ended.
+    const ProcessReport& report() const { return report_; }
+    // The word-processor trace of the last section put out in that mode.
+    const std::string& wordTrace() const { return wordTrace_; }
+    // The chart of the tags of the last traced run.
+    const TagChart& tagChart() const { return chart_; }
+
+private:
+    void processSection(int n, const ParseRun& run);
+    void processMiniSpec(int n, const ParseRun& run);
+    // Returns 1 when the title block's date is that of an issue from
+    // 2010-06-30 on (title option only), else 0.
+    int processSectionBody(const ParseRun& run);
+    void collectReferenceSummaries(const ParseRun& run, const std::string& number, const SectCon& body);
+    void putOutSection(const ParseRun& run, SectCon& body, const std::string& number, const std::string& title,
+                       const std::string& date);
+    void writeListLine(const ParseRun& run) const;
+    void copyInputSection(const ParseRun& run) const;
+    void processMatter(int n, const ParseRun& run);
+    void processDivision(int n, const ParseRun& run);
+    void dump(const ParseRun& run, std::string_view file, const Tag& root);
+
+    SGMLParser& parser_;
+    LineFormatWriter* writer_ = nullptr;
+    std::vector<SectionSelection> selections_;
+    SectionStatisticsArea statistics_;
+    int divisions_ = 0, sections_ = 0, miniSpecs_ = 0;
+    std::string openUnit_; // number (or ID) of the section being read, until its end tag
+    ProcessReport report_;
+    void finishReport(std::size_t droppedBefore);
+    bool miniSpec_ = false;
+    int currentElement_ = 0;
+    std::string number_, id_, englishTitle_, frenchTitle_;
+    std::string wordTrace_;
+    std::string approval_; // of the last section body
+    ReplacedRows replacedRows_; // article-title rows used in this run
+    TagChart chart_;
+};
+
+// What the store and the section viewer ask of a conversion.
+struct ProcessRequest {
+    int language = 0;
+    bool wordMode = false;     // the word-processor trace instead of line text
+    bool titleOption = false;
+    int layoutOption = 1;
+    std::string* output = nullptr;            // line text (grows as needed); null: none
+    ParserRunOptions* runOptions = nullptr;   // private/public filter in, skip counts out
+    SectionStatisticsArea* statistics = nullptr; // the last section's statistics out
+    bool showWordTrace = true; // word mode: show the trace in the text window
+    std::string* wordTrace = nullptr;         // word mode: the trace text out
+    // The dump of every element tree read (front and back matter, divisions,
+    // section heads and contents, mini-specifications), appended; null: none.
+    std::string* treeDump = nullptr;
+    ProcessReport* report = nullptr;          // what the run could not keep; null: not wanted
+};
+
+// Status of processBuffer: failure is distinct from every success.
+inline constexpr int kProcessFailed = -1;
+
+// Converts the buffer attached with SGMLParser::setInputBuffer. Returns
+// kProcessFailed when there is no buffer or the input cannot start, else the
+// run options' filter (0 when none was given). A run that lost text or
+// converted nothing still returns so; the request's report tells it.
+int processBuffer(SGMLParser& parser, const ProcessRequest& request);
+
+// The word mode's callback: drops lines and answers yes to 'w'.
+int wordModeCallback(int code, const AttrCell* cells, int start, int count, int flag);
+
+} // namespace tamrin

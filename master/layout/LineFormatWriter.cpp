@@ -1,0 +1,307 @@
+#include "master/layout/LineFormatWriter.h"
+
+#include "sectiontext/util/ByteScan.h"
+#include "sectiontext/lineformat/LineRecognisers.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tamrin {
+
+namespace {
+
+constexpr unsigned char kSoftFiller = 0xB6;
+constexpr unsigned char kUnderlineBit = 0x80;
+constexpr char kEol[] = "\r\n";
+
+bool plainClass(unsigned char attr) { return (attr & 0x60) != 0; }
+
+} // namespace
+
+CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path)
+{
+    static_assert(sizeof(AttrCell) == 2);
+    // Little-endian words: even bytes are characters, odd bytes attributes.
+    constexpr std::uint64_t kCharHigh = 0x0080008000800080ull;
+    constexpr std::uint64_t kAttrHigh = 0x8000800080008000ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    CellSummary r;
+    int i = 0;
+#if defined(__SSE2__)
+    if (path == SummaryPath::Vector) {
+        // Eight cells a step: each 16-bit lane holds a character (low byte) and its attribute.
+        const __m128i attrLow7 = _mm_set1_epi16(0x7F00);
+        const __m128i chars = _mm_set1_epi16(0x00FF);
+        const __m128i emphasis = _mm_set1_epi16(0x2000);
+        const __m128i emphasis2 = _mm_set1_epi16(0x4000);
+        __m128i attrs = _mm_setzero_si128(), marked = _mm_setzero_si128(), nul = _mm_setzero_si128();
+        for (; i + 8 <= count; i += 8) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            attrs = _mm_or_si128(attrs, w);
+            const __m128i v = _mm_and_si128(w, attrLow7);
+            marked = _mm_or_si128(marked, _mm_or_si128(_mm_cmpeq_epi16(v, emphasis), _mm_cmpeq_epi16(v, emphasis2)));
+            nul = _mm_or_si128(nul, _mm_cmpeq_epi16(_mm_and_si128(w, chars), _mm_setzero_si128()));
+        }
+        alignas(16) std::uint16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), attrs);
+        for (const std::uint16_t lane : lanes) r.attrs |= static_cast<unsigned>(lane >> 8);
+        r.marked = _mm_movemask_epi8(marked) != 0;
+        r.nul = _mm_movemask_epi8(nul) != 0;
+    }
+#endif
+    if (std::endian::native == std::endian::little && path != SummaryPath::Scalar) {
+        std::uint64_t attrs = 0, marked = 0, nul = 0;
+        const char* bytes = reinterpret_cast<const char*>(cells);
+        for (; i + 4 <= count; i += 4) {
+            const std::uint64_t w = loadWord(bytes + 2 * i);
+            attrs |= w;
+            const std::uint64_t v = w & kLow7;
+            marked |= bytesEqual(v, 0x20) | bytesEqual(v, 0x40);
+            nul |= bytesEqual(w, 0);
+        }
+        attrs >>= 8;
+        for (int k = 0; k < 4; ++k) r.attrs |= static_cast<unsigned>(attrs >> (16 * k)) & 0xFF;
+        r.marked = r.marked || (marked & kAttrHigh) != 0;
+        r.nul = r.nul || (nul & kCharHigh) != 0;
+    }
+    for (; i < count; ++i) {
+        const unsigned a = cells[i].attr;
+        const unsigned v = a & ~kUnderlineBit;
+        r.attrs |= a;
+        r.marked = r.marked || v == 0x20 || v == 0x40;
+        r.nul = r.nul || cells[i].ch == '\0';
+    }
+    return r;
+}
+
+namespace {
+
+LineLevel levelOfBlanks(std::size_t blanks)
+{
+    if (blanks < 21) return {};
+    const int level = std::min(static_cast<int>((blanks - 16) / 5), 9);
+    return {level, level * 5 + 16};
+}
+
+} // namespace
+
+LineLevel lineLevelOf(std::string_view text)
+{
+    std::size_t blanks = 0;
+    while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+    return levelOfBlanks(blanks);
+}
+
+void LineFormatWriter::resetLineFormatWriter()
+{
+    pending_ = false;
+    pendingText_.clear();
+}
+
+int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int start, int count, int flag)
+{
+    if (code >= 'n') return code == query::LineFormat ? 1 : 0;
+    if (!out_ || !cells || count <= 0) {
+        if (out_ && count == 0) {
+            // An empty line: a level-0 record without text.
+            static constexpr char kEmptyRecord[] = {'\0', '\r', '\n'};
+            if (pending_)
+                writeLine(0, flag, false, -1);
+            else
+                out_->append(kEmptyRecord, sizeof kEmptyRecord);
+        }
+        return 1;
+    }
+    const AttrCell* line = cells + start;
+    // A first pass notes underlines, emphasis and NUL cells without
+    // branching; only a line with emphasis or a NUL (the format line carries
+    // one as its end, where the text stops) needs the exact second pass.
+    const CellSummary summary = summariseCells(line, count);
+    unsigned seen = summary.attrs;
+    const bool marked = summary.marked;
+    const bool nul = summary.nul;
+    int n = count;
+    int lastMarked = -1;
+    if (nul || marked) {
+        n = 0;
+        seen = 0;
+        for (; n < count && line[n].ch != '\0'; ++n) {
+            seen |= line[n].attr;
+            const unsigned v = line[n].attr & ~kUnderlineBit;
+            if (v == 0x20 || v == 0x40) lastMarked = n;
+        }
+    }
+    const bool underlined = (seen & kUnderlineBit) != 0;
+    // Most lines are plain text: they go straight from the cells to the output.
+    if (!underlined && lastMarked < 0 && !pending_) {
+        writePlainCells(line, n);
+        return 1;
+    }
+    record_.reserve(static_cast<std::size_t>(n));
+    char* chars = record_.chars();
+    char* attrs = record_.attrs();
+    for (int i = 0; i < n; ++i) {
+        chars[i] = line[i].ch;
+        attrs[i] = static_cast<char>(line[i].attr);
+    }
+    writeLine(static_cast<std::size_t>(n), flag, underlined, lastMarked);
+    return 1;
+}
+
+void LineFormatWriter::writePlainCells(const AttrCell* cells, int n)
+{
+    while (n > 0 && static_cast<unsigned char>(cells[n - 1].ch) == kSoftFiller) --n;
+    int blanks = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const char* bytes = reinterpret_cast<const char*>(cells);
+        while (blanks + 4 <= n && (loadWord(bytes + 2 * blanks) & 0x00FF00FF00FF00FFull) == 0x0020002000200020ull)
+            blanks += 4;
+    }
+    while (blanks < n && cells[blanks].ch == ' ') ++blanks;
+    LineLevel lv = levelOfBlanks(static_cast<std::size_t>(blanks));
+    if (blanks < n && cells[blanks].ch == '$') {
+        std::string text;
+        for (int k = blanks; k < n; ++k) text.push_back(cells[k].ch);
+        if (isBlockMarker(text)) lv = LineLevel{0, blanks};
+    }
+    // The record is put together in the work buffer and appended whole.
+    const std::size_t size = 1 + static_cast<std::size_t>(n - lv.skip) + 2;
+    record_.reserve(size);
+    char* p = record_.chars();
+    *p++ = static_cast<char>(lv.level);
+    p = copyCellChars(p, cells + lv.skip, n - lv.skip);
+    *p++ = '\r';
+    *p = '\n';
+    out_->append(record_.chars(), size);
+}
+
+void LineFormatWriter::RecordBuffer::reserve(std::size_t n)
+{
+    if (n <= width_) return;
+    width_ = std::max(n, 2 * width_);
+    bytes_.assign(2 * width_, '\0');
+}
+
+OutputCallback LineFormatWriter::callback()
+{
+    return [this](int code, const AttrCell* cells, int start, int count, int flag) {
+        return lineFormatCallback(code, cells, start, count, flag);
+    };
+}
+
+void LineFormatWriter::writeLineFormatRecord(std::string chars, std::string attrs, int lineFlag)
+{
+    if (!out_) return;
+    attrs.resize(chars.size(), '\0');
+    bool underlined = false;
+    int lastMarked = -1;
+    for (std::size_t i = 0; i < attrs.size(); ++i) {
+        const auto v = static_cast<unsigned char>(attrs[i]);
+        if (v & kUnderlineBit) underlined = true;
+        const unsigned m = v & ~kUnderlineBit;
+        if (m == 0x20 || m == 0x40) lastMarked = static_cast<int>(i);
+    }
+    record_.reserve(chars.size());
+    std::copy(chars.begin(), chars.end(), record_.chars());
+    std::copy(attrs.begin(), attrs.end(), record_.attrs());
+    writeLine(chars.size(), lineFlag, underlined, lastMarked);
+}
+
+void LineFormatWriter::writeLine(std::size_t n, int lineFlag, bool underlined, int lastMarked)
+{
+    if (!out_) return;
+    // Underlined cells move to an underline record of '_' (up to the last
+    // one) and lose the bit; trailing soft fillers never reach the output.
+    underline_.clear();
+    if (underlined) {
+        char* a = record_.attrs();
+        std::size_t end = n;
+        while (end > 0 && !(static_cast<unsigned char>(a[end - 1]) & kUnderlineBit)) --end;
+        underline_.assign(end, ' ');
+        for (std::size_t i = 0; i < end; ++i) {
+            const auto v = static_cast<unsigned char>(a[i]);
+            if (!(v & kUnderlineBit)) continue;
+            underline_[i] = '_';
+            a[i] = static_cast<char>(v & ~kUnderlineBit);
+        }
+    }
+    const char* c = record_.chars();
+    while (n > 0 && static_cast<unsigned char>(c[n - 1]) == kSoftFiller) --n;
+    const std::string_view chars(c, n);
+    if (lastMarked >= 0 && static_cast<std::size_t>(lastMarked) < n)
+        writeRuns(chars, std::string_view(record_.attrs(), n), lineFlag);
+    else
+        writePlain(chars, underline_);
+}
+
+void LineFormatWriter::writePlain(std::string_view chars, std::string_view underline)
+{
+    std::string& out = *out_;
+    if (pending_) {
+        out += '{';
+        out += kEol;
+        resetLineFormatWriter();
+    }
+    LineLevel lv = lineLevelOf(chars);
+    // A list or form marker is written as a plain line from its '$', where
+    // every reader takes it for a directive and never shows it.
+    const std::size_t first = chars.find_first_not_of(' ');
+    if (first != std::string::npos && chars[first] == '$' && isBlockMarker(chars.substr(first)))
+        lv = LineLevel{0, static_cast<int>(first)};
+    out.push_back(static_cast<char>(lv.level));
+    out.append(chars.substr(static_cast<std::size_t>(lv.skip)));
+    out += kEol;
+    if (!underline.empty() && chars.size() > static_cast<std::size_t>(lv.skip)) {
+        const LineLevel ul = lineLevelOf(underline);
+        out.push_back(static_cast<char>(0x40 + ul.level));
+        out.append(underline.substr(static_cast<std::size_t>(ul.skip)));
+        out += kEol;
+    }
+}
+
+void LineFormatWriter::writeRuns(std::string_view chars, std::string_view attrs, int lineFlag)
+{
+    std::string& out = *out_;
+    bool afterPlain = false;
+    std::size_t i = 0;
+    while (i < chars.size()) {
+        std::size_t j = i + 1;
+        while (j < chars.size() && attrs[j] == attrs[i]) ++j;
+        const std::string_view run(chars.data() + i, j - i);
+        if (plainClass(static_cast<unsigned char>(attrs[i]))) {
+            if (pending_) {
+                out += kEol;
+                out += pendingText_;
+                resetLineFormatWriter();
+            } else {
+                out += '}';
+            }
+            out += run;
+            afterPlain = true;
+        } else if (pending_) {
+            pendingText_.assign(run);
+        } else {
+            if (afterPlain) {
+                out += '{';
+                afterPlain = false;
+            }
+            out += run;
+        }
+        i = j;
+    }
+    if (afterPlain && lineFlag) {
+        out += '{';
+        out += kEol;
+    } else if (afterPlain) {
+        pending_ = true;
+    } else {
+        out += kEol;
+    }
+}
+
+} // namespace tamrin

@@ -1,0 +1,261 @@
+#include "master/parser/SGMLParser.h"
+
+#include "master/parser/CharacterEntities.h"
+#include "master/parser/ElementTable.h"
+#include "master/tree/IssueDates.h"
+#include "master/driver/TagChart.h"
+#include "master/tree/Tag.h"
+#include "platform/FixedField.h"
+#include "platform/InputFile.h"
+#include "sectiontext/tagreader/TagServr.h"
+
+
+namespace tamrin {
+
+NestingGuard::NestingGuard(SGMLParser& p) : parser(p), ok(p.nesting < SGMLParser::kMaxNesting)
+{
+    if (ok)
+        ++parser.nesting;
+    else
+        parser.log().traceLine("WARNING: Elements nested too deeply; tag read as text.");
+}
+
+NestingGuard::~NestingGuard()
+{
+    if (ok) --parser.nesting;
+}
+
+SGMLParser::SGMLParser() : reader_(std::make_unique<TagServr>())
+{
+    reader_->setTraceSink([this](std::string_view line) { log_.traceLine(line); });
+    reset();
+}
+
+SGMLParser::~SGMLParser()
+{
+    reader_->closeInputs();
+}
+
+void SGMLParser::clearInputFields()
+{
+    rawText = false;
+    // The issue date is cleared as well: the header engine reads it after
+    // every header pass, and a section without approval date must not show
+    // the previous section's date.
+    header_ = SectionHeaderFields{};
+    for (SRSummary& s : summaries_) s.clear();
+}
+
+void SGMLParser::openFile(const std::string& path)
+{
+    reader_->closeInputs();
+    reader_->reset();
+    reader_->setInputFile(path);
+    filePath_ = path;
+    fileMode_ = true;
+    bufferMode_ = false;
+    clearInputFields();
+}
+
+void SGMLParser::setInputBuffer(const char* data, std::size_t length)
+{
+    reader_->closeInputs();
+    reader_->reset();
+    reader_->setInputBuffer(data, length);
+    buffer_ = data;
+    bufferLength_ = length;
+    bufferMode_ = true;
+    fileMode_ = false;
+    clearInputFields();
+}
+
+void SGMLParser::reset()
+{
+    engine_.reset();
+    // The list counters belong to one run: a run that ended inside a list
+    // must not shift the next run's lists.
+    listIndent = 0;
+    blockDepth = 0;
+    nesting = 0;
+    text_.clear();
+    pairs_.clear();
+    pool_.reset();
+    pushedBack_ = false;
+    emptyPending_ = -1;
+    afterMadeUpEnd_ = false;
+    emptyName_.clear();
+    currentParagraph.clear();
+}
+
+bool SGMLParser::startInput()
+{
+    reset();
+    if (bufferMode_) {
+        if (!buffer_) return false;
+        reader_->closeInputs();
+        reader_->reset();
+        reader_->setInputBuffer(buffer_, bufferLength_);
+        return reader_->startMemoryInput() == 1;
+    }
+    if (fileMode_) {
+        reader_->closeInputs();
+        reader_->reset();
+        reader_->setInputFile(filePath_);
+        return reader_->openDocument(true) == 1;
+    }
+    return false;
+}
+
+void SGMLParser::closeInputs()
+{
+    reader_->closeInputs();
+}
+
+void SGMLParser::clearPending()
+{
+    if (pushedBack_) return;
+    text_.clear();
+    pairs_.clear();
+}
+
+int SGMLParser::nextTag(int& start, int& number)
+{
+    if (pushedBack_) {
+        pushedBack_ = false;
+        start = lastStart_;
+        number = lastNumber_;
+        return 1;
+    }
+    if (emptyPending_ >= 0) {
+        start = 0;
+        number = emptyPending_;
+        emptyPending_ = -1;
+        afterMadeUpEnd_ = true;
+        lastStart_ = start;
+        lastNumber_ = number;
+        if (tagChart_) tagChart_->Tagend(emptyName_);
+        return 1;
+    }
+    TagRecord tag;
+    for (;;) {
+        if (reader_->getTag(tag) != 1) return 0;
+        log_.setInputLevel(reader_->inputLevel());
+        // Text in front of every token is kept, also in front of a comment
+        // or a skipped end tag ("Steel <!-- x --> shall" keeps "Steel ").
+        const std::string& pending = reader_->pendingText();
+        if (!pending.empty()) {
+            if (rawText)
+                text_ += pending;
+            else
+                expandEntities(text_, pending, &log_);
+        }
+        if (tag.kind == TagKind::Comment) continue;
+        if (afterMadeUpEnd_) {
+            afterMadeUpEnd_ = false;
+            if (tag.kind == TagKind::End && tag.name == emptyName_) {
+                afterMadeUpEnd_ = true; // comments after it are skipped too
+                emptyName_.clear();
+                continue;
+            }
+        }
+        break;
+    }
+    afterMadeUpEnd_ = false;
+    start = tag.kind == TagKind::Start ? 1 : 0;
+    if (start) {
+        for (const TagAttribute& a : reader_->attributes()) {
+            const int name = pool_.internName(a.name);
+            if (name == 0) continue;
+            pairs_.push_back({name, pool_.internValue(a.value)});
+        }
+    }
+    const TagLookup found = lookupTag(tag.name);
+    if (!found.found) log_.traceLine("WARNING: Tag '" + tag.name + "' not found in the tag array.");
+    number = found.number;
+    if (start && found.empty) {
+        emptyPending_ = number;
+        emptyName_ = tag.name;
+    }
+    lastStart_ = start;
+    lastNumber_ = number;
+    if (tagChart_) start ? tagChart_->Tagstart(tag.name) : tagChart_->Tagend(tag.name);
+    return 1;
+}
+
+namespace {
+
+std::string_view trimToFive(std::string_view s)
+{
+    while (s.size() > 5 && s.front() == ' ') s.remove_prefix(1);
+    while (s.size() > 5 && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+void SGMLParser::readSectionHeader()
+{
+    pushedBack_ = false;
+    int start = 0;
+    int n = 0;
+    bool found = false;
+    while (nextTag(start, n)) {
+        if (start && n >= el::Sect && n <= el::Sectl4) {
+            found = true;
+            break;
+        }
+        if (start) {
+            Tag skipped(*this, n, nullptr, false);
+            if (!pushedBack_) pool_.reset();
+        }
+        clearPending();
+    }
+    if (found) {
+        Tag section(*this, nullptr, false, Tag::Plain{});
+        std::string id;
+        section.findAttribute("ID", id);
+        copyToField(header_.id, id);
+        text_.clear();
+        while (nextTag(start, n) && start) {
+            text_.clear();
+            Tag child(*this, n, nullptr, false);
+            clearPending();
+            if (n != el::Header) continue;
+            std::unique_ptr<Text> number, english, french;
+            child.decodeHeader(number, english, french);
+            if (number) copyToField(header_.number, trimToFive(number->view()));
+            if (english) copyToField(header_.englishTitle, english->view());
+            if (french) copyToField(header_.frenchTitle, french->view());
+            break;
+        }
+    }
+    clearPending();
+    std::string_view approval;
+    if (reader_->getElementText("APRVLDT", approval, 640) == 1 && !approval.empty())
+        copyToField(header_.issueDate, issueDateOf(approval.substr(0, 10)));
+}
+
+void SGMLParser::readFileHeader(long offset)
+{
+    if (!fileMode_) return;
+    reset();
+    auto stream = inputStream(InputFile::open(filePath_, 0));
+    if (stream && *stream) {
+        // The full offset: sections of a large master file lie beyond 64 KB.
+        stream->seekg(offset);
+        reader_->closeInputs();
+        reader_->reset();
+        reader_->setInputFile(filePath_);
+        if (reader_->openDocument(true, std::move(stream)) == 1) readSectionHeader();
+    }
+    reader_->closeInputs();
+}
+
+void SGMLParser::readBufferHeader()
+{
+    if (!bufferMode_) return;
+    if (startInput()) readSectionHeader();
+    reader_->closeInputs();
+}
+
+} // namespace tamrin

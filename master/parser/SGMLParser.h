@@ -1,0 +1,141 @@
+#pragma once
+// The master parser: turns the tag reader's tokens into element events (start
+// or end tag as an element number, with the preceding text gathered, entities
+// expanded, and the tag's attributes interned). One parser is one context: it
+// owns every work area the element tree and the layout engine share (text
+// accumulator, attribute pools, layout state, list counters, run options), so
+// two conversions never share state.
+#include "master/parser/AttributePool.h"
+#include "master/layout/LayoutEngine.h"
+#include "master/parser/ParserLog.h"
+#include "master/tree/SRSummary.h"
+#include "master/tree/SectionHeaderFields.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin {
+
+class TagChart;
+class TagServr;
+
+class SGMLParser {
+public:
+    SGMLParser();
+    ~SGMLParser();
+    SGMLParser(const SGMLParser&) = delete;
+    SGMLParser& operator=(const SGMLParser&) = delete;
+
+    // Inputs. Both clear the header fields (the issue date too, so a header
+    // pass over a section without approval date leaves no stale date), the
+    // statistics and the run state.
+    void openFile(const std::string& path);
+    void setInputBuffer(const char* data, std::size_t length);
+    bool fileMode() const { return fileMode_; }
+    bool bufferMode() const { return bufferMode_; }
+
+    // Header-only passes: fill header() from the first section of the input.
+    void readFileHeader(long offset);
+    void readBufferHeader();
+
+    // Clears the run state: layout engine, accumulator, tag state.
+    void reset();
+    // Starts reading the attached input (after reset). False when there is
+    // none or it cannot be opened.
+    bool startInput();
+    void closeInputs();
+
+    // The next tag: 1 with a tag (start = 1 for a start tag), 0 at the end.
+    int nextTag(int& start, int& number);
+    void ungetTag() { pushedBack_ = true; }
+    bool tagPushedBack() const { return pushedBack_; }
+    // Empties the accumulated text and attributes unless a tag is pushed back.
+    void clearPending();
+
+    // Work areas.
+    std::string& pendingText() { return text_; }
+    std::vector<AttributePair>& pendingAttributes() { return pairs_; }
+    AttributePool& pool() { return pool_; }
+    LayoutEngine& engine() { return engine_; }
+    ParserLog& log() { return log_; }
+    const ParserLog& log() const { return log_; }
+    ParserRunOptions& runOptions() { return runOptions_; }
+    SectionHeaderFields& header() { return header_; }
+    // What the sections converted since the input was attached cite: standards,
+    // and section references in English and in French text.
+    SRSummary& standardsSummary() { return summaries_[0]; }
+    SRSummary& referenceSummary(int language) { return summaries_[language == 1 ? 2 : 1]; }
+    TagServr& reader() { return *reader_; }
+    // Optional run log: a list of lines the caller reads after a run (the
+    // section banners of the driver, the messages of the option rewrites).
+    // Null: nothing is logged. The caller owns the list.
+    void setRunLog(std::vector<std::string>* log) { runLog_ = log; }
+    std::vector<std::string>* runLog() const { return runLog_; }
+    // Optional chart of the tags read (traced runs); null: none is kept.
+    void setTagChart(TagChart* chart) { tagChart_ = chart; }
+    // The master file of file mode (empty in buffer mode).
+    const std::string& filePath() const { return filePath_; }
+    // ParserOptionFlags bits; the SGML writer reads them.
+    void setOptionFlags(int flags) { optionFlags_ = flags; }
+    int optionFlags() const { return optionFlags_; }
+
+    // Nested ordered lists and open block markers of the current run.
+    int listIndent = 0;
+    int blockDepth = 0;
+    // Elements being built inside each other. Beyond the limit a start tag
+    // makes no element (its text stays with the enclosing one), so hostile
+    // nesting cannot exhaust the stack.
+    static constexpr int kMaxNesting = 200;
+    int nesting = 0;
+    // When set, pending text is kept without entity expansion.
+    bool rawText = false;
+    // Number of the paragraph being built or put out (at most 30 characters).
+    std::string currentParagraph;
+    void setCurrentParagraph(std::string_view number) { currentParagraph.assign(number.substr(0, 30)); }
+
+private:
+    void clearInputFields();
+    void readSectionHeader();
+
+    ParserLog log_;
+    std::unique_ptr<TagServr> reader_;
+    AttributePool pool_{&log_};
+    LayoutEngine engine_{log_};
+    ParserRunOptions runOptions_;
+    SectionHeaderFields header_;
+    SRSummary summaries_[3];
+    std::vector<std::string>* runLog_ = nullptr;
+    TagChart* tagChart_ = nullptr;
+    int optionFlags_ = 0;
+
+    std::string text_;
+    std::vector<AttributePair> pairs_;
+
+    std::string filePath_;
+    const char* buffer_ = nullptr;
+    std::size_t bufferLength_ = 0;
+    bool fileMode_ = false;
+    bool bufferMode_ = false;
+
+    bool pushedBack_ = false;
+    int lastStart_ = 0;
+    int lastNumber_ = 0;
+    int emptyPending_ = -1;   // number of an empty element whose end tag is due
+    bool afterMadeUpEnd_ = false;
+    std::string emptyName_;
+};
+
+// Counts one level of element nesting for the parser's limit; `ok` is false
+// (and a warning written) when the limit is reached.
+struct NestingGuard {
+    SGMLParser& parser;
+    bool ok;
+    explicit NestingGuard(SGMLParser& p);
+    ~NestingGuard();
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+} // namespace tamrin

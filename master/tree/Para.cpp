@@ -1,0 +1,251 @@
+#include "master/tree/Para.h"
+
+#include "master/tree/CalsTable.h"
+#include "master/parser/ElementTable.h"
+#include "master/layout/LayoutEngine.h"
+#include "master/parser/SGMLParser.h"
+
+#include "master/tree/Decimal.h"
+
+namespace tamrin {
+
+namespace {
+
+void eraseAll(std::string& s, std::string_view what)
+{
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+}
+
+// The record's text without blanks at either end and with every run of
+// blanks inside cut to one (a title as it is shown and compared).
+std::string collapsedRecordText(const LineRecord& record)
+{
+    const int n = std::min(record.count, record.capacity());
+    std::string s;
+    s.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        const char c = record.cells[static_cast<std::size_t>(i)].ch;
+        if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
+        s.push_back(c);
+    }
+    if (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+} // namespace
+
+Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+           SectionReferenceMaps* maps)
+    : Para(parser, number, parent, numbering, value, maps, NoContent{})
+{
+    readContent();
+}
+
+Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering, int value,
+           SectionReferenceMaps* maps, NoContent)
+    : Tag(parser, parent, true, Plain{}), maps_(parent ? parent->referenceMaps() : maps)
+{
+    number_ = number;
+    owner_ = this;
+    if (number >= el::General && number <= el::Executio)
+        partNumber_ = number - el::General + 1;
+    else if (parent)
+        partNumber_ = parent->partNumber();
+
+    numbering_ = numbering;
+    numbering_.styleKind = 0;
+    if (numbering_.depth + 1 >= NumberingRecord::kItems) {
+        // The record holds ten levels; deeper paragraphs share the last one.
+        parser.log().traceLine("   NOTE: Paragraph nesting deeper than 9 levels; numbered at level 9.");
+        numbering_.depth = NumberingRecord::kItems - 1;
+    } else {
+        ++numbering_.depth;
+    }
+    numbering_.items[static_cast<std::size_t>(numbering_.depth)] = value;
+    parser.setCurrentParagraph(numberText());
+
+    if (number >= el::SpecNote && number <= el::Infosht) {
+        englishTitle_ = std::make_unique<Text>("SPEC NOTE");
+        frenchTitle_ = std::make_unique<Text>("REDACTEUR");
+    }
+}
+
+Para::~Para() = default;
+
+std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, const NumberingRecord& numbering,
+                                    int value, SectionReferenceMaps* maps)
+{
+    if (n >= el::General && n <= el::Executio) return std::make_unique<Part>(parser, n, parent, numbering, value, maps);
+    if (n == el::SubPara) return std::make_unique<SubPara>(parser, n, parent, numbering, value, maps);
+    if (n >= el::SpecNote && n <= el::Infosht)
+        return std::make_unique<SpecNote>(parser, n, parent, numbering, n - el::SpecNote, maps);
+    if (n == el::Para) return std::make_unique<Para>(parser, n, parent, numbering, value, maps);
+    return nullptr;
+}
+
+namespace {
+
+// A PART's articles are listed with their titles for the article-title
+// replacement; paragraphs inside articles are not articles.
+void noteArticle(SectionReferenceMaps* maps, int partElement, Para& article)
+{
+    if (!maps || partElement < el::General || partElement > el::Executio) return;
+    const auto titleOf = [](const Text* t) { return t ? std::string(t->view()) : std::string("<unknown"); };
+    maps->articles[static_cast<std::size_t>(partElement - el::General)].push_back(
+        {titleOf(article.englishTitle()), titleOf(article.frenchTitle()), &article});
+}
+
+} // namespace
+
+bool Para::keepChild(std::unique_ptr<Para> child)
+{
+    if (!child->children() && !child->englishTitle() && !child->frenchTitle()) return false;
+    addStatisticsTo(block_, *child);
+    appendChild(std::move(child));
+    return true;
+}
+
+void Para::readTitle(int number)
+{
+    readingTitle_ = true;
+    auto title = std::make_unique<Tag>(*parser_, number, this, false);
+    readingTitle_ = false;
+    BorrowedRecord borrowed(parser_->engine());
+    LineRecord& work = borrowed.record();
+    for (int language = 0; language < 2; ++language) {
+        layoutIntoBuffer(*title, work, language, headerOnlyCallback);
+        if (work.count < 1) continue;
+        std::string plain = collapsedRecordText(work);
+        auto& marked = language == 0 ? englishMarkedTitle_ : frenchMarkedTitle_;
+        if (insertMarks_ || deleteMarks_) {
+            marked = std::make_unique<Text>(std::string_view(plain));
+            for (std::string_view m : {"<ins>", "</ins>", "<del>", "</del>"}) eraseAll(plain, m);
+        }
+        (language == 0 ? englishTitle_ : frenchTitle_) = std::make_unique<Text>(std::string_view(plain));
+    }
+    titles_.push_back(std::move(title));
+}
+
+void Para::readContent()
+{
+    bool made = false;
+    int counter = 0; // paragraphs and sub-paragraphs share one numbering
+    int start = 1;
+    int n = 0;
+    while (parser_->nextTag(start, n)) {
+        if (flushPendingText()) made = true;
+        if (start) {
+            ensureChildren();
+            NestingGuard guard(*parser_);
+            if (!guard.ok) {
+                // Too deep: the tag makes nothing; its text stays here.
+            } else if (n == el::Title || n == el::Tblttl) {
+                readTitle(n);
+                made = true;
+            } else if (n == el::Para || n == el::SubPara) {
+                ++counter;
+                auto child = makeParagraph(*parser_, n, this, numbering_, counter);
+                Para* article = child.get();
+                if (keepChild(std::move(child))) {
+                    made = true;
+                    if (n == el::Para) noteArticle(maps_, tagNumber(), *article);
+                } else {
+                    --counter; // an empty paragraph takes no number
+                }
+            } else if (n >= el::SpecNote && n <= el::Snsuppor) {
+                auto note = makeParagraph(*parser_, n, this, numbering_, 0);
+                addStatisticsTo(block_, *note);
+                appendChild(std::move(note));
+                made = true;
+            } else if (n == el::TextEl) {
+                auto text = std::make_unique<Tag>(*parser_, n, this, true);
+                if (text->children()) {
+                    accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::TextElements], *text);
+                    appendChild(std::move(text));
+                    made = true;
+                }
+            } else if (n == el::Table || n == el::Tgroup) {
+                // Tables are laid out by their own classes; the paragraph's
+                // statistics do not count them as marked elements.
+                std::unique_ptr<Tag> table =
+                    n == el::Table ? makeTable(*parser_, n, this) : std::make_unique<TGroup>(*parser_, n, this);
+                table->setPrivPub(privpub::NotCounted);
+                if (n == el::Table)
+                    addStatisticsTo(block_, *table);
+                else
+                    accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::Tables], *table);
+                appendChild(std::move(table));
+                made = true;
+            } else if (createChild(n)) {
+                made = true;
+            }
+        }
+        parser_->clearPending();
+        if (!start) break;
+    }
+    if (!made) children_.reset();
+}
+
+std::string Para::numberText() const { return numberTextOf(numbering_); }
+
+std::string numberTextOf(const NumberingRecord& r)
+{
+    const int d = r.depth;
+    if (d <= 0) {
+        switch (r.items[0]) {
+        case 0: return "SpecNote";
+        case 1: return "GENERAL";
+        case 2: return "PRODUCTS";
+        case 3: return "EXECUTION";
+        default: return "UNKNOWN";
+        }
+    }
+    std::string s;
+    for (int k = 0; k <= d; ++k) {
+        if (k) s.push_back('.');
+        const int v = r.items[static_cast<std::size_t>(k)];
+        s += v < 100 ? decimalText(v) : "XX";
+    }
+    return s;
+}
+
+std::string Para::shortNumber() const
+{
+    const int v = numbering_.items[static_cast<std::size_t>(numbering_.depth)];
+    return "." + decimalText(v > 99 ? 99 : v) + " ";
+}
+
+int Para::firstIndent() const
+{
+    const int d = numbering_.depth;
+    const int v = numbering_.items[static_cast<std::size_t>(d)];
+    if (v == 0) return 22;
+    if (d == 0) return 1;
+    if (d == 1) return 53;
+    return d * 5 + 12;
+}
+
+int Para::nextIndent() const
+{
+    const int d = numbering_.depth;
+    const int v = numbering_.items[static_cast<std::size_t>(d)];
+    return firstIndent() + (d == 2 && v > 0 ? 5 : 0);
+}
+
+int Para::spaceBefore() const
+{
+    const int d = numbering_.depth;
+    const auto item = [this](int k) { return numbering_.items[static_cast<std::size_t>(k)]; };
+    if (d == 0) return item(0) != 0 ? 2 : 1;
+    if (d == 1) return item(1) != 0 ? 3 : 1;
+    if (d == 2) return 1;
+    return item(d) == 0 ? 1 : 0;
+}
+
+void Para::setTitles(const Text* english, const Text* french)
+{
+    englishTitle_ = std::make_unique<Text>(english ? english->view() : std::string_view());
+    frenchTitle_ = std::make_unique<Text>(french ? french->view() : std::string_view());
+}
+
+} // namespace tamrin

@@ -1,0 +1,511 @@
+#include "sectiontext/export/HTMLExport.h"
+
+#include "platform/CodePage1252.h"
+#include "platform/StringCatalog.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/lineformat/IndentTable.h"
+
+#include <algorithm>
+
+namespace tamrin {
+namespace {
+
+constexpr char kReplacementNull = 0x03;
+constexpr char kHardSpace = static_cast<char>(0xB0);
+constexpr char kJoinMark = static_cast<char>(0xB8);
+constexpr std::string_view kBreak = "<br>";
+constexpr std::string_view kTable =
+    "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">";
+
+// The named characters of the stored code page; the rest of the high half
+// goes through ANSI into UTF-8.
+constexpr std::pair<int, std::string_view> kNamed[] = {
+    {128, "&Ccedil;"}, {129, "&uuml;"}, {130, "&eacute;"}, {131, "&acirc;"}, {132, "&auml;"}, {133, "&agrave;"},
+    {134, "&aring;"}, {135, "&ccedil;"}, {136, "&ecirc;"}, {137, "&euml;"}, {138, "&egrave;"}, {139, "&iuml;"},
+    {140, "&icirc;"}, {141, "&igrave;"}, {142, "&Auml;"}, {143, "&Aring;"}, {144, "&Eacute;"}, {145, "&aelig;"},
+    {146, "&AElig;"}, {147, "&ocirc;"}, {148, "&ouml;"}, {149, "&ograve;"}, {150, "&ucirc;"}, {151, "&ugrave;"},
+    {152, "&yuml;"}, {153, "&Ouml;"}, {154, "&Uuml;"}, {155, "&cent;"}, {156, "&pound;"}, {157, "&yen;"},
+    {160, "&aacute;"}, {161, "&iacute;"}, {162, "&oacute;"}, {163, "&uacute;"}, {164, "<sub>6</sub>"},
+    {165, "<sub>5</sub>"}, {166, "<sub>4</sub>"}, {167, "<sub>3</sub>"}, {168, "<sub>2</sub>"}, {169, "<sub>1</sub>"},
+    {170, "<sub>0</sub>"}, {173, "<sub>9</sub>"}, {171, "&frac12;"}, {172, "&frac14;"}, {174, "&laquo;"},
+    {175, "&raquo;"}, {176, "&nbsp;"}, {255, "&nbsp;"}, {224, "<sup>0</sup>"}, {225, "<sup>1</sup>"},
+    {226, "<sup>-</sup>"}, {228, "<sup>4</sup>"}, {229, "<sup>5</sup>"}, {230, "<sup>6</sup>"}, {231, "<sup>7</sup>"},
+    {232, "<sup>8</sup>"}, {233, "<sup>9</sup>"}, {252, "<sup>3</sup>"}, {253, "<sup>2</sup>"}, {241, "&plusmn;"},
+    {246, "&divide;"}, {248, "&deg;"}, {250, "&middot;"},
+};
+
+std::array<std::string, 256> buildByteTable()
+{
+    std::array<std::string, 256> t;
+    for (int c = 0; c < 256; ++c) {
+        std::string& s = t[static_cast<std::size_t>(c)];
+        if (c < 32)
+            s = " ";
+        else if (c < 128)
+            s = escapeHtml(std::string(1, static_cast<char>(c)));
+        else
+            s = escapeHtml(ansiToUtf8(std::string(1, static_cast<char>(codePages().toAnsi(static_cast<std::uint8_t>(c))))));
+    }
+    t['['] = "<FONT COLOR=RED>[</FONT>";
+    t[']'] = "<FONT COLOR=RED>]</FONT>";
+    t['\''] = "'";
+    // The mark of a word joined over a line end is not part of the text.
+    t[static_cast<unsigned char>(kJoinMark)] = "";
+    for (const auto& [byte, text] : kNamed) t[static_cast<std::size_t>(byte)] = text;
+    return t;
+}
+
+const std::array<std::string, 256>& byteTable()
+{
+    static const std::array<std::string, 256> table = buildByteTable();
+    return table;
+}
+
+// One piece of OEM report text: line joins and empty values dropped, breaks
+// read as blanks, hard spaces kept; escaped UTF-8 for a page, ANSI otherwise.
+std::string reportPiece(std::string_view oem, bool html)
+{
+    std::string out;
+    for (std::size_t i = 0; i < oem.size();) {
+        if (oem[i] == kJoinMark && oem.substr(i + 1, kBreak.size()) == kBreak) {
+            i += 1 + kBreak.size();
+        } else if (oem.substr(i, kBreak.size()) == kBreak) {
+            out += ' ';
+            i += kBreak.size();
+        } else if (oem[i] == kReplacementNull) {
+            ++i;
+        } else if (oem[i] == kHardSpace) {
+            out += html ? "&nbsp;" : " ";
+            ++i;
+        } else {
+            const std::string ansi(1, static_cast<char>(codePages().toAnsi(static_cast<std::uint8_t>(oem[i++]))));
+            out += html ? escapeHtml(ansiToUtf8(ansi)) : ansi;
+        }
+    }
+    return out;
+}
+
+std::string_view highlightClass(unsigned kind)
+{
+    switch (kind) {
+    case 1: return "<span class=\"style2\">";
+    case 2: return "<span class=\"style3\">";
+    case 3: return "<span class=\"style4\">";
+    default: return {};
+    }
+}
+
+} // namespace
+
+const std::string& HTMLExport::htmlOfByte(unsigned char byte) { return byteTable()[byte]; }
+
+HTMLExport::HTMLExport(MyMetaList& list, std::string_view storeAddressSetting, bool newWindow)
+    : DocExportMetaEmission(list.formatKind == 1 ? 1 : 0, 0),
+      links_(storeAddressSetting.empty() ? std::nullopt : standardsStoreAddress(storeAddressSetting), newWindow)
+{
+    wrapMode = 1;
+    joinContinuationLines = 0;
+    borrowMetaList(list);
+}
+
+HTMLExport::HTMLExport(int reportKind) : DocExportMetaEmission(0, reportKind), links_(std::nullopt, false)
+{
+    wrapMode = 1;
+    joinContinuationLines = 0;
+    output = std::make_unique<DEList>();
+    elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+}
+
+void HTMLExport::add(std::string line) { appendLine(line); }
+
+std::string HTMLExport::pageText(std::string_view ansi) { return escapeHtml(ansiToUtf8(ansi)); }
+
+void HTMLExport::beginDocument()
+{
+    add("<HTML><HEAD>");
+    add("<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+    std::string style;
+    if (outputOptions == kFindReport) {
+        style = "<style type=\"text/css\">\n<!--\n";
+        const std::pair<const char*, const char*> classes[] = {
+            {"style2", "#CCCCFF"}, {"style3", "#FFFF99"}, {"style4", "#CCFFCC"}, {"style5", "#FF3333"}};
+        for (const auto& [name, colour] : classes)
+            style += std::string(".") + name + " {\n\tfont-weight: bold;\n\tcolor: #000000;\n\tbackground-color: " +
+                     colour + ";\n}";
+        style += "-->\n</style>\n";
+    }
+    add("<TITLE>\n</TITLE>" + style + "</HEAD><BODY><PRE style=\"font-family: Courier New; font-size: 8pt\">");
+}
+
+void HTMLExport::endDocument()
+{
+    layoutSwitch(9);
+    add("</BODY></HTML>");
+}
+
+std::string HTMLExport::trailerText()
+{
+    add("</font></PRE>");
+    layoutSwitch(secondFormat ? 4 : 2);
+    return {};
+}
+
+void HTMLExport::layoutStep(int code, std::initializer_list<std::string_view> lines)
+{
+    const int kept = currentElement;
+    startElement(code, 0);
+    currentElement = kept;
+    for (std::string_view l : lines) add(std::string(l));
+}
+
+void HTMLExport::closeTable(int code)
+{
+    layoutStep(code, {"    </td>", "  </tr>", "</table>"});
+    tableOpen = false;
+}
+
+void HTMLExport::layoutSwitch(int requested)
+{
+    const int from = layoutState;
+    // A wide table leaves the state at W with its table open: close it
+    // before another layout opens one of its own.
+    if (from == 0 && tableOpen && requested >= 0 && requested <= 3) closeTable(-25);
+    switch (requested) {
+    case 0:
+        if (from == 1) layoutStep(-14, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
+        else if (from == 2) layoutStep(-15, {"    </td>", "  </tr>", "</table>"});
+        else if (from == 3) layoutStep(-25, {"    </td>", "  </tr>", "</table>"});
+        tableOpen = false;
+        break;
+    case 1:
+        if (from == 1) layoutStep(-17, {"    </td>", "    <td></td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"});
+        else if (from == 2) layoutStep(-18, {"    </td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"});
+        else {
+            if (from == 3) closeTable(-25);
+            layoutStep(-16, {kTable, "  <tr>", "    <td width=170 valign=top>"});
+        }
+        tableOpen = true;
+        break;
+    case 2:
+        if (from == 1) layoutStep(-20, {"    </td>", "    <td>"});
+        else if (from != 2) {
+            if (from == 3) closeTable(-25);
+            layoutStep(-19, {kTable, "  <tr>", "    <td width=170 valign=top></td>", "    <td>"});
+        }
+        tableOpen = true;
+        break;
+    case 3:
+        if (from != 3) {
+            if (from == 1) layoutStep(-14, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
+            else if (from == 2) layoutStep(-15, {"    </td>", "  </tr>", "</table>"});
+            layoutStep(-24, {kTable, "  <tr>", "    <td valign=top>"});
+        }
+        tableOpen = true;
+        break;
+    case 4:
+        if (from == 0 && !tableOpen) {
+            layoutStep(-13, {kTable, "  <tr>", "    <td valign=top>"});
+            tableOpen = true;
+        }
+        layoutState = 0;
+        return;
+    case 9:
+        // Only a table that is open is closed.
+        if (tableOpen) {
+            if (from == 1) layoutStep(-22, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
+            else layoutStep(from == 2 ? -23 : -21, {"    </td>", "  </tr>", "</table>"});
+        }
+        tableOpen = false;
+        layoutState = -1;
+        return;
+    default:
+        break;
+    }
+    layoutState = requested;
+}
+
+void HTMLExport::beginElement(int code, int first)
+{
+    if (code == element::BlankPart) {
+        add("&nbsp;<br>");
+    } else if (code == element::BlankFull) {
+        const std::string_view marks = currentMeta ? std::string_view(currentMeta->attributeText) : std::string_view();
+        if (marks.empty()) {
+            add("&nbsp;<br>");
+            return;
+        }
+        const auto underlined = static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '_'));
+        std::string line;
+        for (std::size_t k = underlined; k < marks.size(); ++k) line += "&nbsp;";
+        line += "<U>";
+        for (std::size_t k = 0; k < underlined; ++k) line += "&nbsp;";
+        line += "</U><br>";
+        add(std::move(line));
+    } else if (code >= 1 && code <= 10) {
+        const int shift = code == 1 ? 1 : 0;
+        const int index = first ? code - 1 : code + shift - 1;
+        const int column = indentColumn(secondFormat, index + 1);
+        const int base = indentColumn(secondFormat, 1);
+        std::string line;
+        for (int k = 0; k < column - base - 1; ++k) line += "&nbsp;";
+        add(std::move(line));
+    }
+}
+
+std::string HTMLExport::translateChar(unsigned char character) { return htmlOfByte(character); }
+
+void HTMLExport::appendChar(std::string& out, unsigned char character) { out += byteTable()[character]; }
+
+void HTMLExport::appendChars(std::string& out, std::string_view text)
+{
+    const auto& table = byteTable();
+    for (char c : text) out += table[static_cast<unsigned char>(c)];
+}
+
+unsigned char HTMLExport::changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush)
+{
+    if ((previous & 0xFF) == (next & 0xFF)) return previous;
+    bool opened = false;
+    const bool wasUnderlined = previous & AttrUnderline, underlined = next & AttrUnderline;
+    const bool wasBold = previous & AttrBold, bold = next & AttrBold;
+    if (wasUnderlined && !underlined) out += "</U>";
+    if (underlined && !wasUnderlined) {
+        out += "<U>";
+        opened = true;
+    }
+    if (wasBold && !bold) out += "</B>";
+    if (bold && !wasBold) {
+        out += "<B>";
+        opened = true;
+    }
+    if (opened && flush) add(std::exchange(out, {}));
+    return next;
+}
+
+void HTMLExport::beginMark(std::string& out, int markCode)
+{
+    if (markCode == element::SpecNote) out += "<FONT COLOR=BLUE>";
+    else if (markCode == element::Option) out += "<FONT COLOR=RED>";
+}
+
+int HTMLExport::endMark(std::string& out, int markCode)
+{
+    if (markCode != element::SpecNote && markCode != element::Option) return 0;
+    out += "</FONT>";
+    return 1;
+}
+
+void HTMLExport::beginElementText(std::string&, unsigned char attribute, int)
+{
+    // Deeper than the stack: the nesting is counted so that the pops stay paired.
+    if (unsavedAttributes > 0 || !pushAttribute(attribute)) ++unsavedAttributes;
+}
+
+unsigned char HTMLExport::endElementText(std::string& out, unsigned char attribute)
+{
+    unsigned char saved = 255;
+    if (unsavedAttributes > 0) --unsavedAttributes;
+    else saved = attributeDepth > 0 ? popAttribute() : 255;
+    suppressNextLine = 1;
+    if (attribute == 255) return saved;
+    changeAttributes(out, attribute, saved == 255 ? 0 : saved, 0);
+    return saved;
+}
+
+void HTMLExport::beginChangeMark()
+{
+    if (!currentMeta) return;
+    if (currentMeta->compareStatus == 5) add("<strike><font color=\"#800080\">");
+    else if (currentMeta->compareStatus == 4) add("<font color=\"#006600\"><strong><em>");
+}
+
+void HTMLExport::endChangeMark()
+{
+    if (!currentMeta) return;
+    if (currentMeta->compareStatus == 5) add("</font></strike>");
+    else if (currentMeta->compareStatus == 4) add("</em></strong></font>");
+}
+
+void HTMLExport::attributesChanged(std::string& out, unsigned char attribute) { changeAttributes(out, attribute, 0, 0); }
+
+void HTMLExport::indent(std::string& out, int width)
+{
+    for (int k = width; k < 4; ++k) out += "&nbsp;";
+}
+
+void HTMLExport::beginLink(std::string& out, const LinkSpan& span)
+{
+    if (span.kind == LinkKind::Underline) {
+        out += "<U>";
+        return;
+    }
+    LinkSpan page = span;
+    page.title = ansiToUtf8(span.title);
+    out += links_.begin(page);
+}
+
+void HTMLExport::endLink(std::string& out, const LinkSpan& span)
+{
+    out += span.kind == LinkKind::Underline ? "</U>" : StandardLinkMarkup::end();
+}
+
+int HTMLExport::nextDisplayLine()
+{
+    const int more = MetaData::nextDisplayLine();
+    // A title's line joins are not shown.
+    if (more && currentMeta && (currentMeta->type == MetaCSCTtl || currentMeta->type == MetaRixTtl))
+        std::erase(lineText, kJoinMark);
+    return more;
+}
+
+// ---------------------------------------------------------------- reports
+
+void HTMLExport::appendOutputOf(const HTMLExport& other)
+{
+    if (output && other.output) output->appendList(*other.output);
+}
+
+void HTMLExport::reportBanner(std::string_view title, std::string_view)
+{
+    add("<table border=\"4\" width=\"100%\" style=\"background-color: #FFCC99\" cellspacing=\"0\" height=\"48\" cellpadding=\"0\">");
+    add("  <tr>");
+    add("    <td width=\"100%\" height=\"42\" align=\"center\"><font size=\"5\"><b>" + pageText(title) + "</b></font></td>");
+    add("  </tr>");
+    add("</table>");
+}
+
+void HTMLExport::reportSectionHeading(std::string_view number, std::string_view title, std::uint32_t highlight)
+{
+    std::string shown = pageText(title);
+    const std::size_t start = highlight & 0xFFFF;
+    const std::size_t length = (highlight >> 16) & 0xFF;
+    if (highlight != 0 && start >= 1 && start - 1 + length <= title.size()) {
+        const std::string_view open = (highlight >> 24) == 2 ? "<span class=\"style3\">" : "<span class=\"style2\">";
+        shown = pageText(title.substr(0, start - 1)) + std::string(open) + pageText(title.substr(start - 1, length)) +
+                "</span>" + pageText(title.substr(start - 1 + length));
+    }
+    add("<table border=\"2\" width=\"100%\" style=\"background-color: #66FF66\" cellspacing=\"1\" height=\"24\" cellpadding=\"1\">");
+    add("  <tr bordercolor=\"#66FF66\">");
+    add("    <td width=23 ></td>");
+    add("    <td width=140 ><font size=\"3\"><b>" + pageText(number) + "</b></font></td>");
+    add("    <td><font size=\"3\"><b>" + shown + "</b></font></td>");
+    add("  </tr>");
+    add("</table>");
+}
+
+void HTMLExport::reportBlankLines(int n)
+{
+    for (int k = 0; k < n; ++k) add("<br>");
+}
+
+void HTMLExport::reportResourceText(int stringId)
+{
+    if (stringId > 0) add(pageText(loadString(stringId)));
+}
+
+void HTMLExport::reportSeparator()
+{
+    add("<table width=\"100%\" border=\"1\" bgcolor=\"#80CC80\">");
+    add("  <tr bordercolor=\"#80CC80\">");
+    add("    <td height=\"1\"></td>");
+    add("  </tr>");
+    add("</table>");
+}
+
+void HTMLExport::reportOccurrenceCount(int stringId, int count, std::string_view text, std::string_view text2)
+{
+    if (stringId > 0) {
+        add(formatMessage(pageText(loadString(stringId)), {std::to_string(count), pageText(text), pageText(text2)}));
+        return;
+    }
+    add("<table border=\"1\" width=\"100%\" style=\"background-color: #80CC80\" cellspacing=\"1\" height=\"18\" cellpadding=\"1\">");
+    add("  <tr bordercolor=\"#80CC80\">");
+    add("    <td width=46 ></td>");
+    add("    <td><font size=\"2\"><b>" + std::to_string(count) + " occurrences of '" + pageText(text) +
+        "':</b></font></td>");
+    add("  </tr>");
+    add("</table>");
+}
+
+void HTMLExport::reportNoOccurrences(const std::string* text)
+{
+    const std::string caption = text ? "no occurrences of '" + pageText(*text) + "'." : "no occurrences.";
+    add("<table border=\"0\" width=\"100%\" style=\"background-color: #80CC80\" cellspacing=\"1\" height=\"18\" cellpadding=\"1\">");
+    add("  <tr>");
+    add("    <td width=46 ></td>");
+    add("    <td><font size=\"2\"><b>" + caption + "</b></font></td>");
+    add("  </tr>");
+    add("</table>");
+}
+
+void HTMLExport::reportGreySeparator()
+{
+    add("<table width=\"100%\" border=\"0\" bgcolor=\"#CCCCCC\">");
+    add("  <tr>");
+    add("    <td height=\"1\"></td>");
+    add("  </tr>");
+    add("</table>");
+}
+
+std::string HTMLExport::markedLine(std::string_view oem, const std::vector<std::uint32_t>& hits, bool marks)
+{
+    // Spans are found on the raw text; the pieces between them are escaped.
+    std::vector<std::uint32_t> ordered(hits);
+    std::sort(ordered.begin(), ordered.end(), [](std::uint32_t a, std::uint32_t b) { return (a & 0xFFFF) < (b & 0xFFFF); });
+    std::string out;
+    std::size_t at = 0;
+    for (std::uint32_t hit : ordered) {
+        const std::size_t start = hit & 0xFFFF;
+        const std::size_t length = (hit >> 16) & 0xFF;
+        if (start < 1 || start - 1 < at || start - 1 + length > oem.size()) continue; // overlapping or outside
+        out += reportPiece(oem.substr(at, start - 1 - at), marks);
+        const std::string_view piece = oem.substr(start - 1, length);
+        if (length == 1 && piece[0] == kReplacementNull) {
+            out += marks ? "<span class=\"style5\">[]</span>" : "[]";
+        } else {
+            const std::string_view open = marks ? highlightClass(hit >> 24) : std::string_view();
+            out += open;
+            out += reportPiece(piece, marks);
+            if (!open.empty()) out += "</span>";
+        }
+        at = start - 1 + length;
+    }
+    out += reportPiece(oem.substr(std::min(at, oem.size())), marks);
+    return out;
+}
+
+void HTMLExport::reportOccurrence(std::string_view label, std::string_view oemLineText, std::string_view oemNoteText,
+                                  const std::vector<std::uint32_t>& hits, bool replaceButton)
+{
+    if (hits.empty()) return;
+    std::string shownLabel;
+    for (char c : label) shownLabel += c == '\n' ? std::string("<br>") : pageText(std::string_view(&c, 1));
+    const std::string line = markedLine(oemLineText, hits, true);
+    add("<table width=\"100%\" border=\"0\">");
+    add("  <tr>");
+    add("    <td width=\"46\"></td>");
+    add("    <td width=\"114\" align=\"left\" valign=\"top\">");
+    add("      <table width=\"100%\" border=\"0\">");
+    add("        <tr>");
+    if (oemNoteText.empty())
+        add("          <td><font size=\"2\"><span valign=\"top\"><B>" + shownLabel + "</B></span></font></td>");
+    else
+        add("          <td><font size=\"2\"><span valign=\"top\"><B>" + shownLabel +
+            "</B></span></font><br><font size=\"1\">" + reportPiece(oemNoteText, true) + "</font></td>");
+    add("        </tr>");
+    if (replaceButton) {
+        add("        <tr>");
+        add("          <td align=\"left\">");
+        add("            <input type=\"button\" name=\"ReplaceText\" id=\"ReplaceText\" value=\"Replace\">");
+        add("          </td>");
+        add("        </tr>");
+    }
+    add("      </table>");
+    add("    </td>");
+    add("    <td><font size=\"2\">" + line + "</font></td>");
+    add("  </tr>");
+    add("</table>");
+}
+
+} // namespace tamrin

@@ -1,0 +1,60 @@
+#include "sectiontext/export/RtfSectionExport.h"
+
+#include "sectiontext/util/FileUtils.h"
+#include "sectiontext/lineformat/FormatLine.h"
+#include "sectiontext/lineformat/SectionFormatKind.h"
+#include "sectiontext/export/WordExport.h"
+
+namespace tamrin {
+
+SectionTextFormat readSectionFormat(std::string_view sectionText)
+{
+    SectionTextFormat format;
+    FormatLine formatLine;
+    if (parseFormatLine(formatLine, sectionText) == 0) {
+        format.error = "the text does not begin with a format line";
+        return format;
+    }
+    FormatSettings settings = FormatSettings::makeDefault();
+    if (!formatLineToSettings(settings, formatLine, 0)) {
+        format.error = "the format line is marked unusable";
+        return format;
+    }
+    format.ok = true;
+    format.formatKind = sectionFormatKind(settings);
+    format.language = (settings.flags & FormatSettings::kFrench) ? 1 : 0;
+    format.fontName = std::string(settings.fontText());
+    format.fontSize = settings.fontSize;
+    return format;
+}
+
+RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionExportOptions& options)
+{
+    RtfSectionExport result;
+    const SectionTextFormat format = readSectionFormat(sectionText);
+    if (!format.ok) {
+        result.error = format.error;
+        return result;
+    }
+    WordExport exporter(options, format.formatKind, format.language);
+    exporter.useSectionFont(format.fontName, format.fontSize);
+    result.lines = exporter.run(sectionText);
+    result.ok = !result.lines.empty();
+    if (!result.ok)
+        result.error = "the section has no text";
+    return result;
+}
+
+std::string rtfFileText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    writeStringListLines(text, lines, kLineJoinByte);
+    return text;
+}
+
+StoreError writeRtfFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    return writeStringListsToFile(path, {lines}, kLineJoinByte, openflag::modeCreate | openflag::modeWrite);
+}
+
+} // namespace tamrin

@@ -1,0 +1,44 @@
+#pragma once
+// The RTF export of a section text in the line format, as a file holds it:
+// its format line says the indent layout, the language and the font.
+#include "platform/StoreError.h"
+#include "sectiontext/export/SectionExportOptions.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin {
+
+struct SectionTextFormat {
+    bool ok = false;
+    std::string error;
+    int formatKind = 0; // indent row the text is read with
+    int language = 0;   // 1 French
+    std::string fontName;
+    int fontSize = 0;
+};
+
+// What the format line at the start of a section text says.
+SectionTextFormat readSectionFormat(std::string_view sectionText);
+
+struct RtfSectionExport {
+    bool ok = false;
+    std::string error;              // why nothing was exported
+    std::vector<std::string> lines; // the RTF, one output line each
+};
+
+RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionExportOptions& options);
+
+// The line format ends the first half of a word broken across two lines with
+// this byte; the export writes it as an RTF escape at the end of the line.
+inline constexpr int kLineJoinByte = 0xB8;
+
+// The export's lines as the .rtf file holds them: CR LF after each, and a
+// line ending in the escape of the line-join byte cut before it, so the
+// broken word reads whole in the word processor.
+std::string rtfFileText(const std::vector<std::string>& lines);
+// Writes that text to path atomically: 0 or the write's StoreError.
+StoreError writeRtfFile(const std::string& path, const std::vector<std::string>& lines);
+
+} // namespace tamrin

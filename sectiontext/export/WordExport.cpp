@@ -1,0 +1,686 @@
+#include "sectiontext/export/WordExport.h"
+
+#include "platform/FixedField.h"
+#include "platform/Services.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/headers/HdrLayout.h"
+#include "sectiontext/headers/HdrTexts.h"
+#include "sectiontext/lineformat/OemCase.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace tamrin {
+
+namespace {
+
+constexpr char kLineMark = '\x0E';
+constexpr std::string_view kTabWord = "\\tab ";
+constexpr std::string_view kPlainStart = "\\pard\\plain\\s17\\widctlpar";
+constexpr const char* kRowDefinition = "\\trowd \\trleft0\\cellx3312\\cellx10224";
+
+void appendAll(std::string& out, std::initializer_list<std::string_view> pieces)
+{
+    for (std::string_view piece : pieces)
+        out += piece;
+}
+
+bool isLevel(int code) { return code >= 1 && code <= WordExportStyles::kLevels; }
+
+std::string withoutLineMarks(std::string text)
+{
+    std::replace(text.begin(), text.end(), kLineMark, ' ');
+    return text;
+}
+
+void trimRight(std::string& s)
+{
+    const auto end = s.find_last_not_of(' ');
+    s.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+void trimLeft(std::string& s)
+{
+    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
+}
+
+} // namespace
+
+WordExport::WordExport(const SectionExportOptions& options, int formatKind, int language)
+    : DocExport(formatKind, formatKind, 0),
+      options_(options),
+      chars_(oemToAnsi.data()),
+      header_(settings_, options_, chars_, options.cscPageLayout == 1)
+{
+    reset(options.cscPageLayout == 1 ? 1 : 0);
+    french = language != 0 ? 1 : 0;
+    if (options_.cscLayout == 2)
+        options_.applyCscLayoutPreset();
+    if (options_.headerLayout)
+        settings_.setTabStop(options_.headerLayout->itemWidth(2));
+    omitSectionEnd = options_.sendEndOfSection ? 0 : 1;
+    settings_.title = withoutLineMarks(options_.title);
+    settings_.headerFormat = options_.headerFormat;
+    settings_.layoutChoice = std::clamp(options_.cscLayout, 0, 2);
+    outline_ = options_.rtfValue1 != 0;
+    keepFirstHeaderLine_ = options_.rtfValue2 != 0;
+    header_.setGrid(RtfHeaderGrid::fromLayout(options_.headerLayout));
+    header_.setKeepFirstLine(keepFirstHeaderLine_);
+    if (options_.headerFormat && options_.headerTexts) {
+        formattedHeader_ = true;
+        headerTexts_ = headerTextsFor(language);
+    }
+    fillCharCodes();
+}
+
+void WordExport::fillCharCodes()
+{
+    auto set = [](CharCode& code, std::string_view text) {
+        code.size = static_cast<unsigned char>(std::min(text.size(), sizeof code.bytes));
+        std::copy_n(text.data(), code.size, code.bytes);
+    };
+    for (int i = 0; i < 256; ++i) {
+        const auto c = static_cast<unsigned char>(i);
+        const bool tab = c == static_cast<unsigned char>(kHeaderTabMark);
+        set(codes_[c], tab ? kTabWord : std::string_view(chars_.text(c)));
+        set(upperCodes_[c], tab ? kTabWord : std::string_view(chars_.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))))));
+    }
+}
+
+void WordExport::useSectionFont(std::string_view name, int points)
+{
+    if (options_.fontSource != 2 || name.empty())
+        return;
+    settings_.altFontName = std::string(name);
+    settings_.altFontSize = points;
+}
+
+std::vector<std::string> WordExport::run(std::string_view sectionText)
+{
+    output = std::make_unique<DEList>();
+    elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+    setText(sectionText);
+    std::vector<std::string> lines;
+    if (!exportDirect(1))
+        return lines;
+    // The element groups are what goes to the file: the heading clean-up of
+    // the second page layout rewrites lines only there. A line made outside
+    // any group would have no place in it.
+    if (!output->empty())
+        log().write("WordExport: output lines outside an element group were not written");
+    lines.reserve(static_cast<std::size_t>(linesOut));
+    for (const auto& group : *elements)
+        lines.insert(lines.end(), std::make_move_iterator(group->lines.begin()),
+                     std::make_move_iterator(group->lines.end()));
+    return lines;
+}
+
+RtfHeaderTexts WordExport::headerTextsFor(int language) const
+{
+    const HdrTexts& t = *options_.headerTexts;
+    const bool fr = language != 0;
+    RtfHeaderTexts texts;
+    texts.projectName = fieldText(fr ? t.projectNameFrench : t.projectNameEnglish);
+    texts.sectionTitle = fieldText(fr ? t.sectionTitleFrench : t.sectionTitleEnglish);
+    texts.secondProjectLine = fieldText(t.secondProjectLine);
+    texts.sectionNumber = fieldText(t.sectionNumber);
+    texts.pageText = fieldText(t.pageText);
+    texts.date = fieldText(t.date);
+    return texts;
+}
+
+// Lines made of several pieces are put together in one kept buffer.
+void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
+{
+    rawLine_.clear();
+    appendAll(rawLine_, pieces);
+    appendLine(rawLine_);
+}
+
+void WordExport::appendRaw(std::string_view line) { appendRaw({line}); }
+
+// The file is written from the element groups; the flat output list would be
+// a second copy of every line, so it only takes a line that has no group.
+// A line once handed over is gone from the caller's string: the walk goes on
+// building in that string after a title's or a paragraph's line break, and the
+// break would otherwise be written again (with its opening brace) in front of
+// the next line.
+int WordExport::appendLine(std::string& out)
+{
+    if (!currentStrings) {
+        const int added = DocExport::appendLine(out);
+        out.clear();
+        return added;
+    }
+    if (suppressNextLine) {
+        suppressNextLine = 0;
+        out.clear();
+        return 0;
+    }
+    if (out.empty())
+        return 0;
+    currentStrings->add(out);
+    out.clear();
+    ++linesOut;
+    return 1;
+}
+
+int WordExport::groupType() const
+{
+    return currentStrings ? currentStrings->type : metaTypeOf(currentElement);
+}
+
+bool WordExport::inTitleGroup() const
+{
+    const int type = groupType();
+    return type == MetaCSCTtl || type == MetaRixTtl;
+}
+
+// ---- document and page ----------------------------------------------------
+
+void WordExport::beginDocument()
+{
+    settings_.chooseFonts();
+    tablePrefix = secondFormat ? "" : "\\intbl";
+    for (auto& line : styles_.build({&settings_, &options_, &chars_, secondFormat != 0, outline_, french != 0}))
+        appendLine(line);
+    // Every paragraph repeats its style's properties: made once here.
+    specNoteStart_ = "\\pard\\plain" + styles_.entry(WordExportStyles::SpecNote) + tablePrefix
+                     + rtfWord("\\tx", styles_.specNoteTab());
+    for (int level = 1; level <= WordExportStyles::kLevels; ++level) {
+        std::string& start = paragraphStarts_[static_cast<std::size_t>(level)];
+        start = rtfWord("\\pard\\plain\\s", 20 + level);
+        if (outline_)
+            appendRtfWord(start, "\\ls1\\ilvl", level + 1);
+        start += styles_.levelEntry(level) + "\\nowidctlpar" + tablePrefix + rtfWord("\\tx", styles_.levelTab(level));
+    }
+}
+
+void WordExport::endDocument()
+{
+    if (!secondFormat)
+        layoutSwitch(0);
+    appendRaw("\\sect}");
+}
+
+void WordExport::pageSetup()
+{
+    for (auto& line : header_.pageSetup())
+        appendLine(line);
+}
+
+std::string WordExport::trailerText()
+{
+    // The header's text group opens with its first line; a text with no
+    // header lines still needs it opened for the closing braces.
+    return headerLineSeen_ ? header_.trailer() : "{" + header_.trailer();
+}
+
+int WordExport::emitLine(std::string& out, std::string_view text, std::string_view attributes, int hasAttributes)
+{
+    headerLineSeen_ = true;
+    if (formattedHeader_) {
+        std::string line;
+        if (!header_.formattedLine(headerLineCount++, headerTexts_, line))
+            return 0;
+        const auto mark = line.find(kPageNumberMark);
+        out.append(line, 0, mark);
+        if (mark != std::string::npos) {
+            numberText(1, out);
+            out.append(line, mark + 1);
+        }
+        return 1;
+    }
+    if (!options_.headerUppercase)
+        return DocExport::emitLine(out, text, attributes, hasAttributes);
+    return DocExport::emitLine(out, toOemUpper(text), attributes, hasAttributes);
+}
+
+void WordExport::headerLine(std::string& text, int hasAttributes)
+{
+    ++headerLineCount;
+    header_.alignPlainLine(text, hasAttributes != 0);
+}
+
+void WordExport::numberText(int pageNumber, std::string& out)
+{
+    appendLine(out);
+    out = header_.pageField(pageNumber);
+}
+
+int WordExport::trailingSpace(std::string& out)
+{
+    trimRight(out);
+    if (secondFormat)
+        return 0;
+    out += "\\tab ";
+    return 1;
+}
+
+// ---- layout ----------------------------------------------------------------
+
+void WordExport::blankLine()
+{
+    if (settings_.layoutChoice != 2)
+        DocExport::blankLine();
+}
+
+void WordExport::layoutSwitch(int requested)
+{
+    auto closeCell = [&] {
+        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
+        appendRaw({"{\\cell}"});
+    };
+    auto closeRow = [&] {
+        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
+        appendRaw({"{\\row}"});
+    };
+    if (layoutState == 0) {
+        if (requested == 1 || requested == 2)
+            appendRaw(kRowDefinition);
+        if (requested == 2)
+            closeCell();
+    } else if (layoutState == 1) {
+        if (requested == 0 || requested == 1) {
+            closeCell();
+            closeCell();
+            closeRow();
+        } else if (requested == 2) {
+            closeCell();
+        }
+    } else if (layoutState == 2) {
+        if (requested == 0 || requested == 1) {
+            closeCell();
+            closeRow();
+        }
+    }
+    layoutState = requested;
+}
+
+std::string WordExport::plainStart() const { return std::string(kPlainStart) + tablePrefix; }
+
+const std::string& WordExport::specNoteStart() const { return specNoteStart_; }
+
+const std::string& WordExport::paragraphStart(int level) const
+{
+    return paragraphStarts_[static_cast<std::size_t>(level)];
+}
+
+void WordExport::beginElement(int code, int /*first*/)
+{
+    const auto& st = settings_;
+    switch (code) {
+    case 0:
+    case element::BlankPart:
+        if (layoutState == 2 && currentElement == element::SpecNote)
+            appendRaw(specNoteStart());
+        else if (layoutState == 2 && !outline_ && isLevel(currentElement))
+            appendRaw(paragraphStart(currentElement));
+        else
+            // Headings and titles have no paragraph style of their own here.
+            appendRaw({kPlainStart, tablePrefix});
+        return;
+    case element::SpecNote:
+        appendRaw(specNoteStart());
+        return;
+    case element::Part:
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
+        return;
+    case element::RixTitle:
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
+        return;
+    case element::CscTitle:
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
+        return;
+    case element::Option:
+        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
+        return;
+    case element::BlankFull:
+        appendRaw({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
+        return;
+    default:
+        if (isLevel(code))
+            appendRaw(paragraphStart(code));
+        return;
+    }
+}
+
+void WordExport::endOfSection(std::string& out)
+{
+    if (options_.sendEndOfSectionBold)
+        out += "\\b ";
+    out += french ? "FIN DE SECTION" : "END OF SECTION";
+}
+
+// ---- characters and attributes ------------------------------------------
+
+const std::string& WordExport::charText(unsigned char c) const
+{
+    static const std::string tab(kTabWord);
+    if (c == static_cast<unsigned char>(kHeaderTabMark))
+        return tab;
+    // Upper-case the letters, not the control words around them.
+    if (options_.articleUppercase && inTitleGroup())
+        return chars_.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))));
+    return chars_.text(c);
+}
+
+std::string WordExport::translateChar(unsigned char c) { return charText(c); }
+
+void WordExport::appendChar(std::string& out, unsigned char c) { out += charText(c); }
+
+void WordExport::appendChars(std::string& out, std::string_view text)
+{
+    const auto& codes = options_.articleUppercase && inTitleGroup() ? upperCodes_ : codes_;
+    const std::size_t start = out.size();
+    // Room for a whole slot per character; cut back to what was written.
+    out.resize(start + text.size() * sizeof(CharCode::bytes));
+    char* p = out.data() + start;
+    for (char c : text) {
+        const CharCode& code = codes[static_cast<unsigned char>(c)];
+        std::memcpy(p, code.bytes, sizeof code.bytes);
+        p += code.size;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string WordExport::emphasisFor(int elementCode) const
+{
+    int bold = 0;
+    int underlined = 1;
+    switch (elementCode) {
+    case element::RixTitle:
+    case element::CscTitle:
+        bold = options_.articleBold;
+        underlined = options_.articleUnderlined;
+        break;
+    case element::Part:
+        bold = options_.partNameBold;
+        underlined = options_.partNameUnderlined;
+        break;
+    case element::SpecNote:
+        bold = options_.specNoteBold;
+        underlined = options_.specNoteUnderlined;
+        break;
+    default:
+        break;
+    }
+    if (bold && underlined)
+        return "\\b\\ul ";
+    if (bold)
+        return "\\b ";
+    if (underlined)
+        return "\\ul ";
+    return "";
+}
+
+unsigned char WordExport::changeAttributes(std::string& out, unsigned char previous, unsigned char next, int /*flush*/)
+{
+    if (previous == next)
+        return next;
+    const bool ulOff = (previous & AttrUnderline) && !(next & AttrUnderline);
+    const bool boldOff = (previous & AttrBold) && !(next & AttrBold);
+    const bool ulOn = !(previous & AttrUnderline) && (next & AttrUnderline);
+    const bool boldOn = !(previous & AttrBold) && (next & AttrBold);
+    if (ulOff) {
+        if (currentElement != element::SpecNote)
+            out += "\\ul0 ";
+        else if (options_.specNoteBold && options_.specNoteUnderlined)
+            out += "\\ul0\\b0 ";
+        else if (options_.specNoteBold)
+            out += "\\b0 ";
+        else if (options_.specNoteUnderlined)
+            out += "\\ul0 ";
+    }
+    if (boldOff)
+        out += "\\b0 ";
+    // The text so far is not flushed as a line of its own here: the caller may
+    // still hold the element's opening words, which would then follow it.
+    if (ulOn)
+        out += emphasisFor(currentElement);
+    if (boldOn)
+        out += "\\b ";
+    return next;
+}
+
+void WordExport::beginElementText(std::string& out, unsigned char attribute, int code)
+{
+    if (attribute != 254)
+        out += "{";
+    const auto& st = settings_;
+    if (code == element::Part) {
+        if (attribute != 0) {
+            if (outline_)
+                out += "\\ls1\\ilvl0";
+            if (!secondFormat)
+                noTrailingBlank_ = true;
+        }
+        // The blank ends the size word before text that may start with a digit.
+        appendAll(out, {st.textFont, st.size1Text, " "});
+    } else if (code == element::SpecNote) {
+        appendAll(out, {st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
+    } else if (code == element::Option) {
+        appendAll(out, {st.textFont, st.size1Text, " "});
+    } else if (code > 0) {
+        appendAll(out, {st.textFont, st.size3Text, " "});
+    }
+}
+
+unsigned char WordExport::endElementText(std::string& out, unsigned char attribute)
+{
+    out += "}";
+    out.append(static_cast<std::size_t>(openBraces_), '}');
+    openBraces_ = 0;
+    return attribute;
+}
+
+void WordExport::finishLineText(std::string& out)
+{
+    if (noTrailingBlank_)
+        noTrailingBlank_ = false;
+    else
+        out += " ";
+}
+
+// ---- breaks ----------------------------------------------------------------
+
+void WordExport::lineBreakHook(std::string& out, int /*lineNumber*/)
+{
+    if (!secondFormat)
+        appendAll(out, {settings_.textFont, settings_.size1Text, "\\line"});
+}
+
+void WordExport::indent(std::string& out, int /*width*/)
+{
+    if (outline_)
+        noTrailingBlank_ = true;
+    else
+        out += "\\tab";
+}
+
+// In the second page layout a heading or title line must not end in the blank
+// the line text leaves, or the word processor starts a line of its own.
+void WordExport::trimHeadingBlank()
+{
+    const int type = groupType();
+    if (!currentStrings || (type != MetaCSCTtl && type != MetaRixTtl && type != MetaPart))
+        return;
+    auto& lines = currentStrings->lines;
+    if (lines.empty())
+        return;
+    std::size_t index = lines.size() - 1;
+    if (lines[index].empty() && index > 0)
+        --index;
+    std::string& line = lines[index];
+    const auto blank = line.rfind(' ');
+    if (blank == std::string::npos || blank < 1)
+        return;
+    const bool title = type != MetaPart;
+    if (title && outline_ && settings_.layoutChoice == 2)
+        trimRight(line);
+    else if (title || !outline_)
+        line.erase(blank, 1);
+}
+
+void WordExport::hardBreak(std::string& out)
+{
+    if (secondFormat)
+        trimHeadingBlank();
+    appendAll(out, {pendingPrefix_, "\\par"});
+    pendingPrefix_.clear();
+}
+
+void WordExport::lineBreak(std::string& out)
+{
+    if (outline_ || settings_.layoutChoice == 2)
+        return;
+    hardBreak(out);
+    out += "\n{";
+    ++openBraces_;
+    if (currentElement == element::SpecNote)
+        out += specNoteStart();
+    else
+        out += isLevel(currentElement) ? paragraphStart(currentElement) : plainStart();
+    pendingPrefix_.clear();
+    appendAll(pendingPrefix_, {settings_.textFont, settings_.size3Text, " "});
+}
+
+// In flowing text the heading's group opens with its text and closes at its
+// end; the group opened before the heading would never be closed.
+void WordExport::partHeadingHook(std::string& out)
+{
+    if (out == "{")
+        out.clear();
+}
+
+void WordExport::partTitleFormat(std::string& out)
+{
+    if (outline_)
+        out += "\\ls1\\ilvl1";
+    out += settings_.textFont + settings_.size1Text;
+    if (secondFormat && outline_)
+        out += std::string(options_.articleBold ? "\\b" : "") + (options_.articleUnderlined ? "\\ul" : "");
+    else if (!secondFormat && options_.articleBold)
+        out += "\\b";
+    out += secondFormat ? rtfWord("\\tx", styles_.titleTab()) : settings_.titleTab;
+    out += " ";
+}
+
+void WordExport::endParagraph() { appendRaw("\\par"); }
+
+void WordExport::blankParagraph(int /*code*/)
+{
+    ++blankRun;
+    const int current = currentElement;
+    auto group = [&](unsigned char attribute, int elementCode) {
+        std::string t;
+        beginElementText(t, attribute, elementCode);
+        hardBreak(t);
+        endElementText(t, 255);
+        appendLine(t);
+    };
+    if (current == element::CscTitle || current == element::RixTitle || current == element::SpecNote) {
+        group(255, current);
+    } else if (current == element::Part) {
+        group(0, current);
+    } else if (current == element::Option || current > 0 || current == element::Document) {
+        if (layoutState == 2)
+            group(255, current);
+        else
+            appendRaw("{\\par}");
+    }
+}
+
+// ---- typed numbers ---------------------------------------------------------
+
+void WordExport::removeFirstWord(std::string& out) const
+{
+    std::string word;
+    out.erase(0, firstWordSkipBlanks(word, out));
+}
+
+void WordExport::finishTitleText(std::string& out)
+{
+    if (outline_) {
+        removeFirstWord(out);
+        if (!settings_.altFontName.empty())
+            out.insert(0, " ");
+        ++blankLinesToSkip;
+        if (settings_.layoutChoice == 2) {
+            trimLeft(out);
+            out.insert(0, "\\tab ");
+        }
+        return;
+    }
+    if (secondFormat && settings_.layoutChoice == 2) {
+        std::string number;
+        const std::size_t after = firstWord(number, out);
+        const auto dot = number.find('.');
+        if (dot != std::string::npos && dot + 2 == number.size() && dot > 0
+            && std::all_of(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(dot),
+                           [](char c) { return c >= '0' && c <= '9'; })
+            && number[dot + 1] >= '0' && number[dot + 1] <= '9')
+            number.insert(dot + 1, "0");
+        std::string rest = out.substr(after);
+        trimLeft(rest);
+        out = number + "\\tab " + rest;
+    } else if (!settings_.altFontName.empty()) {
+        const auto blank = out.find(' ');
+        if (blank != std::string::npos && (blank + 1 >= out.size() || out[blank + 1] != ' '))
+            out.insert(blank, " ");
+    }
+    if (secondFormat)
+        out.insert(0, std::string(options_.articleBold ? "\\b" : "") + (options_.articleUnderlined ? "\\ul" : "") + " ");
+}
+
+void WordExport::finishPartText(std::string& out)
+{
+    std::string number;
+    if (outline_) {
+        const std::size_t after = extractPartNumber(number, out, french != 0, false, false);
+        out.erase(0, after);
+        trimRight(out);
+        ++blankLinesToSkip;
+        if (settings_.layoutChoice == 2) {
+            out.erase(std::remove(out.begin(), out.end(), '-'), out.end());
+            trimLeft(out);
+            out.insert(0, "\\tab ");
+        }
+        return;
+    }
+    if (settings_.layoutChoice == 2) {
+        const std::size_t after = extractPartNumber(number, out, french != 0, true, false);
+        if (after > 0)
+            out = number + "\\tab " + out.substr(after);
+    }
+}
+
+int WordExport::finishText(std::string& out)
+{
+    switch (groupType()) {
+    case MetaCSCTtl:
+    case MetaRixTtl:
+        finishTitleText(out);
+        break;
+    case MetaPart:
+        finishPartText(out);
+        break;
+    case MetaSpecNote:
+        if (outline_)
+            ++blankLinesToSkip;
+        break;
+    case MetaPara:
+        if (outline_) {
+            removeFirstWord(out);
+            ++blankLinesToSkip;
+        }
+        break;
+    default:
+        break;
+    }
+    return outline_ ? 1 : 0;
+}
+
+} // namespace tamrin

@@ -1,0 +1,111 @@
+#pragma once
+// RTF export of one section for a word processor: a prolog with font, colour,
+// style and list tables, the section header as the page header, and the body
+// as styled paragraphs (optionally in two-cell table rows, optionally with
+// outline list numbering in place of the typed numbers). Driven by the direct
+// export of the pass framework.
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/export/DocExport.h"
+#include "sectiontext/export/RtfCharTable.h"
+#include "sectiontext/export/RtfPageHeader.h"
+#include "sectiontext/export/SectionExportOptions.h"
+#include "sectiontext/export/WordExportRTFSettings.h"
+#include "sectiontext/export/WordExportStyles.h"
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin {
+
+class WordExport : public DocExport, public ANSI_OEM_Cnvrt {
+public:
+    // formatKind: the section's paragraph format kind (0, 1 or 2); language:
+    // 0 English, 1 French.
+    WordExport(const SectionExportOptions& options, int formatKind, int language);
+
+    // The section's own font, used when the options ask for it (fontSource 2).
+    void useSectionFont(std::string_view name, int points);
+
+    // Runs the export over a section text that begins with its format line;
+    // answers the RTF lines in file order, or nothing when the text is empty.
+    std::vector<std::string> run(std::string_view sectionText);
+
+    const WordExportRTFSettings& settings() const { return settings_; }
+
+    int appendLine(std::string& out) override;
+    void beginDocument() override;
+    void endDocument() override;
+    void pageSetup() override;
+    std::string trailerText() override;
+    int emitLine(std::string& out, std::string_view text, std::string_view attributes, int hasAttributes) override;
+    void headerLine(std::string& text, int hasAttributes) override;
+    int trailingSpace(std::string& out) override;
+    void blankLine() override;
+    void layoutSwitch(int layout) override;
+    void beginElement(int code, int first) override;
+    void endOfSection(std::string& out) override;
+    std::string translateChar(unsigned char character) override;
+    void appendChar(std::string& out, unsigned char character) override;
+    void appendChars(std::string& out, std::string_view text) override;
+    unsigned char changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush) override;
+    void beginElementText(std::string& out, unsigned char attribute, int code) override;
+    unsigned char endElementText(std::string& out, unsigned char attribute) override;
+    void finishLineText(std::string& out) override;
+    void lineBreakHook(std::string& out, int lineNumber) override;
+    void indent(std::string& out, int width) override;
+    void hardBreak(std::string& out) override;
+    void lineBreak(std::string& out) override;
+    void partHeadingHook(std::string& out) override;
+    void partTitleFormat(std::string& out) override;
+    void endParagraph() override;
+    void blankParagraph(int code) override;
+    void numberText(int pageNumber, std::string& out) override;
+    int finishText(std::string& out) override;
+
+private:
+    int groupType() const;
+    bool inTitleGroup() const;
+    void appendRaw(std::string_view line);
+    void appendRaw(std::initializer_list<std::string_view> pieces);
+    const std::string& paragraphStart(int level) const;
+    const std::string& specNoteStart() const;
+    std::string plainStart() const;
+    std::string emphasisFor(int element) const;
+    void trimHeadingBlank();
+    void finishTitleText(std::string& out);
+    void finishPartText(std::string& out);
+    void removeFirstWord(std::string& out) const;
+    const std::string& charText(unsigned char character) const;
+    void fillCharCodes();
+    RtfHeaderTexts headerTextsFor(int language) const;
+
+    SectionExportOptions options_;
+    WordExportRTFSettings settings_;
+    RtfCharTable chars_;
+    WordExportStyles styles_;
+    RtfPageHeader header_;
+    RtfHeaderTexts headerTexts_;
+    bool formattedHeader_ = false;
+    bool headerLineSeen_ = false;
+    bool outline_ = false;
+    bool keepFirstHeaderLine_ = true;
+    bool noTrailingBlank_ = false;
+    int openBraces_ = 0;
+    std::string pendingPrefix_;
+    std::string rawLine_;
+    std::string specNoteStart_;
+    std::array<std::string, WordExportStyles::kLevels + 1> paragraphStarts_;
+    // Each byte's character text (as charText gives it) in a fixed slot, for
+    // runs of text copied without a string per character.
+    struct CharCode {
+        char bytes[8];
+        unsigned char size;
+    };
+    std::array<CharCode, 256> codes_{};
+    std::array<CharCode, 256> upperCodes_{};
+};
+
+} // namespace tamrin

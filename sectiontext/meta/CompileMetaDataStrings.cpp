@@ -1,0 +1,181 @@
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+
+#include "platform/FixedField.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/lineformat/AnsiCase.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/meta/MetaParagraphPath.h"
+#include "sectiontext/meta/TextMatch.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tamrin {
+namespace {
+
+constexpr int kOn = 2;
+
+// The hit as it is filed: as compared (ANSI, broken words joined, line
+// breaks as blanks), in small letters unless the case is kept, at most 80
+// characters.
+std::string hitKey(const TextMatch& tm, bool keepCase)
+{
+    return TxStrElem::keyFor(keepCase ? tm.hitText : toAnsiLower(tm.hitText));
+}
+
+template <class T>
+void countUp(T& counter)
+{
+    if (counter < std::numeric_limits<T>::max()) ++counter;
+}
+
+} // namespace
+
+CompileMetaDataStrings::CompileMetaDataStrings(MyMetaList& list, CListTxStrElement* hits, CMapStringToTextStr* map,
+                                               const FindTextSettings& settings_)
+    : DocExportMetaEmission(list.formatKind), textList(hits), textMap(map), settings(settings_),
+      paths_(std::make_unique<MetaParagraphPath>(list))
+{
+    borrowMetaList(list);
+    if (!textList) {
+        ownList_ = std::make_unique<CListTxStrElement>();
+        textList = ownList_.get();
+        listBelongsToCaller = 0;
+    }
+    if (!textMap) {
+        ownMap_ = std::make_unique<CMapStringToTextStr>();
+        textMap = ownMap_.get();
+    }
+}
+
+CompileMetaDataStrings::~CompileMetaDataStrings()
+{
+    if (deleteItems && textList) textList->clear();
+}
+
+namespace {
+
+// The text match the settings ask for; search points into the caller's copy of the find text.
+TextMatch matchFor(const FindTextSettings& settings, const std::string& search)
+{
+    TextMatch tm;
+    initTextMatch(tm);
+    tm.ignoreCase = settings.matchCase;
+    tm.mode = (settings.matchSpace == kOn && search.find(' ') != std::string::npos) ? 2 : 1;
+    tm.searchText = search.c_str();
+    return tm;
+}
+
+} // namespace
+
+bool CompileMetaDataStrings::sectionMayHold(std::string_view sectionText, const FindTextSettings& settings)
+{
+    const std::string search(fieldText(settings.findText));
+    return TextMatchFilter(matchFor(settings, search)).mayMatch(sectionText, true);
+}
+
+void CompileMetaDataStrings::beginDocument()
+{
+    // Nothing of a section walked before may reach this one, even when this
+    // section's header record is empty and its emitter never runs.
+    inSelectedPart = settings.partMask & 1;
+    partCount = 0;
+    titleCount = 0;
+    currentTitle_ = nullptr;
+    filter_.reset();
+    pathOfRecord_ = 0;
+}
+
+int CompileMetaDataStrings::emitLine(std::string&, std::string_view, std::string_view, int) { return 1; }
+
+void CompileMetaDataStrings::emitHeader(int)
+{
+    inSelectedPart = settings.partMask & 1;
+    partCount = 0;
+    currentTitle_ = nullptr;
+}
+
+void CompileMetaDataStrings::emitPart(int)
+{
+    ++partCount;
+    if (partCount <= 3) inSelectedPart = (settings.partMask >> partCount) & 1;
+    if (inSelectedPart) titleCount = 0;
+    currentTitle_ = nullptr;
+}
+
+void CompileMetaDataStrings::emitTitle(int)
+{
+    if (inSelectedPart && kindSelected(1)) searchRecord(secondFormat ? MetaCSCTtl : MetaRixTtl, true);
+    ++titleCount;
+    currentTitle_ = metaList->records[currentRecord].get();
+}
+
+void CompileMetaDataStrings::emitParagraph(int, int recordType, int, int)
+{
+    if (!inSelectedPart) return;
+    if ((recordType == MetaSpecNote && kindSelected(3)) || (recordType == MetaPara && kindSelected(2)))
+        searchRecord(recordType, false);
+}
+
+void CompileMetaDataStrings::emitTableLine(int code, int)
+{
+    if (inSelectedPart && kindSelected(4) && code == element::Table) searchRecord(MetaTable, false);
+}
+
+void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
+{
+    DocMeta& record = *metaList->records[currentRecord];
+    const std::string search(fieldText(settings.findText));
+    TextMatch tm = matchFor(settings, search);
+    if (!filter_) filter_ = std::make_unique<TextMatchFilter>(tm);
+    if (!filter_->mayMatch(record.text, withMarks)) return;
+    // The record is made ready for comparing once, for all its hits.
+    const PreparedText prepared(record.text, withMarks, tm.ignoreCase == 1);
+    int start = 1;
+    for (;;) {
+        int end = 0;
+        if (!findTextMatch(prepared, start, end, tm)) break;
+        start = std::max(end, start + 1);
+        if (settings.wholeWords == kOn && tm.boundary != 0) continue;
+        if (settings.inBrackets == kOn && tm.bracketDepth <= 0) continue;
+        if (settings.aloneInBrackets == kOn && tm.aloneInBrackets != 1) continue;
+        fileHit(record, type, tm);
+    }
+}
+
+void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch& tm)
+{
+    const std::string key = hitKey(tm, settings.caseFormsApart == kOn);
+    TxStrElem* item = textMap->lookup(key);
+    if (item) {
+        countUp(item->occurrenceCount);
+    } else {
+        item = &textList->add(std::make_unique<TxStrElem>(key));
+        item->occurrenceCount = 1;
+        item->firstPart = partCount;
+        textMap->setAt(*item);
+    }
+    if (type == MetaCSCTtl || type == MetaRixTtl) countUp(item->titleHits);
+    else if (type == MetaSpecNote) countUp(item->noteHits);
+    else if (type == MetaPara) countUp(item->paragraphHits);
+
+    auto hit = std::make_unique<TxStrItemInstance>();
+    hit->record = &record;
+    hit->position = hit->originalPosition = tm.position;
+    hit->length = hit->originalLength = tm.length;
+    if (pathOfRecord_ != currentRecord + 1) { // once for all the hits of a record
+        recordPath_ = paths_->pathAt(currentRecord);
+        pathOfRecord_ = currentRecord + 1;
+    }
+    copyToField(hit->path, recordPath_);
+    hit->part = MetaParagraphPath::partOf(recordPath_);
+    if (type != MetaCSCTtl && type != MetaRixTtl) hit->paragraph = currentTitle_;
+    hit->bracketDepth = tm.bracketDepth;
+    hit->aloneInBrackets = tm.aloneInBrackets;
+    hit->caseExact = tm.exactCase;
+    hit->capitalisation = tm.capitalisation;
+    hit->boundaryFlags = tm.boundary;
+    record.attachOccurrence(record.textHits, item->addOccurrence(std::move(hit)));
+}
+
+} // namespace tamrin

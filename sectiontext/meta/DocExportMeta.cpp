@@ -1,0 +1,296 @@
+#include "sectiontext/meta/DocExportMeta.h"
+
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/lineformat/LineRecognisers.h"
+#include "sectiontext/export/RtfSectionExport.h"
+
+#include <algorithm>
+
+namespace tamrin {
+namespace {
+
+std::string_view cutFrom(std::string_view s, std::size_t from) { return s.substr(std::min(from, s.size())); }
+std::string_view cutTo(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+// The column of the deepest level whose indent column is at or left of column.
+int levelAtColumn(int formatKind, int column, int deepest)
+{
+    int level = 1;
+    for (int k = 1; k <= deepest; ++k)
+        if (indentColumn(formatKind, k) > 0 && indentColumn(formatKind, k) <= column) level = k;
+    return level;
+}
+
+// Joins a line to a record's text with "<br>". A text that grows at all
+// (a table, a paragraph with continuation lines) is given room for a few more
+// lines at once instead of being copied again for each.
+void appendLine(std::string& out, std::string_view line)
+{
+    constexpr std::string_view kBreak = "<br>";
+    constexpr std::size_t kFirstRoom = 128;
+    const std::size_t needed = out.size() + kBreak.size() + line.size();
+    if (needed > out.capacity()) out.reserve(std::max({needed, 2 * out.capacity(), kFirstRoom}));
+    out += kBreak;
+    out += line;
+}
+
+} // namespace
+
+int DocExportMeta::firstColumn() const { return indentColumn(formatKind, 1); }
+
+int DocExportMeta::buildMetaList(int readFirst)
+{
+    if (!metaList) return 0;
+    metaList->records.reserve(metaList->records.size() + length / 64);
+    if (readFirst && !nextRecord()) return 0;
+    if (!nextRecord()) return 0;
+    addRecord(element::Header, 0, 1, 0);
+    while (nextRecord()) {
+        if (line.kind == 0 && isBlankLine(line)) {
+            handBack();
+            break;
+        }
+        appendLineToRecord(0, 1);
+    }
+    while (nextRecord()) {
+        if (endState != 0) {
+            handBack(); // the closing record is the footer
+            break;
+        }
+        classifyBodyRecord();
+    }
+    if (nextRecord()) addRecord(element::Footer, 0, 1, 0);
+    return 1;
+}
+
+bool DocExportMeta::startsTitle() const
+{
+    if (isParagraphKind(line) || titleLinesLeft > 0) return false;
+    if (formatKind == 1)
+        return hasNonBlankBefore(line.text, 5) && (isParagraphStart(line, 5) || isArticleNumber(line, -1));
+    return hasNonBlankBefore(line.text, firstColumn()) && isParagraphStart(line, firstColumn());
+}
+
+void DocExportMeta::classifyBodyRecord()
+{
+    if (isBlankLine(line)) {
+        addRecord(element::BlankFull, 0, 1, 0);
+        return;
+    }
+    const bool plain = !isParagraphKind(line);
+    if (plain && isPartHeading(line)) {
+        addRecord(element::Part, 0, 1, line.numberedHeadingOption);
+        return;
+    }
+    if (startsTitle()) {
+        buildTitle();
+        if (formatKind == 1) return;
+    }
+    const int position = plain ? firstNonBlankFrom(line.text, firstColumn()) : 1;
+    if (isNumberOrNoteAt(line, position))
+        buildParagraphs();
+    else
+        buildTableLines();
+}
+
+// Format 1 titles are whole lines; other formats take the left column of the
+// title's lines and then read the first one again for its right part.
+void DocExportMeta::buildTitle()
+{
+    const bool secondFormat = formatKind == 1;
+    if (!secondFormat) remember();
+    addRecord(secondFormat ? element::CscTitle : element::RixTitle, secondFormat ? 0 : 1, 1, 0);
+    int lines = 1;
+    bool ended = false;
+    while (nextRecord()) {
+        ended = endState != 0 || isParagraphKind(line) || isBlankLine(line);
+        if (ended) break;
+        appendLineToRecord(secondFormat ? 0 : 1, 1);
+        ++lines;
+    }
+    finishTitle(!secondFormat, ended, lines);
+}
+
+int DocExportMeta::paragraphLevel() const { return paragraphLevelOf(line, formatKind); }
+
+// A run of paragraphs. The record that ends it goes back to the body loop;
+// a line with left-column text that no title took ends the run too, so that
+// its text is classified on its own instead of being cut away.
+void DocExportMeta::buildParagraphs()
+{
+    const int firstMode = formatKind == 0 ? 4 : 3;
+    addRecord(paragraphLevel(), firstMode, 1, 0);
+    bool previousParagraphKind = isParagraphKind(line);
+    while (nextRecord()) {
+        const bool plain = !isParagraphKind(line);
+        const bool takenByTitle = titleLinesLeft > 0;
+        if (endState != 0 || endsParagraphRun(line, previousParagraphKind)) {
+            handBack();
+            return;
+        }
+        const bool ownLeftText = plain && !takenByTitle && hasNonBlankBefore(line.text, firstColumn());
+        const bool nothingRight =
+            plain && static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn())) > line.text.size();
+        if (isParagraphStart(line, plain ? firstColumn() : 1)) {
+            if (!plain || ownLeftText) {
+                handBack();
+                return;
+            }
+            addRecord(paragraphLevel(), firstMode, 1, 0);
+        } else if (ownLeftText) {
+            handBack();
+            return;
+        } else if (nothingRight) {
+            addRecord(paragraphLevel(), firstMode, 1, 0); // the title's line: an empty BlnkPart
+        } else {
+            appendLineToRecord(2, 1);
+        }
+        previousParagraphKind = !plain;
+    }
+}
+
+bool DocExportMeta::endsTableRun() const
+{
+    if (isBlankLine(line)) return true;
+    const bool plain = !isParagraphKind(line);
+    if (plain && isPartHeading(line)) return true;
+    if (plain && hasNonBlankBefore(line.text, firstColumn()) &&
+        (isParagraphStart(line, firstColumn()) || (formatKind == 1 && isArticleNumber(line, -1))))
+        return true;
+    return isParagraphStart(line, plain ? firstColumn() : 1);
+}
+
+void DocExportMeta::buildTableLines()
+{
+    addRecord(element::Table, 0, 1, 0);
+    while (nextRecord()) {
+        if (endState != 0 || endsTableRun()) {
+            handBack();
+            return;
+        }
+        appendLineToRecord(0, 1);
+    }
+}
+
+void DocExportMeta::splitTitle(DocMeta& record, std::string_view left, std::string_view leftAttributes)
+{
+    const std::size_t blank = std::min(left.find(' '), left.size());
+    std::size_t textStart = blank;
+    while (textStart < left.size() && left[textStart] == ' ') ++textStart;
+    record.number.assign(left.substr(0, blank));
+    record.numberAttributes.assign(trimTrailingBlanks(cutTo(leftAttributes, textStart)));
+    record.numberGap = static_cast<unsigned char>(std::min<std::size_t>(textStart - blank, 255));
+    record.text.assign(trimTrailingBlanks(left.substr(textStart)));
+    record.attributeText.assign(trimTrailingBlanks(cutFrom(leftAttributes, textStart)));
+}
+
+void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withAttributes)
+{
+    std::string_view text = line.text;
+    std::string_view attributes = withAttributes ? std::string_view(line.attributeText) : std::string_view();
+    int numberColumn;
+    int nextColumn;
+    if (isParagraphKind(line)) {
+        const int level = levelOfKind(line.kind);
+        numberColumn = indentColumn(formatKind, level);
+        nextColumn = indentColumn(formatKind, level + 1);
+    } else {
+        numberColumn = firstNonBlankFrom(line.text, firstColumn());
+        const auto from = static_cast<std::size_t>(numberColumn - 1);
+        text = cutFrom(line.indentedText, from);
+        attributes = withAttributes ? cutFrom(line.indentedAttributeText, from) : std::string_view();
+        nextColumn = indentColumn(formatKind, levelAtColumn(formatKind, numberColumn, kIndentLevels) + 2);
+    }
+    text = trimTrailingBlanks(text);
+    attributes = trimTrailingBlanks(attributes);
+    if ((mode == 3 || mode == 4) && (text.empty() || text[0] != '.')) {
+        if (!(code == element::SpecNote && isSpecNoteWord(text))) {
+            code = element::BlankPart;
+            mode = 4;
+        }
+    } else if (mode == 3 || mode == 4) {
+        const std::size_t numberLength = std::min(text.find(' '), text.size());
+        std::size_t blanks = 0;
+        while (numberLength + blanks < text.size() && text[numberLength + blanks] == ' ') ++blanks;
+        // Blanks beyond the next level's column are the writer's own layout and stay.
+        const int room = nextColumn > 0 ? nextColumn - numberColumn - static_cast<int>(numberLength) + 1 : 0;
+        const std::size_t removed = room > 0 ? std::min(blanks, static_cast<std::size_t>(room)) : 0;
+        record.number.assign(text.substr(0, numberLength));
+        record.numberAttributes.assign(cutTo(attributes, numberLength));
+        record.numberBlanks = static_cast<int>(removed);
+        text = text.substr(numberLength + removed);
+        attributes = cutFrom(attributes, numberLength + removed);
+    }
+    record.setCode(code);
+    record.layoutMode = mode;
+    record.plainLines = !isParagraphKind(line);
+    record.text.assign(text);
+    record.attributeText.assign(attributes);
+}
+
+void DocExportMeta::addRecord(int code, int mode, int withAttributes, int extra)
+{
+    if (!metaList) return;
+    auto record = std::make_unique<DocMeta>();
+    const bool attributes = withAttributes && line.hasAttributes;
+    record->setCode(code);
+    record->layoutMode = mode;
+    record->sourceBegin = recordStart;
+    record->sourceEnd = readPos;
+    if (mode == 0) {
+        if (code == element::Part)
+            extractPartNumber(record->number, line.text, (stateFlag & 0xFF) == 1, false, extra != 0);
+        record->text.assign(trimTrailingBlanks(line.indentedText));
+        if (attributes) record->attributeText.assign(trimTrailingBlanks(line.indentedAttributeText));
+    } else if (mode == 1 && code == element::SpecNote) {
+        record->text.assign(trimTrailingBlanks(line.text));
+        if (attributes) record->attributeText.assign(trimTrailingBlanks(line.attributeText));
+    } else if (mode == 1) {
+        const std::size_t left = code == element::CscTitle ? std::string::npos : static_cast<std::size_t>(firstColumn() - 1);
+        splitTitle(*record, cutTo(line.indentedText, left),
+                   attributes ? cutTo(line.indentedAttributeText, left) : std::string_view());
+    } else {
+        cutParagraph(*record, code, mode, attributes);
+    }
+    metaList->add(std::move(record));
+}
+
+void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
+{
+    DocMeta* record = metaList ? metaList->last() : nullptr;
+    if (!record) return;
+    const bool attributes = withAttributes && line.hasAttributes;
+    std::string_view text = line.indentedText;
+    std::string_view attributeText = attributes ? std::string_view(line.indentedAttributeText) : std::string_view();
+    if (mode == 1) {
+        const auto left = static_cast<std::size_t>(firstColumn() - 1);
+        text = cutTo(text, left);
+        attributeText = cutTo(attributeText, left);
+    } else if (mode >= 2 && isParagraphKind(line)) {
+        text = line.text;
+        attributeText = attributes ? std::string_view(line.attributeText) : std::string_view();
+    } else if (mode >= 2) {
+        const auto from = static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn()) - 1);
+        text = cutFrom(text, from);
+        attributeText = cutFrom(attributeText, from);
+    }
+    appendLine(record->text, trimTrailingBlanks(text));
+    appendLine(record->attributeText, trimTrailingBlanks(attributeText));
+    record->sourceEnd = std::max(record->sourceEnd, readPos);
+    record->resetCursors();
+}
+
+std::unique_ptr<MyMetaList> buildSectionMetaList(std::string_view text)
+{
+    const SectionTextFormat format = readSectionFormat(text);
+    DocExportMeta builder(format.formatKind);
+    builder.setText(text);
+    builder.createMetaList(format.formatKind);
+    builder.stateFlag = format.language == 1 ? 1 : 0;
+    if (!builder.buildMetaList(startsWithFormatLine(text) ? 1 : 0)) return nullptr;
+    return builder.takeMetaList();
+}
+
+} // namespace tamrin

@@ -1,0 +1,51 @@
+#pragma once
+// Builds a section's meta list from its line text; produces no output.
+#include "sectiontext/meta/MetaData.h"
+#include "sectiontext/lineformat/RixParser.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tamrin {
+
+class DocExportMeta : public RixParser, public MetaData {
+public:
+    explicit DocExportMeta(int formatKind) : RixParser(formatKind) {}
+
+    // 1 after building, 0 when the text has no (second) record. The caller
+    // has attached the text, made the list and set the French flag in stateFlag.
+    int buildMetaList(int readFirst);
+    // A record for the current line, or the current line appended to the last record.
+    void addRecord(int code, int mode, int withAttributes, int extra);
+    void appendLineToRecord(int mode, int withAttributes);
+
+    // Compares this list (the version shown) with the other's (the version
+    // compared against): every record gets a compare status, matched records
+    // are linked both ways, and copies of the other's vanished units are
+    // inserted here, so that one emission of this list shows the difference.
+    // Both lists must outlive the links.
+    void compareWith(DocExportMeta& other);
+    // After a compare: each record matched to a record that has an alternate
+    // takes that alternate's text.
+    void takeAlternateTexts();
+
+private:
+    void classifyBodyRecord();
+    void buildTitle();
+    void buildParagraphs();
+    void buildTableLines();
+    int paragraphLevel() const;
+    bool startsTitle() const;
+    bool endsTableRun() const;
+    void splitTitle(DocMeta& record, std::string_view left, std::string_view leftAttributes);
+    void cutParagraph(DocMeta& record, int code, int mode, bool withAttributes);
+    int firstColumn() const;
+
+    const MyMetaList* comparedList_ = nullptr;
+};
+
+// The meta list of a stored section text, read with the format, language and
+// format line its own first line gives.
+std::unique_ptr<MyMetaList> buildSectionMetaList(std::string_view text);
+
+} // namespace tamrin

@@ -1,0 +1,82 @@
+#include "sectiontext/meta/MetaData.h"
+
+#include <algorithm>
+
+namespace tamrin {
+
+MetaData::~MetaData()
+{
+    standSummaries.removeAll();
+    referenceIds.removeAll();
+}
+
+void MetaData::createMetaList(int formatKind)
+{
+    ownList_ = std::make_unique<MyMetaList>(formatKind);
+    metaList = ownList_.get();
+    borrowed = 0;
+}
+
+void MetaData::borrowMetaList(MyMetaList& list)
+{
+    ownList_.reset();
+    metaList = &list;
+    borrowed = 1;
+}
+
+std::unique_ptr<MyMetaList> MetaData::takeMetaList()
+{
+    if (borrowed || !ownList_) return nullptr;
+    metaList = nullptr;
+    return std::move(ownList_);
+}
+
+namespace {
+
+constexpr std::string_view kBreak = "<br>";
+
+// The piece of text from cursor up to the next "<br>" (a NUL inside does not
+// stop the search), cut to limit; the cursor moves past the "<br>".
+std::string_view takeLine(std::string_view text, std::size_t& cursor, std::size_t limit)
+{
+    const std::size_t from = std::min(cursor, text.size());
+    const std::size_t at = text.find(kBreak, from);
+    const std::size_t end = at == std::string_view::npos ? text.size() : at;
+    cursor = at == std::string_view::npos ? text.size() : at + kBreak.size();
+    return text.substr(from, std::min(end - from, limit));
+}
+
+} // namespace
+
+void MetaData::beginRecord(const DocMeta* record)
+{
+    currentMeta = record;
+    textCursor = record ? record->textCursor : 0;
+    attributeCursor = record ? record->attributeCursor : 0;
+}
+
+int MetaData::nextDisplayLine()
+{
+    if (!currentMeta || textCursor >= currentMeta->text.size()) return 0;
+    lineStart = textCursor;
+    lineText.assign(takeLine(currentMeta->text, textCursor, kDisplayLineSize));
+    lineAttributes.assign(takeLine(currentMeta->attributeText, attributeCursor, kDisplayLineSize));
+    return 1;
+}
+
+const LinkSpans* MetaData::lineLinks()
+{
+    if (!currentMeta || currentMeta->links.empty()) return nullptr;
+    lineLinks_.clear();
+    const std::size_t end = lineStart + lineText.size();
+    for (const LinkSpan& span : currentMeta->links) {
+        if (span.end <= lineStart || span.begin >= end) continue;
+        LinkSpan s = span;
+        s.begin = std::max(span.begin, lineStart) - lineStart;
+        s.end = std::min(span.end, end) - lineStart;
+        lineLinks_.push_back(std::move(s));
+    }
+    return lineLinks_.empty() ? nullptr : &lineLinks_;
+}
+
+} // namespace tamrin

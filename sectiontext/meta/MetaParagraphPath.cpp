@@ -1,0 +1,65 @@
+#include "sectiontext/meta/MetaParagraphPath.h"
+
+#include "sectiontext/meta/DocMetaType.h"
+
+namespace tamrin {
+
+namespace {
+
+// The article number of a title record: its number, or for a title kept
+// whole (the second format) the start of its text; digits and dots only.
+std::string articleNumber(const DocMeta& title)
+{
+    const std::string& from = title.number.empty() ? title.text : title.number;
+    std::size_t n = 0;
+    while (n < from.size() && ((from[n] >= '0' && from[n] <= '9') || from[n] == '.')) ++n;
+    return from.substr(0, n);
+}
+
+} // namespace
+
+void MetaParagraphPath::step(const DocMeta& r)
+{
+    if (r.type == MetaCSCTtl || r.type == MetaRixTtl) {
+        title_ = articleNumber(r);
+        haveTitle_ = true;
+        paragraphs_.clear();
+        specNoteSinceParagraph_ = false;
+    } else if (r.type == MetaPara) {
+        while (!paragraphs_.empty() && paragraphs_.back().level >= r.elementCode) paragraphs_.pop_back();
+        paragraphs_.push_back({r.elementCode, r.number});
+        specNoteSinceParagraph_ = false;
+    } else if (r.type == MetaSpecNote) {
+        specNoteSinceParagraph_ = true;
+    }
+}
+
+std::string MetaParagraphPath::pathAt(std::size_t index)
+{
+    if (index >= list_.size()) return {};
+    if (index + 1 < next_) {
+        next_ = 0;
+        title_.clear();
+        haveTitle_ = false;
+        specNoteSinceParagraph_ = false;
+        paragraphs_.clear();
+    }
+    for (; next_ <= index; ++next_) step(*list_.records[next_]);
+    std::string path;
+    if (specNoteSinceParagraph_ && !haveTitle_) {
+        path = "SPEC.NOTE.at.header";
+    } else {
+        path = title_;
+        for (const Level& p : paragraphs_) path += p.number;
+        if (specNoteSinceParagraph_) path += ".0";
+    }
+    if (path.size() > kMaxPath) path.resize(kMaxPath);
+    return path;
+}
+
+int MetaParagraphPath::partOf(const std::string& path)
+{
+    return (!path.empty() && path[0] >= '1' && path[0] <= '3') ? path[0] - '0' : 0;
+}
+
+} // namespace tamrin

@@ -1,0 +1,31 @@
+#pragma once
+// The meta records of one section in text order.
+#include "sectiontext/meta/DocMeta.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tamrin {
+
+class MyMetaList {
+public:
+    explicit MyMetaList(int formatKind_ = 0) : formatKind(formatKind_) {}
+
+    DocMeta& add(std::unique_ptr<DocMeta> record)
+    {
+        records.push_back(std::move(record));
+        return *records.back();
+    }
+    DocMeta* last() const { return records.empty() ? nullptr : records.back().get(); }
+    std::size_t size() const { return records.size(); }
+
+    std::vector<std::unique_ptr<DocMeta>> records;
+    // 1 on a list built by the Word-document import.
+    int flagWord = 0;
+    int formatKind = 0;
+    // Empty unless the caller sets it; the reference passes use it as work space.
+    std::string name;
+};
+
+} // namespace tamrin

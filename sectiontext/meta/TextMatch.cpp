@@ -1,0 +1,341 @@
+#include "sectiontext/meta/TextMatch.h"
+
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/lineformat/AnsiCase.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tamrin {
+namespace {
+
+constexpr std::string_view kBreak = "<br>";
+constexpr char kMark = static_cast<char>(0xB8);
+
+// OEM to ANSI for comparing; control bytes stay as they are.
+const std::array<char, 256>& toAnsiTable()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        const ANSI_OEM_Cnvrt& pages = codePages();
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<char>(c < 32 ? c : pages.toAnsi(static_cast<std::uint8_t>(c)));
+        return t;
+    }();
+    return table;
+}
+
+char foldAnsi(char c) { return ansiLower(c); }
+
+// Letters and digits of ANSI text, the underscore too.
+bool isWordChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           (u >= 0xC0 && u != 0xD7 && u != 0xF7) || u == 0xAA || u == 0xBA;
+}
+
+bool breakAt(std::string_view t, std::size_t i) { return t.substr(i, kBreak.size()) == kBreak; }
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// How the words of a hit are written: a bit for each class a word fits
+// (bit 1 small letters, bit 2 first letter capital, bit 3 capitals).
+int wordClasses(std::string_view word)
+{
+    int letters = 0, upper = 0, lower = 0;
+    bool firstUpper = false, restLower = true;
+    for (char c : word) {
+        const bool isUpper = ansiLower(c) != c;
+        const bool isLower = ansiUpper(c) != c;
+        if (!isUpper && !isLower) continue;
+        if (letters == 0) firstUpper = isUpper;
+        else if (isUpper) restLower = false;
+        ++letters;
+        upper += isUpper;
+        lower += isLower;
+    }
+    if (letters == 0) return 0;
+    int classes = 0;
+    if (lower == letters) classes |= 1 << 1;
+    if (firstUpper && restLower) classes |= 1 << 2;
+    if (upper == letters) classes |= 1 << 3;
+    return classes;
+}
+
+int capitalisationOf(std::string_view hit)
+{
+    int common = ~0;
+    bool anyWord = false;
+    std::size_t i = 0;
+    while (i < hit.size()) {
+        while (i < hit.size() && hit[i] == ' ') ++i;
+        std::size_t j = i;
+        while (j < hit.size() && hit[j] != ' ') ++j;
+        if (const int classes = wordClasses(hit.substr(i, j - i))) {
+            common &= classes;
+            anyWord = true;
+        }
+        i = j;
+    }
+    if (!anyWord) return 99;
+    if (common & (1 << 3)) return 3;
+    if (common & (1 << 2)) return 2;
+    if (common & (1 << 1)) return 1;
+    return 0;
+}
+
+std::vector<std::string> wordsOf(std::string_view s)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        std::size_t j = i;
+        while (j < s.size() && s[j] != ' ') ++j;
+        if (j > i) words.emplace_back(s.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+} // namespace
+
+void initTextMatch(TextMatch& tm) { tm = TextMatch{}; }
+
+// OEM to ANSI folded to small letters, for searches that ignore case.
+const std::array<char, 256>& toFoldedAnsiTable()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t = toAnsiTable();
+        for (char& c : t) c = foldAnsi(c);
+        return t;
+    }();
+    return table;
+}
+
+PreparedText::PreparedText(std::string_view recordText, bool withMarks, bool foldCase)
+    : original_(recordText), withMarks_(withMarks)
+{
+    const auto& table = foldCase ? toFoldedAnsiTable() : toAnsiTable();
+    const std::size_t n = recordText.size();
+    compared_.resize(n);
+    origin_.resize(n + 1);
+    std::size_t out = 0;
+    std::size_t nextAngle = std::min(recordText.find('<'), n);
+    std::size_t nextMark = withMarks ? std::min(recordText.find(kMark), n) : n;
+    for (std::size_t i = 0; i < n;) {
+        // A run of ordinary bytes up to the next '<' (or mark) goes through
+        // the table in one tight loop; each is looked for once per place.
+        if (nextAngle < i) nextAngle = std::min(recordText.find('<', i), n);
+        if (nextMark < i) nextMark = std::min(recordText.find(kMark, i), n);
+        const std::size_t runEnd = std::min(nextAngle, nextMark);
+        for (; i < runEnd; ++i, ++out) {
+            compared_[out] = table[static_cast<unsigned char>(recordText[i])];
+            origin_[out] = static_cast<int>(i);
+        }
+        if (i >= n) break;
+        const char c = recordText[i];
+        if (c == '<' && breakAt(recordText, i)) {
+            compared_[out] = ' ';
+            origin_[out++] = static_cast<int>(i);
+            i += kBreak.size();
+        } else if (c == kMark && withMarks && breakAt(recordText, i + 1)) {
+            i += 1 + kBreak.size(); // the word goes on on the next line
+        } else {
+            compared_[out] = table[static_cast<unsigned char>(c)];
+            origin_[out++] = static_cast<int>(i);
+            ++i;
+        }
+    }
+    compared_.resize(out);
+    origin_[out] = static_cast<int>(n);
+    origin_.resize(out + 1);
+}
+
+const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch& tm)
+{
+    const std::string_view search = tm.searchText ? std::string_view(tm.searchText) : std::string_view();
+    tm.position = tm.length = tm.bracketDepth = tm.aloneInBrackets = tm.exactCase = tm.boundary = 0;
+    tm.capitalisation = 0;
+    const std::string_view trimmed = trimBlanks(search);
+    const std::string_view original = pt.original_;
+    if (trimmed.empty()) {
+        end = static_cast<int>(original.size()) + 1;
+        return nullptr; // nothing to look for: no hit, and never an empty one
+    }
+    const bool fold = tm.ignoreCase == 1;
+    const std::string_view compared = pt.compared_;
+    const std::vector<int>& origin = pt.origin_;
+    auto indexOf = [&](int offset) {
+        return static_cast<std::size_t>(std::lower_bound(origin.begin(), origin.end() - 1, offset) - origin.begin());
+    };
+    std::size_t from = indexOf(std::max(start, 1) - 1);
+    const std::size_t to = end > 0 ? indexOf(end - 1) : compared.size();
+    if (to < from || to - from < trimmed.size()) {
+        end = static_cast<int>(original.size()) + 1;
+        return nullptr;
+    }
+
+    const bool wordSequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
+    // The search text taken apart once for all the searches in the record.
+    PreparedText::Pattern& pattern = pt.pattern_;
+    if (pattern.text != search || pattern.fold != fold || pattern.sequence != wordSequence) {
+        pattern.text.assign(search);
+        pattern.fold = fold;
+        pattern.sequence = wordSequence;
+        pattern.exactWords = wordSequence ? wordsOf(trimmed) : std::vector<std::string>{std::string(search)};
+        pattern.words = pattern.exactWords;
+        if (fold)
+            for (std::string& w : pattern.words) std::transform(w.begin(), w.end(), w.begin(), foldAnsi);
+    }
+    const std::vector<std::string>& words = pattern.words;
+    std::vector<std::size_t>& wordStarts = pattern.wordStarts;
+    wordStarts.resize(words.size());
+    std::size_t hitBegin = 0, hitEnd = 0;
+    bool found = false;
+    while (!found) {
+        const std::size_t p = compared.find(words[0], from);
+        if (p == std::string_view::npos || p + words[0].size() > to) break;
+        std::size_t q = p + words[0].size();
+        bool ok = true;
+        if (wordSequence) {
+            if (q < compared.size() && (isWordChar(compared[q]) || compared[q] == '\'')) ok = false;
+            for (std::size_t w = 1; ok && w < words.size(); ++w) {
+                std::size_t r = q;
+                while (r < compared.size() && compared[r] == ' ') ++r;
+                if (r == q && isWordChar(compared[q - 1])) ok = false;
+                else if (compared.substr(r, words[w].size()) != words[w]) ok = false;
+                wordStarts[w] = r;
+                q = r + words[w].size();
+            }
+        }
+        if (ok && q <= to) {
+            wordStarts[0] = p;
+            hitBegin = p;
+            hitEnd = q;
+            found = true;
+        } else {
+            from = p + 1; // go on after the place that failed
+        }
+    }
+    if (!found) {
+        end = static_cast<int>(original.size()) + 1;
+        return nullptr;
+    }
+
+    // The hit in the record's own text, markers inside it at their full length.
+    const auto& ansi = toAnsiTable();
+    auto ansiAt = [&](std::size_t k) {
+        const char c = original[static_cast<std::size_t>(origin[k])];
+        return (c == '<' && compared[k] == ' ') ? ' ' : ansi[static_cast<unsigned char>(c)];
+    };
+    const std::size_t first = static_cast<std::size_t>(origin[hitBegin]);
+    std::size_t last = static_cast<std::size_t>(origin[hitEnd - 1]) + 1;
+    if (compared[hitEnd - 1] == ' ' && breakAt(original, last - 1)) last += kBreak.size() - 1;
+    tm.position = static_cast<int>(first) + 1;
+    tm.length = static_cast<int>(last - first);
+    end = static_cast<int>(last) + 1;
+
+    std::string& hitText = tm.hitText;
+    hitText.clear();
+    for (std::size_t k = hitBegin; k < hitEnd; ++k) hitText += ansiAt(k);
+    if (!fold) {
+        tm.exactCase = 1;
+    } else if (wordSequence) {
+        const std::vector<std::string>& exactWords = pattern.exactWords;
+        tm.exactCase = 1;
+        for (std::size_t w = 0; w < words.size(); ++w)
+            for (std::size_t k = 0; k < exactWords[w].size(); ++k)
+                if (ansiAt(wordStarts[w] + k) != exactWords[w][k]) tm.exactCase = 0;
+    } else {
+        tm.exactCase = hitText == search ? 1 : 0;
+    }
+    if (hitText.front() != ' ' && hitBegin > 0 && isWordChar(compared[hitBegin - 1])) tm.boundary |= 1;
+    if (hitText.back() != ' ' && hitEnd < compared.size() &&
+        (isWordChar(compared[hitEnd]) || compared[hitEnd] == '\''))
+        tm.boundary |= 2;
+    tm.capitalisation = capitalisationOf(hitText);
+
+    if (first < pt.bracketsCountedTo_) {
+        pt.bracketsCountedTo_ = 0;
+        pt.bracketDepth_ = 0;
+    }
+    for (std::size_t k = pt.bracketsCountedTo_; k < first; ++k)
+        pt.bracketDepth_ += original[k] == '[' ? 1 : original[k] == ']' ? -1 : 0;
+    pt.bracketsCountedTo_ = first;
+    tm.bracketDepth = pt.bracketDepth_ > 0 ? static_cast<int>(pt.bracketDepth_) : 0;
+    if (tm.bracketDepth != 0 && tm.boundary == 0) {
+        // The nearest characters outside the hit, blanks, line breaks and
+        // broken-word marks passed over, must be the brackets themselves.
+        const std::size_t b = hitBegin;
+        std::size_t k = b;
+        while (k > 0 && compared[k - 1] == ' ') --k;
+        std::size_t j = hitEnd;
+        while (j < compared.size() && compared[j] == ' ') ++j;
+        tm.aloneInBrackets = (k > 0 && compared[k - 1] == '[' && j < compared.size() && compared[j] == ']') ? 1 : 0;
+    }
+    return original.data() + first;
+}
+
+TextMatchFilter::TextMatchFilter(const TextMatch& tm)
+{
+    const bool fold = tm.ignoreCase == 1;
+    const auto& ansi = toAnsiTable();
+    for (int b = 0; b < 256; ++b) {
+        const char a = ansi[static_cast<std::size_t>(b)];
+        compare_[static_cast<std::size_t>(b)] = fold ? foldAnsi(a) : a;
+    }
+    const std::vector<std::string> words = wordsOf(tm.searchText ? tm.searchText : "");
+    if (words.empty()) return;
+    word_ = words.front();
+    if (fold) std::transform(word_.begin(), word_.end(), word_.begin(), foldAnsi);
+    for (int b = 1; b < 256; ++b)
+        if (compare_[static_cast<std::size_t>(b)] == word_[0]) firstBytes_.push_back(static_cast<char>(b));
+}
+
+bool TextMatchFilter::mayMatch(std::string_view text, bool withMarks) const
+{
+    if (word_.empty()) return false;
+    // A word broken across two lines is joined only when the record is prepared.
+    if (withMarks && text.find(kMark) != std::string_view::npos) return true;
+    const std::size_t n = word_.size();
+    if (text.size() < n) return false;
+    const std::size_t lastStart = text.size() - n;
+    // The next place of each byte that can begin the word, found with memchr.
+    std::array<std::size_t, 8> next{};
+    const std::size_t candidates = std::min(firstBytes_.size(), next.size());
+    if (candidates < firstBytes_.size()) return true; // too many forms to chase: let the search decide
+    if (candidates == 0) return false;                 // no byte of any text compares equal to its first character
+    auto seek = [&](std::size_t k, std::size_t from) {
+        const void* p = from <= lastStart ? std::memchr(text.data() + from, firstBytes_[k], lastStart + 1 - from) : nullptr;
+        next[k] = p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : text.size();
+    };
+    for (std::size_t k = 0; k < candidates; ++k) seek(k, 0);
+    for (;;) {
+        std::size_t k = 0;
+        for (std::size_t c = 1; c < candidates; ++c)
+            if (next[c] < next[k]) k = c;
+        const std::size_t i = next[k];
+        if (i > lastStart) return false;
+        std::size_t m = 1;
+        while (m < n && compare_[static_cast<unsigned char>(text[i + m])] == word_[m]) ++m;
+        if (m == n) return true;
+        seek(k, i + 1);
+    }
+}
+
+const char* findTextMatch(std::string_view text, int start, int& end, TextMatch& tm, bool withMarks)
+{
+    const PreparedText prepared(text, withMarks, tm.ignoreCase == 1);
+    const char* hit = findTextMatch(prepared, start, end, tm);
+    return hit;
+}
+
+} // namespace tamrin

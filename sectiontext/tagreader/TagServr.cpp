@@ -1,0 +1,775 @@
+#include "sectiontext/tagreader/TagServr.h"
+
+#include "platform/InputFile.h"
+
+#include "sectiontext/util/ByteScan.h"
+#include "sectiontext/tagreader/EntityPath.h"
+#include "sectiontext/standards/StandardFinder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+
+namespace tamrin {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+// Input arrives in pieces of at most this many characters, never across a line feed.
+constexpr std::size_t kPieceLength = 79;
+// The reader keeps at least this much unread text in view where it can.
+constexpr std::size_t kLookahead = 80;
+// A designation that starts this close to the end of the text in view waits for the next piece.
+constexpr std::size_t kCarryZone = 40;
+constexpr std::size_t kMaxCarry = 40;
+constexpr std::size_t kLongestPrefix = 12;
+constexpr std::size_t kChunk = 1u << 16;
+constexpr std::string_view kCloseStandref = "</standref>";
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr std::array<bool, 256> kNameEnd = [] {
+    std::array<bool, 256> t{};
+    t[' '] = t['\t'] = t['\r'] = t['\n'] = t['>'] = true;
+    return t;
+}();
+bool isNameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
+
+bool startsNoCase(std::string_view s, std::string_view prefix) { return startsWithNoCase(s, 0, prefix); }
+
+bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsNoCase(a, b); }
+
+std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from = 0)
+{
+    // A needle that starts with a non-letter (a tag's '<') is looked for by that byte first.
+    const bool byFirst = !needle.empty() && !isLetter(needle[0]);
+    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
+        if (byFirst) {
+            i = hay.find(needle[0], i);
+            if (i == npos || i + needle.size() > hay.size()) return npos;
+        }
+        if (startsWithNoCase(hay, i, needle)) return i;
+    }
+    return npos;
+}
+
+bool isStandref(std::string_view name)
+{
+    // Most names fail on the first letter, without the general comparison.
+    return !name.empty() && (name[0] == 's' || name[0] == 'S') && startsNoCase(name, "standref");
+}
+
+std::string withoutLineFeeds(std::string_view s)
+{
+    std::string r(s);
+    if (std::any_of(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }))
+        std::erase_if(r, [](char c) { return c == '\n' || c == '\r'; });
+    return r;
+}
+
+std::string folderOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+} // namespace
+
+struct TagServr::Level {
+    std::string folder;
+    std::unique_ptr<std::istream> stream;
+    std::istream::pos_type streamStart = 0;
+    std::string chunk;
+    std::size_t chunkPos = 0;
+    bool streamEnded = false;
+    std::string owned;  // an entity file, read whole
+    const char* memStart = nullptr;
+    const char* memPos = nullptr;
+    const char* memEnd = nullptr;
+    std::string window;
+    std::size_t rp = 0;
+    std::size_t scanned = 0;  // designations before this offset have been looked for
+    std::string carry;
+};
+
+TagServr::TagServr() { reset(); }
+
+TagServr::~TagServr() = default;
+
+void TagServr::reset()
+{
+    entities_.clear();
+    internalSubset_ = false;
+    for (auto& l : levels_) l.reset();
+    level_ = 0;
+    documentPath_.clear();
+    documentFolder_.clear();
+    memoryInput_ = nullptr;
+    memoryLength_ = 0;
+    manualStandref_ = false;
+    insideStandref_ = false;
+    pendingClosings_ = 0;
+    readError_ = false;
+    droppedText_ = 0;
+    pending_.clear();
+    attributes_.clear();
+}
+
+void TagServr::setInputFile(std::string_view fullPath)
+{
+    reset();
+    documentPath_ = std::string(fullPath);
+    documentFolder_ = folderOf(documentPath_);
+}
+
+void TagServr::setInputBuffer(const char* data, std::size_t length)
+{
+    reset();
+    memoryInput_ = data;
+    memoryLength_ = data ? length : 0;
+}
+
+void TagServr::trace(std::string_view text)
+{
+    if (sink_) sink_(text);
+    if (traceFile_.is_open()) traceFile_ << text << '\n';
+}
+
+void TagServr::traceIndented(std::string_view text)
+{
+    if (!sink_ && !traceFile_.is_open()) return;
+    std::string line(static_cast<std::size_t>(3 * std::max(level_, 1)), ' ');
+    line.append(text);
+    trace(line);
+}
+
+int TagServr::openDocument(bool english, std::unique_ptr<std::istream> stream)
+{
+    if (!traceFolder_.empty() && !traceFile_.is_open()) {
+        traceFile_.open(traceFolder_ + (english ? "EViewer.txt" : "FViewer.txt"));
+        if (!traceFile_.is_open()) traceIndented("ERROR: Unable to open trace file '" + traceFolder_ + "'.");
+    }
+    return pushFile(documentPath_, std::move(stream));
+}
+
+int TagServr::startMemoryInput()
+{
+    if (!memoryInput_) return 0;
+    return pushBuffer(memoryInput_, memoryLength_, true);
+}
+
+int TagServr::pushLevel(std::unique_ptr<Level> level)
+{
+    levels_[static_cast<std::size_t>(level_)] = std::move(level);
+    ++level_;
+    return 1;
+}
+
+int TagServr::pushFile(std::string_view path, std::unique_ptr<std::istream> stream)
+{
+    if (level_ >= kMaxInputLevels) {
+        traceIndented("ERROR: Exceeded entity level, entity not processed.");
+        return 0;
+    }
+    if (level_ > 0 && !stream) return pushEntity(path);
+
+    auto level = std::make_unique<Level>();
+    level->folder = folderOf(path);
+    std::string refusal;
+    if (!stream) {
+        // Streamed piece by piece, so no size bound; only a regular file is read.
+        InputFile file = InputFile::open(std::string(path), 0);
+        refusal = file.error();
+        stream = inputStream(std::move(file));
+    }
+    if (!stream || !*stream) {
+        traceIndented("ERROR: Unable to open entity file '" + std::string(path) + "'.");
+        if (!refusal.empty()) traceIndented("   Refused: " + refusal + ".");
+        return 0;
+    }
+    level->streamStart = stream->tellg();
+    level->stream = std::move(stream);
+    return pushLevel(std::move(level));
+}
+
+// Entity files come from the master's own declarations: they are read only
+// below the document's folder, and never for a section held in memory.
+int TagServr::pushEntity(std::string_view path)
+{
+    const bool documentIsFile = levels_[0] && levels_[0]->stream && !documentPath_.empty();
+    if (!documentIsFile) {
+        traceIndented("ERROR: Entity file '" + std::string(path) + "' not read: the document is not a file.");
+        return 0;
+    }
+    EntityFile file = readEntityFile(documentFolder_, path);
+    if (!file.ok) {
+        traceIndented("ERROR: Unable to open entity file '" + file.path + "'.");
+        traceIndented("   Refused: " + file.error + ".");
+        return 0;
+    }
+    auto level = std::make_unique<Level>();
+    level->folder = folderOf(file.path);
+    level->owned = std::move(file.content);
+    level->memStart = level->owned.data();
+    level->memPos = level->memStart;
+    level->memEnd = level->memStart + level->owned.size();
+    return pushLevel(std::move(level));
+}
+
+int TagServr::pushBuffer(const char* data, std::size_t length, bool onlyWhenIdle)
+{
+    if (onlyWhenIdle && level_ > 0) return 0;
+    if (level_ >= kMaxInputLevels) {
+        traceIndented("ERROR: Exceeded entity level, entity not processed.");
+        return 0;
+    }
+    auto level = std::make_unique<Level>();
+    level->memStart = data;
+    level->memPos = data;
+    level->memEnd = data ? data + length : data;
+    return pushLevel(std::move(level));
+}
+
+void TagServr::popLevel()
+{
+    if (level_ == 0) return;
+    levels_[static_cast<std::size_t>(level_ - 1)].reset();
+    --level_;
+    if (traceFile_.is_open()) traceFile_.flush();
+}
+
+void TagServr::closeInputs()
+{
+    for (auto& l : levels_) l.reset();
+    level_ = 0;
+}
+
+TagServr::Level& TagServr::current() { return *levels_[static_cast<std::size_t>(level_ - 1)]; }
+
+// ---- reading pieces -------------------------------------------------------
+
+bool TagServr::sourceEnded(const Level& l) const
+{
+    if (!l.carry.empty()) return false;
+    if (l.stream) return l.streamEnded && l.chunkPos >= l.chunk.size();
+    return l.memPos >= l.memEnd;
+}
+
+// Unread source bytes, at least want of them unless the source ends first.
+std::string_view TagServr::available(Level& l, std::size_t want)
+{
+    if (!l.stream) return {l.memPos, static_cast<std::size_t>(l.memEnd - l.memPos)};
+    if (l.chunk.size() - l.chunkPos < want && !l.streamEnded) {
+        l.chunk.erase(0, l.chunkPos);
+        l.chunkPos = 0;
+        const std::size_t old = l.chunk.size();
+        l.chunk.resize(old + kChunk);
+        l.stream->read(l.chunk.data() + old, static_cast<std::streamsize>(kChunk));
+        const std::size_t got = static_cast<std::size_t>(l.stream->gcount());
+        l.chunk.resize(old + got);
+        if (got < kChunk) {
+            l.streamEnded = true;
+            if (l.stream->bad()) {
+                readError_ = true;
+                traceIndented("ERROR: Reading file '" + l.folder + "', terminating.");
+            }
+        }
+    }
+    return std::string_view(l.chunk).substr(l.chunkPos);
+}
+
+void TagServr::consume(Level& l, std::size_t n)
+{
+    if (l.stream) l.chunkPos += n;
+    else l.memPos += n;
+}
+
+// One piece: up to max characters that stop before a line feed, or the line
+// feed alone. A carriage return in front of a line feed (or at the end) is dropped.
+bool TagServr::readPiece(Level& l, std::size_t max, std::string& out)
+{
+    for (;;) {
+        const std::string_view av = available(l, max + 1);
+        if (av.empty() || readError_) return false;
+        if (av[0] == '\n') {
+            consume(l, 1);
+            out += '\n';
+            return true;
+        }
+        const std::size_t limit = std::min(av.size(), max);
+        const void* nl = std::memchr(av.data(), '\n', limit);
+        const std::size_t k = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - av.data()) : limit;
+        std::string_view piece = av.substr(0, k);
+        const bool endsLine = k >= av.size() || av[k] == '\n';
+        if (piece.back() == '\r' && endsLine) piece.remove_suffix(1);
+        out.append(piece);
+        consume(l, k);
+        if (!piece.empty()) return true;
+    }
+}
+
+// Drops text already read, keeping one character in front of the read
+// position: it tells whether a designation there follows a delimiter.
+void TagServr::compact(Level& l)
+{
+    if (l.rp > kChunk) {
+        const std::size_t drop = l.rp - 1;
+        l.window.erase(0, drop);
+        l.rp = 1;
+        l.scanned = l.scanned > drop ? l.scanned - drop : 0;
+    }
+}
+
+bool TagServr::appendPiece(Level& l)
+{
+    bool any = false;
+    std::size_t budget = kPieceLength;
+    if (!l.carry.empty()) {
+        l.window += l.carry;
+        budget -= std::min(budget - 1, l.carry.size());
+        l.carry.clear();
+        any = true;
+    }
+    if (readPiece(l, budget, l.window)) any = true;
+    return any;
+}
+
+void TagServr::fill(Level& l, std::size_t lookahead)
+{
+    compact(l);
+    while (l.window.size() - l.rp < lookahead && !readError_)
+        if (!appendPiece(l)) break;
+}
+
+// ---- tokens ---------------------------------------------------------------
+
+bool TagServr::tagStartsAt(const Level& l, std::size_t i) const
+{
+    const std::string& w = l.window;
+    if (i + 1 >= w.size()) return !sourceEnded(l);
+    const char next = w[i + 1];
+    if (!isLetter(next) && next != '!' && next != '/') return false;
+    const std::size_t nameStart = i + 1 + (next == '/' ? 1 : 0);
+    const std::size_t maxName = next == '/' ? 42 : 41;
+    std::size_t j = nameStart;
+    while (j < w.size() && !isNameEnd(w[j])) {
+        if (j - nameStart >= maxName) return false;
+        ++j;
+    }
+    return true;
+}
+
+std::size_t TagServr::firstTagStart(const Level& l, std::size_t from) const
+{
+    const std::string& w = l.window;
+    for (std::size_t i = w.find('<', from); i != npos; i = w.find('<', i + 1))
+        if (tagStartsAt(l, i)) return i;
+    return w.size();
+}
+
+int TagServr::getTag(TagRecord& tag)
+{
+    pending_.clear();
+    pendingOverflow_ = false;
+    attributes_.clear();
+    bool lineBreak = false;
+    while (level_ > 0 && !readError_) {
+        Level& l = current();
+        fill(l, kLookahead);
+        if (readError_) return 0;
+        if (l.rp >= l.window.size()) {
+            if (level_ == 1) return 0;
+            endEntityLevel();
+            continue;
+        }
+        const char c = l.window[l.rp];
+        if (c == '\n') {
+            ++l.rp;
+            lineBreak = true;
+        } else if (internalSubset_ && c == ']') {
+            endInternalSubset(l);
+        } else if (c == '<' && tagStartsAt(l, l.rp)) {
+            if (readTag(l, tag, lineBreak)) return 1;
+        } else {
+            takeText(l, lineBreak);
+        }
+    }
+    return 0;
+}
+
+void TagServr::endEntityLevel()
+{
+    if (!pending_.empty() && pending_ != " ") {
+        traceIndented("   WARNING - Pop: pending text size=" + std::to_string(pending_.size()) +
+                      ", atr size=" + std::to_string(attributes_.size()) +
+                      ", map_size=" + std::to_string(entities_.size()) + ".");
+        const std::size_t n = std::min<std::size_t>(pending_.size(), 101);
+        traceIndented("            text='" + pending_.substr(pending_.size() - n) + "'");
+    }
+    // The text stays: it belongs in front of the next token of the level below.
+    popLevel();
+}
+
+void TagServr::appendPending(std::string_view run, bool lineBreak)
+{
+    if (lineBreak) {
+        if (!pending_.empty() && pending_.back() != ' ') pending_ += ' ';
+        else if (pending_.empty() && !run.empty() && run[0] != ' ') pending_ += '\xB7';
+    }
+    if (pending_.size() + run.size() > maxPending_) {
+        if (!pendingOverflow_)
+            traceIndented("   WARNING - getTag: text longer than " + std::to_string(maxPending_) +
+                          " characters, the rest up to the next tag is dropped.");
+        pendingOverflow_ = true;
+        const std::size_t keep = maxPending_ - std::min(maxPending_, pending_.size());
+        droppedText_ += run.size() - keep;
+        run = run.substr(0, keep);
+    }
+    pending_.append(run);
+}
+
+void TagServr::takeText(Level& l, bool& lineBreak)
+{
+    if (!manualStandref_ && !insideStandref_) markDesignations(l);
+    if (l.window[l.rp] == '&' && takeEntityReference(l)) return;
+    const std::string& w = l.window;
+    // The end of the text in view may hold the first letters of a prefix
+    // whose rest is still unread: leave it for the scan after the next piece.
+    std::size_t stop = w.size();
+    if (l.carry.empty() && !sourceEnded(l) && stop - l.rp > kCarryZone) stop -= kCarryZone;
+    // The run ends at a line feed, a tag or (in the internal subset) a ']'.
+    std::size_t end = l.rp;
+    for (;; ++end) {
+        end = findAnyOf(w, end, stop, '\n', '<', ']');
+        if (end >= stop) break;
+        const char c = w[end];
+        if (c == '\n' || (c == '<' && tagStartsAt(l, end)) || (c == ']' && internalSubset_)) break;
+    }
+    if (end == l.rp) return;
+    appendPending(std::string_view(w).substr(l.rp, end - l.rp), lineBreak);
+    l.rp = end;
+    lineBreak = false;
+}
+
+// "&name;" at the start of a text run: a declared entity is read in place.
+bool TagServr::takeEntityReference(Level& l)
+{
+    const std::string& w = l.window;
+    const std::size_t semi = w.find(';', l.rp + 1);
+    if (semi == npos || semi - l.rp - 1 > 10 || semi == l.rp + 1) return false;
+    const std::string name = withoutLineFeeds(std::string_view(w).substr(l.rp + 1, semi - l.rp - 1));
+    const auto it = entities_.find(name);
+    if (it != entities_.end()) {
+        const std::string path = it->second;
+        traceIndented("Found entity instance '" + name + "', path '" + path + "'.");
+        if (!pending_.empty() || !attributes_.empty())
+            traceIndented("   WARNING - Push: pending text size=" + std::to_string(pending_.size()) +
+                          ", atr size=" + std::to_string(attributes_.size()) +
+                          ", map_size=" + std::to_string(entities_.size()) + ".");
+        l.rp = semi + 1;
+        pushFile(path);
+        return true;
+    }
+    if (name.rfind("s0", 0) == 0 || name.rfind("s1", 0) == 0) {
+        traceIndented("entity instance '" + name + "' NOT FOUND!");
+        l.rp = semi + 1;
+        return true;
+    }
+    return false;
+}
+
+// Position of the '>' that ends the tag at the read position, reading on
+// when the tag reaches past the text in view; the window end when the tag is
+// not closed within kMaxTagLength or before the input ends.
+std::size_t TagServr::findTagEnd(Level& l)
+{
+    std::size_t searched = l.rp;
+    for (;;) {
+        const std::size_t gt = l.window.find('>', searched);
+        if (gt != npos) return gt;
+        searched = l.window.size();
+        if (l.window.size() - l.rp > kMaxTagLength || !appendPiece(l)) {
+            traceIndented("ERROR: Tag not closed by '>' ('" + l.window.substr(l.rp, 40) + "').");
+            return l.window.size();
+        }
+    }
+}
+
+bool TagServr::skipPast(Level& l, char c)
+{
+    for (;;) {
+        const std::size_t at = l.window.find(c, l.rp);
+        if (at != npos) {
+            l.rp = at + 1;
+            return true;
+        }
+        l.rp = l.window.size();
+        compact(l);
+        if (!appendPiece(l)) return false;
+    }
+}
+
+int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
+{
+    const std::size_t open = l.rp;
+    std::size_t p = open + 1;
+    tag.kind = TagKind::Start;
+    if (l.window[p] == '/') {
+        tag.kind = TagKind::End;
+        ++p;
+    } else if (l.window.compare(p, 3, "!--") == 0) {
+        tag.kind = TagKind::Comment;
+    }
+    std::size_t nameEnd = p;
+    while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
+    tag.name.clear();
+    tag.name.append(l.window.data() + p, nameEnd - p);
+
+    if (tag.kind == TagKind::Comment) {
+        // A comment runs to the next '>', however far that is.
+        const bool blank = nameEnd < l.window.size() && l.window[nameEnd] != '>';
+        if (blank) tag.name.clear();
+        l.rp = nameEnd;
+        skipPast(l, '>');
+        return 1;
+    }
+
+    // findTagEnd may read on and move the window's text; work with offsets.
+    const std::size_t gt = findTagEnd(l);
+    const std::string& w = l.window;
+    const std::size_t bodyStart = std::min(nameEnd, gt);
+    const std::string_view body = std::string_view(w).substr(bodyStart, gt - bodyStart);
+    const bool hasBody = bodyStart < gt;
+
+    const bool declaration = !tag.name.empty() && tag.name[0] == '!';
+    if (declaration && equalsNoCase(tag.name, "!DOCTYPE")) {
+        const std::size_t bracket = body.find('[');
+        if (bracket != npos) {
+            internalSubset_ = true;
+            l.rp = bodyStart + bracket + 1;
+        } else {
+            l.rp = std::min(gt + 1, w.size());
+        }
+        return 1;
+    }
+    if (declaration && equalsNoCase(tag.name, "!ENTITY")) {
+        readEntityDeclaration(body);
+        l.rp = std::min(gt + 1, w.size());
+        return 1;
+    }
+    if (hasBody) readAttributes(body);
+    l.rp = std::min(gt + 1, l.window.size());
+
+    if (tag.kind == TagKind::End) {
+        if (isStandref(tag.name)) {
+            manualStandref_ = false;
+            insideStandref_ = false;
+        }
+        return 1;
+    }
+    if (isStandref(tag.name)) {
+        insideStandref_ = true;
+        if (!hasBody) {
+            attributes_.push_back({"idref", "OTHR"});
+            manualStandref_ = true;
+            noteManualStandref(l);
+        } else if (pendingClosings_ > 0) {
+            std::string idref;
+            for (const TagAttribute& a : attributes_)
+                if (equalsNoCase(a.name, "idref")) idref = a.value;
+            insertClosing(l, idref);
+            --pendingClosings_;
+        }
+    } else if (!hasBody && lineBreak && equalsNoCase(tag.name, "empty")) {
+        if (pending_.empty()) pending_ += '\xB7';
+        else if (pending_.back() != ' ') pending_ += ' ';
+    }
+    return 1;
+}
+
+void TagServr::noteManualStandref(const Level& l)
+{
+    const std::size_t close = l.window.find(kCloseStandref, l.rp);
+    if (close != npos)
+        traceIndented("   Note - getTag: found manual <standref> '" + l.window.substr(l.rp, close - l.rp) + "'.");
+    else
+        traceIndented("   Note - getTag: found manually edited standard number.");
+}
+
+// name = value pairs; '=' is required; a quoted value may hold blanks.
+void TagServr::readAttributes(std::string_view body)
+{
+    std::size_t i = 0;
+    const std::size_t n = body.size();
+    while (i < n) {
+        while (i < n && isBlank(body[i])) ++i;
+        if (i >= n) break;
+        const std::size_t nameStart = i;
+        while (i < n && body[i] != '=' && !isBlank(body[i])) ++i;
+        std::string name = withoutLineFeeds(body.substr(nameStart, i - nameStart));
+        while (i < n && isBlank(body[i])) ++i;
+        if (i >= n || body[i] != '=') continue;  // no '=': not an attribute
+        ++i;
+        while (i < n && isBlank(body[i])) ++i;
+        std::size_t valueStart = i;
+        std::size_t valueEnd;
+        if (i < n && body[i] == '"') {
+            valueStart = ++i;
+            while (i < n && body[i] != '"') ++i;
+            valueEnd = i;
+            if (i < n) ++i;
+        } else {
+            while (i < n && !isBlank(body[i])) ++i;
+            valueEnd = i;
+        }
+        if (!name.empty())
+            attributes_.push_back({std::move(name), withoutLineFeeds(body.substr(valueStart, valueEnd - valueStart))});
+    }
+}
+
+// "<!ENTITY name SYSTEM "path">"; any other kind declares an empty path.
+void TagServr::readEntityDeclaration(std::string_view body)
+{
+    std::size_t i = 0;
+    const std::size_t n = body.size();
+    auto word = [&]() {
+        while (i < n && isBlank(body[i])) ++i;
+        const std::size_t s = i;
+        while (i < n && !isBlank(body[i])) ++i;
+        return body.substr(s, i - s);
+    };
+    const std::string name(word());
+    const std::string_view keyword = word();
+    std::string path;
+    if (keyword == "SYSTEM") {
+        while (i < n && isBlank(body[i])) ++i;
+        if (i < n && body[i] == '"') {
+            const std::size_t close = body.find('"', i + 1);
+            path = withoutLineFeeds(body.substr(i + 1, (close == npos ? n : close) - i - 1));
+        } else {
+            path = std::string(word());
+        }
+    }
+    if (name.empty()) return;
+    // A cut path could name another file: refuse it whole.
+    if (path.size() > kMaxEntityPathLength) {
+        traceIndented("ERROR: Entity '" + name + "' not declared: path longer than " +
+                      std::to_string(kMaxEntityPathLength) + " characters.");
+        return;
+    }
+    entities_[name] = path;
+}
+
+void TagServr::endInternalSubset(Level& l)
+{
+    // "]>" (possibly with text between) closes the "!DOCTYPE" declaration.
+    const std::size_t gt = findTagEnd(l);
+    const std::size_t from = l.rp + 1;
+    if (gt > from) readAttributes(std::string_view(l.window).substr(from, gt - from));
+    attributes_.clear();
+    l.rp = std::min(gt + 1, l.window.size());
+    internalSubset_ = false;
+}
+
+// ---- standard designations -----------------------------------------------
+
+void TagServr::markDesignations(Level& l)
+{
+    std::string& w = l.window;
+    std::size_t regionEnd = firstTagStart(l, l.rp);
+    // Text that a "</standref>" closes is a reference already.
+    if (w.compare(regionEnd, kCloseStandref.size(), kCloseStandref) == 0) return;
+
+    const bool lineStart = l.rp == 0 || w[l.rp - 1] == '\n';
+    // Text already looked at is not looked at again, except the read
+    // position itself, which may only now count as a line start.
+    std::size_t i = std::max(l.rp, l.scanned);
+    if (lineStart && i > l.rp && findStandardPrefix(w, l.rp, l.rp + 1, true, nullptr, DesignationMode::PlainText) == l.rp)
+        i = l.rp;
+    l.scanned = regionEnd;
+    while (i < regionEnd) {
+        char delimiter = 0;
+        const std::size_t at = findStandardPrefix(w, i, regionEnd, lineStart && i == l.rp, &delimiter,
+                                                  DesignationMode::PlainText);
+        if (at >= regionEnd) break;
+        // Too near the end of what is in view: read it again, whole, with the next piece.
+        if (w.size() - at <= kCarryZone && !sourceEnded(l)) {
+            if (l.carry.size() + (w.size() - at) <= kMaxCarry) {
+                l.carry.insert(0, w, at, npos);
+                w.resize(at);
+            }
+            l.scanned = at;
+            break;
+        }
+        StandardOrgCode code;
+        if (!matchStandardPrefix(code, w, at, DesignationMode::PlainText)) {
+            i = at + 4;
+            continue;
+        }
+        const std::string_view name = StandardsOrgTable::member(code)->name;
+        std::string open;
+        if (delimiter != 0 && delimiter != ' ') open += '\xB6';
+        open += "<standref idref=";
+        open += name;
+        open += '>';
+        w.insert(at, open);
+        ++pendingClosings_;
+        regionEnd += open.size();
+        l.scanned = regionEnd;
+        i = at + open.size() + name.size();
+    }
+    // The last characters in view may be the start of a prefix whose rest is unread.
+    l.scanned = std::min(l.scanned, w.size() > kLongestPrefix ? w.size() - kLongestPrefix : 0);
+}
+
+void TagServr::insertClosing(Level& l, std::string_view idref)
+{
+    fill(l, kMaxMeasuredDesignation + 2);
+    std::string& w = l.window;
+    StandardOrgCode code;
+    if (!findPrefixFormOf(idref, w, l.rp, code)) {
+        traceIndented("   WARNING - getTag: no designation of '" + std::string(idref) + "' after <standref>.");
+        return;
+    }
+    int length = measureStandardDesignation(code, w, l.rp, w.size(), DesignationMode::PlainText);
+    trimDesignationEnd(w, l.rp, length);
+    const std::size_t at = l.rp + static_cast<std::size_t>(length);
+    w.insert(at, kCloseStandref);
+    if (l.scanned > at) l.scanned += kCloseStandref.size();
+}
+
+// ---- approval date ------------------------------------------------------------
+
+int TagServr::getElementText(std::string_view name, std::string_view& text, std::size_t maximum)
+{
+    text = {};
+    elementText_.clear();
+    if (level_ == 0 || name.empty()) return 0;
+    Level& l = current();
+    if (l.stream) {
+        std::istream& s = *l.stream;
+        const std::ios::iostate state = s.rdstate();
+        s.clear();
+        const std::istream::pos_type here = s.tellg();
+        s.seekg(l.streamStart);
+        elementText_.resize(maximum);
+        s.read(elementText_.data(), static_cast<std::streamsize>(maximum));
+        elementText_.resize(static_cast<std::size_t>(s.gcount()));
+        s.clear();
+        s.seekg(here);
+        s.setstate(state);
+    } else if (l.memStart) {
+        elementText_.assign(l.memStart, std::min<std::size_t>(maximum, static_cast<std::size_t>(l.memEnd - l.memStart)));
+    }
+    const std::string open = "<" + std::string(name) + ">";
+    const std::string close = "</" + std::string(name) + ">";
+    const std::size_t at = findNoCase(elementText_, open);
+    if (at == npos) return 0;
+    const std::size_t from = at + open.size();
+    const std::size_t to = findNoCase(elementText_, close, from);
+    text = std::string_view(elementText_).substr(from, (to == npos ? elementText_.size() : to) - from);
+    return 1;
+}
+
+} // namespace tamrin

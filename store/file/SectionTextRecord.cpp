@@ -1,0 +1,36 @@
+#include "store/file/SectionTextRecord.h"
+
+namespace tamrin {
+
+static_assert(kRecordHeadSize + 2 + 2 + 4 + 48 + FormatLine::kSize == SectionTextRecord::kSize);
+
+SectionTextRecord SectionTextRecord::makeFresh()
+{
+    SectionTextRecord record;
+    ByteWriter w(record.head);
+    writeRecordHead(w, kTextHead);
+    record.formatLine.setDefaults();
+    return record;
+}
+
+void SectionTextRecord::read(ByteReader& in)
+{
+    in.bytes(head);
+    nameLength = in.u16();
+    word10 = in.u16();
+    textLength = in.u32();
+    in.bytes(reserved16);
+    formatLine.read(in);
+}
+
+void SectionTextRecord::write(ByteWriter& out) const
+{
+    out.bytes(head);
+    out.u16(nameLength);
+    out.u16(word10);
+    out.u32(textLength);
+    out.bytes(reserved16);
+    formatLine.write(out);
+}
+
+} // namespace tamrin

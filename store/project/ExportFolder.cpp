@@ -1,0 +1,147 @@
+#include "store/project/ExportFolder.h"
+
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamrin {
+
+namespace {
+
+class ScopedFd {
+public:
+    explicit ScopedFd(int fd, int keep) : fd_(fd), keep_(keep) {}
+    ~ScopedFd()
+    {
+        if (fd_ >= 0 && fd_ != keep_)
+            ::close(fd_);
+    }
+    ScopedFd(const ScopedFd&) = delete;
+    ScopedFd& operator=(const ScopedFd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+    int keep_;
+};
+
+std::string tempNameFor(const std::string& file)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    return "." + file + "." + std::to_string(random() % 1000000000ULL) + ".part";
+}
+
+} // namespace
+
+ExportFolder::ExportFolder(const std::string& folder) : folder_(folder)
+{
+    while (folder_.size() > 1 && folder_.back() == '/')
+        folder_.pop_back();
+    fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+ExportFolder::~ExportFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::string ExportFolder::fullPath(const SectionExportPath& where) const
+{
+    return (folder_ == "/" ? std::string() : folder_) + "/" + where.relative();
+}
+
+int ExportFolder::enter(const SectionExportPath& where, bool create, StoreError& error)
+{
+    error = err::Ok;
+    if (fd_ < 0) {
+        error = err::PathNotFound;
+        return -1;
+    }
+    int at = fd_;
+    for (const std::string& part : where.folders) {
+        int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create && ::mkdirat(at, part.c_str(), 0777) == 0)
+            next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (at != fd_)
+            ::close(at);
+        if (next < 0) {
+            // A link or a file where a folder should be is no way in.
+            error = err::PathNotFound;
+            return -1;
+        }
+        at = next;
+    }
+    return at;
+}
+
+bool ExportFolder::exists(const SectionExportPath& where)
+{
+    StoreError e = err::Ok;
+    const ScopedFd at(enter(where, false, e), fd_);
+    struct stat st {};
+    return at.get() >= 0 && ::fstatat(at.get(), where.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+StoreError ExportFolder::write(const SectionExportPath& where, std::string_view bytes, bool replace,
+                               bool createFolders)
+{
+    StoreError e = err::Ok;
+    const ScopedFd at(enter(where, createFolders, e), fd_);
+    if (at.get() < 0)
+        return e;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = tempNameFor(where.file);
+        fd = ::openat(at.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return err::OpenFailed;
+    }
+    if (fd < 0)
+        return err::NoTempName;
+    const bool written = writeAllToFd(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    StoreError rc = written && closed ? err::Ok : err::WriteFailed;
+    if (rc == err::Ok) {
+        if (replace) {
+            if (::renameat(at.get(), temp.c_str(), at.get(), where.file.c_str()) != 0)
+                rc = err::WriteFailed;
+        } else if (::linkat(at.get(), temp.c_str(), at.get(), where.file.c_str(), 0) != 0) {
+            // A link never replaces: whatever appeared under the name meanwhile stays.
+            rc = errno == EEXIST ? err::FileMissing : err::WriteFailed;
+        }
+    }
+    // The temporary name is ours alone; after a rename it is already gone.
+    // The folder is not flushed: a crash may lose the new name, never a whole file.
+    ::unlinkat(at.get(), temp.c_str(), 0);
+    return rc;
+}
+
+StoreError ExportFolder::remove(const SectionExportPath& where)
+{
+    StoreError e = err::Ok;
+    const ScopedFd at(enter(where, false, e), fd_);
+    struct stat st {};
+    if (at.get() < 0 || ::fstatat(at.get(), where.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return err::NothingToRemove;
+    if (!S_ISREG(st.st_mode))
+        return err::WorkingFileUndeletable;
+    return ::unlinkat(at.get(), where.file.c_str(), 0) == 0 ? err::Ok : err::WorkingFileUndeletable;
+}
+
+bool ExportFolder::setTime(const SectionExportPath& where, long long seconds)
+{
+    StoreError e = err::Ok;
+    const ScopedFd at(enter(where, false, e), fd_);
+    if (at.get() < 0)
+        return false;
+    const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    return ::utimensat(at.get(), where.file.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace tamrin

@@ -1,0 +1,246 @@
+#include "store/project/RixPIO.h"
+
+namespace tamrin {
+
+namespace {
+
+std::size_t itemIndex(codenum code) { return static_cast<std::size_t>(codeItem(code) - 1); }
+
+const DateStamp kEmptyStamp{};
+
+} // namespace
+
+RixPIO::RixPIO() = default;
+
+RixPIO::~RixPIO()
+{
+    for (int n = 1; n <= kSlots; ++n)
+        if (slot(n).inUse)
+            releaseSlot(n);
+}
+
+int RixPIO::firstFreeSlot() const
+{
+    for (int n = 1; n <= kSlots; ++n)
+        if (!slot(n).inUse)
+            return n;
+    return 0;
+}
+
+void RixPIO::occupySlot(int n, std::unique_ptr<ProjectFile> file, std::string path, int openMode, std::int32_t kind,
+                        std::uint8_t language)
+{
+    ProjectSlot& s = slot(n);
+    s = ProjectSlot{};
+    s.inUse = 1;
+    s.openMode = openMode;
+    s.header = std::make_unique<ProjectHeader>(ProjectHeader::makeDefault(kind, language));
+    s.sections = std::make_unique<SectionTable>();
+    s.events = std::make_unique<std::vector<StoredEventRecord>>();
+    const std::uint64_t length = file ? file->size() : 0;
+    s.writeEnd = s.savedEnd = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, 0xFFFFFFFFu));
+    s.file = std::move(file);
+    s.path = std::move(path);
+}
+
+void RixPIO::releaseSlot(int n)
+{
+    // Resetting the slot frees the header, the section table (keeping the
+    // working files of edits not taken back), the event list and the file.
+    slot(n) = ProjectSlot{};
+    if (releaseHook_)
+        releaseHook_(n);
+}
+
+bool RixPIO::isValidCode(codenum code) const
+{
+    if (isNoSection(code))
+        return false;
+    const int n = codeSlot(code);
+    if (!isSlotInUse(n) || !slot(n).sections)
+        return false;
+    SectionTable& table = *slot(n).sections;
+    const int group = codeGroup(code);
+    return group <= table.groupCount && table.isLoaded(group) && codeItem(code) <= table.itemCount(group);
+}
+
+SectionRecord& RixPIO::getSectionRecord(codenum code)
+{
+    return slot(codeSlot(code)).sections->block(codeGroup(code)).records[itemIndex(code)];
+}
+
+GroupRuntimeTable& RixPIO::runtime(codenum code) { return slot(codeSlot(code)).sections->table(codeGroup(code)); }
+
+std::uint16_t RixPIO::getBaseCode(codenum code) { return runtime(code).baseCode[itemIndex(code)]; }
+std::uint16_t RixPIO::getMasterCode(codenum code) { return runtime(code).masterCode[itemIndex(code)]; }
+
+void RixPIO::clearPreChangeMasks(int n, int flag)
+{
+    if (flag != 0)
+        return;
+    SectionTable& table = *slot(n).sections;
+    for (int g = 1; g <= table.loadedGroups; ++g)
+        table.table(g).preChangeMask = 0;
+}
+
+std::uint16_t RixPIO::getListPosition(codenum code) { return runtime(code).listPosition[itemIndex(code)]; }
+
+int RixPIO::setListPosition(codenum code, std::uint16_t position)
+{
+    if (isNoSection(code))
+        return 0;
+    runtime(code).listPosition[itemIndex(code)] = position;
+    return 1;
+}
+
+void RixPIO::clearListPositions(int n)
+{
+    SectionTable& table = *slot(n).sections;
+    for (int g = 1; g <= table.loadedGroups; ++g)
+        table.table(g).listPosition.fill(0);
+}
+
+std::uint8_t RixPIO::getPageCount(codenum code) { return runtime(code).pageCount[itemIndex(code)]; }
+
+int RixPIO::setPageCount(codenum code, std::uint8_t count)
+{
+    if (isNoSection(code))
+        return 0;
+    runtime(code).pageCount[itemIndex(code)] = count;
+    return 1;
+}
+
+void RixPIO::resetPageCounts(int n)
+{
+    SectionTable& table = *slot(n).sections;
+    for (int g = 1; g <= table.loadedGroups; ++g)
+        table.table(g).pageCount.fill(GroupRuntimeTable::kUnknownPages);
+}
+
+std::uint32_t RixPIO::linkedSlot(codenum code) { return runtime(code).linkedSlot[itemIndex(code)]; }
+
+int RixPIO::setLinkedSlot(codenum code, std::uint32_t linked)
+{
+    if (isNoSection(code))
+        return 0;
+    runtime(code).linkedSlot[itemIndex(code)] = linked;
+    return 1;
+}
+
+HdrLayout* RixPIO::openSectionHdrLayout(codenum code) { return runtime(code).open[itemIndex(code)].layout.get(); }
+
+FormatSettings* RixPIO::openSectionFormat(codenum code) { return runtime(code).open[itemIndex(code)].format.get(); }
+
+EditRequest* RixPIO::editRequest(codenum code) { return runtime(code).editRequest[itemIndex(code)].get(); }
+
+void RixPIO::setEditRequest(codenum code, std::shared_ptr<EditRequest> request)
+{
+    runtime(code).editRequest[itemIndex(code)] = std::move(request);
+}
+
+void RixPIO::freeEditRequest(codenum code) { runtime(code).editRequest[itemIndex(code)].reset(); }
+
+void RixPIO::freeOpenSectionBuffers(codenum code, bool keepCopies)
+{
+    OpenSection& open = runtime(code).open[itemIndex(code)];
+    open.text.reset();
+    open.length = 0;
+    open.textIsWorkingFile = false;
+    open.workingFile = {};
+    open.lastWord = 0;
+    open.name.reset();
+    if (!keepCopies) {
+        open.layout.reset();
+        open.format.reset();
+    }
+}
+
+void RixPIO::clearSectionMarks(int n)
+{
+    SectionTable& table = *slot(n).sections;
+    for (int g = 1; g <= table.loadedGroups; ++g)
+        table.table(g).selectionMark.fill(0);
+}
+
+bool RixPIO::isSectionUnmarked(codenum code) { return runtime(code).selectionMark[itemIndex(code)] == 0; }
+
+codenum RixPIO::lastSectionCode(int n) const
+{
+    const SectionTable& table = *slot(n).sections;
+    for (int g = table.groupCount; g >= 1; --g) {
+        const int items = table.itemCounts[static_cast<std::size_t>(g - 1)];
+        if (items > 0)
+            return makeCodenum(n, g, items);
+    }
+    return kNoSection;
+}
+
+codenum RixPIO::nextFreeCode(int n) const
+{
+    const SectionTable& table = *slot(n).sections;
+    const int groups = table.groupCount;
+    if (groups == 0)
+        return kNoSection;
+    const int items = table.itemCounts[static_cast<std::size_t>(groups - 1)];
+    if (items < kItemsPerGroup)
+        return makeCodenum(n, groups, items + 1);
+    // A full 64th group leaves no code to give out.
+    return groups < kMaxGroups ? makeCodenum(n, groups + 1, 1) : kNoSection;
+}
+
+bool RixPIO::successorDropped(codenum code)
+{
+    if (getSectionRecord(code).entry.isMasterDerived())
+        return false;
+    const std::uint16_t successor = runtime(code).firstSuccessor[itemIndex(code)];
+    if (successor == 0)
+        return false;
+    SectionTable& table = *slot(codeSlot(code)).sections;
+    const int successorGroup = (successor >> 6) + 1;
+    const int successorItem = (successor & 63) + 1;
+    return successorGroup > table.groupCount || successorItem > table.itemCount(codeGroup(code));
+}
+
+bool RixPIO::isRetired(codenum code)
+{
+    if (isNoSection(code))
+        return true;
+    if (getSectionRecord(code).isRetired.empty())
+        return false;
+    // A replaced edit whose replacement undo has dropped is current again.
+    return !successorDropped(code);
+}
+
+const DateStamp* RixPIO::retiredStamp(codenum code)
+{
+    if (isNoSection(code))
+        return nullptr;
+    return isRetired(code) ? &getSectionRecord(code).isRetired : &kEmptyStamp;
+}
+
+int RixPIO::getProjectHdrLayout(int n, HdrLayout*& layout)
+{
+    layout = &slot(n).header->layout;
+    return slot(n).header->customLayout;
+}
+
+int RixPIO::getSectionHdrLayout(codenum code, HdrLayout*& layout)
+{
+    layout = &getSectionRecord(code).layout;
+    return 1;
+}
+
+void RixPIO::markSectionChanged(codenum code)
+{
+    GroupRuntimeTable& t = runtime(code);
+    t.sectionChanged[itemIndex(code)] = 1;
+    t.groupChanged = 1;
+}
+
+StoreError RixPIO::failAndRelease(int n, StoreError error)
+{
+    releaseSlot(n);
+    return error;
+}
+
+} // namespace tamrin

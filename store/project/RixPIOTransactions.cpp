@@ -1,0 +1,156 @@
+// The transaction around a section-changing command (the project's command
+// lock) and the auto-save that writes the changed section records at once.
+#include "store/project/RixPIO.h"
+
+#include "platform/AppSingletons.h"
+#include "platform/Services.h"
+#include "store/undo/ChkPoint.h"
+
+#include <string>
+
+namespace tamrin {
+
+namespace {
+
+constexpr int kTransactionLockKind = 132;
+constexpr int kStatusAutoSaving = 203;
+constexpr int kStatusAutoSaved = 204;
+
+ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
+
+void updateUndoMarks(int n)
+{
+    ChkPoint* chk = checkpoints();
+    if (!chk)
+        return;
+    chk->markCurrentSaved(n);
+    chk->markSectionsForDisplay(n);
+    chk->markUndoableSections(n);
+}
+
+} // namespace
+
+StoreError RixPIO::finishAutoSave(int n, StoreError rc, bool updateMarks)
+{
+    if (updateMarks)
+        updateUndoMarks(n);
+    if (rc != err::Ok)
+        return rc;
+    // Everything appended so far is now referenced from the file.
+    slot(n).savedEnd = slot(n).writeEnd;
+    statusSink().showString(kStatusAutoSaved);
+    return err::Ok;
+}
+
+bool RixPIO::writesAllowed(int n) const
+{
+    return !(slot(n).openMode == ProjectSlot::kReadOnly && !slot(n).forcedWrite);
+}
+
+// A record whose replacement undo has taken back is current again: the file
+// must not keep its retired stamp (memory keeps it for a redo).
+StoreError RixPIO::writeRecordAsStanding(codenum code)
+{
+    if (!successorDropped(code))
+        return writeSectionRecord(code);
+    SectionRecord& r = getSectionRecord(code);
+    const DateStamp kept = r.isRetired;
+    r.isRetired.clear();
+    const StoreError rc = writeSectionRecord(code);
+    r.isRetired = kept;
+    return rc;
+}
+
+bool RixPIO::openTransaction(codenum code, CommandId id)
+{
+    ChkPoint* chk = checkpoints();
+    return !chk || chk->lockCommand(codeSlot(code), id, kTransactionLockKind);
+}
+
+StoreError RixPIO::closeTransactionSectionProperties(codenum code, CommandId id)
+{
+    const int n = codeSlot(code);
+    ChkPoint* chk = checkpoints();
+    // Only the command that took the lock gives it back.
+    if (chk && !chk->unlockCommand(n, id))
+        return err::LockNotHeld;
+    if (!autoSaves(n))
+        return err::Ok;
+    const StoreError rc = saveSectionIfChanged(code);
+    if (rc != err::Ok) {
+        notifier().show(Severity::Warning, "RixPIO::closeTransactionSectionProperties - Error auto-saving '" +
+                                               std::string(commandInfo(id).name) + "', rc=" + std::to_string(rc) +
+                                               ".");
+    }
+    return rc;
+}
+
+StoreError RixPIO::saveSectionIfChanged(codenum code)
+{
+    const int n = codeSlot(code);
+    if (!isSlotInUse(n))
+        return err::BadSlot;
+    if (!runtime(code).sectionChanged[static_cast<std::size_t>(codeItem(code) - 1)] || !writesAllowed(n))
+        return err::Ok;
+    return writeRecordAsStanding(code);
+}
+
+StoreError RixPIO::autoSaveSection(codenum code, codenum second)
+{
+    const int n = codeSlot(code);
+    if (!isSlotInUse(n))
+        return err::BadSlot;
+    if (!writesAllowed(n))
+        return err::Ok;
+    statusSink().showString(kStatusAutoSaving);
+    StoreError rc = isNoSection(second) ? err::Ok : writeRecordAsStanding(second);
+    if (rc == err::Ok)
+        rc = writeRecordAsStanding(code);
+    if (rc == err::Ok)
+        rc = writeGroupCount(n, codeGroup(code));
+    if (rc == err::Ok)
+        rc = writeGroupLink(code);
+    return finishAutoSave(n, rc, true);
+}
+
+StoreError RixPIO::autoSaveSections(const CodenumArray& codes, bool writeGroups, bool updateMarks)
+{
+    std::size_t first = 0;
+    while (first < codes.size() && isNoSection(static_cast<codenum>(codes[first])))
+        ++first;
+    if (first == codes.size())
+        return err::Ok;
+    const codenum lead = static_cast<codenum>(codes[first]);
+    const int n = codeSlot(lead);
+    if (!isSlotInUse(n))
+        return err::BadSlot;
+    if (!writesAllowed(n))
+        return err::Ok;
+    statusSink().showString(kStatusAutoSaving);
+    StoreError rc = err::Ok;
+    int group = 0;
+    codenum last = kNoSection;
+    for (std::size_t i = first; i < codes.size(); ++i) {
+        const codenum code = static_cast<codenum>(codes[i]);
+        if (isNoSection(code))
+            continue;
+        if (codeGroup(code) != group && rc == err::Ok) {
+            if (group != 0 && writeGroups)
+                rc = writeGroupCount(n, group);
+            if (rc == err::Ok && writeGroups)
+                rc = writeGroupLink(code);
+            group = codeGroup(code);
+        }
+        if (rc == err::Ok)
+            rc = writeRecordAsStanding(code);
+        last = code;
+    }
+    if (rc == err::Ok && writeGroups && !isNoSection(last)) {
+        rc = writeGroupCount(n, codeGroup(last));
+        if (rc == err::Ok)
+            rc = writeGroupLink(last);
+    }
+    return finishAutoSave(n, rc, updateMarks);
+}
+
+} // namespace tamrin

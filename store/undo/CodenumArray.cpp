@@ -1,0 +1,29 @@
+#include "store/undo/CodenumArray.h"
+
+#include <algorithm>
+
+namespace tamrin {
+
+void CodenumArray::add(std::uint32_t code)
+{
+    const auto next = static_cast<std::size_t>(highest_ + 1);
+    // Keep the trailing 0x8000 that walks over the array stop at.
+    if (next + 1 >= codes_.size())
+        codes_.resize(next + 2, kNone);
+    codes_[next] = code;
+    ++highest_;
+}
+
+void CodenumArray::sort()
+{
+    std::sort(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(size()));
+}
+
+void CodenumArray::release()
+{
+    codes_.clear();
+    codes_.shrink_to_fit();
+    highest_ = -1;
+}
+
+} // namespace tamrin
