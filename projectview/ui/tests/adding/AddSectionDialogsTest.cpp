@@ -10,6 +10,7 @@
 #include "projectview/ui/EditExternalSectionDialog.h"
 #include "projectview/ui/FilePrompts.h"
 #include "projectview/ui/SectionEntryDialogsUi.h"
+#include "store/import/DocumentConverter.h"
 #include "store/settings/SYSIO.h"
 #include "store/testing/RecordingViewRefresher.h"
 #include "store/tests/StoreFixture.h"
@@ -269,6 +270,27 @@ TEST_F(AddSectionDialogs, AddSectionsPreviewAndCount)
     EXPECT_EQ(filterIndex, 3);
     EXPECT_EQ(capture.status.texts.back(), "3 section(s) added to the project.");
     EXPECT_STREQ(settings.settings.AddFilePath, (path("masters") + "/").c_str());
+}
+
+TEST_F(AddSectionDialogs, CommandRulesAndImportFolder)
+{
+    EXPECT_TRUE(addSectionsEnabled(false, false)); // the main frame itself is active
+    EXPECT_TRUE(addSectionsEnabled(true, true));
+    EXPECT_FALSE(addSectionsEnabled(true, false));
+    EXPECT_TRUE(importDocumentsEnabled(true));
+    EXPECT_FALSE(importDocumentsEnabled(false));
+
+    int s = 0;
+    ASSERT_EQ(store.createProject(3, s, 0, 1, false, path("job.spp"), true), err::Ok);
+    std::filesystem::create_directory(path("docs"));
+    const std::string doc = path("docs/s09910.txt");
+    std::ofstream(doc, std::ios::binary) << "PART 1 - GENERAL\r\n1.1 SUMMARY\r\n.1 Section includes paint.\r\n";
+    SYSIO settings;
+    SectionAdding adding(store, s);
+    const AddSectionsResult r =
+        finishImportDocuments({QString::fromStdString(doc)}, adding, settings, DocumentConverter(""), nullptr);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_STREQ(settings.settings.AddMSWordFilePath, (path("docs") + "/").c_str());
 }
 
 TEST_F(AddSectionDialogs, TheAddExternalMenuHidesLinkAndRefreshByTheirIds)
