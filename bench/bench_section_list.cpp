@@ -1,11 +1,13 @@
 // The section list of a full project (4,096 sections): one refresh, listed
-// plainly and by division, and selecting every plain section.
+// plainly and by division, and selecting every plain section in the model and
+// through the list view (offscreen), as Ctrl+A does.
 #include "projectview/PFileViewers.h"
+#include "projectview/ui/CTamrinPView.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 #include "store/project/SectionEntryText.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QItemSelectionModel>
 
 #include <benchmark/benchmark.h>
@@ -44,7 +46,9 @@ FullProject& project()
     static int argc = 1;
     static char name[] = "bench_section_list";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
     static FullProject p;
     return p;
 }
@@ -82,8 +86,25 @@ void BM_SelectAll(benchmark::State& state)
     state.counters["selected"] = static_cast<double>(selection.selectedRows().size());
 }
 
+void BM_ViewSelectAll(benchmark::State& state)
+{
+    FullProject& p = project();
+    p.settings.settings.ViewSectionListByDivision = 1;
+    PFileViewers model(p.store, p.settings, nullptr);
+    model.setSlot(p.slot);
+    CTamrinPView view(p.store, model);
+    view.resize(600, 400);
+    model.refreshViews(false, 0);
+    for (auto _ : state) {
+        view.selectAll();
+        benchmark::DoNotOptimize(view.selectionModel()->hasSelection());
+    }
+    state.counters["selected"] = static_cast<double>(view.selectedSections().size());
+}
+
 BENCHMARK(BM_RefreshDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshByDivision)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSelectAll)->Unit(benchmark::kMillisecond);
 
 } // namespace

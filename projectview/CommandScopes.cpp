@@ -24,6 +24,44 @@ std::string otherLanguageMenuText(bool viewFrench, bool fr)
     return scopeMenuText(0, !viewFrench, fr);
 }
 
+namespace {
+
+CommandState withText(bool enabled, std::string text)
+{
+    CommandState s;
+    s.enabled = enabled;
+    s.text = std::move(text);
+    return s;
+}
+
+// The scope text of type with its popup change: type 1 drops the fourth
+// item, type 0 appends the command to add (when one is given).
+CommandState scopeState(int type, int commandToAdd, bool viewFrench, bool fr)
+{
+    CommandState s = withText(true, scopeMenuText(type, viewFrench, fr));
+    if (type == 1) {
+        s.popup = CommandState::Popup::RemoveFourth;
+    } else if (type == 0 && commandToAdd != 0) {
+        s.popup = CommandState::Popup::AppendToThree;
+        s.appendId = commandToAdd;
+        s.appendText = "NEW";
+    }
+    return s;
+}
+
+// The other language's text; unless kept, a popup of three items gets a fourth.
+CommandState otherLanguageState(bool keep, bool viewFrench, bool fr)
+{
+    if (keep)
+        return {};
+    CommandState s = withText(true, otherLanguageMenuText(viewFrench, fr));
+    s.popup = CommandState::Popup::AppendToThree;
+    s.appendText = "Commande nouveau";
+    return s;
+}
+
+} // namespace
+
 CommandState commandScopeState(int id, const ProjectLanguages& p, int selected, bool viewFrench, bool fr)
 {
     const bool so = p.structuredOnly();
@@ -37,31 +75,35 @@ CommandState commandScopeState(int id, const ProjectLanguages& p, int selected, 
     case 32781:
     case 32901:
     case 32912:
-        return {!so, {}};
+        return withText(!so, {});
     case 32904:
         return {};
     case 32895:
     case 32897:
-        return bilingual({true, scopeMenuText(0, viewFrench, fr)}, p);
+        return bilingual(scopeState(0, 0, viewFrench, fr), p);
     case 32896:
     case 32898:
-        return bilingual({true, otherLanguageMenuText(viewFrench, fr)}, p);
+        return bilingual(otherLanguageState(false, viewFrench, fr), p);
     case 32905:
-        return bilingual({true, scopeMenuText(0, viewFrench, fr)}, plain);
+        return bilingual(scopeState(0, 0, viewFrench, fr), plain);
     case 32906:
-        return bilingual({true, otherLanguageMenuText(viewFrench, fr)}, plain);
+        return bilingual(otherLanguageState(false, viewFrench, fr), plain);
     case 32902:
     case 32903: {
         const bool french = (id == 32902) == viewFrench;
         const std::string text = french ? (fr ? "Normes \xe0 jour fran\xe7" "ais" : "French Standards")
                                         : (fr ? "Normes \xe0 jour anglais" : "English Standards");
-        return bilingual({true, text}, p);
+        return bilingual(withText(true, text), p);
     }
-    case 32909:
-        if (so)
-            return selected > 0 ? CommandState{true, scopeMenuText(1, viewFrench, fr)}
-                                : CommandState{false, scopeMenuText(3, viewFrench, fr)};
-        return {true, scopeMenuText(3, viewFrench, fr)};
+    case 32909: {
+        if (!so)
+            return scopeState(3, 0, viewFrench, fr);
+        if (selected > 0)
+            return scopeState(1, 0, viewFrench, fr);
+        CommandState s = scopeState(3, 0, viewFrench, fr);
+        s.enabled = false;
+        return s;
+    }
     case 32910:
     case 32913:
     case 32911:
@@ -69,11 +111,8 @@ CommandState commandScopeState(int id, const ProjectLanguages& p, int selected, 
         const bool replace = id == 32913 || id == 32914;
         const bool current = id == 32910 || id == 32913;
         const bool counts = selected > 0 && (replace || !so);
-        CommandState s;
-        if (counts)
-            s.text = current ? scopeMenuText(1, viewFrench, fr) : std::string();
-        else
-            s.text = current ? scopeMenuText(0, viewFrench, fr) : otherLanguageMenuText(viewFrench, fr);
+        CommandState s = current ? scopeState(counts ? 1 : 0, replace ? 32914 : 32911, viewFrench, fr)
+                                 : otherLanguageState(counts, viewFrench, fr);
         if (replace && so)
             s.enabled = false;
         return counts ? s : bilingual(s, p);

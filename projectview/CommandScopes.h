@@ -30,10 +30,19 @@ struct ProjectLanguages {
     }
 };
 
-// A menu item's state as an update handler leaves it.
+// A menu item's state as an update handler leaves it, with the change it
+// makes to its popup menu (judged by the popup's item count when applied).
 struct CommandState {
+    enum class Popup {
+        None,
+        RemoveFourth,  // a popup of four items loses its fourth
+        AppendToThree, // a popup of three items gets appendId with appendText
+    };
     bool enabled = true;
     std::string text; // empty: unchanged
+    Popup popup = Popup::None;
+    int appendId = 0;
+    std::string appendText;
 };
 
 // Scope texts: type 1 "Selected Sections", 3 "Entire Project", 0 the view's language.

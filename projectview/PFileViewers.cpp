@@ -1,6 +1,7 @@
 #include "projectview/PFileViewers.h"
 
 #include "platform/CodePage1252.h"
+#include "projectview/ListHeaderWindow.h"
 #include "projectview/SectionQueries.h"
 #include "projectview/SectionTreeModel.h"
 #include "sectiontext/databases/DivisionTitles.h"
@@ -50,9 +51,67 @@ PFileViewers::PFileViewers(RixPIO& store, SYSIO& settings, DivisionTitles* title
     : QAbstractTableModel(parent), store_(store), settings_(settings), titles_(titles),
       french_(settings.uiLanguage == 1), rowOfLocal_(4096, -1)
 {
+    // The stored order has a ninth entry for a column the list does not have;
+    // an order that does not place the list's own columns is not used.
+    std::array<bool, kListColumns> seen{};
+    bool valid = true;
+    for (int i = 0; i < kListColumns && valid; ++i) {
+        const int c = settings.settings.FileListColumnOrderIndices[i];
+        valid = c >= 0 && c < kListColumns && !seen[static_cast<std::size_t>(c)];
+        if (valid)
+            seen[static_cast<std::size_t>(c)] = true;
+        columnOrder_[static_cast<std::size_t>(i)] = c;
+    }
+    if (!valid)
+        for (int i = 0; i < kListColumns; ++i)
+            columnOrder_[static_cast<std::size_t>(i)] = i;
+    savedColumnOrder_ = columnOrder_;
 }
 
-PFileViewers::~PFileViewers() = default;
+PFileViewers::~PFileViewers()
+{
+    if (columnOrder_ != savedColumnOrder_) {
+        int* stored = settings_.settings.FileListColumnOrderIndices;
+        std::copy(columnOrder_.begin(), columnOrder_.end(), stored);
+        stored[kListColumns] = kListColumns;
+    }
+    // The header window must not read a model that is gone.
+    if (headerWindow_)
+        headerWindow_->attachListModel(nullptr);
+}
+
+void PFileViewers::setColumnOrder(const ColumnOrder& order)
+{
+    ColumnOrder sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < kListColumns; ++i)
+        if (sorted[static_cast<std::size_t>(i)] != i)
+            return;
+    columnOrder_ = order;
+}
+
+bool PFileViewers::trackListToTree() const { return settings_.settings.TrackListToTree != 0; }
+
+bool PFileViewers::selectTreeItem(codenum code)
+{
+    if (isNoSection(code) || !tree_ || !treeSelection_)
+        return false;
+    const QModelIndex node = tree_->indexOf(code);
+    if (!node.isValid())
+        return false;
+    selectingTree_ = true;
+    treeSelection_->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+    emit treeItemSelected(node);
+    selectingTree_ = false;
+    return true;
+}
+
+void PFileViewers::attachHeaderWindow(ListHeaderWindow* window)
+{
+    headerWindow_ = window;
+    if (window)
+        window->attachListModel(this);
+}
 
 SectAttrFilter PFileViewers::listFilter()
 {
@@ -70,6 +129,17 @@ int PFileViewers::total() const
 {
     const auto& c = count_.counters;
     return c[0] + c[1] + c[2] + c[3] + c[4] + c[5] + c[kCounterStructured] + c[kCounterExternal];
+}
+
+int PFileViewers::capacitySections() const
+{
+    if (!store_.isSlotInUse(slot_))
+        return -1;
+    SectionTable& table = *store_.slot(slot_).sections;
+    const int groups = table.groupCount;
+    if (groups <= 12)
+        return -1;
+    return (groups - 1) * 64 + table.itemCount(groups);
 }
 
 std::string PFileViewers::structuredLeftOutText() const
@@ -151,8 +221,13 @@ void PFileViewers::refreshViews(bool keepPosition, int sortMode)
         sortRows();
     }
     endResetModel();
+    const bool relayout = count_.numberForm != layoutForm_ || relayoutByDivision_ || relayoutRetired_;
+    relayoutByDivision_ = relayoutRetired_ = false;
+    layoutForm_ = count_.numberForm;
     recheckCurrent();
     reselect();
+    if (relayout)
+        emit columnsNeedRelayout();
     emit refreshed();
 }
 
@@ -487,12 +562,14 @@ bool PFileViewers::columnShown(int column) const
     return tamrin::columnShown(column, settings_.settings.FileListColumnEnabledSwitches);
 }
 
-std::array<int, kListColumns> PFileViewers::columnWidths(int total) const
+std::array<int, kListColumns> PFileViewers::columnWidths(int total, const std::array<int, kListColumns>& minimums) const
 {
     const auto& c = count_.counters;
     const bool retiredCounted = c[2] + c[5] > 0;
-    const auto nominal =
+    auto nominal =
         nominalColumnWidths(count_.numberForm, byDivision_, showRetired_, retiredCounted, settings_.windowsFamily == 6);
+    for (std::size_t i = 0; i < nominal.size(); ++i)
+        nominal[i] = std::max(nominal[i], minimums[i]);
     return tamrin::columnWidths(total, nominal, settings_.settings.FileListColumnEnabledSwitches);
 }
 

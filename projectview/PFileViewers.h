@@ -22,6 +22,7 @@
 namespace tamrin {
 
 class DivisionTitles;
+class ListHeaderWindow;
 class SectionTreeModel;
 class SYSIO;
 
@@ -49,6 +50,9 @@ public:
     ~PFileViewers() override;
 
     int slot() const { return slot_; }
+    RixPIO& store() const { return store_; }
+    SYSIO& settings() const { return settings_; }
+    bool frenchInterface() const { return french_; }
     // The auto-save flag of the model's project (false without one).
     bool autoSaves() const { return store_.isSlotInUse(slot_) && store_.slot(slot_).autoSave != 0; }
     void setSlot(int slot) { slot_ = slot; }
@@ -57,6 +61,31 @@ public:
     void setTreeModel(SectionTreeModel* tree) { tree_ = tree; }
     // The view's selection; rows are selected through it.
     void setSelectionModel(QItemSelectionModel* selection) { selection_ = selection; }
+    // The tree pane's selection; selectTreeItem selects through it.
+    void setTreeSelectionModel(QItemSelectionModel* selection) { treeSelection_ = selection; }
+
+    // Selects the tree node of code (its version node, or its chain node when
+    // that has no versions); false when it has none. While it selects,
+    // selectingTree() is true, so the tree pane can tell its own selections apart.
+    bool selectTreeItem(codenum code);
+    bool selectingTree() const { return selectingTree_; }
+    // The TrackListToTree setting: the tree follows the list's current section.
+    bool trackListToTree() const;
+
+    // The header window reads this model; nullptr detaches it.
+    void attachHeaderWindow(ListHeaderWindow* window);
+    ListHeaderWindow* headerWindow() const { return headerWindow_; }
+
+    // The list's column order (column shown at each position), read from the
+    // settings at construction; written back to them when the model goes, if
+    // it was changed.
+    using ColumnOrder = std::array<int, kListColumns>;
+    const ColumnOrder& columnOrder() const { return columnOrder_; }
+    void setColumnOrder(const ColumnOrder& order);
+
+    // The project window's boxes changed: the next refresh lays the columns out again.
+    void setRelayoutByDivision() { relayoutByDivision_ = true; }
+    void setRelayoutRetired() { relayoutRetired_ = true; }
 
     // Empties and refills the list from the store in one model reset, selects
     // selectedCodenum again and sorts by sortMode (99 counts as 0).
@@ -84,11 +113,17 @@ public:
     bool byDivision() const { return byDivision_; }
     bool showRetired() const { return showRetired_; }
     int sortMode() const { return sortMode_; }
+    // The sections the project's store holds, as its capacity counts them
+    // ((groups - 1) x 64 plus the last group's items); -1 for a project of 12
+    // groups or fewer, whose capacity is not shown.
+    int capacitySections() const;
     // Counter 10 as the count box shows it: up to 999, "****" above.
     std::string structuredLeftOutText() const;
 
-    // The list's column widths over total, by the current number form and boxes.
-    std::array<int, kListColumns> columnWidths(int total) const;
+    // The list's column widths over total, by the current number form and
+    // boxes; no shown column narrower than its minimum (what its widest text
+    // needs in the list's font).
+    std::array<int, kListColumns> columnWidths(int total, const std::array<int, kListColumns>& minimums = {}) const;
     bool columnShown(int column) const;
 
     // The current row: set by clicks and arrow keys, checked again against the
@@ -118,6 +153,11 @@ public:
 signals:
     // After every refresh, with the structured-left-out text of the count box.
     void refreshed();
+    // After a refresh that changed the number form, or after a box change:
+    // the list's columns are to be laid out again.
+    void columnsNeedRelayout();
+    // selectTreeItem selected this node: the tree pane makes it visible.
+    void treeItemSelected(const QModelIndex& node);
 
 private:
     struct Row {
@@ -150,7 +190,15 @@ private:
     SYSIO& settings_;
     DivisionTitles* titles_;
     QPointer<QItemSelectionModel> selection_;
+    QPointer<QItemSelectionModel> treeSelection_;
     SectionTreeModel* tree_ = nullptr;
+    ListHeaderWindow* headerWindow_ = nullptr;
+    ColumnOrder columnOrder_{};
+    ColumnOrder savedColumnOrder_{};
+    bool selectingTree_ = false;
+    bool relayoutByDivision_ = false;
+    bool relayoutRetired_ = false;
+    int layoutForm_ = -1; // the number form the columns were last laid out for
     std::optional<ListBoxes> boxes_;
     int slot_ = -1;
     bool french_ = false;

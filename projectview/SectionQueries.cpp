@@ -15,6 +15,19 @@ int successorCount(RixPIO& store, codenum code)
     return (rt.firstSuccessor[i] != 0 ? 1 : 0) + (rt.secondSuccessor[i] != 0 ? 1 : 0);
 }
 
+codenum firstSuccessor(RixPIO& store, codenum code)
+{
+    if (!store.isValidCode(code))
+        return kNoSection;
+    const GroupRuntimeTable& rt = store.runtime(code);
+    const std::size_t i = itemIndexOf(code);
+    const std::uint16_t local = rt.firstSuccessor[i] != 0 ? rt.firstSuccessor[i] : rt.secondSuccessor[i];
+    if (local == 0)
+        return kNoSection;
+    const codenum next = codeInSlot(codeSlot(code), local);
+    return store.isValidCode(next) ? next : kNoSection;
+}
+
 bool openInEditingDocument(RixPIO& store, codenum code)
 {
     return store.isValidCode(code) && store.isSectionOpen(code);

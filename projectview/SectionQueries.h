@@ -7,6 +7,8 @@ namespace tamrin {
 
 // Newer versions recorded for a section (0-2).
 int successorCount(RixPIO& store, codenum code);
+// The newer version recorded first for a section; kNoSection when none.
+codenum firstSuccessor(RixPIO& store, codenum code);
 // Whether the section is handed to an editor: its working file or open text
 // is held by the store (stands for the editing document until the editing
 // bridge keeps documents of its own).

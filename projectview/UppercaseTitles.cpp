@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/StoreError.h"
 #include "platform/StringCatalog.h"
+#include "projectview/SectionSets.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/ViewRefresher.h"
@@ -20,8 +21,6 @@ SectAttrFilter plainSections()
     f.criteria[0].type = 0;
     return f;
 }
-
-int languageOrBoth(int language) { return language == 1 || language == 2 ? language : 3; }
 
 void reportAutoSave(StoreError rc, const char* which)
 {

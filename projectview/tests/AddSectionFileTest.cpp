@@ -4,6 +4,7 @@
 #include "AddSectionTestSupport.h"
 
 #include "platform/testing/ScopedEnv.h"
+#include "projectview/EditOpsLauncher.h"
 #include "sectiontext/util/ByteCodec.h"
 #include "sectiontext/lineformat/FormatLine.h"
 #include "store/headers/HDRUtils.h"
@@ -24,6 +25,8 @@ using testing::readAll;
 using testing::sourceFile;
 
 class AddSectionStore : public AddingFixture {};
+// The edit operations stand in for the editing bridge of a temporary project.
+static_assert(std::is_base_of_v<SectionEditLauncher, EditOpsLauncher>);
 class AddSectionFile : public AddingFixture {};
 
 const std::string kMaster = "store/tests/data/header_type1_en.mas";

@@ -3,6 +3,8 @@
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionListRules.h"
 #include "projectview/SectionTreeModel.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "sectiontext/testing/ReferenceDatabases.h"
 #include "store/settings/SYSIO.h"
 #include "store/project/SectionEntryText.h"
 #include "store/tests/StoreFixture.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 
 namespace tamrin {
@@ -180,6 +183,49 @@ TEST_F(SectionList, ByDivisionSeparatorsComeFirstAndSectionsIndent)
     model.sort(7);
     EXPECT_FALSE(model.isSeparator(0));
     EXPECT_FALSE(model.byDivision());
+}
+
+// Separator rows carry their division's title from the division-titles
+// database: the 1995 edition while every listed number has five characters,
+// the 2004 edition once one has six digits; letter divisions take "PB".
+TEST_F(SectionList, SeparatorsShowTheDivisionTitlesOfTheNumberingEdition)
+{
+    testing::TempDatabaseFolder folder;
+    const std::string db = folder.build(
+        "DivnTitl", "INSERT INTO [Titles] ([CatalogID], [Division], [ETitle], [FTitle]) VALUES "
+                    "(1, 'PB', 'Project Bulletins', 'Bulletins de projet'), "
+                    "(2, 'PB', 'Project Bulletins', 'Bulletins de projet');");
+    settings.settings.ViewSectionListByDivision = 1;
+    addEntry("02100", 0, 4);
+    addEntry("A1234", 0, 4);
+    addEntry("EXT01", 5, 7, 3, 0x08);
+    for (int language : {0, 1}) {
+        settings.uiLanguage = language;
+        DivisionTitles titles(db);
+        PFileViewers model(store, settings, &titles);
+        model.setSlot(slot);
+        model.refreshViews(false, 0);
+        std::map<std::string, std::string> byDivision;
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.isSeparator(r))
+                byDivision[model.cellText(r, 0).substr(0, 2)] = model.cellText(r, 7);
+        if (language == 0) {
+            EXPECT_EQ(byDivision["02"], "SITE WORK");
+            EXPECT_EQ(byDivision["A "], "PROJECT BULLETINS");
+        } else {
+            EXPECT_EQ(byDivision["02"], "AM\xc9NAGEMENT DE L'EMPLACEMENT");
+        }
+        EXPECT_EQ(byDivision["EX"], "") << "the externals' separator has no title";
+    }
+    settings.uiLanguage = 0;
+    addEntry("021000", 0, 4);
+    DivisionTitles titles(db);
+    PFileViewers model(store, settings, &titles);
+    model.setSlot(slot);
+    model.refreshViews(false, 0);
+    ASSERT_TRUE(model.isSeparator(0));
+    EXPECT_EQ(model.cellText(0, 0).substr(0, 2), "02");
+    EXPECT_EQ(model.cellText(0, 7), "EXISTING CONDITIONS");
 }
 
 TEST_F(SectionList, ColumnSortsAndSelectionSurviveRefresh)

@@ -4,12 +4,15 @@
 #include "projectview/FrameWidthRules.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/SectionTreeModel.h"
-#include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/FrameMessages.h"
+#include "projectview/ui/SectionListDelegate.h"
+#include "projectview/ui/StatusPanes.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,22 +38,22 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
 
     auto* listSplitter = new QSplitter(Qt::Vertical, main_);
     listSplitter->setObjectName("ViewCFVt");
-    auto* form = new QWidget(listSplitter);
-    form->setObjectName("269");
-    auto* formLayout = new QHBoxLayout(form);
+    listForm_ = new QWidget(listSplitter);
+    listForm_->setObjectName("269");
+    auto* formLayout = new QHBoxLayout(listForm_);
     formLayout->setContentsMargins(4, 1, 4, 1);
-    byDivision_ = new QCheckBox(french ? "Par division" : "By division", form);
+    byDivision_ = new QCheckBox(french ? "Par division" : "By division", listForm_);
     byDivision_->setObjectName("1314");
-    structured_ = new QCheckBox(ansiToQString(french ? "Balis\xe9" : "Structured"), form);
+    structured_ = new QCheckBox(ansiToQString(french ? "Balis\xe9" : "Structured"), listForm_);
     structured_->setObjectName("1313");
-    retired_ = new QCheckBox(ansiToQString(french ? "Enlev\xe9" : "Removed"), form);
+    retired_ = new QCheckBox(ansiToQString(french ? "Enlev\xe9" : "Removed"), listForm_);
     retired_->setObjectName("1319");
-    count_ = new QLineEdit(form);
+    count_ = new QLineEdit(listForm_);
     count_->setObjectName("1316");
     count_->setReadOnly(true);
     count_->setMaximumWidth(40);
     count_->setToolTip(ansiToQString(french ? "Sections balis\xe9" "es cach\xe9" "es" : "Structured sections hidden"));
-    capacity_ = new QLabel(form);
+    capacity_ = new QLabel(listForm_);
     capacity_->setObjectName("1317");
     for (QWidget* w : std::initializer_list<QWidget*>{retired_, byDivision_, structured_, count_, capacity_})
         formLayout->addWidget(w);
@@ -62,21 +65,22 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
 
     auto* treeSplitter = new QSplitter(Qt::Vertical, main_);
     treeSplitter->setObjectName("TreeCFVt");
-    auto* treeForm = new QWidget(treeSplitter);
-    treeForm->setObjectName("349");
-    treeForm->setFixedHeight(form->sizeHint().height());
-    auto* tree = new QTreeView(treeSplitter);
-    tree->setHeaderHidden(true);
-    tree->setModel(treeModel_.get());
-    tree->setItemDelegate(new SectionListDelegate(tree));
-    tree->setFont(view_->font());
-    connect(treeModel_.get(), &QAbstractItemModel::modelReset, tree, &QTreeView::expandAll);
+    treeForm_ = new QWidget(treeSplitter);
+    treeForm_->setObjectName("349");
+    treeForm_->setFixedHeight(listForm_->sizeHint().height());
+    tree_ = new QTreeView(treeSplitter);
+    tree_->setHeaderHidden(true);
+    tree_->setModel(treeModel_.get());
+    tree_->setItemDelegate(new SectionListDelegate(tree_));
+    tree_->setFont(view_->font());
+    viewers_->setTreeSelectionModel(tree_->selectionModel());
+    connect(treeModel_.get(), &QAbstractItemModel::modelReset, tree_, &QTreeView::expandAll);
+    connect(viewers_.get(), &PFileViewers::treeItemSelected, tree_,
+            [this](const QModelIndex& node) { tree_->scrollTo(node); });
 
     auto* viewer = new QWidget(main_);
     viewer->setObjectName("viewer");
 
-    autoSave_ = new QLabel(this);
-    autoSave_->setObjectName("autoSavePane");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(main_);
@@ -84,16 +88,24 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     for (QSplitter* split : {listSplitter, treeSplitter}) {
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
-        split->widget(0)->setMaximumHeight(form->sizeHint().height());
+        split->widget(0)->setMaximumHeight(listForm_->sizeHint().height());
     }
+    // Activation of a pane: its view taking the focus, or a click into a form.
+    for (QWidget* w : std::initializer_list<QWidget*>{view_, tree_, listForm_, treeForm_})
+        w->installEventFilter(this);
 
     auto boxChanged = [this](int setting) {
-        return [this, setting](bool on) { applyListSetting(setting, on ? 1 : 0); };
+        return [this, setting](bool on) {
+            const int state = on ? 1 : 0;
+            if (!messages_ || !messages_->dispatch(FrameMessages::kListSetting, setting, state))
+                applyListSetting(setting, state);
+        };
     };
     connect(byDivision_, &QCheckBox::toggled, this, boxChanged(kListByDivision));
     connect(structured_, &QCheckBox::toggled, this, boxChanged(kShowStructured));
     connect(retired_, &QCheckBox::toggled, this, boxChanged(kShowRetired));
     connect(viewers_.get(), &PFileViewers::refreshed, this, &CChildPFrm::showCounts);
+    connect(viewers_.get(), &PFileViewers::columnsNeedRelayout, view_, &CTamrinPView::reapplyColumnWidths);
     // Dragging the bar lays the list's columns out for the list's new width.
     connect(main_, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = main_->sizes();
@@ -105,8 +117,25 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
 
 CChildPFrm::~CChildPFrm()
 {
+    // The order the user left goes to the settings when the model goes.
+    view_->saveColumnOrder();
+    setPane(StatusPanes::AutoSave, QString());
     // The view goes with the widgets; the model it points to goes after it.
     delete main_;
+}
+
+void CChildPFrm::setStatusPanes(StatusPanes* panes)
+{
+    panes_ = panes;
+    view_->setStatusPanes(panes);
+    setPane(StatusPanes::HeaderLayout, " ");
+    setPane(StatusPanes::Spare, " ");
+}
+
+void CChildPFrm::setPane(int pane, const QString& text)
+{
+    if (panes_)
+        panes_->setPaneText(pane, text);
 }
 
 void CChildPFrm::applyListSetting(int setting, int state)
@@ -117,6 +146,11 @@ void CChildPFrm::applyListSetting(int setting, int state)
             const QSignalBlocker quiet(box);
             box->setChecked(on);
         }
+    // Listing by division and showing removed sections change column 0's width.
+    if (setting == kListByDivision)
+        viewers_->setRelayoutByDivision();
+    if (setting == kShowRetired)
+        viewers_->setRelayoutRetired();
     viewers_->setListBoxes(
         PFileViewers::ListBoxes{byDivision_->isChecked(), retired_->isChecked(), structured_->isChecked()});
     viewers_->refreshViews(false, 0);
@@ -126,10 +160,10 @@ void CChildPFrm::showCounts()
 {
     const PFileViewers& m = *viewers_;
     count_->setText(QString::fromStdString(m.structuredLeftOutText()));
-    const std::string text = capacityText(m.total(), settings_.uiLanguage == 1);
+    const int sections = m.capacitySections();
+    const std::string text = sections < 0 ? std::string() : capacityText(sections, settings_.uiLanguage == 1);
     if (!text.empty())
         capacity_->setText(ansiToQString(text));
-    applyColumns(main_->sizes().value(0), main_->sizes().value(1), -1, main_->sizes().value(0));
 }
 
 void CChildPFrm::applyColumns(int list, int tree, int viewer, int listLayout)
@@ -138,11 +172,8 @@ void CChildPFrm::applyColumns(int list, int tree, int viewer, int listLayout)
     if (viewer < 0)
         viewer = std::max(0, total - list - tree);
     main_->setSizes({list, tree, viewer});
-    if (listLayout >= 0) {
-        const auto widths = viewers_->columnWidths(listLayout);
-        for (int c = 0; c < kListColumns; ++c)
-            view_->horizontalHeader()->resizeSection(c, widths[static_cast<std::size_t>(c)]);
-    }
+    if (listLayout >= 0)
+        view_->setColumnWidths(listLayout);
 }
 
 void CChildPFrm::resizeEvent(QResizeEvent* event)
@@ -153,6 +184,19 @@ void CChildPFrm::resizeEvent(QResizeEvent* event)
     applyColumns(c.list, c.tree, c.viewer, c.listLayout);
 }
 
+bool CChildPFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == view_)
+            onListActivated();
+        else if (watched == tree_)
+            onTreeActivated();
+    } else if (event->type() == QEvent::MouseButtonPress && (watched == listForm_ || watched == treeForm_)) {
+        onFormActivated(static_cast<QWidget*>(watched));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CChildPFrm::onListActivated()
 {
     const QList<int> sizes = main_->sizes();
@@ -160,15 +204,7 @@ void CChildPFrm::onListActivated()
         const FrameColumns c = fitListColumn(width(), sizes.value(0), sizes.value(1));
         applyColumns(c.list, c.tree, c.viewer, c.listLayout);
     }
-    const bool french = settings_.uiLanguage == 1;
-    const int slot = viewers_->slot();
-    if (slot < 1 || slot > 8) {
-        autoSave_->clear();
-        return;
-    }
-    const bool autoSave = viewers_->autoSaves();
-    autoSave_->setText(french ? (autoSave ? "AutoSave ACTIVE" : "AutoSave inactive")
-                              : (autoSave ? "AutoSave ON" : "AutoSave off"));
+    showAutoSave();
 }
 
 void CChildPFrm::onTreeActivated()
@@ -178,6 +214,40 @@ void CChildPFrm::onTreeActivated()
         const FrameColumns c = fitViewerColumn(width(), sizes.value(0), sizes.value(1));
         applyColumns(c.list, c.tree, c.viewer, c.listLayout);
     }
+    showAutoSave();
+}
+
+void CChildPFrm::onFormActivated(QWidget* form)
+{
+    if (form == listForm_)
+        view_->setFocus(Qt::OtherFocusReason);
+    else if (form == treeForm_)
+        tree_->setFocus(Qt::OtherFocusReason);
+    setPane(StatusPanes::AutoSave, QString());
+}
+
+void CChildPFrm::showAutoSave()
+{
+    const int slot = viewers_->slot();
+    if (slot < 1 || slot > 8) {
+        setPane(StatusPanes::AutoSave, QString());
+        return;
+    }
+    const bool french = settings_.uiLanguage == 1;
+    const bool autoSave = viewers_->autoSaves();
+    setPane(StatusPanes::AutoSave, french ? (autoSave ? "AutoSave ACTIVE" : "AutoSave inactive")
+                                          : (autoSave ? "AutoSave ON" : "AutoSave off"));
+}
+
+void CChildPFrm::activateFrame()
+{
+    view_->restoreColumnOrder();
+    // Inside the main window the frame's own window is its parent.
+    QWidget* frameWindow = parentWidget() ? parentWidget() : this;
+    if (settings_.settings.OpenProjectMaximised)
+        frameWindow->showMaximized();
+    else
+        frameWindow->show();
 }
 
 } // namespace tamrin

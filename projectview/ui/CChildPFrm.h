@@ -10,11 +10,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSplitter;
+class QTreeView;
 
 namespace tamrin {
 
 class CTamrinPView;
 class DivisionTitles;
+class FrameMessages;
+class StatusPanes;
 class PFileViewers;
 class SectionTreeModel;
 class RixPIO;
@@ -37,20 +40,37 @@ public:
     SectionTreeModel& treeModel() const { return *treeModel_; }
     QLabel& capacityLabel() const { return *capacity_; }
     QLineEdit& countBox() const { return *count_; }
-    QLabel& autoSavePane() const { return *autoSave_; }
+    QTreeView& treeView() const { return *tree_; }
+    QWidget& listForm() const { return *listForm_; }
+    QWidget& treeForm() const { return *treeForm_; }
+
+    // The main window's status panes; panes 1 and 3 start blank.
+    void setStatusPanes(StatusPanes* panes);
+    // The main frame's message dispatcher: a box click goes to it as the list
+    // setting message; without one (or when it does not handle it) the frame
+    // applies the setting itself.
+    void setFrameMessages(FrameMessages* messages) { messages_ = messages; }
 
     // A list setting changed (box 1, 2 or 4, state 0 or 1); 0 only refreshes.
     void applyListSetting(int setting, int state);
     // The list pane or the tree pane became active.
     void onListActivated();
     void onTreeActivated();
+    // One of the two forms became active: its pane's view takes the focus.
+    void onFormActivated(QWidget* form);
+    // Shows the frame (maximised when the settings ask for it) with the
+    // list's stored column order.
+    void activateFrame();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColumns(int list, int tree, int viewer, int listLayout);
     void showCounts();
+    void showAutoSave();
+    void setPane(int pane, const QString& text);
 
     SYSIO& settings_;
     std::unique_ptr<SectionTreeModel> treeModel_;
@@ -62,7 +82,11 @@ private:
     QCheckBox* retired_ = nullptr;
     QLabel* capacity_ = nullptr;
     QLineEdit* count_ = nullptr;
-    QLabel* autoSave_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    QWidget* listForm_ = nullptr;
+    QWidget* treeForm_ = nullptr;
+    StatusPanes* panes_ = nullptr;
+    FrameMessages* messages_ = nullptr;
 };
 
 } // namespace tamrin

@@ -1,15 +1,28 @@
 #include "projectview/ui/CTamrinPView.h"
 
+#include "platform/CodePage1252.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
+#include "projectview/FindTextRun.h"
 #include "projectview/PFileViewers.h"
+#include "projectview/ProjectViewTexts.h"
+#include "projectview/SectionQueries.h"
+#include "projectview/SectionSets.h"
+#include "projectview/UppercaseTitles.h"
+#include "projectview/ui/HeaderWindowHost.h"
+#include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
+#include "projectview/ui/StatusPanes.h"
 #include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace tamrin {
 
@@ -18,11 +31,16 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    32775, 32777, 32780, 32781, 32785, 32797, 32798, 32800, 32801, 32802, 32803, 32804, 32805, 32806, 32807,
-    32808, 32809, 32812, 32821, 32824, 32830, 32835, 32836, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
+    32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
     32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
-    32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903,
-    32904, 32905, 32906, 32909, 32910, 32911, 32912, 32913, 32914};
+    32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903};
+
+// The commands that hand the current section to an editor.
+constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
+                                 32805, 32806, 32807, 32808, 32809, 32801, 32835, 32836};
+
+constexpr int kFindCommands[] = {32909, 32910, 32911, 32912, 32913, 32914};
+constexpr int kUppercaseCommands[] = {32904, 32905, 32906};
 
 } // namespace
 
@@ -34,50 +52,79 @@ CTamrinPView::CTamrinPView(RixPIO& store, PFileViewers& model, QWidget* parent)
     setItemDelegate(new SectionListDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One row a scroll step: a kept position is a top row.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setShowGrid(true);
     setWordWrap(false);
     setIconSize(QSize(16, 16));
-    // The column widths are the list's own pixel widths, made for a small
-    // interface font: the list uses one of that size.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    horizontalHeader()->setFont(small);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setDefaultSectionSize(std::max(18, fontMetrics().height() + 4));
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     // A header click sorts by that column; the selected section stays selected.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        const codenum keep = rows.isEmpty() ? kNoSection : model_.codenumAt(rows.first().row());
+        const std::vector<int> rows = selectedRowNumbers();
+        const codenum keep = rows.empty() ? kNoSection : model_.codenumAt(rows.front());
         model_.refreshViews(false, column);
         model_.selectSection(keep);
+        if (model_.trackListToTree())
+            model_.selectTreeItem(keep);
     });
-    connect(&model_, &PFileViewers::refreshed, this, &CTamrinPView::updateCommands);
+    connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keepTop_ = -1;
+        const int top = rowAt(0);
+        const int perPage = rowHeight(0) > 0 ? viewport()->height() / rowHeight(0) : 0;
+        if (model_.keepPositionAsked() && model_.rowCount() > 1 && top > 0 && perPage > 1)
+            keepTop_ = top;
+    });
+    connect(&model_, &PFileViewers::refreshed, this, [this] {
+        // The scroll range follows the new rows only once the view is laid out again.
+        updateGeometries();
+        if (keepTop_ >= 0)
+            verticalScrollBar()->setValue(keepTop_);
+        else
+            scrollToTop();
+        keepTop_ = -1;
+        updateCommands();
+    });
     addActions();
+}
+
+CTamrinPView::~CTamrinPView()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->closeHeaderWindow();
 }
 
 void CTamrinPView::addActions()
 {
-    auto make = [this](int id, void (CTamrinPView::*slot)()) {
+    auto make = [this](int id, std::function<void()> work) {
         auto* a = new QAction(this);
         a->setData(id);
         a->setObjectName(QString::number(id));
-        if (slot)
-            connect(a, &QAction::triggered, this, slot);
+        if (work)
+            connect(a, &QAction::triggered, this, work);
         else
             a->setEnabled(false);
         actions_[id] = a;
         QWidget::addAction(a);
     };
-    make(kSectionRemove, &CTamrinPView::onSectionRemove);
-    make(kSectionRestore, &CTamrinPView::onSectionRestore);
-    make(kSectionToggleRemoved, &CTamrinPView::onSectionToggleRemoved);
-    make(kRefreshList, &CTamrinPView::onRefreshList);
+    make(kSectionRemove, [this] { onSectionRemove(); });
+    make(kSectionRestore, [this] { onSectionRestore(); });
+    make(kSectionToggleRemoved, [this] { onSectionToggleRemoved(); });
+    make(kRefreshList, [this] { onRefreshList(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
+    for (int id : kEditCommands)
+        make(id, [this, id] {
+            if (editing_)
+                editing_->runEditCommand(id);
+        });
+    for (int id : kFindCommands)
+        make(id, [this, id] { onFindText(id); });
+    for (int id : kUppercaseCommands)
+        make(id, [this, id] { onUppercaseTitles(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -86,9 +133,60 @@ QAction* CTamrinPView::action(int id) const
     return it == actions_.end() ? nullptr : it->second;
 }
 
+void CTamrinPView::setFindTextWork(FindTextWork* work)
+{
+    findWork_ = work;
+    updateCommands();
+}
+
+void CTamrinPView::setTitleWork(TitleWork* work, ChkPoint* checkpoints)
+{
+    titleWork_ = work;
+    checkpoints_ = checkpoints;
+    updateCommands();
+}
+
+void CTamrinPView::setLanguages(int language, int statusLanguage, int filterMode)
+{
+    language_ = language;
+    statusLanguage_ = statusLanguage;
+    filterMode_ = filterMode;
+    updateCommands();
+}
+
 void CTamrinPView::selectAll() { selectDivision(-1); }
 
-bool CTamrinPView::hasMultipleSelection() const { return selectionModel()->selectedRows().size() > 1; }
+bool CTamrinPView::hasMultipleSelection() const { return selectedRowNumbers().size() > 1; }
+
+std::vector<int> CTamrinPView::selectedRowNumbers() const
+{
+    const int rows = model_.rowCount();
+    const int lastColumn = model_.columnCount() - 1;
+    std::vector<char> taken(static_cast<std::size_t>(rows), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid() && range.left() == 0 && range.right() == lastColumn)
+            for (int r = range.top(); r <= range.bottom() && r < rows; ++r)
+                taken[static_cast<std::size_t>(r)] = 1;
+    std::vector<int> numbers;
+    for (int r = 0; r < rows; ++r)
+        if (taken[static_cast<std::size_t>(r)])
+            numbers.push_back(r);
+    return numbers;
+}
+
+std::vector<codenum> CTamrinPView::selectedSections() const
+{
+    std::vector<codenum> codes;
+    for (int row : selectedRowNumbers())
+        if (!model_.isSeparator(row))
+            codes.push_back(model_.codenumAt(row));
+    return codes;
+}
+
+int CTamrinPView::usableSelected() const
+{
+    return collectSelectedSections(store_, selectedSections(), true, false, nullptr);
+}
 
 bool CTamrinPView::refreshCurrent()
 {
@@ -111,13 +209,73 @@ void CTamrinPView::updateCommands()
     actions_[kSectionRemove]->setEnabled(removeEnabled(row, multiple));
     actions_[kSectionRestore]->setEnabled(restoreEnabled(row, multiple));
     actions_[kSectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
+    for (int id : kEditCommands)
+        actions_[id]->setEnabled(editing_ && editing_->editCommandEnabled(id, multiple));
+    updateScopeCommands();
+    updateStatusPanes();
 }
 
-bool CTamrinPView::makeRowCurrent(int row)
+void CTamrinPView::updateScopeCommands()
+{
+    const ProjectLanguages project = ProjectLanguages::of(model_.counters());
+    const int selected = findWork_ || titleWork_ ? usableSelected() : 0;
+    const bool fr = model_.frenchInterface();
+    auto update = [&](int id, bool available) {
+        QAction* a = actions_[id];
+        if (!available)
+            a->setEnabled(false);
+        else
+            applyCommandState(*a, commandScopeState(id, project, selected, language_ == 1, fr));
+    };
+    for (int id : kFindCommands)
+        update(id, findWork_ != nullptr);
+    for (int id : kUppercaseCommands)
+        update(id, titleWork_ != nullptr && checkpoints_ != nullptr);
+}
+
+void CTamrinPView::updateStatusPanes()
+{
+    if (!panes_)
+        return;
+    const bool fr = model_.frenchInterface();
+    const codenum code = model_.current().code;
+    const bool applies = isNoSection(code) || !store_.isValidCode(code) ||
+                         store_.getSectionRecord(code).entry.isMasterDerived();
+    panes_->setPaneText(StatusPanes::Language, ansiToQString(languageStatusText(statusLanguage_ == 1, fr)));
+    panes_->setPaneText(StatusPanes::Filter, ansiToQString(filterStatusText(filterMode_, applies, fr)));
+}
+
+bool CTamrinPView::makeRowCurrent(int row, int clickKind)
 {
     const bool made = model_.makeRowCurrent(row);
+    const codenum code = model_.current().code;
+    if (made && !isNoSection(code)) {
+        if (model_.trackListToTree())
+            model_.selectTreeItem(code);
+        followCurrentInHeaderWindow(code, store_.getSectionRecord(code).entry.level == 7, clickKind);
+    }
     updateCommands();
     return made;
+}
+
+void CTamrinPView::followCurrentInHeaderWindow(codenum code, bool external, int clickKind)
+{
+    if (!headerHost_)
+        return;
+    if (external) {
+        if (headerHost_->isHeaderWindowOpen()) {
+            headerHost_->closeHeaderWindow();
+            headerHost_->openHeaderWindow(code, QRect());
+        }
+        return;
+    }
+    headerWasOpen_ = headerHost_->isHeaderWindowOpen();
+    if (headerWasOpen_) {
+        headerRect_ = headerHost_->headerWindowRect();
+        headerHost_->closeHeaderWindow();
+        headerHost_->openHeaderWindow(code, headerRect_);
+    }
+    headerHost_->showHeaderLayoutStatus(code, clickKind == kRightClick);
 }
 
 void CTamrinPView::selectDivision(int division)
@@ -133,10 +291,7 @@ void CTamrinPView::selectDivision(int division)
 
 int CTamrinPView::showSelectionCount()
 {
-    int count = 0;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        if (!model_.isSeparator(index.row()))
-            ++count;
+    const int count = static_cast<int>(selectedSections().size());
     statusSink().showText(formatMessage(loadString(153), {std::to_string(count)}));
     return count;
 }
@@ -147,7 +302,10 @@ void CTamrinPView::mousePressEvent(QMouseEvent* event)
     // A click outside the rows leaves the current row as it was.
     if (!index.isValid())
         return;
-    makeRowCurrent(index.row());
+    const bool right = event->button() == Qt::RightButton;
+    if (right)
+        clickPoint_ = event->position().toPoint();
+    makeRowCurrent(index.row(), right ? kRightClick : kLeftClick);
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         if (model_.byDivision() && model_.isSeparator(index.row()))
@@ -158,17 +316,159 @@ void CTamrinPView::mousePressEvent(QMouseEvent* event)
     updateCommands();
 }
 
+void CTamrinPView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    // Only a double click on a row opens something.
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        onDoubleClick();
+}
+
+void CTamrinPView::onDoubleClick()
+{
+    if (!refreshCurrent() || !editing_)
+        return;
+    const CurrentRow& row = model_.current();
+    const codenum code = row.code;
+    const SectionEntry& entry = store_.getSectionRecord(code).entry;
+    if (entry.level == 7) {
+        editing_->editExternalSection(code);
+        return;
+    }
+    if (entry.isMasterDerived() && row.successors > 0) {
+        // A structured master is opened again only for the language it has no version in yet.
+        bool open = false;
+        if (row.successors == 1) {
+            const codenum newer = firstSuccessor(store_, code);
+            const bool frenchProject = store_.slot(codeSlot(code)).header->language == 1;
+            const bool newerFrench = !isNoSection(newer) && formatIsFrench(store_.getSectionRecord(newer).format);
+            open = frenchProject ? !newerFrench : newerFrench;
+        }
+        if (!open) {
+            statusSink().showString(177);
+            return;
+        }
+    }
+    editing_->editSection(code, SectionEditing::kRunEditor, SectionEditing::kFromDoubleClick);
+}
+
 void CTamrinPView::keyPressEvent(QKeyEvent* event)
 {
     QTableView::keyPressEvent(event);
     if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
         return;
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    const std::vector<int> rows = selectedRowNumbers();
+    if (rows.empty())
         return;
-    makeRowCurrent(rows.first().row());
-    if (model_.byDivision() && model_.isSeparator(rows.first().row()))
+    makeRowCurrent(rows.front());
+    if (model_.byDivision() && model_.isSeparator(rows.front()))
         selectDivision(model_.current().division);
+}
+
+QMenu* CTamrinPView::buildContextMenu()
+{
+    if (model_.byDivision() && isNoSection(model_.current().code) && model_.current().division >= 0)
+        selectDivision(model_.current().division);
+    updateCommands();
+    const CurrentRow& row = model_.current();
+    const bool frenchProject =
+        store_.isSlotInUse(model_.slot()) && store_.slot(model_.slot()).header->language == 1;
+    const std::vector<MenuItem> items =
+        contextMenuItems(row.icon, frenchProject, row.actionable && !row.notRetired, model_.frenchInterface());
+    if (items.empty())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    for (const MenuItem& item : items) {
+        if (item.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* entry = menu->addAction(ansiToQString(item.text));
+        entry->setData(item.id);
+        QAction* command = action(item.id);
+        entry->setEnabled(command && command->isEnabled());
+        if (command)
+            connect(entry, &QAction::triggered, command, &QAction::trigger);
+    }
+    return menu;
+}
+
+void CTamrinPView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click outside the rows does nothing.
+    if (event->reason() == QContextMenuEvent::Mouse && !indexAt(event->pos()).isValid())
+        return;
+    QMenu* menu = buildContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+std::array<int, 8> CTamrinPView::columnMinimums() const
+{
+    const auto texts = columnReferenceTexts(model_.numberForm(), model_.settings().settings.ShowUserNameOverUserNumber != 0,
+                                            model_.frenchInterface());
+    std::array<int, 8> widths{};
+    // What the style needs for the text (and column 0's state icon), plus the grid line.
+    auto needed = [this](const std::string& text, bool icon) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.text = ansiToQString(text);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        if (icon) {
+            option.features |= QStyleOptionViewItem::HasDecoration;
+            option.decorationSize = iconSize();
+        }
+        return std::max(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + 1,
+                        horizontalHeader()->minimumSectionSize());
+    };
+    for (std::size_t c = 0; c + 1 < widths.size(); ++c)
+        widths[c] = needed(texts[c], c == 0);
+    // Column 0 also holds the row's indent, and the separator rows when listing by division.
+    const int indents = (model_.byDivision() ? 1 : 0) + (model_.showRetired() ? 1 : 0);
+    widths[0] += indents * SectionListDelegate::kIndentStep;
+    if (model_.byDivision())
+        widths[0] = std::max(widths[0], needed(separatorText(0), true));
+    return widths;
+}
+
+void CTamrinPView::setColumnWidths(int total)
+{
+    lastTotal_ = total;
+    // The pane's width less the list's frame: the title column ends at the edge.
+    const auto widths = model_.columnWidths(std::max(0, total - 2 * frameWidth()), columnMinimums());
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+        // The header keeps a column at least at its minimum: a column of width 0 is hidden instead.
+        const int width = widths[static_cast<std::size_t>(c)];
+        horizontalHeader()->setSectionHidden(c, width == 0);
+        if (width > 0)
+            horizontalHeader()->resizeSection(c, width);
+    }
+}
+
+void CTamrinPView::saveColumnOrder()
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->count() != kListColumns)
+        return;
+    PFileViewers::ColumnOrder order{};
+    for (int v = 0; v < kListColumns; ++v)
+        order[static_cast<std::size_t>(v)] = header->logicalIndex(v);
+    model_.setColumnOrder(order);
+}
+
+void CTamrinPView::restoreColumnOrder()
+{
+    QHeaderView* header = horizontalHeader();
+    if (header->count() != kListColumns)
+        return;
+    const PFileViewers::ColumnOrder& order = model_.columnOrder();
+    for (int v = 0; v < kListColumns; ++v) {
+        const int logical = order[static_cast<std::size_t>(v)];
+        if (header->visualIndex(logical) != v)
+            header->moveSection(header->visualIndex(logical), v);
+    }
 }
 
 void CTamrinPView::onSectionRemove()
@@ -212,6 +512,71 @@ void CTamrinPView::onRefreshList()
     if (store_.isSlotInUse(model_.slot()))
         store_.reassignParentCodes(model_.slot());
     model_.refreshViews(false, 0);
+}
+
+void CTamrinPView::onFindText(int id)
+{
+    QAction* a = action(id);
+    if (!findWork_ || !a || !a->isEnabled())
+        return;
+    const bool so = ProjectLanguages::of(model_.counters()).structuredOnly();
+    const std::vector<codenum> selected = selectedSections();
+    const int usable = collectSelectedSections(store_, selected, true, false, nullptr);
+    FindTextRequest request;
+    request.slot = model_.slot();
+    request.replace = id >= 32912;
+    request.structuredOnly = so;
+    const int variant = (id - 32909) % 3; // 0 both, 1 current, 2 other
+    request.languageSelector = variant == 0 ? 3 : variant;
+    request.language = variant == 0   ? kBothLanguages
+                       : variant == 1 ? currentLanguage(language_ == 1)
+                                      : otherLanguage(language_ == 1);
+    switch (id) {
+    case 32909:
+        request.useSelection = usable > 0 && so;
+        break;
+    case 32910:
+    case 32911:
+        request.useSelection = usable > 0 && !so;
+        break;
+    case 32912:
+        request.useSelection = false;
+        break;
+    default:
+        request.useSelection = usable > 0;
+        break;
+    }
+    runFindText(store_, model_.settings(), request, selected, *findWork_);
+}
+
+void CTamrinPView::onUppercaseTitles(int id)
+{
+    QAction* a = action(id);
+    if (!titleWork_ || !checkpoints_ || !a || !a->isEnabled())
+        return;
+    const int language = id == 32904   ? kBothLanguages
+                         : id == 32905 ? currentLanguage(language_ == 1)
+                                       : otherLanguage(language_ == 1);
+    uppercaseProjectTitles(store_, *checkpoints_, model_.slot(), language, *titleWork_, &model_);
+}
+
+void applyCommandState(QAction& action, const CommandState& state)
+{
+    for (QObject* owner : action.associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(owner);
+        if (!menu)
+            continue;
+        const QList<QAction*> items = menu->actions();
+        if (state.popup == CommandState::Popup::RemoveFourth && items.size() == 4) {
+            menu->removeAction(items[3]);
+        } else if (state.popup == CommandState::Popup::AppendToThree && items.size() == 3) {
+            QAction* added = menu->addAction(ansiToQString(state.appendText));
+            added->setData(state.appendId);
+        }
+    }
+    if (!state.text.empty())
+        action.setText(ansiToQString(state.text));
+    action.setEnabled(state.enabled);
 }
 
 } // namespace tamrin

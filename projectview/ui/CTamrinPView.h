@@ -2,16 +2,27 @@
 // The section list of a project window: a table view over the window's
 // PFileViewers. It keeps the current row in the model, selects divisions,
 // and carries the project commands as actions with their command ids.
+#include "projectview/CommandScopes.h"
 #include "store/project/Codenum.h"
 
 #include <QTableView>
 
+#include <array>
 #include <map>
+#include <vector>
+
+class QMenu;
 
 namespace tamrin {
 
+class ChkPoint;
+class FindTextWork;
+class HeaderWindowHost;
 class PFileViewers;
 class RixPIO;
+class SectionEditing;
+class StatusPanes;
+class TitleWork;
 
 class CTamrinPView : public QTableView {
     Q_OBJECT
@@ -20,25 +31,67 @@ public:
     static constexpr int kSectionRestore = 32822;
     static constexpr int kSectionToggleRemoved = 32823;
     static constexpr int kRefreshList = 32839;
+    // Clicks that make a row current.
+    static constexpr int kLeftClick = 1;
+    static constexpr int kRightClick = 2;
 
     CTamrinPView(RixPIO& store, PFileViewers& model, QWidget* parent = nullptr);
+    // The project's header window closes with its list.
+    ~CTamrinPView() override;
 
     PFileViewers& listModel() const { return model_; }
     // The action of a command id, or none; commands of other windows' work stay disabled.
     QAction* action(int id) const;
-    // Runs the update handlers of the view's own commands.
+    // Runs the update handlers of the view's own commands and status panes.
     void updateCommands();
 
-    bool makeRowCurrent(int row);
+    // What the view works with that other windows provide; each may be absent.
+    void setStatusPanes(StatusPanes* panes) { panes_ = panes; }
+    void setSectionEditing(SectionEditing* editing) { editing_ = editing; }
+    void setHeaderWindowHost(HeaderWindowHost* host) { headerHost_ = host; }
+    // The find dialog and search, and the title dialog and rewrite, for the
+    // project-wide commands; their commands stay disabled without them.
+    void setFindTextWork(FindTextWork* work);
+    void setTitleWork(TitleWork* work, ChkPoint* checkpoints);
+
+    // The view's language for the language variants (0 English, 1 French), the
+    // language and filter shown in the status panes (set by the export
+    // commands' update handlers).
+    void setLanguages(int language, int statusLanguage, int filterMode);
+    int language() const { return language_; }
+
+    bool makeRowCurrent(int row, int clickKind = kLeftClick);
     void selectDivision(int division);
     bool hasMultipleSelection() const;
     // Shows the number of selected sections in the status bar and returns it.
     int showSelectionCount();
+    // Codenums of the selected section rows, in row order.
+    std::vector<codenum> selectedSections() const;
+    // Where the last right click on a row was.
+    QPoint clickPoint() const { return clickPoint_; }
+    bool headerWasOpen() const { return headerWasOpen_; }
+
+    // Column layout: widths over total (remembered for reapplyColumnWidths),
+    // never narrower than the widest text of a column in the list's font; the
+    // column order as the user left it, kept in the model.
+    void setColumnWidths(int total);
+    void reapplyColumnWidths() { setColumnWidths(lastTotal_); }
+    void saveColumnOrder();
+    void restoreColumnOrder();
+    std::array<int, 8> columnMinimums() const;
+
+    // The context menu for the current row (menu 140); none when no row is current.
+    QMenu* buildContextMenu();
+    // Double click on the current section: edit it (or its external entry).
+    void onDoubleClick();
 
     void onSectionRemove();
     void onSectionRestore();
     void onSectionToggleRemoved();
     void onRefreshList();
+    // The language variants of find and replace (32909-32914) and of upper-casing titles (32904-32906).
+    void onFindText(int id);
+    void onUppercaseTitles(int id);
 
 public slots:
     // Select All (Ctrl+A, by the key sequence and not the key's position)
@@ -47,16 +100,43 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void addActions();
+    // Rows whose every column is selected, ascending; read from the
+    // selection's ranges, so a large selection costs one pass.
+    std::vector<int> selectedRowNumbers() const;
     // The current row, read again from the store before a command acts on it.
     bool refreshCurrent();
+    void followCurrentInHeaderWindow(codenum code, bool external, int clickKind);
+    void updateStatusPanes();
+    void updateScopeCommands();
+    int usableSelected() const;
 
     RixPIO& store_;
     PFileViewers& model_;
     std::map<int, QAction*> actions_;
+    StatusPanes* panes_ = nullptr;
+    SectionEditing* editing_ = nullptr;
+    HeaderWindowHost* headerHost_ = nullptr;
+    FindTextWork* findWork_ = nullptr;
+    TitleWork* titleWork_ = nullptr;
+    ChkPoint* checkpoints_ = nullptr;
+    QPoint clickPoint_;
+    bool headerWasOpen_ = false;
+    QRect headerRect_;
+    int language_ = 0;
+    int statusLanguage_ = 0;
+    int filterMode_ = 0;
+    int lastTotal_ = 581;
+    int keepTop_ = -1;
 };
+
+// Applies an update handler's result to a command's action and the popup
+// menus that carry it.
+void applyCommandState(QAction& action, const CommandState& state);
 
 } // namespace tamrin

@@ -7,10 +7,6 @@
 
 namespace tamrin {
 
-namespace {
-constexpr int kIndentStep = 12;
-}
-
 void SectionListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);

@@ -7,6 +7,9 @@ namespace tamrin {
 
 class SectionListDelegate : public QStyledItemDelegate {
 public:
+    // Pixels of one indent step of column 0.
+    static constexpr int kIndentStep = 12;
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:

@@ -14,6 +14,11 @@ void CodenumArray::add(std::uint32_t code)
     ++highest_;
 }
 
+void CodenumArray::fill(std::uint32_t value)
+{
+    std::fill(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(size()), value);
+}
+
 void CodenumArray::sort()
 {
     std::sort(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(size()));

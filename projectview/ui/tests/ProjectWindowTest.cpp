@@ -1,22 +1,33 @@
 // The project window offscreen: a project written by the store, opened as a
 // document, listed, selected, removed and restored through the view.
 #include "platform/StringCatalog.h"
+#include "projectview/ProjectViewTexts.h"
 #include "projectview/CTamrinPrj.h"
 #include "projectview/FrameWidthRules.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/ProjectDocumentHost.h"
 #include "projectview/ui/CChildPFrm.h"
+#include "projectview/FindTextRun.h"
+#include "projectview/ListHeaderWindow.h"
+#include "projectview/SectionTreeModel.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/FrameMessages.h"
+#include "projectview/ui/HeaderWindowHost.h"
+#include "projectview/ui/SectionEditing.h"
+#include "projectview/ui/StatusPanes.h"
 #include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QMenu>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +225,480 @@ TEST_F(ProjectWindow, PagesHeaderClickSortsAndKeepsTheSelection)
     const QModelIndexList rows = view.selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(m.codenumAt(rows[0].row()), selected);
+}
+
+class FakePanes final : public StatusPanes {
+public:
+    std::map<int, QString> texts;
+    void setPaneText(int pane, const QString& text) override { texts[pane] = text; }
+};
+
+class FakeEditing final : public SectionEditing {
+public:
+    std::vector<std::tuple<codenum, int, int>> edited;
+    std::vector<codenum> external;
+    void editSection(codenum code, int runMode, int source) override { edited.emplace_back(code, runMode, source); }
+    void editExternalSection(codenum code) override { external.push_back(code); }
+};
+
+class FakeHeaderHost final : public HeaderWindowHost {
+public:
+    bool open = false;
+    std::vector<std::string> calls;
+    bool isHeaderWindowOpen() const override { return open; }
+    QRect headerWindowRect() const override { return QRect(10, 20, 300, 200); }
+    void closeHeaderWindow() override
+    {
+        open = false;
+        calls.push_back("close");
+    }
+    void openHeaderWindow(codenum code, const QRect& place) override
+    {
+        open = true;
+        calls.push_back("open " + std::to_string(code) + (place.isValid() ? " at" : ""));
+    }
+    void showHeaderLayoutStatus(codenum code, bool right) override
+    {
+        calls.push_back("status " + std::to_string(code) + (right ? " right" : ""));
+    }
+};
+
+class FakeHeaderWindow final : public ListHeaderWindow {
+public:
+    PFileViewers* model = nullptr;
+    int calls = 0;
+    void attachListModel(PFileViewers* m) override
+    {
+        model = m;
+        ++calls;
+    }
+};
+
+class FakeMessages final : public FrameMessages {
+public:
+    bool handle = true;
+    std::vector<std::array<std::intptr_t, 3>> sent;
+    bool dispatch(int message, std::intptr_t w, std::intptr_t l) override
+    {
+        sent.push_back({message, w, l});
+        return handle;
+    }
+};
+
+class FakeFind final : public FindTextWork {
+public:
+    std::vector<codenum> searched;
+    int language = 0;
+    bool runDialog(const FindTextSettings& p, bool, bool, FindTextSettings& chosen) override
+    {
+        chosen = p;
+        chosen.scope = 2;
+        return true;
+    }
+    int findTextInProject(int, const CodenumArray& sections, int count, const FindTextSettings&, int lang, bool) override
+    {
+        for (int i = 0; i < count; ++i)
+            searched.push_back(static_cast<codenum>(sections[static_cast<std::size_t>(i)] & 0xFFFF));
+        language = lang;
+        return 1;
+    }
+};
+
+// What the list's style and delegate need for a column's cells.
+int neededWidth(const CTamrinPView& view, int column)
+{
+    struct Peek : CTamrinPView {
+        using QTableView::sizeHintForColumn;
+    };
+    return static_cast<const Peek&>(view).sizeHintForColumn(column);
+}
+
+TEST_F(ProjectWindow, CellsFitTheirColumnsInTheListFont)
+{
+    const int slot = makeProject(path("job.spp"));
+    addEntry(slot, "09 30 00.01", 0, 4);
+    for (int division : {0, 1}) {
+        settings.settings.ViewSectionListByDivision = division;
+        auto window = frame(slot);
+        CTamrinPView& view = window->listView();
+        view.setColumnWidths(581);
+        for (int c = 0; c < 7; ++c)
+            EXPECT_LE(neededWidth(view, c), view.columnWidth(c)) << "column " << c << " by division " << division;
+        int sum = 0;
+        for (int c = 0; c < 8; ++c)
+            sum += view.columnWidth(c);
+        EXPECT_EQ(sum, view.viewport()->width()) << "the title column ends at the list's edge";
+        if (division) {
+            EXPECT_TRUE(window->grab().save("project_window_by_division.png"));
+        }
+    }
+}
+
+TEST_F(ProjectWindow, AColumnSwitchedOffTakesNoRoom)
+{
+    const int slot = makeProject(path("job.spp"));
+    settings.settings.FileListColumnEnabledSwitches[3] = 0; // User#
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    view.setColumnWidths(581);
+    EXPECT_TRUE(view.isColumnHidden(3));
+    EXPECT_EQ(view.columnViewportPosition(4), view.columnViewportPosition(2) + view.columnWidth(2));
+    EXPECT_EQ(view.columnViewportPosition(7) + view.columnWidth(7), view.viewport()->width());
+}
+
+TEST_F(ProjectWindow, RefreshKeepsTheScrollPositionWhenAsked)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(3, slot, 0, 1, false, "", true), err::Ok);
+    for (int i = 0; i < 60; ++i)
+        addEntry(slot, "0" + std::to_string(10000 + i * 10).substr(1) + "0", 0, 4);
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    PFileViewers& m = view.listModel();
+    ASSERT_EQ(m.rowCount(), 60);
+    view.scrollTo(m.index(20, 0), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(view.rowAt(0), 20);
+    m.refreshViews(true, 0);
+    EXPECT_EQ(view.rowAt(0), 20);
+    m.refreshViews(false, 0);
+    EXPECT_EQ(view.rowAt(0), 0) << "a refresh that does not keep starts at the top";
+}
+
+TEST_F(ProjectWindow, ColumnOrderComesFromTheSettingsAndGoesBackOnClose)
+{
+    const int slot = makeProject(path("job.spp"));
+    settings.settings.FileListColumnOrderIndices[0] = 7;
+    settings.settings.FileListColumnOrderIndices[7] = 0;
+    {
+        auto window = frame(slot);
+        window->activateFrame();
+        QHeaderView* header = window->listView().horizontalHeader();
+        EXPECT_EQ(header->logicalIndex(0), 7);
+        EXPECT_EQ(header->logicalIndex(7), 0);
+        header->moveSection(header->visualIndex(5), 1); // the user drags Pages to second place
+    }
+    const int* stored = settings.settings.FileListColumnOrderIndices;
+    EXPECT_EQ((std::vector<int>(stored, stored + 9)), (std::vector<int>{7, 5, 1, 2, 3, 4, 6, 0, 8}));
+    // An order that names a column the list lacks is not used.
+    settings.settings.FileListColumnOrderIndices[0] = 8;
+    settings.settings.FileListColumnOrderIndices[8] = 7;
+    auto window = frame(slot);
+    window->activateFrame();
+    EXPECT_EQ(window->listView().horizontalHeader()->logicalIndex(0), 0);
+}
+
+TEST_F(ProjectWindow, ColumnsAreLaidOutAgainOnlyWhenTheFormOrABoxChanges)
+{
+    const int slot = makeProject(path("job.spp"));
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    const int laidOut = view.columnWidth(0);
+    view.horizontalHeader()->resizeSection(0, laidOut + 40); // the user widens it
+    view.listModel().refreshViews(true, 0);
+    EXPECT_EQ(view.columnWidth(0), laidOut + 40) << "a refresh keeps the user's widths";
+    addEntry(slot, "09 30 00.01", 0, 4); // a sub-number widens the number form
+    view.listModel().refreshViews(true, 0);
+    EXPECT_GT(view.columnWidth(0), laidOut);
+    EXPECT_NE(view.columnWidth(0), laidOut + 40);
+    const int subNumbered = view.columnWidth(0);
+    view.horizontalHeader()->resizeSection(0, 30);
+    window->findChild<QCheckBox*>("1314")->click();
+    EXPECT_GT(view.columnWidth(0), subNumbered) << "by division: indented, laid out again";
+}
+
+TEST_F(ProjectWindow, TheTreeFollowsTheCurrentSection)
+{
+    const int slot = makeProject(path("job.spp"));
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    const PFileViewers& m = view.listModel();
+    QTreeView& tree = window->treeView();
+    bool selectingSeen = false;
+    QObject::connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, &tree,
+                     [&] { selectingSeen = m.selectingTree(); });
+    clickRow(view, 1);
+    const codenum code = m.codenumAt(1);
+    ASSERT_TRUE(tree.currentIndex().isValid());
+    EXPECT_EQ(static_cast<codenum>(tree.currentIndex().data(SectionTreeModel::CodenumRole).toInt()), code);
+    EXPECT_TRUE(selectingSeen) << "the tree can tell the model's own selection";
+    EXPECT_FALSE(m.selectingTree());
+    // The sort by a column keeps the tree on the selected section too.
+    tree.setCurrentIndex({});
+    const int x = view.horizontalHeader()->sectionViewportPosition(7) + 5;
+    QTest::mouseClick(view.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_EQ(static_cast<codenum>(tree.currentIndex().data(SectionTreeModel::CodenumRole).toInt()), code);
+    settings.settings.TrackListToTree = 0;
+    tree.setCurrentIndex({});
+    clickRow(view, 0);
+    EXPECT_FALSE(tree.currentIndex().isValid());
+}
+
+TEST_F(ProjectWindow, HeaderWindowFollowsTheCurrentSection)
+{
+    const int slot = makeProject(path("job.spp"));
+    auto window = std::make_unique<CChildPFrm>(store, settings, nullptr, slot);
+    FakeHeaderWindow headerWindow;
+    window->listModel().attachHeaderWindow(&headerWindow);
+    EXPECT_EQ(headerWindow.model, &window->listModel());
+    FakeHeaderHost host;
+    CTamrinPView& view = window->listView();
+    view.setHeaderWindowHost(&host);
+    const PFileViewers& m = view.listModel();
+    view.makeRowCurrent(0, CTamrinPView::kRightClick);
+    const std::string first = std::to_string(m.codenumAt(0));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"status " + first + " right"});
+    EXPECT_FALSE(view.headerWasOpen());
+    host.open = true;
+    host.calls.clear();
+    view.makeRowCurrent(1);
+    const std::string second = std::to_string(m.codenumAt(1));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"close", "open " + second + " at", "status " + second}));
+    EXPECT_TRUE(view.headerWasOpen());
+    host.calls.clear();
+    view.makeRowCurrent(4); // the external entry: reopened, no layout status
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"close", "open " + std::to_string(m.codenumAt(4))}));
+    host.calls.clear();
+    window.reset();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"close"}) << "the header window closes with its list";
+    EXPECT_EQ(headerWindow.model, nullptr) << "the header window lets go of the model with the window";
+}
+
+TEST_F(ProjectWindow, DoubleClickEditsOrExplainsWhyNot)
+{
+    const int slot = makeProject(path("job.spp"));
+    const codenum master = addEntry(slot, "095000", 1, 0);
+    const codenum version = addEntry(slot, "095000", 0, 4);
+    store.linkVersion(version, master);
+    store.reassignParentCodes(slot);
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    const PFileViewers& m = view.listModel();
+    FakeEditing editing;
+    view.setSectionEditing(&editing);
+    auto doubleClick = [&](codenum code) {
+        const QRect r = view.visualRect(m.index(m.rowOf(code), 7));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, r.center());
+    };
+    const codenum plain = m.codenumAt(0);
+    doubleClick(plain);
+    ASSERT_EQ(editing.edited.size(), 1u);
+    EXPECT_EQ(editing.edited[0], std::make_tuple(plain, SectionEditing::kRunEditor, SectionEditing::kFromDoubleClick));
+    doubleClick(m.codenumAt(m.rowCount() - 1));
+    EXPECT_EQ(editing.external.size(), 1u);
+    // The master's one newer version is in the project's language (English): status 177, nothing opens.
+    doubleClick(master);
+    EXPECT_EQ(editing.edited.size(), 1u);
+    ASSERT_FALSE(capture.status.stringIds.empty());
+    EXPECT_EQ(capture.status.stringIds.back(), 177);
+    // A French newer version leaves the English one to make: the master opens.
+    store.getSectionRecord(version).format.flags = FormatSettings::kValid | FormatSettings::kFrench;
+    doubleClick(master);
+    ASSERT_EQ(editing.edited.size(), 2u);
+    EXPECT_EQ(std::get<0>(editing.edited[1]), master);
+    // A double click below the rows opens nothing.
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(50, view.viewport()->height() - 5));
+    EXPECT_EQ(editing.edited.size(), 2u);
+}
+
+TEST_F(ProjectWindow, ContextMenuFollowsTheCurrentRow)
+{
+    int slot = makeProject(path("job.spp"));
+    settings.settings.ViewRetiredSections = 1;
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    PFileViewers& m = view.listModel();
+    auto texts = [&](QMenu* menu) {
+        std::vector<std::pair<int, std::string>> out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                out.emplace_back(a->data().toInt(), a->text().toStdString());
+        delete menu;
+        return out;
+    };
+    auto textOf = [&](const std::vector<std::pair<int, std::string>>& items, int id) {
+        for (const auto& [i, t] : items)
+            if (i == id)
+                return t;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(view.buildContextMenu(), nullptr) << "no current row, no menu";
+    // A right click on a row makes it current and keeps the point.
+    const QPoint point = view.visualRect(m.index(0, 7)).center();
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, point);
+    EXPECT_EQ(view.clickPoint(), point);
+    auto items = texts(view.buildContextMenu());
+    EXPECT_EQ(textOf(items, 32812), catalogString(32788, English));
+    EXPECT_EQ(textOf(items, 32821), "(none)");
+    EXPECT_EQ(textOf(items, 32823), "&Remove Section");
+    // Outside the rows: nothing changes.
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(50, view.viewport()->height() - 5));
+    EXPECT_EQ(view.clickPoint(), point);
+    // A structured master in an English project offers the English version.
+    view.makeRowCurrent(m.rowOf(m.codenumAt(3)));
+    ASSERT_EQ(m.current().icon, 7);
+    items = texts(view.buildContextMenu());
+    EXPECT_EQ(textOf(items, 32821), catalogString(32790, English));
+    // A removed section offers Restore.
+    const codenum code = m.codenumAt(0);
+    view.makeRowCurrent(0);
+    view.onSectionRemove();
+    view.makeRowCurrent(m.rowOf(code));
+    items = texts(view.buildContextMenu());
+    EXPECT_EQ(textOf(items, 32823), catalogString(32793, English));
+    EXPECT_TRUE(view.action(32823)->isEnabled());
+}
+
+TEST(ProjectViewTexts, ContextMenuAndStatusTextsInBothLanguages)
+{
+    const auto french = contextMenuItems(7, true, false, true);
+    ASSERT_FALSE(french.empty());
+    EXPECT_EQ(french[0].text, catalogString(32788, French));
+    EXPECT_EQ(french[1].id, 32821);
+    EXPECT_EQ(french[1].text, catalogString(32789, French));
+    EXPECT_TRUE(contextMenuItems(0, false, false, false).empty());
+    const auto separator = contextMenuItems(17, false, false, false);
+    EXPECT_EQ(separator[0].text, "&Open Section") << "a separator row keeps the menu's own text";
+    EXPECT_EQ(separator[1].id, 0) << "and has no master to open";
+    EXPECT_EQ(languageStatusText(true, false), "Language: French");
+    EXPECT_EQ(languageStatusText(false, true), "Langue : anglais");
+    EXPECT_EQ(filterStatusText(1, true, false), "Filter to: Private");
+    EXPECT_EQ(filterStatusText(2, true, true), "Filtrage : public");
+    EXPECT_EQ(filterStatusText(2, false, false), "Filter to: n/a");
+}
+
+TEST_F(ProjectWindow, StatusPanesThroughTheMainWindow)
+{
+    const int slot = makeProject(path("job.spp"));
+    FakePanes panes;
+    {
+        auto window = frame(slot);
+        window->setStatusPanes(&panes);
+        EXPECT_EQ(panes.texts[StatusPanes::HeaderLayout], " ");
+        EXPECT_EQ(panes.texts[StatusPanes::Spare], " ");
+        CTamrinPView& view = window->listView();
+        clickRow(view, 0);
+        window->onListActivated();
+        EXPECT_EQ(panes.texts[StatusPanes::AutoSave], "AutoSave off");
+        EXPECT_EQ(panes.texts[StatusPanes::Language], "Language: English");
+        EXPECT_EQ(panes.texts[StatusPanes::Filter], "Filter to: n/a");
+        view.setLanguages(1, 1, 2);
+        EXPECT_EQ(panes.texts[StatusPanes::Language], "Language: French");
+        view.makeRowCurrent(3); // the structured master
+        EXPECT_EQ(panes.texts[StatusPanes::Filter], "Filter to: Public");
+        // A click into the list form gives the list the focus and empties the auto-save pane.
+        window->treeView().setFocus();
+        QTest::mouseClick(&window->listForm(), Qt::LeftButton, {}, QPoint(window->listForm().width() - 3, 3));
+        EXPECT_EQ(window->focusWidget(), &view);
+        EXPECT_EQ(panes.texts[StatusPanes::AutoSave], "");
+        window->onTreeActivated();
+        EXPECT_EQ(panes.texts[StatusPanes::AutoSave], "AutoSave off");
+    }
+    EXPECT_EQ(panes.texts[StatusPanes::AutoSave], "") << "closing the window empties the auto-save pane";
+}
+
+TEST_F(ProjectWindow, BoxesGoThroughTheMainFrameWhenItHandlesThem)
+{
+    const int slot = makeProject(path("job.spp"));
+    auto window = frame(slot);
+    FakeMessages messages;
+    window->setFrameMessages(&messages);
+    window->findChild<QCheckBox*>("1314")->click();
+    ASSERT_EQ(messages.sent.size(), 1u);
+    EXPECT_EQ(messages.sent[0], (std::array<std::intptr_t, 3>{FrameMessages::kListSetting, 1, 1}));
+    EXPECT_FALSE(window->listModel().byDivision()) << "the main frame applies it";
+    window->applyListSetting(CChildPFrm::kListByDivision, 1);
+    EXPECT_TRUE(window->listModel().byDivision());
+    messages.handle = false;
+    window->findChild<QCheckBox*>("1314")->click();
+    EXPECT_FALSE(window->listModel().byDivision()) << "unhandled: the window applies it itself";
+}
+
+TEST_F(ProjectWindow, OpensMaximisedWhenTheSettingsSaySo)
+{
+    const int slot = makeProject(path("job.spp"));
+    settings.settings.OpenProjectMaximised = 1;
+    auto window = std::make_unique<CChildPFrm>(store, settings, nullptr, slot);
+    window->activateFrame();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(ProjectWindow, RemovingAnUneditedStructuredMasterAsksFirst)
+{
+    const int slot = makeProject(path("job.spp"));
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    const PFileViewers& m = view.listModel();
+    const codenum master = m.codenumAt(3);
+    ASSERT_TRUE(store.getSectionRecord(master).entry.isMasterDerived());
+    view.makeRowCurrent(3);
+    capture.notifier.answers = {Answer::Cancel};
+    view.action(CTamrinPView::kSectionRemove)->trigger();
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].text, loadString(146));
+    EXPECT_EQ(capture.notifier.shown[0].buttons, Buttons::OkCancel);
+    EXPECT_FALSE(store.isRetired(master));
+    capture.notifier.answers = {Answer::Ok};
+    view.action(CTamrinPView::kSectionRemove)->trigger();
+    EXPECT_TRUE(store.isRetired(master));
+    // A plain section is removed without a question.
+    view.makeRowCurrent(0);
+    view.action(CTamrinPView::kSectionRemove)->trigger();
+    EXPECT_EQ(capture.notifier.shown.size(), 2u);
+}
+
+TEST_F(ProjectWindow, FindMenuFollowsTheSelection)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(3, slot, 0, 1, false, "", true), err::Ok);
+    addEntry(slot, "031000", 0, 4);
+    const codenum french = addEntry(slot, "032000", 0, 4);
+    store.getSectionRecord(french).format.flags = FormatSettings::kValid | FormatSettings::kFrench;
+    addEntry(slot, "033000", 0, 4);
+    auto window = frame(slot);
+    CTamrinPView& view = window->listView();
+    const PFileViewers& m = view.listModel();
+    EXPECT_FALSE(view.action(32910)->isEnabled()) << "no find without the find window";
+    FakeFind find;
+    view.setFindTextWork(&find);
+    QMenu menu;
+    for (int id : {32909, 32910, 32911})
+        menu.addAction(view.action(id));
+    view.updateCommands();
+    EXPECT_EQ(view.action(32910)->text(), "English Sections");
+    EXPECT_EQ(view.action(32911)->text(), "French Sections");
+    ASSERT_EQ(menu.actions().size(), 4) << "both language items, and the one added";
+    // With sections selected: "Selected Sections", and the fourth item goes.
+    view.selectionModel()->select(QItemSelection(m.index(0, 0), m.index(1, 7)),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view.updateCommands();
+    EXPECT_EQ(view.action(32910)->text(), "Selected Sections");
+    EXPECT_EQ(menu.actions().size(), 3);
+    view.action(32910)->trigger();
+    EXPECT_EQ(find.searched, (std::vector<codenum>{m.codenumAt(0), m.codenumAt(1)}));
+    EXPECT_EQ(find.language, kEnglishOnly);
+}
+
+// The capacity counts the store's sections (listed or not), and only for a
+// project of more than 12 groups of 64.
+TEST_F(ProjectWindow, CapacityCountsTheStoredSectionsOfALargeProject)
+{
+    int slot = 0;
+    ASSERT_EQ(store.createProject(3, slot, 0, 1, false, "", true), err::Ok);
+    auto addMany = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            std::string number = std::to_string(100000 + i);
+            const codenum c = addEntry(slot, "0" + number.substr(1), 0, 4);
+            if (i % 2)
+                store.setSectionRetired(c, nullptr); // not listed
+        }
+    };
+    addMany(0, 768);
+    auto window = frame(slot);
+    EXPECT_EQ(window->capacityLabel().text(), "") << "12 groups: not shown";
+    addMany(768, 2000);
+    window->listModel().refreshViews(false, 0);
+    EXPECT_EQ(window->capacityLabel().text(), "48% capacity");
 }
 
 TEST(FrameWidths, ColumnsForTheWindowWidth)

@@ -1,0 +1,21 @@
+#include "projectview/ui/SectionEditingBridge.h"
+
+#include "projectview/EditingHost.h"
+#include "projectview/SectionEditRules.h"
+
+namespace tamrin {
+
+void SectionEditingBridge::editSection(codenum code, int runMode, int language)
+{
+    const bool known = runMode >= 0 && runMode < kRunModeCount;
+    ops_.editSection(code, known ? static_cast<RunMode>(runMode) : RunMode::Editor, language);
+}
+
+void SectionEditingBridge::editExternalSection(codenum code) { host_.editExternalSection(code); }
+
+bool SectionEditingBridge::editCommandEnabled(int commandId, bool multipleSelected)
+{
+    return sectionEditCommandEnabled(commandId, ops_.currentTarget(multipleSelected));
+}
+
+} // namespace tamrin
