@@ -1,10 +1,32 @@
-// The program's entry point. The application shell is not built yet; until it
-// is, the program reports what has been built and exits.
-#include <cstdio>
+// The program tamrin: the application shell on a Qt event loop.
+#include "shell/CTamrinApp.h"
+#include "shell/DisplayCheck.h"
 
-int main()
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    std::puts("Tamrin: the core libraries and the developer tool (build/release/tools/rixtool) are built.\n"
-              "The desktop window is not available yet.");
-    return 0;
+    if (!tamrin::hasDisplay()) {
+        std::fputs(tamrin::noDisplayMessage(), stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tamrin");
+    tamrin::AppOptions options;
+    options.programFileName = argc > 0 ? argv[0] : "tamrin";
+    for (int i = 1; i < argc; ++i)
+        options.parameters.emplace_back(argv[i]);
+    tamrin::CTamrinApp tamrinApp(std::move(options));
+    if (!tamrinApp.initInstance())
+        return 1;
+    if (tamrinApp.finishedAtStartup())
+        return tamrinApp.exitInstance();
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    const int rc = app.exec();
+    const int exitRc = tamrinApp.exitInstance();
+    return rc != 0 ? rc : exitRc;
 }

@@ -119,20 +119,52 @@ const Table& table()
 
 std::atomic<Language> currentLanguage{English};
 
+// The pack converted once to ANSI when installed; only the user-interface
+// thread installs it, before the windows that read it exist.
+struct InstalledPack {
+    const StringPack* source = nullptr;
+    Table strings;
+};
+InstalledPack& installedPack()
+{
+    static InstalledPack p;
+    return p;
+}
+
+const std::pair<std::string, std::string>* findString(int id)
+{
+    const Table& pack = installedPack().strings;
+    if (const auto it = pack.find(id); it != pack.end())
+        return &it->second;
+    const Table& t = table();
+    const auto it = t.find(id);
+    return it == t.end() ? nullptr : &it->second;
+}
+
 } // namespace
 
 Language interfaceLanguage() { return currentLanguage.load(); }
 void setInterfaceLanguage(Language language) { currentLanguage.store(language); }
 
-bool catalogHas(int id) { return table().count(id) != 0; }
+void installStringPack(const StringPack* pack)
+{
+    InstalledPack& p = installedPack();
+    p.source = pack;
+    p.strings.clear();
+    for (int i = 0; pack && i < pack->count; ++i) {
+        const StringPackEntry& e = pack->entries[i];
+        p.strings[e.id] = {utf8ToAnsi(e.english), utf8ToAnsi(e.french)};
+    }
+}
+
+bool catalogHas(int id) { return findString(id) != nullptr; }
 
 std::string catalogString(int id, Language language)
 {
-    const auto& t = table();
-    const auto it = t.find(id);
-    if (it == t.end())
+    const auto* s = findString(id);
+    if (!s)
         return "(message " + std::to_string(id) + ")";
-    return language == French ? it->second.second : it->second.first;
+    return language == French ? s->second : s->first;
 }
 
 std::string loadString(int id) { return catalogString(id, interfaceLanguage()); }

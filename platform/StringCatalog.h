@@ -21,6 +21,21 @@ std::string catalogString(int id, Language language);
 std::string loadString(int id);
 bool catalogHas(int id);
 
+// The application's language pack: numbered strings the program's own
+// windows use, looked up before the built-in table. Texts are UTF-8 here and
+// reach callers as ANSI like the rest. The pack must outlive its use;
+// nullptr removes it.
+struct StringPackEntry {
+    int id;
+    const char* english;
+    const char* french;
+};
+struct StringPack {
+    const StringPackEntry* entries;
+    int count;
+};
+void installStringPack(const StringPack* pack);
+
 // Replaces %1 ... %9 with the arguments in order; "%%" stays "%%", a
 // placeholder without an argument is left as it stands.
 std::string formatMessage(std::string_view text, std::initializer_list<std::string_view> args);

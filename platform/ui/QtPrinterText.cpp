@@ -31,7 +31,9 @@ int QtPrinterText::printerTextWidth(int pageWidth, int fontSize, std::string_vie
         return -1;
     std::unique_ptr<QPrinter> printer;
     if (source_ == Source::DefaultPrinter) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        QPrinterInfo info = chosen_.empty() ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(chosen_));
+        if (info.isNull())
+            info = QPrinterInfo::defaultPrinter();
         if (!info.isNull())
             printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }

@@ -6,6 +6,8 @@
 // installs it with setPrinterText; the core libraries only see PrinterText.
 #include "platform/PrinterText.h"
 
+#include <string>
+
 namespace tamrin {
 
 class QtPrinterText final : public PrinterText {
@@ -14,9 +16,13 @@ public:
 
     explicit QtPrinterText(Source source = Source::DefaultPrinter) : source_(source) {}
     int printerTextWidth(int pageWidth, int fontSize, std::string_view fontName) override;
+    // The printer chosen in Print Setup (UTF-8 name) measures from now on;
+    // an empty or unknown name goes back to the default printer.
+    void choosePrinter(std::string name) { chosen_ = std::move(name); }
 
 private:
     Source source_;
+    std::string chosen_;
 };
 
 // width (hundredths of an inch) x resolution / (width of "n" x 100), rounded

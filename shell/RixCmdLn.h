@@ -1,0 +1,23 @@
+#pragma once
+// The command line: language switches ("-f", "-e", "/f", "/e" in any case;
+// the last wins over the profile), the framework's embedding and automation
+// switches, and a file to open. Only '-' parameters and exactly "/f" and "/e"
+// are switches, so an absolute path is always a file.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamrin {
+
+struct RixCmdLn {
+    std::optional<int> language; // 0 English, 1 French
+    bool runEmbedded = false;
+    bool runAutomated = false;
+    bool showSplash = true;
+    std::string fileName;
+
+    // Reads the parameters after the program's name.
+    static RixCmdLn parse(const std::vector<std::string>& parameters);
+};
+
+} // namespace tamrin

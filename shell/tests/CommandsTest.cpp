@@ -1,0 +1,286 @@
+// The application's commands: their enabling rules as plain functions and on
+// the running main window, File New at start-up with the recent list, linked
+// projects, the Undo label, the file prompts and the demonstration project.
+#include "ShellTestSupport.h"
+
+#include "platform/FixedField.h"
+#include "platform/Profile.h"
+#include "projectview/CTamrinPrj.h"
+#include "projectview/PFileViewers.h"
+#include "projectview/ui/CChildPFrm.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandRules.h"
+#include "shell/ProjectChildWindow.h"
+#include "shell/RecentFiles.h"
+#include "store/undo/CommandId.h"
+#include "store/settings/SYSIO.h"
+#include "store/file/SectionEntry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMdiArea>
+
+#include <filesystem>
+
+namespace tamrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandsRules, EnablingAsPlainFunctions)
+{
+    EXPECT_TRUE(fileNewEnabled(7));
+    EXPECT_FALSE(fileNewEnabled(8));
+    const ActiveWindowState none{}, projectList{true, true, true}, otherView{true, true, false}, noView{true, false, false};
+    EXPECT_TRUE(projectPropertiesEnabled(none));
+    EXPECT_TRUE(projectPropertiesEnabled(projectList));
+    EXPECT_FALSE(projectPropertiesEnabled(otherView));
+    EXPECT_TRUE(projectPropertiesEnabled(noView));
+    EXPECT_TRUE(newSectionEnabled(projectList));
+    EXPECT_FALSE(newSectionEnabled(otherView));
+    EXPECT_FALSE(newSectionEnabled(none));
+    EXPECT_FALSE(clearRecentEnabled(true));
+    EXPECT_FALSE(helpContentsEnabled(""));
+    for (int id : {32782, 32783, 32784, 32786, 32792})
+        EXPECT_TRUE(alwaysOff(id)) << id;
+    EXPECT_FALSE(alwaysOff(57600));
+
+    // Undo: nothing changes without a child; off on another view; the
+    // store's text, or "Nothing to Undo", on a menu item; a button keeps its text.
+    EXPECT_FALSE(undoItemState(none, true, true, "Undo X", false).has_value());
+    EXPECT_FALSE(undoItemState(otherView, true, true, "Undo X", false)->enabled);
+    const auto available = undoItemState(projectList, true, true, "Undo Renumbering", false);
+    EXPECT_TRUE(available->enabled);
+    EXPECT_EQ(available->label, "Undo Renumbering");
+    const auto nothing = undoItemState(projectList, true, false, "", true);
+    EXPECT_FALSE(nothing->enabled);
+    EXPECT_EQ(nothing->label, "Nothing to Redo");
+    EXPECT_FALSE(undoItemState(projectList, false, true, "Undo X", false)->label.has_value());
+}
+
+class Commands : public AppFixture {
+protected:
+    std::unique_ptr<CTamrinApp> start(std::vector<std::string> parameters = {})
+    {
+        auto app = std::make_unique<CTamrinApp>(options(std::move(parameters)));
+        EXPECT_TRUE(app->initInstance());
+        return app;
+    }
+    static std::vector<std::string> openTitles(CTamrinApp& app)
+    {
+        std::vector<std::string> titles;
+        for (ProjectChildWindow* w : app.frame()->projectWindows())
+            titles.push_back(w->document().title());
+        return titles;
+    }
+};
+
+TEST_F(Commands, StartUpReopensOnlyTheFirstProjectEntry)
+{
+    const std::string existing = folder.path("A.spp");
+    writeProject(existing);
+    struct Case {
+        std::vector<std::string> recent;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {{folder.path("notes.txt"), existing}, {"A.spp"}},             // the first ".spp" entry
+        {{folder.path("missing.spp"), existing}, {"Untitled"}},       // only that one is tried
+        {{folder.path("LOWER.SPP.bak"), existing}, {"Untitled"}},     // ".SPP" anywhere in the text counts
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < c.recent.size(); ++i)
+            profileEnv.user().writeString("Recent File List", "File" + std::to_string(i + 1), c.recent[i]);
+        profileEnv.user().writeString("Settings", "OpenLastProject", "1");
+        auto app = start();
+        EXPECT_EQ(openTitles(*app), c.opened) << c.recent.front();
+        EXPECT_FALSE(app->openLastProject()) << "only during start-up";
+        // File New from the menu always makes a new project.
+        app->frame()->runCommand(57600);
+        EXPECT_EQ(openTitles(*app).back(), "Untitled");
+    }
+}
+
+TEST_F(Commands, EightProjectsInUseDisableNewAndOpen)
+{
+    auto app = start();
+    app->frame()->updateCommands();
+    EXPECT_TRUE(app->frame()->action(57600)->isEnabled());
+    EXPECT_TRUE(app->frame()->action(57601)->isEnabled());
+    while (app->store()->firstFreeSlot() != 0)
+        app->onNewProject();
+    app->frame()->updateCommands();
+    for (int id : {57600, 57601, 32771, 32772})
+        EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
+}
+
+TEST_F(Commands, CommandsNotBuiltStayOff)
+{
+    auto app = start();
+    app->frame()->updateCommands();
+    // Property sheets, add sections and documents, header windows, new
+    // section and outside master files come with their own windows.
+    for (int id : {32779, 32791, 32810, 32818, 32819, 32828, 32829, 32907, 32782, 32792, 32860, 32780})
+        EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
+    for (int id : {57606, 57664, 32826, 32827, 32849, 57602, 57604})
+        EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
+}
+
+TEST_F(Commands, LinkedProjectsOpenRelativeToTheirProject)
+{
+    fs::create_directories(folder.path("P"));
+    fs::create_directories(folder.path("Q"));
+    writeProject(folder.path("P/B.spp"));
+    writeProject(folder.path("Q/C.spp"));
+    const std::string a = folder.path("P/A.spp");
+    {
+        RixPIO store;
+        ChkPoint chk(store);
+        ScopedAppSingleton<ChkPoint> installed(&chk);
+        int slot = 0;
+        ASSERT_EQ(store.createProject(3, slot, 0, 1, false, a, true), err::Ok);
+        for (const char* link : {".\\B.spp", "..\\Q\\C.spp", ".\\Missing.spp"}) {
+            SectionEntry e;
+            e.kind = SectionEntry::kLink;
+            e.sourceType = 8;
+            e.flags47 = SectionEntry::kKeepsDrive;
+            setShortNumber(e, "099000");
+            setTitle(e, "Link");
+            codenum code = kNoSection;
+            ASSERT_EQ(store.addSection(slot, e, {}, code, false, link, nullptr, 0), err::Ok);
+        }
+        ASSERT_EQ(store.closeProject(slot), err::Ok);
+    }
+    auto app = start({a});
+    std::vector<std::string> opened;
+    for (int s = 1; s <= 8; ++s)
+        if (app->store()->isSlotInUse(s))
+            opened.push_back(fs::path(app->store()->projectPath(s)).lexically_normal().string());
+    std::sort(opened.begin(), opened.end());
+    const std::vector<std::string> expected = {fs::path(folder.path("P/A.spp")).string(),
+                                               fs::path(folder.path("P/B.spp")).string(),
+                                               fs::path(folder.path("Q/C.spp")).string()};
+    EXPECT_EQ(opened, expected) << "the missing link is skipped";
+}
+
+TEST_F(Commands, UndoLabelFollowsTheActiveProject)
+{
+    auto app = start();
+    QAction* undo = app->frame()->action(57643);
+    app->frame()->updateCommands();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Nothing to Undo");
+    const int slot = app->frame()->activeProjectWindow()->document().slot;
+    ChkPoint& chk = *app->checkpoints();
+    const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+    ASSERT_GE(pos, 0);
+    SectionEntry e;
+    e.level = 4;
+    setShortNumber(e, "099000");
+    setTitle(e, "Added");
+    codenum code = kNoSection;
+    ASSERT_EQ(app->store()->addSectionBuffer(slot, e, "x.mas", code, "\x01text\r\n", false, nullptr, 0), err::Ok);
+    ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+    app->frame()->updateCommands();
+    std::string expected;
+    ASSERT_TRUE(chk.undoMenuText(slot, expected));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text().toStdString(), expected);
+    // Undoing it leaves nothing; a second Undo says so.
+    app->frame()->runCommand(57643);
+    app->frame()->runCommand(57643);
+    ASSERT_FALSE(capture.notifier.shown.empty());
+    EXPECT_EQ(capture.notifier.shown.back().text, "SEVERE: Nothing to Undo");
+}
+
+TEST_F(Commands, FilePromptsAndOpeningThroughThem)
+{
+    auto app = start();
+    prompts.multiple = {"/d/one.mas", "/d/two.mas", "/e/three.mas"};
+    std::vector<std::string> names;
+    ASSERT_TRUE(app->promptFileNames(names));
+    EXPECT_EQ(names, (std::vector<std::string>{"/e/three.mas", "/d/two.mas", "/d/one.mas"})) << "reversed";
+    EXPECT_NE(prompts.filters.back().find("*.mas"), std::string::npos);
+
+    const std::string file = folder.path("Open Me.spp");
+    writeProject(file);
+    prompts.answers = {file};
+    app->frame()->runCommand(57601);
+    EXPECT_EQ(openTitles(*app).back(), "Open Me.spp");
+    EXPECT_EQ(std::string(app->settings()->settings.OpenProjectPath), folder.path("")) << "its folder is remembered";
+    // Opening it again activates its window.
+    app->openDocumentFile(file);
+    EXPECT_EQ(app->frame()->projectWindows().size(), 2u);
+    EXPECT_EQ(app->frame()->activeProjectWindow()->document().pathName(), file);
+    // Cancel opens nothing.
+    app->frame()->runCommand(57601);
+    EXPECT_EQ(app->frame()->projectWindows().size(), 2u);
+}
+
+TEST_F(Commands, DemoProjectFoundThenCopied)
+{
+    auto app = start();
+    SystemFolders& f = app->settings()->folders;
+    copyToField(f.documentsFolder, folder.path("docs"));
+    copyToField(f.programFilesFolder, folder.path("programs"));
+    copyToField(f.programFolder, folder.path("bin/"));
+    std::string found;
+    EXPECT_FALSE(app->locateDemoProject(found, "RixProDemo.spp"));
+
+    const std::string shipped = folder.path("programs/Orvane/Quillon Professional/RixProDemo.spp");
+    fs::create_directories(fs::path(shipped).parent_path());
+    writeProject(shipped);
+    ASSERT_TRUE(app->locateDemoProject(found, "RixProDemo.spp"));
+    const std::string copied = folder.path("docs/Quillon Projects/RixProDemo.spp");
+    EXPECT_EQ(found, copied);
+    EXPECT_EQ(fs::file_size(copied), fs::file_size(shipped));
+    // The copy in the documents folder is the one found from now on, and is never overwritten.
+    std::ofstream(copied, std::ios::app) << "writer's own";
+    ASSERT_TRUE(app->locateDemoProject(found, "RixProDemo.spp"));
+    EXPECT_GT(fs::file_size(copied), fs::file_size(shipped));
+
+    app->onOpenDemoProject();
+    EXPECT_EQ(openTitles(*app).back(), "RixProDemo.spp");
+    fs::remove(copied);
+    fs::remove(shipped);
+    app->onOpenDemoProject();
+    ASSERT_FALSE(capture.notifier.shown.empty());
+    EXPECT_EQ(capture.notifier.shown.back().text, "Sorry, the demo project file is not available.");
+}
+
+TEST_F(Commands, ProjectWindowsWriteThePanesAndSendTheirListSettings)
+{
+    auto app = start();
+    ProjectChildWindow* w = app->frame()->activeProjectWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(app->frame()->paneText(3), " ") << "a project window blanks the caps-lock pane";
+    w->frame().onListActivated();
+    EXPECT_EQ(app->frame()->paneText(2), w->frame().listModel().autoSaves() ? "AutoSave ON" : "AutoSave off");
+    // A box of the list form goes to the main frame as message +210, which relays it out.
+    auto* retired = w->frame().findChild<QCheckBox*>("1319");
+    ASSERT_NE(retired, nullptr);
+    retired->setChecked(true);
+    EXPECT_TRUE(w->frame().listModel().showRetired());
+}
+
+TEST_F(Commands, SaveAsMovesTheWindowToTheNewFile)
+{
+    auto app = start();
+    ProjectChildWindow* w = app->frame()->activeProjectWindow();
+    ASSERT_NE(w, nullptr);
+    const std::string target = folder.path("saved.spp");
+    prompts.answers = {target};
+    app->frame()->runCommand(57604);
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(w->windowTitle(), "saved.spp");
+    EXPECT_EQ(app->frame()->windowTitle(), "Quillon Professional - saved.spp");
+    EXPECT_EQ(RecentFiles(profileEnv.user()).read().front(), target);
+    // Closing the window lets its project go.
+    w->close();
+    QApplication::processEvents();
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_FALSE(app->store()->isSlotInUse(s)) << s;
+}
+
+} // namespace
+} // namespace tamrin::testing

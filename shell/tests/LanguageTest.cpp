@@ -1,0 +1,131 @@
+// The interface texts: every id the program shows resolves in both languages,
+// every help context has its page in both, and the program without a display
+// says what to do.
+#include "ShellTestSupport.h"
+
+#include "platform/CodePage1252.h"
+#include "platform/StringCatalog.h"
+#include "shell/HelpPages.h"
+#include "shell/LanguageTexts.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <set>
+
+namespace tamrin::testing {
+namespace {
+
+struct InstalledPack {
+    explicit InstalledPack(LanguagePack p) { installLanguagePack(p); }
+    ~InstalledPack() { installStringPack(nullptr); }
+};
+
+TEST(Language, EveryNumberedStringInBothLanguages)
+{
+    for (LanguagePack pack : {LanguagePack::Main, LanguagePack::Installer}) {
+        InstalledPack installed(pack);
+        const int ids[] = {100, 102, 141, 148, 149, 161, 168, 171, 172, 199, 200, 201, 205, 206,
+                           213, 231, 243, 244, 250, 59142, 59145, 61440, 61441, 61442};
+        for (int id : ids) {
+            ASSERT_TRUE(catalogHas(id)) << id;
+            const std::string en = catalogString(id, English), fr = catalogString(id, French);
+            EXPECT_FALSE(en.empty()) << id;
+            EXPECT_FALSE(fr.empty()) << id;
+            EXPECT_EQ(en.find("(message"), std::string::npos) << id;
+        }
+        const StringPack& p = stringPack(pack);
+        for (int i = 0; i < p.count; ++i)
+            EXPECT_NE(catalogString(p.entries[i].id, French).find_first_not_of(' '), std::string::npos);
+        // Placeholders the callers fill: the same in both languages.
+        for (int id : {148, 149, 171, 201, 205})
+            for (Language l : {English, French})
+                EXPECT_NE(catalogString(id, l).find("%1"), std::string::npos) << id << " " << l;
+        EXPECT_EQ(catalogString(61441, French), "Enregistrer sous");
+        EXPECT_EQ(catalogString(213, French), "Le projet est plein : il ne peut pas recevoir un autre groupe de sections.");
+    }
+}
+
+TEST(Language, EveryCommandAndDialogHasItsTexts)
+{
+    const std::vector<int> ids = allCommandIds();
+    EXPECT_GT(ids.size(), 100u);
+    std::set<int> inMenus;
+    for (int resource = 128; resource <= 134; ++resource)
+        for (const PopupText& p : menuResource(resource)) {
+            EXPECT_STRNE(p.title.english, "");
+            EXPECT_STRNE(p.title.french, "");
+            for (const MenuItemText& m : p.items)
+                if (m.id != 0) {
+                    inMenus.insert(m.id);
+                    EXPECT_STRNE(m.text.english, "") << m.id;
+                    EXPECT_STRNE(m.text.french, "") << m.id;
+                }
+        }
+    // The application's commands and the project window's, as the Parts number them.
+    for (int id : {57600, 57601, 57606, 57643, 57644, 57664, 32771, 32772, 32779, 32782, 32783, 32784, 32786,
+                   32791, 32792, 32794, 32810, 32813, 32818, 32819, 32826, 32827, 32828, 32829, 32843, 32844,
+                   32849, 32907, 32775, 32776, 32777, 32780, 32781, 32785, 32894, 32797, 32798, 32800, 32801,
+                   32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809, 32812, 32821, 32822, 32823, 32824,
+                   32830, 32835, 32836, 32837, 32838, 32839, 32842, 32847, 32850, 32852, 32853, 32854, 32855,
+                   32856, 32857, 32875, 32859, 32860, 32862, 32863, 32865, 32874, 32877, 32890, 32891, 32895,
+                   32896, 32897, 32898, 32901, 32902, 32903, 32904, 32905, 32906, 32909, 32910, 32911, 32912,
+                   32913, 32914})
+        EXPECT_TRUE(inMenus.count(id)) << id;
+    for (int id : toolbarResource()) {
+        if (id != 0) {
+            EXPECT_TRUE(inMenus.count(id)) << "toolbar " << id;
+        }
+    }
+    for (int id : {100, 155, 214, 270, 385}) {
+        const DialogText* d = dialogText(id);
+        ASSERT_NE(d, nullptr) << id;
+        EXPECT_STRNE(d->caption.english, "");
+        EXPECT_STRNE(d->caption.french, "");
+        for (const Bilingual& line : d->lines)
+            EXPECT_STRNE(line.french, "") << id;
+    }
+    EXPECT_STREQ(dialogText(270)->caption.french, "Message Window") << "the same title in both languages";
+}
+
+TEST(Language, EveryHelpContextHasBothPages)
+{
+    for (const std::string& folder : {std::string(TAMRIN_SOURCE_DIR) + "/shell/",
+                                      std::filesystem::path(TAMRIN_PROGRAM).parent_path().string() + "/"}) {
+        HelpPages help(folder);
+        for (int language : {0, 1}) {
+            EXPECT_TRUE(help.has(0, language)) << folder << " index " << language;
+            for (int context : HelpPages::contexts())
+                EXPECT_TRUE(help.has(context, language)) << folder << " " << context << " " << language;
+        }
+    }
+    HelpPages help(std::string(TAMRIN_SOURCE_DIR) + "/shell/");
+    std::string shown;
+    help.opener = [&](const std::string& path) {
+        shown = path;
+        return true;
+    };
+    EXPECT_TRUE(help.show(101, 1));
+    EXPECT_EQ(shown, std::string(TAMRIN_SOURCE_DIR) + "/shell/help/fr/101.html");
+    EXPECT_FALSE(help.show(999, 0)) << "no page, no help";
+}
+
+TEST(Language, WithoutADisplayTheProgramSaysWhatToDo)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    program.setProcessEnvironment(env);
+    program.start(TAMRIN_PROGRAM, {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(said.contains("graphical display")) << said.toStdString();
+    EXPECT_TRUE(said.contains("QT_QPA_PLATFORM=offscreen")) << said.toStdString();
+}
+
+} // namespace
+} // namespace tamrin::testing
