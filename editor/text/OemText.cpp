@@ -1,0 +1,45 @@
+#include "editor/text/OemText.h"
+
+#include "platform/CodePage1252.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+
+namespace tamrin {
+
+QChar oemToDisplay(unsigned char oem)
+{
+    // Control bytes (the replacement-null code 0x03) have no table entry.
+    if (oem < 0x20) return QChar(oem);
+    return QChar(ansiToUnicode(codePages().toAnsi(oem)));
+}
+
+QString oemToDisplay(std::string_view oem)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(oem.size()));
+    for (char c : oem)
+        out.append(oemToDisplay(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<char> displayToOem(QChar c)
+{
+    const std::optional<unsigned char> ansi = unicodeToAnsi(c.unicode());
+    // Control characters would end or split a record.
+    if (!ansi || *ansi < 0x20) return std::nullopt;
+    const std::uint8_t oem = codePages().toOem(*ansi);
+    // The ANSI fallbacks ('E' for the euro sign, ...) would change the
+    // character; only a byte that shows as the same character is taken.
+    if (codePages().toAnsi(oem) != *ansi) return std::nullopt;
+    return static_cast<char>(oem);
+}
+
+qsizetype firstUnstorable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!displayToOem(text[i])) return i;
+    return -1;
+}
+
+bool canStore(QStringView text) { return firstUnstorable(text) < 0; }
+
+} // namespace tamrin
