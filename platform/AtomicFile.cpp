@@ -1,5 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/InputFile.h"
+#include "platform/PathParts.h"
+#include "platform/WriteAll.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -8,20 +12,6 @@
 
 namespace tamrin {
 namespace {
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string randomSuffix()
 {
@@ -35,22 +25,9 @@ std::string randomSuffix()
 
 } // namespace
 
-bool writeAllToFd(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {
-    const std::string prefix = folderOf(path_) + "/." + baseOf(path_) + ".";
+    const std::string prefix = folderOf(path_) + "/." + namePart(path_) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath_ = prefix + randomSuffix() + ".new";
         fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -107,13 +84,17 @@ bool AtomicFile::commit()
         return false;
     }
     tempPath_.clear();
-    // The rename is durable only once the folder itself is flushed.
-    const int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    syncFolderOf(path_);
+    return true;
+}
+
+void syncFolderOf(const std::string& path)
+{
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
 }
 
 int writeFileAtomically(const std::string& path, std::string_view bytes)
@@ -127,25 +108,14 @@ int writeFileAtomically(const std::string& path, std::string_view bytes)
 int readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
 {
     out.clear();
-    // Non-blocking so a FIFO in place of the file cannot hang the read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno;
-    struct stat st {};
-    int e = ::fstat(fd, &st) != 0 ? errno : 0;
-    if (e == 0 && !S_ISREG(st.st_mode))
-        e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    if (e == 0 && ::fcntl(fd, F_SETFL, 0) != 0)
-        e = errno;
-    if (e != 0) {
-        ::close(fd);
-        return e;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
+    // A FIFO or a folder in place of the file is refused at once.
+    InputFile file = InputFile::open(path, 0);
+    if (!file.ok())
+        return file.errorNumber();
+    if (file.size() > maxBytes)
         return EFBIG;
-    }
-    out.resize(static_cast<std::size_t>(st.st_size));
+    const int fd = file.release();
+    out.resize(static_cast<std::size_t>(file.size()));
     std::size_t got = 0;
     while (got < out.size()) {
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
@@ -155,7 +125,7 @@ int readWholeFile(const std::string& path, std::string& out, std::size_t maxByte
             break;
         got += static_cast<std::size_t>(n);
     }
-    e = (got == out.size()) ? 0 : EIO;
+    const int e = (got == out.size()) ? 0 : EIO;
     out.resize(got);
     ::close(fd);
     return e;

@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file writes that never leave a half-written file behind: the new
 // contents go to a file beside the target, are flushed, then renamed over it.
+#include "platform/WriteAll.h"
+
 #include <string>
 #include <string_view>
 
@@ -30,8 +32,9 @@ private:
     int error_ = 0;
 };
 
-// Writes all of bytes to fd, going on after short writes and interruptions.
-bool writeAllToFd(int fd, std::string_view bytes);
+// Flushes the folder that holds path: a rename into it is durable only then.
+// Best effort: a folder that cannot be opened is passed over.
+void syncFolderOf(const std::string& path);
 
 // One-call form; returns 0 on success, else the errno of the failing step.
 int writeFileAtomically(const std::string& path, std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "platform/IniDocument.h"
 
+#include "platform/AsciiNoCase.h"
+
 #include <algorithm>
 
 namespace tamrin {
@@ -98,12 +100,6 @@ bool validName(std::string_view name)
 
 } // namespace
 
-bool equalsNoCaseAscii(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
-}
-
 bool IniDocument::validSectionName(std::string_view name)
 {
     return validName(name) && name.find(']') == std::string_view::npos && name.front() != '[';
@@ -118,7 +114,7 @@ bool IniDocument::validValueName(std::string_view name)
 IniDocument::Section* IniDocument::findSection(std::string_view name)
 {
     for (auto& s : sections_)
-        if (equalsNoCaseAscii(s.name, name))
+        if (equalsNoCase(s.name, name))
             return &s;
     return nullptr;
 }
@@ -205,7 +201,7 @@ const std::string* IniDocument::find(std::string_view section, std::string_view 
 {
     if (const Section* s = findSection(section))
         for (const auto& e : s->entries)
-            if (equalsNoCaseAscii(e.name, name))
+            if (equalsNoCase(e.name, name))
                 return &e.value;
     return nullptr;
 }
@@ -220,7 +216,7 @@ bool IniDocument::set(std::string_view section, std::string_view name, std::stri
     bool done = false;
     auto& entries = s->entries;
     for (auto it = entries.begin(); it != entries.end();) {
-        if (!equalsNoCaseAscii(it->name, name)) {
+        if (!equalsNoCase(it->name, name)) {
             ++it;
         } else if (!done) {
             it->value = value;
@@ -244,7 +240,7 @@ bool IniDocument::remove(std::string_view section, std::string_view name)
     if (!s)
         return false;
     const auto before = s->entries.size();
-    std::erase_if(s->entries, [&](const Entry& e) { return equalsNoCaseAscii(e.name, name); });
+    std::erase_if(s->entries, [&](const Entry& e) { return equalsNoCase(e.name, name); });
     entryCount_ -= before - s->entries.size();
     return before != s->entries.size();
 }

@@ -48,7 +48,4 @@ private:
     std::size_t entryCount_ = 0;
 };
 
-// ASCII-only case-insensitive equality, by table rather than by locale.
-bool equalsNoCaseAscii(std::string_view a, std::string_view b);
-
 } // namespace tamrin

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage1252.h"
+#include "platform/DecimalText.h"
 #include "platform/FileLock.h"
 
 #include <cerrno>
@@ -55,10 +56,7 @@ std::optional<int> Profile::readInt(std::string_view section, std::string_view n
 
 bool Profile::writeInt(std::string_view section, std::string_view name, int value)
 {
-    char buf[16];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    (void)ec;
-    return writeString(section, name, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+    return writeString(section, name, decimalText(value));
 }
 
 IniProfile::IniProfile(std::string path, bool readOnly) : path_(std::move(path)), readOnly_(readOnly) {}

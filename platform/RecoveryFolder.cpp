@@ -1,7 +1,8 @@
 #include "platform/RecoveryFolder.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/KnownFolders.h"
+#include "platform/PathParts.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -92,9 +93,7 @@ std::string moveToRecoveryFolder(const std::string& path)
     const std::string folder = recoveryFolder();
     if (folder.empty())
         return {};
-    const auto slash = path.rfind('/');
-    const std::string_view name = slash == std::string::npos ? std::string_view(path)
-                                                               : std::string_view(path).substr(slash + 1);
+    const std::string name = namePart(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string target = folder + "/" + numberedName(name, attempt);
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)

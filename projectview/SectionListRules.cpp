@@ -1,5 +1,7 @@
 #include "projectview/SectionListRules.h"
 
+#include "sectiontext/util/AsciiDigit.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -23,8 +25,6 @@ int attributeIcon(std::uint8_t mask)
         return 11;
     return 1;
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::string_view kLetterDivisions = "ABCDEFGZ";
 constexpr char kBullet = static_cast<char>(149);

@@ -4,6 +4,7 @@
 #include "platform/CodePage1252.h"
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
+#include "platform/PathParts.h"
 #include "platform/Profile.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
@@ -57,13 +58,6 @@ bool fileExists(const std::string& path)
 {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
-}
-
-// The drive and folder of a path, with its trailing separator.
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Texts of the catalogue are ANSI; Qt wants UTF-8. Paths are the file
@@ -569,7 +563,7 @@ bool CTamrinApp::promptFileNames(std::vector<std::string>& names)
     // Each at the head of the list: the list holds the selection reversed.
     for (const std::string& f : chosen)
         names.insert(names.begin(), f);
-    multipleFileFolder_ = folderOf(names.front());
+    multipleFileFolder_ = folderPart(names.front());
     return true;
 }
 
@@ -587,7 +581,7 @@ void CTamrinApp::onOpenProject()
     std::string name = settings_->settings.OpenProjectPath;
     if (!promptOpen(61440, 129, name))
         return;
-    copyToField(settings_->settings.OpenProjectPath, folderOf(name));
+    copyToField(settings_->settings.OpenProjectPath, folderPart(name));
     openDocumentFile(name);
 }
 
@@ -596,7 +590,7 @@ void CTamrinApp::onImportOldProject()
     std::string name = settings_->settings.ImportRix1ProjectPath;
     if (!promptOpen(61440, 132, name))
         return;
-    copyToField(settings_->settings.ImportRix1ProjectPath, folderOf(name));
+    copyToField(settings_->settings.ImportRix1ProjectPath, folderPart(name));
     openProjectFile(name, 132);
 }
 

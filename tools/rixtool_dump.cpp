@@ -3,6 +3,7 @@
 // a line ("2|text": the record's level, or "_2|" for an underline record).
 // Warnings go to standard error.
 #include "master/driver/ParserListing.h"
+#include "sectiontext/util/EscapeBytes.h"
 #include "tools/MasterConversion.h"
 
 #include <algorithm>

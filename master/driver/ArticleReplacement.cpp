@@ -2,6 +2,7 @@
 
 #include "master/layout/LayoutEngine.h"
 #include "master/tree/Para.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 
@@ -25,13 +26,6 @@ bool allCapitals(std::string_view s)
     return std::none_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-std::string trimmed(std::string s)
-{
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-    return s;
-}
-
 void note(std::vector<std::string>* log, std::string line)
 {
     if (log) log->push_back(std::move(line));
@@ -51,7 +45,7 @@ std::string paragraphText(Tag& p)
 {
     LineRecord work(LayoutEngine::kAdvanceCells);
     layoutIntoBuffer(p, work, 0, headerOnlyCallback);
-    return trimmed(recordText(work));
+    return std::string(trimBlanks(recordText(work)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "master/driver/OptionRewrite.h"
 
 #include "master/parser/AsciiCase.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <array>
 
@@ -42,19 +43,12 @@ std::string normalised(std::string_view text)
     return s;
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 std::string withoutCommas(std::string_view s)
 {
     std::string r;
     for (char c : s)
         if (c != ',') r.push_back(c);
-    return std::string(trimmed(r));
+    return std::string(trimBlanks(r));
 }
 
 struct EngineerRow {
@@ -134,7 +128,7 @@ bool isDepartmentalOption(std::string_view text)
 
 bool isOptionConnector(std::string_view text)
 {
-    const std::string key = folded(trimmed(text));
+    const std::string key = folded(trimBlanks(text));
     for (std::string_view c : {"and", "et", "or", "ou", "not", "et/ou", "and/or"})
         if (key == c) return true;
     return false;

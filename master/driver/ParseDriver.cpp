@@ -11,6 +11,7 @@
 #include "platform/FixedField.h"
 #include "platform/PrivateTemp.h"
 #include "sectiontext/tagreader/TagServr.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -28,13 +29,6 @@ std::string without(std::string_view s, std::string_view drop)
 }
 
 std::string textOf(const Text* t) { return t ? std::string(t->view()) : std::string(); }
-
-std::string trimToFive(std::string_view s)
-{
-    while (s.size() > 5 && s.front() == ' ') s.remove_prefix(1);
-    while (s.size() > 5 && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
 
 bool ask(const ParseRun& run, int letter) { return run.callback && run.callback(letter, nullptr, 0, 0, 0) == 1; }
 
@@ -131,7 +125,7 @@ void ParseDriver::processSection(int n, const ParseRun& run)
     std::string line;
     const std::string id(sect.id());
     if (const Text* number = sect.number()) {
-        number_ = trimToFive(number->view());
+        number_ = trimBlanksDownTo(number->view(), 5);
         id_ = id.substr(0, 11);
         englishTitle_ = textOf(sect.englishTitle());
         frenchTitle_ = textOf(sect.frenchTitle());

@@ -3,6 +3,7 @@
 #include "master/parser/ElementTable.h"
 #include "master/parser/SGMLParser.h"
 #include "master/tree/Tag.h"
+#include "sectiontext/util/EscapeBytes.h"
 
 #include <charconv>
 
@@ -42,23 +43,6 @@ void listElement(const Tag& t, int depth, std::vector<std::string>& out)
 }
 
 } // namespace
-
-std::string printable(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string s;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F && c != '\\') {
-            s.push_back(c);
-        } else {
-            s += "\\x";
-            s.push_back(kHex[u >> 4]);
-            s.push_back(kHex[u & 15]);
-        }
-    }
-    return s;
-}
 
 std::vector<std::string> listEvents(SGMLParser& parser)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Readable listings of what the parser sees, for the developer tool: the
 // stream of element events, and an element tree.
+#include "sectiontext/util/EscapeBytes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +11,6 @@ namespace tamrin {
 
 class SGMLParser;
 class Tag;
-
-// Text with bytes outside printable ASCII written as \xNN.
-std::string printable(std::string_view text);
 
 // Reads the parser's attached input to its end: one line per event, the text
 // gathered in front of it first ("text" and the text), then "start" or

@@ -9,6 +9,7 @@
 #include "master/tree/Para.h"
 #include "master/parser/SGMLParser.h"
 #include "platform/FixedField.h"
+#include "sectiontext/util/EscapeMarkup.h"
 
 namespace tamrin {
 
@@ -24,14 +25,7 @@ bool tableModelElement(int n) { return n == el::Table || (n >= 65 && n <= 73 && 
 
 std::string sgmlEscaped(std::string_view text)
 {
-    std::string plain;
-    for (char c : text) {
-        if (c == '&') plain += "&amp;";
-        else if (c == '<') plain += "&lt;";
-        else if (c == '>') plain += "&gt;";
-        else plain.push_back(c);
-    }
-    return encodeEntities(plain);
+    return encodeEntities(escapeMarkup(text));
 }
 
 std::string sgmlTagName(int n)

@@ -2,6 +2,7 @@
 
 #include "platform/KnownFolders.h"
 #include "platform/PrivateTemp.h"
+#include "platform/WriteAll.h"
 #include "sectiontext/util/FileUtils.h"
 
 #include <cerrno>
@@ -12,21 +13,6 @@
 #include <filesystem>
 
 namespace tamrin {
-
-namespace {
-
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-} // namespace
 
 TraceFiles::TraceFiles(bool enabled, std::string folder) : enabled_(enabled), folder_(std::move(folder))
 {
@@ -82,7 +68,7 @@ bool TraceFiles::append(std::string_view name, std::string_view text)
     if (path.empty()) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = writeAll(fd, text);
+    const bool ok = writeAllToFd(fd, text);
     return ::close(fd) == 0 && ok;
 }
 

@@ -3,8 +3,8 @@
 #include "master/tree/Para.h"
 #include "platform/PrivateTemp.h"
 #include "platform/Services.h"
+#include "platform/WriteAll.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -60,14 +60,7 @@ bool WordTrace::showText(std::string_view text, std::string_view title)
 {
     TempFile f = createTempFile("APIWord", ".txt");
     if (f.fd < 0) return false;
-    std::string_view rest = text;
-    bool ok = true;
-    while (ok && !rest.empty()) {
-        const ssize_t n = ::write(f.fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
-    }
+    bool ok = writeAllToFd(f.fd, text);
     ok = ::close(f.fd) == 0 && ok;
     if (!ok) {
         ::unlink(f.path.c_str());

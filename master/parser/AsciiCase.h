@@ -1,6 +1,8 @@
 #pragma once
 // Case folding of the master parser: element names, attribute names and
 // change-mark tags are ASCII; bytes above 0x7F are left as they are.
+#include "platform/AsciiNoCase.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,14 +23,6 @@ inline std::string asciiLower(std::string_view s)
     std::string r(s);
     for (char& c : r) c = asciiLowerChar(c);
     return r;
-}
-
-inline bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiUpperChar(a[i]) != asciiUpperChar(b[i])) return false;
-    return true;
 }
 
 } // namespace tamrin

@@ -8,6 +8,7 @@
 #include "platform/FixedField.h"
 #include "platform/InputFile.h"
 #include "sectiontext/tagreader/TagServr.h"
+#include "sectiontext/util/BlankTrim.h"
 
 
 namespace tamrin {
@@ -182,17 +183,6 @@ int SGMLParser::nextTag(int& start, int& number)
     return 1;
 }
 
-namespace {
-
-std::string_view trimToFive(std::string_view s)
-{
-    while (s.size() > 5 && s.front() == ' ') s.remove_prefix(1);
-    while (s.size() > 5 && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
-
 void SGMLParser::readSectionHeader()
 {
     pushedBack_ = false;
@@ -223,7 +213,7 @@ void SGMLParser::readSectionHeader()
             if (n != el::Header) continue;
             std::unique_ptr<Text> number, english, french;
             child.decodeHeader(number, english, french);
-            if (number) copyToField(header_.number, trimToFive(number->view()));
+            if (number) copyToField(header_.number, trimBlanksDownTo(number->view(), 5));
             if (english) copyToField(header_.englishTitle, english->view());
             if (french) copyToField(header_.frenchTitle, french->view());
             break;

@@ -41,6 +41,55 @@ TEST(SectionNumbers, DisplayWidthsByLengthAndOption)
     }
 }
 
+// The store's keys come from the project file: only a blank marks an
+// 8-character key as spaced, and options outside 1-3 are taken as they come.
+TEST(SectionNumbers, StoreKeysAreSpacedByBlanksAlone)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } spaced[] = {
+        {"051200", "05 12 00"},
+        {"05120002", "05 12 00.02"},
+        {"05 12 00", "05 12 00"},   // eight characters with a blank third one stay
+        {"051200.02", "05 12 00.02"}, // the text's own separator is skipped
+        {"0512000203", "05 12 00.02.03"},
+        {"05120", "05120"},
+        {"", ""},
+        {"05\xB0" "12\xB0" "00", "05 \xB0" "1 2\xB0" ".00"},
+    };
+    for (const auto& c : spaced) EXPECT_EQ(spacedSectionNumber(c.in, SpacedBy::Blank), c.out) << c.in;
+    EXPECT_EQ(spacedSectionNumber("05\xB0" "12\xB0" "00"), "05\xB0" "12\xB0" "00");
+
+    struct Case {
+        const char* key;
+        int format;
+        const char* shown;
+        int width;
+        int formatAfter;
+    } cases[] = {
+        {"A1020", 2, "A1020", 8, 1},
+        {"033000", 2, "03 30 00", 8, 1},
+        {"03300001", 1, "03300001", 8, 1},
+        {"03300001", 2, "03 30 00.01", 8, 2},
+        {"03300001", 3, "03 30 00.01", 11, 3},
+        {"03300001", 4, "03 30 00.01", 8, 4},
+        {"03300001", -1, "03300001", 8, -1},
+        {"0330000102", 0, "0330000102", 10, 0},
+        {"0330000102", 2, "03 30 00.01.02", 11, 2},
+        {"0330000102", 3, "03 30 00.01.02", 14, 3},
+        {"03 30 00.01", 3, "03 30 00.01", 11, 3},
+        {"0330", 3, "", 8, 3},
+    };
+    for (const Case& c : cases) {
+        int format = c.format;
+        const SectionNumberDisplay d = sectionNumberDisplay(c.key, format, SpacedBy::Blank);
+        EXPECT_EQ(d.text, c.shown) << c.key << " " << c.format;
+        EXPECT_EQ(d.width, c.width) << c.key << " " << c.format;
+        EXPECT_EQ(format, c.formatAfter) << c.key << " " << c.format;
+    }
+}
+
 TEST(SectionNumbers, CompactAndDisplayForms)
 {
     const std::vector<std::pair<std::string, std::string>> compact = {

@@ -5,6 +5,7 @@
 #include "master/tree/Para.h"
 #include "master/parser/SGMLParser.h"
 #include "master/layout/TableRowLines.h"
+#include "master/tree/TagContent.h"
 #include "sectiontext/lineformat/LineWrap.h"
 
 #include <algorithm>
@@ -246,24 +247,17 @@ TRow::TRow(SGMLParser& parser, int number, TGroup& group) : Tag(parser, &group, 
 {
     number_ = number;
     std::vector<const TEntry*> entries;
-    int start = 1;
-    int n = 0;
-    while (parser_->nextTag(start, n)) {
-        parser_->pendingText().clear();
-        if (start) {
-            NestingGuard guard(*parser_);
-            if (guard.ok && n == Entry) {
-                auto e = std::make_unique<TEntry>(*parser_, n, this);
-                entries.push_back(e.get());
-                appendChild(std::move(e));
-            } else if (guard.ok) {
-                parser_->log().traceLine("TRow::TRow - Unexpected child tag " + std::to_string(n));
-                createChild(n);
-            }
+    readTagsToEnd(false, [&](int n) {
+        if (n == Entry) {
+            auto e = std::make_unique<TEntry>(*parser_, n, this);
+            entries.push_back(e.get());
+            appendChild(std::move(e));
+        } else {
+            parser_->log().traceLine("TRow::TRow - Unexpected child tag " + std::to_string(n));
+            createChild(n);
         }
-        parser_->clearPending();
-        if (!start) break;
-    }
+        return true;
+    });
     group.noteRow(entries);
 }
 
@@ -271,23 +265,16 @@ TPart::TPart(SGMLParser& parser, int number, TGroup& group) : Tag(parser, &group
 {
     number_ = number;
     kind_ = number == Thead ? 0 : number == Tfoot ? 1 : 2;
-    int start = 1;
-    int n = 0;
-    while (parser_->nextTag(start, n)) {
-        parser_->pendingText().clear();
-        if (start) {
-            NestingGuard guard(*parser_);
-            if (guard.ok && n == Row) {
-                appendChild(std::make_unique<TRow>(*parser_, n, group));
-            } else if (guard.ok) {
-                auto child = std::make_unique<Tag>(*parser_, n, this, false);
-                if (n == Colspec) colspecs_.push_back(std::move(child));
-                else parser_->log().traceLine("TPart::TPart - Unexpected child tag " + std::to_string(n));
-            }
+    readTagsToEnd(false, [&](int n) {
+        if (n == Row) {
+            appendChild(std::make_unique<TRow>(*parser_, n, group));
+            return true;
         }
-        parser_->clearPending();
-        if (!start) break;
-    }
+        auto child = std::make_unique<Tag>(*parser_, n, this, false);
+        if (n == Colspec) colspecs_.push_back(std::move(child));
+        else parser_->log().traceLine("TPart::TPart - Unexpected child tag " + std::to_string(n));
+        return true;
+    });
 }
 
 // Groups -------------------------------------------------------------------
@@ -296,31 +283,23 @@ TGroup::TGroup(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent
 {
     number_ = number;
     decodeGroupSpec();
-    int start = 1;
-    int n = 0;
-    while (parser_->nextTag(start, n)) {
-        parser_->pendingText().clear();
-        if (start) {
-            NestingGuard guard(*parser_);
-            if (!guard.ok) {
-            } else if (n == Colspec) {
-                colspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
-                noteUnexpectedStartTag(*parser_, *colspecTags_.back(), "ColSpec::ColSpec");
-                addColumn(*colspecTags_.back());
-            } else if (n == Spanspec) {
-                spanspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
-                noteUnexpectedStartTag(*parser_, *spanspecTags_.back(), "SpanSpec::SpanSpec");
-                addSpan(*spanspecTags_.back());
-            } else if (n == Thead || n == Tbody || n == Tfoot) {
-                appendChild(std::make_unique<TPart>(*parser_, n, *this));
-            } else {
-                parser_->log().traceLine("Warning - TGroup::TGroup - Unexpected child tag " + std::to_string(n));
-                Tag skipped(*parser_, n, this, false);
-            }
+    readTagsToEnd(false, [&](int n) {
+        if (n == Colspec) {
+            colspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
+            noteUnexpectedStartTag(*parser_, *colspecTags_.back(), "ColSpec::ColSpec");
+            addColumn(*colspecTags_.back());
+        } else if (n == Spanspec) {
+            spanspecTags_.push_back(std::make_unique<Tag>(*parser_, n, this, false));
+            noteUnexpectedStartTag(*parser_, *spanspecTags_.back(), "SpanSpec::SpanSpec");
+            addSpan(*spanspecTags_.back());
+        } else if (n == Thead || n == Tbody || n == Tfoot) {
+            appendChild(std::make_unique<TPart>(*parser_, n, *this));
+        } else {
+            parser_->log().traceLine("Warning - TGroup::TGroup - Unexpected child tag " + std::to_string(n));
+            Tag skipped(*parser_, n, this, false);
         }
-        parser_->clearPending();
-        if (!start) break;
-    }
+        return true;
+    });
     // Missing colspecs, up to COLS and to the widest row, so every entry has a
     // column (within what a line can hold).
     const int wanted = std::min(std::max({cols_, widestRow_, static_cast<int>(columns_.size())}), kMaxColumns);
@@ -718,30 +697,21 @@ Table::Table(SGMLParser& parser, int number, Para* parent, const NumberingRecord
     if (!attributes_.empty() && equalsNoCase(attributes_.front().name, "TBLWIDTH") &&
         equalsNoCase(attributes_.front().value, "FULL"))
         fullWidth_ = true;
-    int start = 1;
-    int n = 0;
-    while (parser_->nextTag(start, n)) {
-        flushPendingText();
-        if (start) {
-            ensureChildren();
-            NestingGuard guard(*parser_);
-            if (!guard.ok) {
-            } else if (n == Tblttl) {
-                // Kept apart from the paragraph titles: the SGML writer puts
-                // it back as a tblttl, never as a title.
-                titleTag_ = std::make_unique<Tag>(*parser_, n, this, false);
-                const Text english{std::string_view(laidOut(*titleTag_, 0))};
-                const Text french{std::string_view(laidOut(*titleTag_, 1))};
-                setTitles(&english, &french);
-            } else if (n == Tgroup) {
-                appendChild(std::make_unique<TGroup>(*parser_, n, this));
-            } else {
-                createChild(n);
-            }
+    readTagsToEnd(true, [&](int n) {
+        if (n == Tblttl) {
+            // Kept apart from the paragraph titles: the SGML writer puts
+            // it back as a tblttl, never as a title.
+            titleTag_ = std::make_unique<Tag>(*parser_, n, this, false);
+            const Text english{std::string_view(laidOut(*titleTag_, 0))};
+            const Text french{std::string_view(laidOut(*titleTag_, 1))};
+            setTitles(&english, &french);
+        } else if (n == Tgroup) {
+            appendChild(std::make_unique<TGroup>(*parser_, n, this));
+        } else {
+            createChild(n);
         }
-        parser_->clearPending();
-        if (!start) break;
-    }
+        return true;
+    });
     dropEmptyChildren();
 }
 

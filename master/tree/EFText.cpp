@@ -6,6 +6,7 @@
 #include "master/parser/SGMLParser.h"
 #include "master/tree/ReferenceTitle.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/util/BlankTrim.h"
 
 namespace tamrin {
 
@@ -39,7 +40,7 @@ EFText::EFText(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent
     while (parser.nextTag(start, n)) {
         if (flushPendingText()) {
             made = true;
-            if (title == TitleState::AfterReference && trimmedView(children_->back().text->view()) == "-")
+            if (title == TitleState::AfterReference && trimBlanks(children_->back().text->view()) == "-")
                 title = TitleState::AfterDash;
         }
         if (start) {

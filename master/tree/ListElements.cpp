@@ -5,8 +5,8 @@
 #include "master/tree/Para.h"
 #include "master/parser/SGMLParser.h"
 #include "master/tree/StandardDesignationCheck.h"
+#include "platform/DecimalText.h"
 
-#include "master/tree/Decimal.h"
 
 namespace tamrin {
 

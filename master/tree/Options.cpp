@@ -6,6 +6,7 @@
 #include "master/tree/EFText.h"
 #include "master/tree/Para.h"
 #include "master/parser/SGMLParser.h"
+#include "sectiontext/util/BlankTrim.h"
 
 namespace tamrin {
 
@@ -55,9 +56,9 @@ void Action::captureReferenceTitle()
     const Text* text = lastText(*this);
     CListRefIDElement& refs = owner_->references();
     if (!text || refs.empty()) return;
-    std::string_view title = trimmedView(text->view());
+    std::string_view title = trimBlanks(text->view());
     while (!title.empty() && title.front() == '-') title.remove_prefix(1);
-    title = trimmedView(title);
+    title = trimBlanks(title);
     RefIDElem* ref = refs.at(refs.size() - 1);
     ref->setTitle(codePages().oemToAnsiText(title));
 }

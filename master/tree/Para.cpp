@@ -5,7 +5,8 @@
 #include "master/layout/LayoutEngine.h"
 #include "master/parser/SGMLParser.h"
 
-#include "master/tree/Decimal.h"
+#include "master/tree/TagContent.h"
+#include "platform/DecimalText.h"
 
 namespace tamrin {
 
@@ -128,61 +129,52 @@ void Para::readTitle(int number)
 
 void Para::readContent()
 {
-    bool made = false;
     int counter = 0; // paragraphs and sub-paragraphs share one numbering
-    int start = 1;
-    int n = 0;
-    while (parser_->nextTag(start, n)) {
-        if (flushPendingText()) made = true;
-        if (start) {
-            ensureChildren();
-            NestingGuard guard(*parser_);
-            if (!guard.ok) {
-                // Too deep: the tag makes nothing; its text stays here.
-            } else if (n == el::Title || n == el::Tblttl) {
-                readTitle(n);
-                made = true;
-            } else if (n == el::Para || n == el::SubPara) {
-                ++counter;
-                auto child = makeParagraph(*parser_, n, this, numbering_, counter);
-                Para* article = child.get();
-                if (keepChild(std::move(child))) {
-                    made = true;
-                    if (n == el::Para) noteArticle(maps_, tagNumber(), *article);
-                } else {
-                    --counter; // an empty paragraph takes no number
-                }
-            } else if (n >= el::SpecNote && n <= el::Snsuppor) {
-                auto note = makeParagraph(*parser_, n, this, numbering_, 0);
-                addStatisticsTo(block_, *note);
-                appendChild(std::move(note));
-                made = true;
-            } else if (n == el::TextEl) {
-                auto text = std::make_unique<Tag>(*parser_, n, this, true);
-                if (text->children()) {
-                    accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::TextElements], *text);
-                    appendChild(std::move(text));
-                    made = true;
-                }
-            } else if (n == el::Table || n == el::Tgroup) {
-                // Tables are laid out by their own classes; the paragraph's
-                // statistics do not count them as marked elements.
-                std::unique_ptr<Tag> table =
-                    n == el::Table ? makeTable(*parser_, n, this) : std::make_unique<TGroup>(*parser_, n, this);
-                table->setPrivPub(privpub::NotCounted);
-                if (n == el::Table)
-                    addStatisticsTo(block_, *table);
-                else
-                    accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::Tables], *table);
-                appendChild(std::move(table));
-                made = true;
-            } else if (createChild(n)) {
-                made = true;
-            }
+    // A tag too deep makes nothing; its text stays here.
+    const bool made = readTagsToEnd(true, [&](int n) {
+        if (n == el::Title || n == el::Tblttl) {
+            readTitle(n);
+            return true;
         }
-        parser_->clearPending();
-        if (!start) break;
-    }
+        if (n == el::Para || n == el::SubPara) {
+            ++counter;
+            auto child = makeParagraph(*parser_, n, this, numbering_, counter);
+            Para* article = child.get();
+            if (!keepChild(std::move(child))) {
+                --counter; // an empty paragraph takes no number
+                return false;
+            }
+            if (n == el::Para) noteArticle(maps_, tagNumber(), *article);
+            return true;
+        }
+        if (n >= el::SpecNote && n <= el::Snsuppor) {
+            auto note = makeParagraph(*parser_, n, this, numbering_, 0);
+            addStatisticsTo(block_, *note);
+            appendChild(std::move(note));
+            return true;
+        }
+        if (n == el::TextEl) {
+            auto text = std::make_unique<Tag>(*parser_, n, this, true);
+            if (!text->children()) return false;
+            accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::TextElements], *text);
+            appendChild(std::move(text));
+            return true;
+        }
+        if (n == el::Table || n == el::Tgroup) {
+            // Tables are laid out by their own classes; the paragraph's
+            // statistics do not count them as marked elements.
+            std::unique_ptr<Tag> table =
+                n == el::Table ? makeTable(*parser_, n, this) : std::make_unique<TGroup>(*parser_, n, this);
+            table->setPrivPub(privpub::NotCounted);
+            if (n == el::Table)
+                addStatisticsTo(block_, *table);
+            else
+                accumulate(block_[SectionStatistics::AllElements], block_[SectionStatistics::Tables], *table);
+            appendChild(std::move(table));
+            return true;
+        }
+        return createChild(n);
+    });
     if (!made) children_.reset();
 }
 

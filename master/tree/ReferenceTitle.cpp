@@ -2,13 +2,6 @@
 
 namespace tamrin {
 
-std::string_view trimmedView(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 const Text* lastText(const Tag& element)
 {
     const BackList* c = element.children();

@@ -7,7 +7,6 @@
 
 namespace tamrin {
 
-std::string_view trimmedView(std::string_view s);
 // The element's last child when it is a text run, else null.
 const Text* lastText(const Tag& element);
 // The paragraph's last recorded reference while it has no title yet.

@@ -7,19 +7,10 @@
 #include "master/tree/MajorTag.h"
 #include "master/parser/SGMLParser.h"
 #include "master/layout/SectionTitleBlock.h"
+#include "master/tree/TagContent.h"
+#include "sectiontext/util/BlankTrim.h"
 
 namespace tamrin {
-
-namespace {
-
-std::string trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
-} // namespace
 
 SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language)
     : Tag(parser, nullptr, false, Plain{}), maps_(language)
@@ -27,37 +18,27 @@ SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language
     number_ = number;
     level_ = sectionLevelOf(parentElement);
     const NumberingRecord numbering;
-    int start = 1;
-    int n = 0;
-    while (parser_->nextTag(start, n)) {
-        flushPendingText();
-        if (start) {
-            ensureChildren();
-            NestingGuard guard(*parser_);
-            if (!guard.ok) {
-                // Too deep: the tag makes nothing.
-            } else if (n == el::Aprvldt) {
-                Tag date(*parser_, n, nullptr, false);
-                const std::string text = trimmed(collectFirstText(date, 0, 0, true)->view());
-                if (!text.empty()) approvalDate_ = std::make_unique<Text>(std::string_view(text));
-            } else if (n >= el::General && n <= el::Executio) {
-                auto part = makeParagraph(*parser_, n, nullptr, numbering, n - el::General + 1, &maps_);
-                addStatisticsTo(area_.records[static_cast<std::size_t>(n - el::General + 1)], *part);
-                appendChild(std::move(part));
-            } else if (n >= el::SpecNote && n <= el::Infosht) {
-                auto note = makeParagraph(*parser_, n, nullptr, numbering, 0, &maps_);
-                addStatisticsTo(area_.records[SectionStatisticsArea::Notes], *note);
-                appendChild(std::move(note));
-            } else if (n == el::Table) {
-                // Section-level tables capture their references like paragraphs.
-                appendChild(makeTable(*parser_, n, nullptr, &maps_));
-            } else {
-                createChild(n);
-            }
+    readTagsToEnd(true, [&](int n) {
+        if (n == el::Aprvldt) {
+            Tag date(*parser_, n, nullptr, false);
+            const std::string text = std::string(trimBlanks(collectFirstText(date, 0, 0, true)->view()));
+            if (!text.empty()) approvalDate_ = std::make_unique<Text>(std::string_view(text));
+        } else if (n >= el::General && n <= el::Executio) {
+            auto part = makeParagraph(*parser_, n, nullptr, numbering, n - el::General + 1, &maps_);
+            addStatisticsTo(area_.records[static_cast<std::size_t>(n - el::General + 1)], *part);
+            appendChild(std::move(part));
+        } else if (n >= el::SpecNote && n <= el::Infosht) {
+            auto note = makeParagraph(*parser_, n, nullptr, numbering, 0, &maps_);
+            addStatisticsTo(area_.records[SectionStatisticsArea::Notes], *note);
+            appendChild(std::move(note));
+        } else if (n == el::Table) {
+            // Section-level tables capture their references like paragraphs.
+            appendChild(makeTable(*parser_, n, nullptr, &maps_));
+        } else {
+            createChild(n);
         }
-        parser_->clearPending();
-        if (!start) break;
-    }
+        return true;
+    });
     SectionStatistics& total = area_.records[SectionStatisticsArea::Total];
     for (int r = SectionStatisticsArea::Part1; r <= SectionStatisticsArea::Notes; ++r)
         addBlock(total, area_.records[static_cast<std::size_t>(r)]);

@@ -1,5 +1,7 @@
 #include "master/tree/SectionNumbers.h"
 
+#include "sectiontext/util/AsciiDigit.h"
+
 #include <algorithm>
 
 namespace tamrin {
@@ -9,7 +11,6 @@ namespace {
 constexpr char kHardSpace = static_cast<char>(0xB0);
 
 bool isSeparator(char c) { return c == ' ' || c == kHardSpace; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string pairs(std::string_view s, std::size_t a, std::size_t b, std::size_t c)
 {
@@ -27,12 +28,12 @@ bool digitsAt(std::string_view s, std::initializer_list<std::size_t> at)
 
 } // namespace
 
-std::string spacedSectionNumber(std::string_view n)
+std::string spacedSectionNumber(std::string_view n, SpacedBy spacedBy)
 {
     switch (n.size()) {
     case 6: return pairs(n, 0, 2, 4);
     case 8:
-        if (isSeparator(n[2])) return std::string(n);
+        if (n[2] == ' ' || (spacedBy == SpacedBy::BlankOrHardSpace && n[2] == kHardSpace)) return std::string(n);
         return pairs(n, 0, 2, 4) + "." + std::string(n.substr(6, 2));
     case 9: return pairs(n, 0, 2, 4) + "." + std::string(n.substr(7, 2));
     case 10: return pairs(n, 0, 2, 4) + "." + std::string(n.substr(6, 2)) + "." + std::string(n.substr(8, 2));
@@ -40,28 +41,28 @@ std::string spacedSectionNumber(std::string_view n)
     }
 }
 
-SectionNumberDisplay sectionNumberDisplay(std::string_view n, int& option)
+SectionNumberDisplay sectionNumberDisplay(std::string_view n, int& option, SpacedBy spacedBy)
 {
     SectionNumberDisplay d;
-    const bool compact = option == 0 || option == 1;
+    const bool compact = option <= 1;
     switch (n.size()) {
     case 5:
         d.text = n;
         if (option == 2) option = 1;
         break;
     case 6:
-        d.text = spacedSectionNumber(n);
+        d.text = spacedSectionNumber(n, spacedBy);
         if (option == 2) option = 1;
         break;
     case 8:
         if (compact) {
             d.text = n;
         } else {
-            d.text = spacedSectionNumber(n);
+            d.text = spacedSectionNumber(n, spacedBy);
             if (option == 2) {
                 d.width = 8;
                 if (d.text.size() <= 8) option = 1;
-            } else {
+            } else if (option == 3) {
                 d.width = static_cast<int>(d.text.size());
             }
         }
@@ -71,7 +72,7 @@ SectionNumberDisplay sectionNumberDisplay(std::string_view n, int& option)
             d.text = n;
             d.width = 10;
         } else {
-            d.text = spacedSectionNumber(n);
+            d.text = spacedSectionNumber(n, spacedBy);
             d.width = option == 3 ? 14 : 11;
         }
         break;

@@ -1,6 +1,7 @@
 #include "master/tree/StandardDesignationCheck.h"
 
 #include "master/parser/AsciiCase.h"
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/standards/StandardDesignation.h"
 #include "sectiontext/standards/StandardsOrgTable.h"
 
@@ -8,18 +9,13 @@ namespace tamrin {
 
 namespace {
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return !prefix.empty() && text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 StandardOrgCode identify(std::string_view text, std::string_view idref)
 {
     for (int row = 0; row < StandardsOrgTable::kRowCount; ++row) {
         const StandardsOrgRow& r = StandardsOrgTable::row(row);
         for (int m = 0; m < 4; ++m) {
             const StandardsOrgMember& member = r.members[static_cast<std::size_t>(m)];
-            if (member.orgClass < 0 || !startsWithNoCase(idref, member.name)) continue;
+            if (member.orgClass < 0 || member.name.empty() || !startsWithNoCase(idref, member.name)) continue;
             for (int f = 0; f < 4; ++f) {
                 const std::string_view form = member.forms[static_cast<std::size_t>(f)];
                 if (form.empty()) break;

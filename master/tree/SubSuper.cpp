@@ -2,6 +2,7 @@
 
 #include "master/parser/ElementTable.h"
 #include "master/parser/SGMLParser.h"
+#include "sectiontext/util/BlankTrim.h"
 
 namespace tamrin {
 
@@ -13,13 +14,6 @@ constexpr unsigned char kSuperscript[] = {0xE0, 0xE1, 0xFD, 0xFC, 0xE4, 0xE5, 0x
 constexpr unsigned char kSubscript[] = {0xAA, 0xA9, 0xA8, 0xA7, 0xA6, 0xA5, 0xA4, 0xAF, 0xAE, 0xAD, ' '};
 constexpr char kDegree = static_cast<char>(0xF8);
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 std::string SubSuper::mappedText()
@@ -29,8 +23,8 @@ std::string SubSuper::mappedText()
     if (text.empty()) return {};
     const bool super = number_ == el::Sup;
     std::string out = "\xB6";
-    if (super && text.find('o') != std::string_view::npos && trimmed(text).size() == 1) return out + kDegree;
-    if (super && text.find('0') != std::string_view::npos && trimmed(text).size() == 1) {
+    if (super && text.find('o') != std::string_view::npos && trimBlanks(text).size() == 1) return out + kDegree;
+    if (super && text.find('0') != std::string_view::npos && trimBlanks(text).size() == 1) {
         parser_->log().traceLine("   NOTE: SubSuper::outputTo - Found superscript '0', changed to 'o' (degree).");
         return out + kDegree;
     }

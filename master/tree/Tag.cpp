@@ -10,6 +10,7 @@
 #include "master/tree/Para.h"
 #include "master/parser/SGMLParser.h"
 #include "master/tree/SubSuper.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 
@@ -336,13 +337,6 @@ std::string removeAll(std::string s, char c)
     return s;
 }
 
-std::string trimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
 } // namespace
 
 void Tag::decodeHeader(std::unique_ptr<Text>& number, std::unique_ptr<Text>& english, std::unique_ptr<Text>& french)
@@ -365,7 +359,7 @@ void Tag::decodeHeader(std::unique_ptr<Text>& number, std::unique_ptr<Text>& eng
             for (int language = 0; language < 2; ++language) {
                 layoutIntoBuffer(t, work, language, headerOnlyCallback);
                 if (work.count < 1) continue;
-                auto text = std::make_unique<Text>(trimBlanks(recordText(work)));
+                auto text = std::make_unique<Text>(std::string(trimBlanks(recordText(work))));
                 (language == 0 ? english : french) = std::move(text);
             }
         }

@@ -140,6 +140,9 @@ protected:
     // The child factory: builds the element for number n and appends it.
     bool createChild(int n);
     void readChildren();
+    // Reads the element's content up to its end tag (master/tree/TagContent.h).
+    template <class OnStart>
+    bool readTagsToEnd(bool keepText, OnStart&& onStart);
     BackList& ensureChildren();
     void dropEmptyChildren();
     void appendChild(std::unique_ptr<Tag> child);

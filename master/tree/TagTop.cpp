@@ -2,6 +2,7 @@
 
 #include "master/layout/LayoutEngine.h"
 #include "master/parser/SGMLParser.h"
+#include "master/tree/TagContent.h"
 
 namespace tamrin {
 
@@ -30,25 +31,12 @@ std::string_view matterClassOf(int n)
 TagTop::TagTop(SGMLParser& parser, int number) : Tag(parser, nullptr, false, Plain{})
 {
     number_ = number;
-    int start = 1;
-    int n = 0;
-    while (parser_->nextTag(start, n)) {
-        flushPendingText();
-        if (start) {
-            ensureChildren();
-            NestingGuard guard(*parser_);
-            const std::string_view cls = matterClassOf(n);
-            if (!guard.ok) {
-            } else if (!cls.empty()) {
-                auto child = std::make_unique<MatterElement>(*parser_, n, this, cls);
-                appendChild(std::move(child));
-            } else {
-                createChild(n);
-            }
-        }
-        parser_->clearPending();
-        if (!start) break;
-    }
+    readTagsToEnd(true, [&](int n) {
+        const std::string_view cls = matterClassOf(n);
+        if (cls.empty()) return createChild(n);
+        appendChild(std::make_unique<MatterElement>(*parser_, n, this, cls));
+        return true;
+    });
     dropEmptyChildren();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "sectiontext/lineformat/AnsiCase.h"
+#include "sectiontext/util/BlankTrim.h"
 #include "sectiontext/util/FileUtils.h"
 #include "sectiontext/databases/ReferenceDatabase.h"
 #include "sectiontext/standards/StandardDesignation.h"
@@ -94,14 +95,6 @@ std::string withoutQuotes(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
     return text;
-}
-
-std::string trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 bool hasAccent(const std::string& title)
@@ -373,7 +366,7 @@ namespace {
 // Step 1: the lookup fields from the published designation.
 bool fillLookupFields(TechStandardRow& r)
 {
-    std::string docNo = withoutQuotes(trimmed(r.docNo));
+    std::string docNo = withoutQuotes(std::string(trimBlanks(r.docNo)));
     if (docNo.rfind("CAN/CSA CAN/CSA-", 0) == 0)
         docNo.erase(0, 8);
     if (docNo.find_first_of(" -") == std::string::npos)

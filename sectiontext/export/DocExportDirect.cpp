@@ -4,6 +4,7 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/LineRecognisers.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 
@@ -12,13 +13,6 @@ namespace {
 
 std::string_view cutFrom(std::string_view s, std::size_t from) { return s.substr(std::min(from, s.size())); }
 std::string_view cutTo(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
-
-std::string_view trimBlanks(std::string_view s)
-{
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
-}
 
 std::string_view attributesOf(const RixLine& line)
 {
@@ -164,9 +158,9 @@ void DocExport::directTitle()
         if (!wrapMode) {
             genStrings(line.indentedText, attributes, t, 0, ' ', nullptr);
         } else if (secondFormat) {
-            genStrings(trimBlanks(line.indentedText), trimBlanks(attributes), t, 1, ' ', nullptr);
+            genStrings(trimTrailingBlanks(line.indentedText), trimTrailingBlanks(attributes), t, 1, ' ', nullptr);
         } else {
-            genStrings(trimBlanks(cutTo(line.indentedText, leftColumns)), trimBlanks(cutTo(attributes, leftColumns)),
+            genStrings(trimTrailingBlanks(cutTo(line.indentedText, leftColumns)), trimTrailingBlanks(cutTo(attributes, leftColumns)),
                        t, 1, ' ', nullptr);
         }
         lineBreakHook(t, lines);
@@ -225,20 +219,14 @@ void DocExport::directParagraphs()
     bool previousParagraphKind = isParagraphKind(line);
     while (nextRecord()) {
         const bool plain = !isParagraphKind(line);
-        const bool takenByTitle = titleLinesLeft > 0;
-        if (endState != 0 || endsParagraphRun(line, previousParagraphKind)) {
+        const ParagraphRunStep step = endState != 0 ? ParagraphRunStep::End
+                                                    : paragraphRunStep(line, previousParagraphKind, firstColumn,
+                                                                       titleLinesLeft > 0);
+        if (step == ParagraphRunStep::End) {
             handBack();
             break;
         }
-        // Text in the left column that no title took is read as a unit of its
-        // own, never dropped with the paragraph's indent.
-        const bool ownLeftText = plain && !takenByTitle && hasNonBlankBefore(line.text, firstColumn);
-        const bool nothingRight = plain && static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn)) > line.text.size();
-        if (isParagraphStart(plain ? firstColumn : 1)) {
-            if (!plain || ownLeftText) {
-                handBack();
-                break;
-            }
+        if (step == ParagraphRunStep::NextParagraph) {
             endElementText(t, 255);
             endMark(t, level);
             appendLine(t);
@@ -254,10 +242,7 @@ void DocExport::directParagraphs()
                 beginElementText(t, 255, level);
             }
             emitParagraphLine(t, level, true);
-        } else if (ownLeftText) {
-            handBack();
-            break;
-        } else if (nothingRight) {
+        } else if (step == ParagraphRunStep::TitleLine) {
             // Only the left column, which belongs to the title: a line break.
             if (joinContinuationLines) lineBreak(t);
             appendLine(t);

@@ -1,7 +1,5 @@
 #include "sectiontext/export/ExportStrings.h"
 
-#include <cstdio>
-
 namespace tamrin {
 namespace {
 
@@ -60,39 +58,13 @@ std::size_t firstWordSkipBlanks(std::string& destination, std::string_view text)
     return skipBlanks(text, firstWord(destination, text));
 }
 
-std::string_view trimLeadingBlanks(std::string_view text) { return text.substr(skipBlanks(text, 0)); }
-
-std::string_view trimTrailingBlanks(std::string_view text)
-{
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return text.substr(0, n);
-}
-
 std::string htmlToPlainText(std::string_view text)
 {
     std::string s(text);
     replaceAll(s, "&nbsp;", "");
     replaceAll(s, "<br> ", " ");
     replaceAll(s, "<br>", " ");
-    return std::string(trimTrailingBlanks(trimLeadingBlanks(s)));
-}
-
-std::string escapeBytes(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7F || c == '\\' || c == '"') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", b);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return std::string(trimBlanks(s));
 }
 
 } // namespace tamrin

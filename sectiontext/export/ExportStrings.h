@@ -1,6 +1,9 @@
 #pragma once
 // Small string routines of the exporters. Text is OEM or ANSI bytes; blanks
 // are ASCII blanks only.
+#include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/EscapeBytes.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,10 +22,5 @@ std::size_t firstWord(std::string& destination, std::string_view text);
 std::size_t firstWordSkipBlanks(std::string& destination, std::string_view text);
 // Removes "&nbsp;", turns "<br> " and "<br>" into one blank, trims both ends.
 std::string htmlToPlainText(std::string_view text);
-std::string_view trimLeadingBlanks(std::string_view text);
-std::string_view trimTrailingBlanks(std::string_view text);
-// Printable form of OEM bytes for dumps and traces: control bytes, non-ASCII
-// bytes, backslash and double quote as \xHH.
-std::string escapeBytes(std::string_view bytes);
 
 } // namespace tamrin

@@ -5,6 +5,7 @@
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/util/EscapeMarkup.h"
 
 #include <algorithm>
 

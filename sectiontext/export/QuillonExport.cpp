@@ -2,9 +2,9 @@
 
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/RixParser.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 

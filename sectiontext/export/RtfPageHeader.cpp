@@ -1,5 +1,6 @@
 #include "sectiontext/export/RtfPageHeader.h"
 
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/export/RtfCharTable.h"
@@ -15,16 +16,6 @@ namespace {
 constexpr char kLineMark = '\x0E';
 constexpr std::size_t kProjectNameMax = 180;
 constexpr std::size_t kSecondLineMax = 120;
-
-bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view word)
-{
-    if (pos > text.size() || text.size() - pos < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (oemUpper(text[pos + i]) != oemUpper(word[i]))
-            return false;
-    return true;
-}
 
 std::string_view beforeMark(std::string_view s)
 {

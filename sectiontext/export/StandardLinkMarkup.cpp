@@ -1,5 +1,7 @@
 #include "sectiontext/export/StandardLinkMarkup.h"
 
+#include "sectiontext/util/EscapeMarkup.h"
+
 #include <cstdio>
 
 namespace tamrin {
@@ -38,23 +40,6 @@ std::optional<std::string> standardsStoreAddress(std::string_view setting)
         if (!(isUnreserved(c) || c == '/' || c == ':'))
             return std::nullopt; // no quotes, blanks, queries or fragments of its own
     return std::string(scheme) + std::string(rest);
-}
-
-std::string escapeHtml(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string percentEncode(std::string_view text)

@@ -4,6 +4,7 @@
 // span's colour. Every inserted text is escaped and the query is
 // percent-encoded; the store's address is taken only as an https URL, and no
 // script is written (the viewer opens links itself).
+#include "sectiontext/util/EscapeMarkup.h"
 #include "sectiontext/meta/LinkSpan.h"
 
 #include <optional>
@@ -23,8 +24,6 @@ inline constexpr std::string_view kStandardsStorePath = "/cgi-bin/joint.cgi/orva
 // The address setting as an https URL with a host and nothing that could end
 // an attribute; empty when the setting is not one.
 std::optional<std::string> standardsStoreAddress(std::string_view setting);
-// Text for an HTML attribute or element: & < > " ' as entities.
-std::string escapeHtml(std::string_view text);
 // Each byte outside [0-9A-Za-z-._~] as %XX.
 std::string percentEncode(std::string_view text);
 

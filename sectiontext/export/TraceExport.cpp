@@ -1,5 +1,7 @@
 #include "sectiontext/export/TraceExport.h"
 
+#include "sectiontext/util/EscapeBytes.h"
+
 
 namespace tamrin {
 namespace {

@@ -7,6 +7,7 @@
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/lineformat/OemCase.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,17 +34,6 @@ std::string withoutLineMarks(std::string text)
 {
     std::replace(text.begin(), text.end(), kLineMark, ' ');
     return text;
-}
-
-void trimRight(std::string& s)
-{
-    const auto end = s.find_last_not_of(' ');
-    s.erase(end == std::string::npos ? 0 : end + 1);
-}
-
-void trimLeft(std::string& s)
-{
-    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
 }
 
 } // namespace
@@ -252,7 +242,7 @@ void WordExport::numberText(int pageNumber, std::string& out)
 
 int WordExport::trailingSpace(std::string& out)
 {
-    trimRight(out);
+    eraseTrailingBlanks(out);
     if (secondFormat)
         return 0;
     out += "\\tab ";
@@ -519,7 +509,7 @@ void WordExport::trimHeadingBlank()
         return;
     const bool title = type != MetaPart;
     if (title && outline_ && settings_.layoutChoice == 2)
-        trimRight(line);
+        eraseTrailingBlanks(line);
     else if (title || !outline_)
         line.erase(blank, 1);
 }
@@ -609,7 +599,7 @@ void WordExport::finishTitleText(std::string& out)
             out.insert(0, " ");
         ++blankLinesToSkip;
         if (settings_.layoutChoice == 2) {
-            trimLeft(out);
+            eraseLeadingBlanks(out);
             out.insert(0, "\\tab ");
         }
         return;
@@ -624,7 +614,7 @@ void WordExport::finishTitleText(std::string& out)
             && number[dot + 1] >= '0' && number[dot + 1] <= '9')
             number.insert(dot + 1, "0");
         std::string rest = out.substr(after);
-        trimLeft(rest);
+        eraseLeadingBlanks(rest);
         out = number + "\\tab " + rest;
     } else if (!settings_.altFontName.empty()) {
         const auto blank = out.find(' ');
@@ -641,11 +631,11 @@ void WordExport::finishPartText(std::string& out)
     if (outline_) {
         const std::size_t after = extractPartNumber(number, out, french != 0, false, false);
         out.erase(0, after);
-        trimRight(out);
+        eraseTrailingBlanks(out);
         ++blankLinesToSkip;
         if (settings_.layoutChoice == 2) {
             out.erase(std::remove(out.begin(), out.end(), '-'), out.end());
-            trimLeft(out);
+            eraseLeadingBlanks(out);
             out.insert(0, "\\tab ");
         }
         return;

@@ -1,27 +1,17 @@
 #include "sectiontext/lineformat/LineRecognisers.h"
 
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/lineformat/IndentTable.h"
+#include "sectiontext/util/AsciiDigit.h"
 
 #include <algorithm>
 
 namespace tamrin {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool startsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix)
-{
-    if (text.size() < lowerPrefix.size()) return false;
-    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
-        if (foldAscii(text[i]) != lowerPrefix[i]) return false;
-    return true;
 }
 
 bool isNumberAt(std::string_view text, std::size_t i)
@@ -175,6 +165,20 @@ bool isDirective(std::string_view text)
     for (std::string_view d : directives)
         if (startsWithNoCase(text, d)) return true;
     return isBlockMarker(text);
+}
+
+ParagraphRunStep paragraphRunStep(const RixLine& line, bool previousParagraphKind, int firstColumn,
+                                  bool takenByTitle)
+{
+    if (endsParagraphRun(line, previousParagraphKind)) return ParagraphRunStep::End;
+    const bool plain = !isParagraphKind(line);
+    const bool ownLeftText = plain && !takenByTitle && hasNonBlankBefore(line.text, firstColumn);
+    const bool nothingRight =
+        plain && static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn)) > line.text.size();
+    if (isParagraphStart(line, plain ? firstColumn : 1))
+        return !plain || ownLeftText ? ParagraphRunStep::End : ParagraphRunStep::NextParagraph;
+    if (ownLeftText) return ParagraphRunStep::End;
+    return nothingRight ? ParagraphRunStep::TitleLine : ParagraphRunStep::Continuation;
 }
 
 } // namespace tamrin

@@ -29,6 +29,14 @@ bool isSpecNoteAt(const RixLine& line, int position);
 // A paragraph number ('.' and a digit) or a spec-note word at the position.
 bool isNumberOrNoteAt(const RixLine& line, int position);
 bool isParagraphStart(const RixLine& line, int column);
+
+// How a record read inside a run of paragraphs goes on: it ends the run (and
+// is handed back), starts the run's next paragraph, is a title's line (text
+// in the left column only), or continues the paragraph. Text in the left
+// column that no title took ends the run, so it is read as a unit of its own.
+enum class ParagraphRunStep { End, NextParagraph, TitleLine, Continuation };
+ParagraphRunStep paragraphRunStep(const RixLine& line, bool previousParagraphKind, int firstColumn,
+                                  bool takenByTitle);
 // 1 when the text begins with an article number (1.1, 2.14 ...) of the PART
 // digit (any with -1). With last, a number that skips ahead is refused, else
 // it is stored there.

@@ -125,24 +125,16 @@ void DocExportMeta::buildParagraphs()
     bool previousParagraphKind = isParagraphKind(line);
     while (nextRecord()) {
         const bool plain = !isParagraphKind(line);
-        const bool takenByTitle = titleLinesLeft > 0;
-        if (endState != 0 || endsParagraphRun(line, previousParagraphKind)) {
+        const ParagraphRunStep step = endState != 0 ? ParagraphRunStep::End
+                                                    : paragraphRunStep(line, previousParagraphKind, firstColumn(),
+                                                                       titleLinesLeft > 0);
+        if (step == ParagraphRunStep::End) {
             handBack();
             return;
         }
-        const bool ownLeftText = plain && !takenByTitle && hasNonBlankBefore(line.text, firstColumn());
-        const bool nothingRight =
-            plain && static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn())) > line.text.size();
-        if (isParagraphStart(line, plain ? firstColumn() : 1)) {
-            if (!plain || ownLeftText) {
-                handBack();
-                return;
-            }
+        if (step == ParagraphRunStep::NextParagraph) {
             addRecord(paragraphLevel(), firstMode, 1, 0);
-        } else if (ownLeftText) {
-            handBack();
-            return;
-        } else if (nothingRight) {
+        } else if (step == ParagraphRunStep::TitleLine) {
             addRecord(paragraphLevel(), firstMode, 1, 0); // the title's line: an empty BlnkPart
         } else {
             appendLineToRecord(2, 1);

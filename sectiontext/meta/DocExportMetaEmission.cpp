@@ -1,10 +1,10 @@
 #include "sectiontext/meta/DocExportMetaEmission.h"
 
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/LineRecognisers.h"
 #include "sectiontext/lineformat/RixDataLinePair.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/lineformat/WrapTextLine.h"
+#include "sectiontext/util/AsciiDigit.h"
 
 #include <algorithm>
 #include <array>
@@ -25,8 +26,6 @@ constexpr std::array<unsigned char, 256> kHeaderUpper = [] {
     for (std::size_t k = 0; k < sizeof from; ++k) t[from[k]] = to[k];
     return t;
 }();
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 

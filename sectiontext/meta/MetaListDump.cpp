@@ -1,7 +1,7 @@
 #include "sectiontext/meta/MetaListDump.h"
 
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/util/EscapeBytes.h"
 
 namespace tamrin {
 

@@ -1,9 +1,9 @@
 #include "sectiontext/meta/RecordRewrap.h"
 
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/WrapTextLine.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 

@@ -1,5 +1,8 @@
 #include "sectiontext/meta/SectionNumberFinder.h"
 
+#include "platform/AsciiNoCase.h"
+#include "sectiontext/util/AsciiDigit.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +11,6 @@ namespace {
 
 constexpr std::string_view kBreak = "<br>";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetterForm(char c) { return c != '\0' && std::strchr("ABCDEFGZ", c) != nullptr; }
 
 // Letters and digits, the OEM accented letters included: none of them may
@@ -61,17 +63,6 @@ bool digitsAt(std::string_view t, std::size_t i, std::size_t count)
 bool validStart(std::string_view t, std::size_t p)
 {
     return p == 0 || isFiller(t[p - 1]) || t[p - 1] == '[' || breakEndsAt(t, p);
-}
-
-bool equalsNoCase(std::string_view a, std::string_view lowerWord)
-{
-    if (a.size() != lowerWord.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        char c = a[k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[k]) return false;
-    }
-    return true;
 }
 
 // Whether a number of len characters at `at` may end there, or the length of

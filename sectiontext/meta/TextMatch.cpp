@@ -2,6 +2,7 @@
 
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/lineformat/AnsiCase.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 #include <array>
@@ -37,13 +38,6 @@ bool isWordChar(char c)
 }
 
 bool breakAt(std::string_view t, std::size_t i) { return t.substr(i, kBreak.size()) == kBreak; }
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 // How the words of a hit are written: a bit for each class a word fits
 // (bit 1 small letters, bit 2 first letter capital, bit 3 capitals).

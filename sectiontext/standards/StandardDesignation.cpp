@@ -1,6 +1,8 @@
 #include "sectiontext/standards/StandardDesignation.h"
 
 #include "sectiontext/lineformat/OemCase.h"
+#include "sectiontext/util/AsciiDigit.h"
+#include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
 
@@ -10,16 +12,7 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlankOrHardSpace(char c) { return c == ' ' || c == kHardSpace; }
-
-std::string trimmed(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return std::string(s.substr(b, e - b));
-}
 
 std::string cut(std::string s, std::size_t capacity)
 {
@@ -172,7 +165,7 @@ void Parse::generalPurposeNumber()
         }
         ++i;
     }
-    if (i < n) out.suffix = trimmed(std::string_view(text).substr(i + 1));
+    if (i < n) out.suffix = std::string(trimBlanks(std::string_view(text).substr(i + 1)));
 }
 
 void Parse::yearAndRevision(std::size_t lastDash, const YearRead& y)
@@ -192,9 +185,9 @@ void Parse::yearAndRevision(std::size_t lastDash, const YearRead& y)
         k += r.consumed;
         if (k < n && text[k] == ')') ++k;
         out.edition = r.year;
-        out.suffix = trimmed(std::string_view(text).substr(k));
+        out.suffix = std::string(trimBlanks(std::string_view(text).substr(k)));
     } else {
-        out.suffix = trimmed(std::string_view(text).substr(rest));
+        out.suffix = std::string(trimBlanks(std::string_view(text).substr(rest)));
     }
 }
 
@@ -215,7 +208,7 @@ bool Parse::editionMarker(std::size_t lastDash)
     out.year = y.year;
     out.numberLength = static_cast<int>(lastDash);
     if (french) out.language = 'F';
-    out.edition = withoutEnclosingParentheses(trimmed(std::string_view(text).substr(k + len + y.consumed)));
+    out.edition = withoutEnclosingParentheses(std::string(trimBlanks(std::string_view(text).substr(k + len + y.consumed))));
     return true;
 }
 
@@ -247,7 +240,7 @@ void Parse::numberWithDash()
         } else if (low == 83) {
             out.numberLength = static_cast<int>(lastDash + 1 + digits);
         } else {
-            out.suffix = trimmed(tail);
+            out.suffix = std::string(trimBlanks(tail));
             out.numberLength = static_cast<int>(lastDash);
         }
     } else {
@@ -258,7 +251,7 @@ void Parse::numberWithDash()
             std::size_t k = lastDash + 1;
             while (k < n && isDigit(text[k])) ++k;
             out.numberLength = static_cast<int>(k);
-            out.suffix = trimmed(sv.substr(k));
+            out.suffix = std::string(trimBlanks(sv.substr(k)));
         }
     }
     if (out.numberLength > 0 && out.year.empty()) yearAfterColonBehindDash(lastDash);

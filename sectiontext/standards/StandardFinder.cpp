@@ -1,5 +1,7 @@
 #include "sectiontext/standards/StandardFinder.h"
 
+#include "platform/AsciiNoCase.h"
+#include "sectiontext/util/AsciiDigit.h"
 #include "sectiontext/util/ByteScan.h"
 
 #include <algorithm>
@@ -12,7 +14,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 char at(std::string_view t, std::size_t i) { return i < t.size() ? t[i] : '\0'; }
@@ -71,25 +72,7 @@ bool candidateAt(std::string_view t, std::size_t i)
     return false;
 }
 
-// Prefixes, organisation names and tag names are ASCII: folding the ASCII
-// letters alone compares them exactly as the full OEM folding would, since an
-// accented letter never folds to one of their letters.
-constexpr std::array<char, 256> kUpper = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    return t;
-}();
-
 } // namespace
-
-bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view form)
-{
-    if (pos > text.size() || text.size() - pos < form.size()) return false;
-    const std::array<char, 256>& up = kUpper;
-    for (std::size_t i = 0; i < form.size(); ++i)
-        if (up[static_cast<unsigned char>(text[pos + i])] != up[static_cast<unsigned char>(form[i])]) return false;
-    return true;
-}
 
 namespace {
 
@@ -268,7 +251,7 @@ const std::array<std::vector<FormRef>, 26>& formsByLetter()
                     if (form.empty()) break;
                     if (isUpper(form[0]))
                         byLetter[static_cast<std::size_t>(form[0] - 'A')].push_back(
-                            {form, kUpper[static_cast<unsigned char>(form.size() > 1 ? form[1] : '\0')],
+                            {form, kAsciiUpper[static_cast<unsigned char>(form.size() > 1 ? form[1] : '\0')],
                              StandardOrgCode::make(r, m, f), member.name, member.orgClass, row.kind});
                 }
             }
@@ -284,9 +267,9 @@ template <class Accept>
 const FormRef* firstFormAt(std::string_view text, std::size_t pos, Accept accept)
 {
     if (pos >= text.size()) return nullptr;
-    const char first = kUpper[static_cast<unsigned char>(text[pos])];
+    const char first = kAsciiUpper[static_cast<unsigned char>(text[pos])];
     if (!isUpper(first)) return nullptr;
-    const char second = kUpper[static_cast<unsigned char>(at(text, pos + 1))];
+    const char second = kAsciiUpper[static_cast<unsigned char>(at(text, pos + 1))];
     for (const FormRef& ref : formsByLetter()[static_cast<std::size_t>(first - 'A')])
         if (ref.second == second && startsWithNoCase(text, pos, ref.form) && accept(ref)) return &ref;
     return nullptr;

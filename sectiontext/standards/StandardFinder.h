@@ -2,6 +2,7 @@
 // Finding standard designations ("CSA A23.1-04", "ASTM A36/A36M") in running
 // text: where a prefix starts, which organisation and prefix form it is, and
 // how far the designation reaches. Positions are offsets into the text given.
+#include "platform/AsciiNoCase.h"
 #include "sectiontext/standards/StandardsOrgTable.h"
 
 #include <cstddef>
@@ -37,9 +38,6 @@ bool findPrefixFormOf(std::string_view orgName, std::string_view text, std::size
 // Length (0..84) of the designation at pos, written with code's prefix form.
 int measureStandardDesignation(StandardOrgCode code, std::string_view text, std::size_t pos, std::size_t end,
                                DesignationMode mode);
-
-// Whether text at pos begins with form, letters compared without case.
-bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view form);
 
 // A designation that ends a sentence or a line ("CSA A23.1.") loses that mark.
 void trimDesignationEnd(std::string_view text, std::size_t pos, int& length);

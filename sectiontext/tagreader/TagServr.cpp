@@ -1,7 +1,9 @@
 #include "sectiontext/tagreader/TagServr.h"
 
+#include "platform/AsciiNoCase.h"
 #include "platform/InputFile.h"
 
+#include "platform/PathParts.h"
 #include "sectiontext/util/ByteScan.h"
 #include "sectiontext/tagreader/EntityPath.h"
 #include "sectiontext/standards/StandardFinder.h"
@@ -36,9 +38,6 @@ constexpr std::array<bool, 256> kNameEnd = [] {
 }();
 bool isNameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
 
-bool startsNoCase(std::string_view s, std::string_view prefix) { return startsWithNoCase(s, 0, prefix); }
-
-bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsNoCase(a, b); }
 
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from = 0)
 {
@@ -57,7 +56,7 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
 bool isStandref(std::string_view name)
 {
     // Most names fail on the first letter, without the general comparison.
-    return !name.empty() && (name[0] == 's' || name[0] == 'S') && startsNoCase(name, "standref");
+    return !name.empty() && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
 }
 
 std::string withoutLineFeeds(std::string_view s)
@@ -66,12 +65,6 @@ std::string withoutLineFeeds(std::string_view s)
     if (std::any_of(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }))
         std::erase_if(r, [](char c) { return c == '\n' || c == '\r'; });
     return r;
-}
-
-std::string folderOf(std::string_view path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
 } // namespace
@@ -120,7 +113,7 @@ void TagServr::setInputFile(std::string_view fullPath)
 {
     reset();
     documentPath_ = std::string(fullPath);
-    documentFolder_ = folderOf(documentPath_);
+    documentFolder_ = folderPart(documentPath_);
 }
 
 void TagServr::setInputBuffer(const char* data, std::size_t length)
@@ -175,7 +168,7 @@ int TagServr::pushFile(std::string_view path, std::unique_ptr<std::istream> stre
     if (level_ > 0 && !stream) return pushEntity(path);
 
     auto level = std::make_unique<Level>();
-    level->folder = folderOf(path);
+    level->folder = folderPart(path);
     std::string refusal;
     if (!stream) {
         // Streamed piece by piece, so no size bound; only a regular file is read.
@@ -209,7 +202,7 @@ int TagServr::pushEntity(std::string_view path)
         return 0;
     }
     auto level = std::make_unique<Level>();
-    level->folder = folderOf(file.path);
+    level->folder = folderPart(file.path);
     level->owned = std::move(file.content);
     level->memStart = level->owned.data();
     level->memPos = level->memStart;

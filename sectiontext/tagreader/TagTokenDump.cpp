@@ -1,31 +1,11 @@
 #include "sectiontext/tagreader/TagTokenDump.h"
 
 #include "sectiontext/tagreader/TagServr.h"
+#include "sectiontext/util/EscapeBytes.h"
 
 #include <algorithm>
 
 namespace tamrin {
-
-std::string escapeTokenText(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7F) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
 
 std::string dumpTagTokens(TagServr& reader, bool withTrace)
 {

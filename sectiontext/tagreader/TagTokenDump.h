@@ -1,15 +1,14 @@
 #pragma once
 // A readable listing of the tag reader's token stream, one line a token (and
 // one a trace line), used by the developer tool and by the fixture tests.
+#include "sectiontext/util/EscapeBytes.h"
+
 #include <string>
 #include <string_view>
 
 namespace tamrin {
 
 class TagServr;
-
-// Bytes outside printable ASCII, the backslash and the double quote as C escapes.
-std::string escapeTokenText(std::string_view text);
 
 // Reads every token of a document already attached to reader (setInputFile or
 // setInputBuffer) and returns the listing. With withTrace, the reader's trace

@@ -4,6 +4,7 @@
 #include "platform/testing/CapturingServices.h"
 #include "sectiontext/lineformat/RixDataLinePair.h"
 #include "sectiontext/export/TraceExport.h"
+#include "sectiontext/util/EscapeBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "sectiontext/export/ExportStrings.h"
 
+#include "sectiontext/util/EscapeBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -114,5 +114,28 @@ TEST(LineRecognisers, Directives)
         EXPECT_FALSE(isDirective(d)) << d;
 }
 
+TEST(LineRecognisers, ParagraphRunSteps)
+{
+    using Step = ParagraphRunStep;
+    struct Case {
+        const char* text;
+        bool previousParagraphKind;
+        bool takenByTitle;
+        Step step;
+    } cases[] = {
+        {"", false, false, Step::End},
+        {"$table", false, false, Step::End},
+        {"    more text", true, false, Step::End}, // plain after a paragraph-kind record
+        {"    more text", false, false, Step::Continuation},
+        {"    .1 Next paragraph", false, false, Step::NextParagraph},
+        {"TI  .1 Next paragraph", false, false, Step::End},  // left-column text no title took
+        {"TI", false, false, Step::End},
+        {"TI", false, true, Step::TitleLine},
+        {"TITLE", false, true, Step::Continuation},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paragraphRunStep(plain(c.text), c.previousParagraphKind, 5, c.takenByTitle), c.step) << c.text;
+}
+
 } // namespace
 } // namespace tamrin

@@ -1,8 +1,11 @@
 #include "sectiontext/util/FileUtils.h"
 
+#include "platform/AsciiNoCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniDocument.h"
+#include "platform/PathParts.h"
 #include "platform/PrivateTemp.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,12 +22,6 @@ namespace fs = std::filesystem;
 
 bool isWriteOpen(OpenFlags flags) { return (flags & (openflag::modeWrite | openflag::modeReadWrite)) != 0; }
 
-std::string folderPart(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 StoreError openErrorCode(int e, OpenFlags flags)
 {
     if (e == ENOENT && !(flags & openflag::modeCreate))
@@ -32,19 +29,6 @@ StoreError openErrorCode(int e, OpenFlags flags)
     if (e == ENOENT || e == ENOTDIR)
         return err::PathNotFound;
     return err::OpenFailed;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Another program holding the file for writing (or denying writers) makes a
@@ -80,7 +64,7 @@ StoreError writeInPlace(const std::string& path, std::string_view bytes, OpenFla
         return rc;
     if (append && ::lseek(file.fd(), 0, SEEK_END) < 0)
         return err::WriteFailed;
-    if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
+    if (!writeAllToFd(file.fd(), bytes) || ::fsync(file.fd()) != 0)
         return err::WriteFailed;
     return err::Ok;
 }
@@ -270,7 +254,7 @@ std::size_t findRtfHexEscape(std::string_view line, std::string_view escape)
 {
     // The hex digits may be written in either case ("\\'b8" or "\\'B8").
     for (std::size_t p = line.find("\\'"); p != std::string_view::npos; p = line.find("\\'", p + 1))
-        if (equalsNoCaseAscii(line.substr(p, escape.size()), escape))
+        if (equalsNoCase(line.substr(p, escape.size()), escape))
             return p;
     return std::string_view::npos;
 }
@@ -376,10 +360,8 @@ bool setFileTime(const std::string& path, std::time_t time)
 
 bool isNewSectionTemplate(const std::string& path, const std::string& folder)
 {
-    const auto slash = path.rfind('/');
-    const std::string_view name = slash == std::string::npos ? std::string_view(path)
-                                                               : std::string_view(path).substr(slash + 1);
-    return equalsNoCaseAscii(name, "NewSectn.sgm") && folderPart(path) == folder;
+    const std::string name = namePart(path);
+    return equalsNoCase(name, "NewSectn.sgm") && folderPart(path) == folder;
 }
 
 } // namespace tamrin

@@ -3,13 +3,13 @@
 #include "platform/PrivateTemp.h"
 #include "platform/Process.h"
 #include "platform/Services.h"
+#include "platform/WriteAll.h"
 #include "sectiontext/util/FileUtils.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QUrl>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -96,16 +96,7 @@ bool showTextInNotepad(const std::vector<std::string>& lines, std::string_view t
         return false;
     std::string text;
     writeStringListLines(text, lines);
-    bool written = true;
-    std::string_view rest = text;
-    while (written && !rest.empty()) {
-        const ssize_t n = ::write(file.fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        if (written)
-            rest.remove_prefix(static_cast<std::size_t>(n));
-    }
+    bool written = writeAllToFd(file.fd, text);
     written = (::close(file.fd) == 0) && written;
     if (!written) {
         ::unlink(file.path.c_str());

@@ -1,5 +1,6 @@
 #include "store/file/ProjectDump.h"
 
+#include "sectiontext/util/EscapeBytes.h"
 #include "store/project/RixPIO.h"
 
 #include <cstdio>
@@ -12,21 +13,6 @@ namespace {
 
 // Stored texts are code-page bytes; anything outside printable ASCII is shown
 // as \xNN so the listing stays one line per record.
-std::string printable(std::string_view text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-            out += buffer;
-        }
-    }
-    return out;
-}
-
 template <std::size_t N>
 std::string field(const std::array<char, N>& f)
 {

@@ -1,5 +1,8 @@
 #include "store/file/ProjectFileAccess.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/InputFile.h"
+#include "platform/PathParts.h"
 #include "platform/PrivateTemp.h"
 
 #include <cerrno>
@@ -12,30 +15,12 @@ namespace tamrin {
 
 namespace {
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A regular file, opened without blocking on FIFOs.
+// A regular file, opened without blocking on FIFOs; -1 with the errno in error.
 int openRegular(const std::string& path, int flags, int& error)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = EINVAL;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    InputFile file = InputFile::open(path, 0, flags);
+    error = file.errorNumber();
+    return file.release();
 }
 
 // Another open of the same file holding the writer's lock?
@@ -165,11 +150,7 @@ StoreError FileBeside::commit()
     if (targetHeldByOther() || ::rename(tempPath_.c_str(), target_.c_str()) != 0)
         return err::WriteFailed;
     committed_ = true;
-    const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolderOf(target_);
     return err::Ok;
 }
 

@@ -4,6 +4,7 @@
 #include "store/headers/HDRUtils.h"
 
 #include "platform/FixedField.h"
+#include "sectiontext/util/BlankTrim.h"
 #include "store/headers/HeaderItems.h"
 
 #include <algorithm>
@@ -15,22 +16,13 @@ namespace {
 
 constexpr std::string_view kTab = "\\tab";
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // The pieces between "\tab" marks, the first one included.
 std::vector<std::string_view> tabPieces(std::string_view text)
 {
     std::vector<std::string_view> pieces;
     for (;;) {
         const std::size_t tab = text.find(kTab);
-        pieces.push_back(trimmed(text.substr(0, tab)));
+        pieces.push_back(trimBlanks(text.substr(0, tab)));
         if (tab == std::string_view::npos)
             return pieces;
         text.remove_prefix(tab + kTab.size());
@@ -95,7 +87,7 @@ void HDRUtils::splitTabColumns()
         if (headeritems::usable(project) && headeritems::usable(second) && second.firstRow <= headerLineCount &&
             text.size() > project.lastColumn) {
             std::string target(lineText(second.firstRow));
-            placeInItem(target, 6, trimmed(text.substr(project.lastColumn)));
+            placeInItem(target, 6, trimBlanks(text.substr(project.lastColumn)));
             setLine(second.firstRow, target);
         }
     }

@@ -3,6 +3,8 @@
 #include "store/headers/HDRUtils.h"
 
 #include "platform/FixedField.h"
+#include "sectiontext/util/AsciiDigit.h"
+#include "sectiontext/util/BlankTrim.h"
 #include "store/headers/HeaderItems.h"
 
 #include <algorithm>
@@ -11,8 +13,6 @@
 namespace tamrin {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -42,14 +42,6 @@ bool isDateAt(std::string_view s, std::size_t at)
     const int a = twoDigits(d, 0);
     const int b = twoDigits(d, 3);
     return (isMonth(a) && isDay(b)) || (isDay(a) && isMonth(b));
-}
-
-void trimBlanks(std::string_view& text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
 }
 
 } // namespace
@@ -364,7 +356,7 @@ void HDRUtils::extractTexts(bool lineMarks)
             const std::string_view line = lineText(r);
             std::string_view part = from < line.size() ? line.substr(from, std::min(to, line.size()) - from)
                                                        : std::string_view{};
-            trimBlanks(part);
+            part = trimBlanks(part);
             if (lineMarks) {
                 if (afterFirstLine)
                     text.push_back(kHeaderLineMark);

@@ -1,6 +1,9 @@
 // Format detection: a fixed sequence of tests on the first bytes of a section.
 #include "store/headers/HDRUtils.h"
 
+#include "platform/AsciiNoCase.h"
+
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,16 +38,6 @@ std::string sgmlProbe(const char* buffer, std::size_t length)
     return probe;
 }
 
-bool startsWithNoCase(const char* buffer, std::size_t length, std::string_view prefix)
-{
-    if (length < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (asciiLower(buffer[i]) != asciiLower(prefix[i]))
-            return false;
-    return true;
-}
-
 bool startsWithBytes(const char* buffer, std::size_t length, std::initializer_list<unsigned char> bytes)
 {
     if (length < bytes.size())
@@ -62,7 +55,7 @@ SectionFormat detect(const char* buffer, std::size_t length, bool templateFlag)
         return LineFormat;
     if (sgmlProbe(buffer, length).find("sect id=") != std::string::npos)
         return templateFlag ? Template : Sgml;
-    if (startsWithNoCase(buffer, length, "{\\rtf"))
+    if (startsWithNoCase(std::string_view(buffer, length), "{\\rtf"))
         return Rtf;
     if (startsWithBytes(buffer, length, {0xD0, 0xCF, 0x11, 0xE0}))
         return Word;

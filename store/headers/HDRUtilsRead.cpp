@@ -2,8 +2,10 @@
 // header lines kept as they are displayed.
 #include "store/headers/HDRUtils.h"
 
+#include "platform/AsciiNoCase.h"
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
+#include "platform/PathParts.h"
 #include "sectiontext/util/FileUtils.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "store/headers/HeaderRecord.h"
@@ -19,18 +21,6 @@ constexpr int kExpectedFirstRecord = 4;
 constexpr int kSearchLimit = 6;
 
 bool isBlank(char c) { return c == ' '; }
-
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (asciiUpper(text[i]) != asciiUpper(prefix[i]))
-            return false;
-    return true;
-}
 
 std::string_view skipBlanks(std::string_view text)
 {
@@ -60,9 +50,7 @@ int displayIndent(int layoutType, unsigned char kind)
 // The folder of the running program, with its trailing '/'.
 std::string programFolder()
 {
-    const std::string program = programFilePath();
-    const std::size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string{} : program.substr(0, slash + 1);
+    return folderPart(programFilePath());
 }
 
 } // namespace

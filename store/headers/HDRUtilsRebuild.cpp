@@ -3,6 +3,7 @@
 #include "store/headers/HDRUtils.h"
 
 #include "platform/FixedField.h"
+#include "sectiontext/util/BlankTrim.h"
 #include "store/headers/HeaderRecord.h"
 #include "store/project/SectionRecords.h"
 
@@ -13,13 +14,6 @@ namespace tamrin {
 namespace {
 
 constexpr std::size_t kBytesPerHeaderLine = 326; // a line and its attribute line, each with kind and CR LF
-
-std::string_view trimmedRight(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 void appendRecord(std::string& out, char kind, std::string_view text)
 {
@@ -81,10 +75,10 @@ int HDRUtils::storeRix1Header(std::string* newText, std::string_view oldText, co
         appendRecord(out, topKind, std::string(static_cast<std::size_t>(width), '_'));
     for (int r = 0; r < rows; ++r) {
         const auto slot = static_cast<std::size_t>(r);
-        appendRecord(out, 0, trimmedRight(fieldText(headerLines.lineTexts[slot])));
+        appendRecord(out, 0, trimTrailingBlanks(fieldText(headerLines.lineTexts[slot])));
         if (headerLines.attributeFlags[slot])
             appendRecord(out, static_cast<char>(headerLines.attributeKinds[slot]),
-                         trimmedRight(fieldText(headerLines.attributeTexts[slot])));
+                         trimTrailingBlanks(fieldText(headerLines.attributeTexts[slot])));
     }
     if (extent.bottomRule) {
         std::string rule(fieldText(headerLines.ruleText));

@@ -1,14 +1,12 @@
 #include "store/headers/SectionHeaderEntry.h"
 
-#include "store/project/SectionNumber.h"
+#include "sectiontext/util/AsciiDigit.h"
 
 #include <algorithm>
 
 namespace tamrin {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isPair(std::string_view text, std::size_t at) { return isDigit(text[at]) && isDigit(text[at + 1]); }
 
@@ -64,54 +62,6 @@ void setHeaderNumberText(SectionEntry& entry, std::string_view text)
     const std::size_t n = std::min(text.size(), entry.name.size());
     std::copy_n(text.begin(), n, entry.name.begin());
     std::fill(entry.name.begin() + static_cast<std::ptrdiff_t>(n), entry.name.end(), '\0');
-}
-
-std::string sectionNumberDisplay(int& width, std::string_view key, int& numberFormat)
-{
-    std::string shown;
-    width = 0;
-    switch (key.size()) {
-    case 5:
-    case 6:
-        shown = key.size() == 5 ? std::string(key) : formatSectionNumber(key);
-        width = 8;
-        if (numberFormat == 2)
-            numberFormat = 1;
-        break;
-    case 8:
-        if (numberFormat <= 1) {
-            shown = key;
-            width = 8;
-            break;
-        }
-        shown = formatSectionNumber(key);
-        if (numberFormat == 2) {
-            width = 8;
-            if (shown.size() <= 8)
-                numberFormat = 1;
-        } else if (numberFormat == 3) {
-            width = static_cast<int>(shown.size());
-        }
-        break;
-    case 10:
-        if (numberFormat <= 1) {
-            shown = key;
-            width = 10;
-        } else {
-            shown = formatSectionNumber(key);
-            width = numberFormat == 3 ? 14 : 11;
-        }
-        break;
-    case 11:
-    case 14:
-        shown = key;
-        width = std::min<int>(static_cast<int>(key.size()), 14);
-        break;
-    default:
-        break;
-    }
-    width = std::max(width, 8);
-    return shown;
 }
 
 void widenNumberItem(HdrLayout& layout, int displayWidth)

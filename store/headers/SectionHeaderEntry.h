@@ -19,11 +19,6 @@ int setNumber(SectionEntry& entry, std::string_view text);
 // at +160; a shorter text is NUL-filled, a full one has no terminator.
 void setHeaderNumberText(SectionEntry& entry, std::string_view text);
 
-// The number as it will print and its column width (never below 8), by the
-// length of the section's file key; numberFormat 1 compact, 2 expanded when
-// it fits, 3 expanded (2 can become 1 when compact is what fits).
-std::string sectionNumberDisplay(int& width, std::string_view key, int& numberFormat);
-
 // Widens the number item of a type-1 layout to a display width: the title
 // gives up the shortfall when it is wide enough, and the right column starts
 // that much further left.

@@ -1,5 +1,8 @@
 #include "store/import/PARParse.h"
 
+#include "platform/AsciiNoCase.h"
+#include "sectiontext/util/AsciiDigit.h"
+
 #include <algorithm>
 
 namespace tamrin {
@@ -12,26 +15,6 @@ constexpr std::size_t kLastNoteColon = 28;
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-char upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool startsNoCase(std::string_view text, std::string_view word)
-{
-    if (text.size() < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (upper(text[i]) != word[i])
-            return false;
-    return true;
 }
 
 std::size_t skipBlanks(std::string_view line, std::size_t at)
@@ -95,7 +78,7 @@ std::optional<PARParse::Start> PARParse::marker(std::string_view line, std::size
         }
     }
     const std::string_view rest = line.substr(std::min(at, line.size()));
-    if (startsNoCase(rest, "SPEC NOTE") || startsNoCase(rest, "REDACTEUR")) {
+    if (startsWithNoCase(rest, "SPEC NOTE") || startsWithNoCase(rest, "REDACTEUR")) {
         const std::size_t colon = rest.find(':', kNoteWord);
         if (colon != std::string_view::npos && colon <= kLastNoteColon) {
             s.kind = Kind::Note;
@@ -146,7 +129,7 @@ PARParse::Start PARParse::classifyLineStart(std::string_view line, bool atLineSt
         }
     }
     const std::string_view rest = line.substr(at);
-    const std::size_t word = startsNoCase(rest, "PART ") ? 5 : startsNoCase(rest, "PARTIE ") ? 7 : 0;
+    const std::size_t word = startsWithNoCase(rest, "PART ") ? 5 : startsWithNoCase(rest, "PARTIE ") ? 7 : 0;
     if (word) {
         s.kind = Kind::Part;
         std::size_t end = 0;

@@ -1,6 +1,6 @@
 #include "store/project/ExportFolder.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,6 +4,7 @@
 #include "store/project/RixPIO.h"
 
 #include "platform/FixedField.h"
+#include "platform/PathParts.h"
 #include "sectiontext/util/FileUtils.h"
 #include "sectiontext/export/RtfSectionExport.h"
 #include "store/project/ExportFolder.h"
@@ -45,10 +46,9 @@ StoreError storedNamePath(std::string_view stored, std::string_view callerName, 
 // A caller's whole output path, as its folder and file.
 StoreError splitWholePath(const std::string& path, std::string& folder, SectionExportPath& where)
 {
-    const auto slash = path.rfind('/');
-    folder = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+    folder = folderOf(path);
     where = {};
-    where.file = slash == std::string::npos ? path : path.substr(slash + 1);
+    where.file = namePart(path);
     return isPlainExportPart(where.file) ? err::Ok : err::NoName;
 }
 

@@ -3,6 +3,7 @@
 // widened for long numbers.
 #include "store/project/RixPIO.h"
 
+#include "master/tree/SectionNumbers.h"
 #include "platform/FixedField.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
@@ -11,7 +12,6 @@
 #include "store/headers/HDRUtils.h"
 #include "store/project/SectionEntryText.h"
 #include "store/headers/SectionHeaderEntry.h"
-#include "store/project/SectionNumber.h"
 
 namespace tamrin {
 
@@ -31,7 +31,7 @@ void prepareEngine(HDRUtils& engine, int language, const HdrLayout& layout)
 void fillEntry(const HDRUtils& engine, int language, SectionEntry& entry)
 {
     const std::string number = engine.sectionNumberText();
-    setNumber(entry, formatSectionNumber(number));
+    setNumber(entry, spacedSectionNumber(number, SpacedBy::Blank));
     copyToField(entry.approvalDate, fieldText(engine.texts.date));
     const std::string_view title =
         fieldText(language == 1 ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish);
@@ -113,8 +113,7 @@ bool RixPIO::parseHeaderTexts(int language, std::string_view text, const HdrLayo
 
 void RixPIO::adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat)
 {
-    int width = 0;
-    sectionNumberDisplay(width, sectionFileKey(code, false), numberFormat);
+    const int width = sectionNumberDisplay(sectionFileKey(code, false), numberFormat, SpacedBy::Blank).width;
     widenNumberItem(layout, width);
 }
 

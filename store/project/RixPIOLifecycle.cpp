@@ -4,6 +4,7 @@
 #include "store/project/RixPIO.h"
 
 #include "platform/AppSingletons.h"
+#include "platform/DecimalText.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "sectiontext/lineformat/AnsiCase.h"
@@ -12,7 +13,6 @@
 #include "platform/PrivateTemp.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/file/ProjectFileAccess.h"
-#include "store/project/StoreDecimal.h"
 #include "store/settings/SYSIO.h"
 
 #include <algorithm>
@@ -26,8 +26,6 @@ namespace {
 
 constexpr std::string_view kEnglishNewName = "NewProject";
 constexpr std::string_view kFrenchNewName = "NouveauProjet";
-
-ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
 
 // Whether sections stored from an edit are written at once in projects
 // opened from a file (off when no system settings are installed).
@@ -219,7 +217,7 @@ StoreError RixPIO::loadProject(int n)
     const StoreError groups = readGroupBlocks(n);
     std::string message;
     if (const int reset = resetEditLevels(n, message))
-        notifier().show(Severity::Info, formatMessage(loadString(202), {decimal(reset)}));
+        notifier().show(Severity::Info, formatMessage(loadString(202), {decimalText(reset)}));
     assignParentCodes(n, true);
     if (groups == err::Ok)
         return err::Ok;

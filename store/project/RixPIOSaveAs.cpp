@@ -5,7 +5,7 @@
 // complete, so a failure leaves whatever the target held before.
 #include "store/project/RixPIO.h"
 
-#include "platform/AppSingletons.h"
+#include "platform/PathParts.h"
 #include "store/undo/ChkPoint.h"
 #include "store/file/DiskProjectFile.h"
 #include "store/file/ProjectFileAccess.h"
@@ -21,20 +21,6 @@ namespace {
 
 constexpr std::uint32_t kFirstEventOffset = ProjectHeader::kSize;
 constexpr std::uint16_t kNotCopied = 0x8000;
-
-ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
-
-std::string folderPart(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string namePart(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string withoutExtension(const std::string& name)
 {

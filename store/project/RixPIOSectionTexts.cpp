@@ -391,7 +391,7 @@ StoreError RixPIO::remSection(codenum code, int level)
         trace(n, kTraceSection, "remSection - reset SectAttr.Level, set sectblk_p.isRetired");
         r.entry.level = level;
     }
-    const ChkPoint* chk = appSingleton<ChkPoint>();
+    const ChkPoint* chk = checkpoints();
     if (chk && chk->pending(n) != 0) {
         // Undo restores the changed flag the section had before the command.
         GroupRuntimeTable& rt = runtime(code);

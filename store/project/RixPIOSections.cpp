@@ -2,7 +2,6 @@
 // projects its link entries have open.
 #include "store/project/RixPIO.h"
 
-#include "platform/AppSingletons.h"
 #include "sectiontext/lineformat/AnsiCase.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/SectionEntryText.h"
@@ -10,8 +9,6 @@
 namespace tamrin {
 
 namespace {
-
-ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
 
 SectAttrValues valuesOf(const SectionEntry& e)
 {

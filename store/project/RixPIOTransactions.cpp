@@ -2,7 +2,6 @@
 // lock) and the auto-save that writes the changed section records at once.
 #include "store/project/RixPIO.h"
 
-#include "platform/AppSingletons.h"
 #include "platform/Services.h"
 #include "store/undo/ChkPoint.h"
 
@@ -15,8 +14,6 @@ namespace {
 constexpr int kTransactionLockKind = 132;
 constexpr int kStatusAutoSaving = 203;
 constexpr int kStatusAutoSaved = 204;
-
-ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
 
 void updateUndoMarks(int n)
 {

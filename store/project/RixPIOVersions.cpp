@@ -3,7 +3,6 @@
 // the store's side of undo and redo.
 #include "store/project/RixPIO.h"
 
-#include "platform/AppSingletons.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/SectionNumber.h"
 
@@ -21,8 +20,6 @@ constexpr int kLevelCutLoose = 6;
 constexpr int kMaxChainSteps = 64 * 64;
 
 std::size_t idx(codenum code) { return static_cast<std::size_t>(codeItem(code) - 1); }
-
-ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
 
 bool isLoadedCode(const RixPIO& store, int n, std::uint16_t local)
 {

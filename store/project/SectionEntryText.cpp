@@ -1,14 +1,14 @@
 #include "store/project/SectionEntryText.h"
 
+#include "master/tree/SectionNumbers.h"
 #include "platform/FixedField.h"
+#include "sectiontext/util/AsciiDigit.h"
 
 #include <algorithm>
 
 namespace tamrin {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string twoDigits(unsigned value)
 {
@@ -75,8 +75,7 @@ std::string numberText(const SectionEntry& e)
     const std::string_view n = fieldText(e.number);
     if (n.size() != 6)
         return std::string(n);
-    std::string s{n.substr(0, 2)};
-    s.append(" ").append(n.substr(2, 2)).append(" ").append(n.substr(4, 2));
+    std::string s = spacedSectionNumber(n);
     // The second suffix is written behind the first, so it shows only with it.
     if (e.numberSuffix1 & 0x80) {
         s.append(".").append(twoDigits(e.numberSuffix1 & 0x7F));

@@ -6,6 +6,7 @@
 #include "platform/AppSingletons.h"
 #include "platform/FixedField.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/util/EscapeMarkup.h"
 #include "sectiontext/util/StringOps.h"
 #include "store/settings/SYSIO.h"
 
@@ -18,27 +19,6 @@ namespace {
 // The parser's own format line in front of its output.
 constexpr std::size_t kParserFormatLine = 48;
 
-std::string escapeMarkup(std::string_view text, bool attribute)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (attribute) {
-                out += "&quot;";
-                break;
-            }
-            [[fallthrough]];
-        default: out.push_back(c);
-        }
-    }
-    return out;
-}
-
 // The ID value: the number's characters that an ID may hold.
 std::string idFromNumber(std::string_view number)
 {
@@ -49,7 +29,7 @@ std::string idFromNumber(std::string_view number)
     return id;
 }
 
-std::string oemTitle(std::string_view ansi) { return escapeMarkup(codePages().ansiToOemText(ansi), false); }
+std::string oemTitle(std::string_view ansi) { return escapeMarkup(codePages().ansiToOemText(ansi)); }
 
 // Replaces the content between open and close within the head window; false
 // when the markers are not there.
@@ -90,9 +70,9 @@ int patchSgmlHead(std::string& text, const HdrTexts& texts)
     if (!french.empty())
         replaceNested(text, "<title>", "</title>", "<fr>", "</fr>", oemTitle(french));
     const std::string_view number = fieldText(texts.sectionNumber);
-    replaceDelimited(text, "<no>", "</no>", escapeMarkup(number, false));
+    replaceDelimited(text, "<no>", "</no>", escapeMarkup(number));
     replaceDelimited(text, "<sect ID=\"S", "\">", idFromNumber(number));
-    replaceDelimited(text, "<APRVLDT>", "</APRVLDT>", escapeMarkup(fieldText(texts.date), false));
+    replaceDelimited(text, "<APRVLDT>", "</APRVLDT>", escapeMarkup(fieldText(texts.date)));
     return static_cast<int>(text.size()) - static_cast<int>(before);
 }
 

@@ -1,9 +1,9 @@
 #include "store/project/WorkingFile.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/PrivateTemp.h"
 #include "platform/RecoveryFolder.h"
 #include "platform/Services.h"
+#include "platform/WriteAll.h"
 #include "store/file/SectionTextRecord.h"
 
 #include <cerrno>

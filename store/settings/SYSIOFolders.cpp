@@ -3,6 +3,7 @@
 
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
+#include "platform/PathParts.h"
 #include "platform/Profile.h"
 #include "platform/Services.h"
 #include "sectiontext/lineformat/AnsiCase.h"
@@ -19,12 +20,6 @@ namespace tamrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::string userName()
 {
@@ -50,13 +45,13 @@ void reportMachineReadError(const char* context)
 std::string programFolderFor(const std::string& modulePath)
 {
     if (modulePath.find("VS6Proj") == std::string::npos && modulePath.find("VS8Proj") == std::string::npos)
-        return folderOf(modulePath);
+        return folderPart(modulePath);
     for (const char* configuration : {"Debug", "debug", "Release", "release"}) {
         const auto at = modulePath.find(configuration);
         if (at != std::string::npos)
-            return folderOf(modulePath.substr(0, at));
+            return folderPart(modulePath.substr(0, at));
     }
-    return folderOf(modulePath);
+    return folderPart(modulePath);
 }
 
 void SYSIO::setCWD()
@@ -69,9 +64,9 @@ void SYSIO::setCWD()
         copyToField(folders.programFolder, fieldText(folders.workingFolder));
         copyToField(folders.moduleFolder, fieldText(folders.workingFolder));
     } else {
-        copyToField(folders.moduleFolder, folderOf(module));
+        copyToField(folders.moduleFolder, folderPart(module));
         copyToField(folders.programFolder, programFolderFor(module));
-        copyToField(folders.programFileName, module.substr(module.rfind('/') + 1));
+        copyToField(folders.programFileName, namePart(module));
     }
     copyToField(folders.documentsFolder, documentsFolder());
     // Common data: the program's data folder. Program files: where masters and

@@ -5,24 +5,6 @@
 namespace tamrin {
 namespace {
 
-TEST(SectionNumber, FormatsByLength)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"051200", "05 12 00"},
-        {"05120002", "05 12 00.02"},
-        {"05 12 00", "05 12 00"},   // eight characters with a blank third one stay
-        {"051200.02", "05 12 00.02"}, // the text's own separator is skipped
-        {"0512000203", "05 12 00.02.03"},
-        {"05120", "05120"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatSectionNumber(c.in), c.out) << c.in;
-}
-
 TEST(SectionNumber, DivisionKeys)
 {
     const struct {

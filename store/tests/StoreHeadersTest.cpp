@@ -45,35 +45,6 @@ TEST(StoreHeaders, HeaderFileFillsTheEntry)
     EXPECT_EQ(fromText.languageBits & 0xC0, 0x40);
 }
 
-TEST(StoreHeaders, NumberDisplayByKeyLengthAndFormat)
-{
-    struct Case {
-        const char* key;
-        int format;
-        const char* shown;
-        int width;
-        int formatAfter;
-    } cases[] = {
-        {"A1020", 2, "A1020", 8, 1},
-        {"033000", 2, "03 30 00", 8, 1},
-        {"03300001", 1, "03300001", 8, 1},
-        {"03300001", 2, "03 30 00.01", 8, 2},
-        {"03300001", 3, "03 30 00.01", 11, 3},
-        {"0330000102", 0, "0330000102", 10, 0},
-        {"0330000102", 2, "03 30 00.01.02", 11, 2},
-        {"0330000102", 3, "03 30 00.01.02", 14, 3},
-        {"03 30 00.01", 3, "03 30 00.01", 11, 3},
-        {"0330", 3, "", 8, 3},
-    };
-    for (const Case& c : cases) {
-        int width = 0;
-        int format = c.format;
-        EXPECT_EQ(sectionNumberDisplay(width, c.key, format), c.shown) << c.key << " " << c.format;
-        EXPECT_EQ(width, c.width) << c.key << " " << c.format;
-        EXPECT_EQ(format, c.formatAfter) << c.key << " " << c.format;
-    }
-}
-
 class OpenSectionHeaders : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,9 +1,9 @@
 #include "store/undo/ChkPoint.h"
 
+#include "platform/DecimalText.h"
 #include "platform/Services.h"
 #include "store/undo/ViewRefresher.h"
 #include "store/project/RixPIO.h"
-#include "store/project/StoreDecimal.h"
 
 #include <algorithm>
 
@@ -206,9 +206,9 @@ bool ChkPoint::undoMenuText(int slot, std::string& out) const
     const UndoRedoInfo& cp = (*s.history)[index];
     const std::string_view text = commandInfo(cp.command).undoText;
     if (text.empty())
-        out = "UNDO Available for command " + decimal(cp.command);
+        out = "UNDO Available for command " + decimalText(cp.command);
     else if (index > 0)
-        out = "&Undo: " + std::string(text) + " (" + decimal(static_cast<long>(index)) + " others)";
+        out = "&Undo: " + std::string(text) + " (" + decimalText(static_cast<long>(index)) + " others)";
     else
         out = "&Undo: " + std::string(text);
     return true;
@@ -225,9 +225,9 @@ bool ChkPoint::redoMenuText(int slot, std::string& out) const
     const UndoRedoInfo& cp = (*s.history)[index];
     const std::string_view text = commandInfo(cp.command).undoText;
     if (text.empty())
-        out = "REDO Available for command " + decimal(cp.command);
+        out = "REDO Available for command " + decimalText(cp.command);
     else if (s.undoPosition > 1)
-        out = "&Redo: " + std::string(text) + " (" + decimal(s.undoPosition - 1) + " others)";
+        out = "&Redo: " + std::string(text) + " (" + decimalText(s.undoPosition - 1) + " others)";
     else
         out = "&Redo: " + std::string(text);
     return true;
@@ -303,7 +303,7 @@ void ChkPoint::autoSaveAfter(const char* op, int slot, const CodenumArray& taken
         return;
     const std::string prefix = std::string("ChkPoint::do") + op + "Last: Error auto-saving the " + op + " command ";
     auto warn = [&](const char* what, int rc) {
-        notifier().show(Severity::Warning, prefix + what + ", rc=" + decimal(rc) + ".");
+        notifier().show(Severity::Warning, prefix + what + ", rc=" + decimalText(rc) + ".");
     };
     if (taken.size() == 1) {
         if (int rc = autoSaver_->autoSaveSection(static_cast<std::uint16_t>(taken[0]),

@@ -4,6 +4,7 @@
 // the counts again and puts back the group flags it changed; redo puts them
 // back. Per project slot this keeps the command lock, the checkpoint being
 // recorded and the history with its undo position.
+#include "platform/AppSingletons.h"
 #include "store/undo/CodenumArray.h"
 #include "store/undo/CommandId.h"
 
@@ -131,5 +132,8 @@ private:
     SectionAutoSaver* autoSaver_ = nullptr;
     std::array<SlotState, kSlots> slots_{};
 };
+
+// The application's checkpoint store; null until the shell installs one.
+inline ChkPoint* checkpoints() { return appSingleton<ChkPoint>(); }
 
 } // namespace tamrin

@@ -1,11 +1,11 @@
 #pragma once
-// A number as decimal text for messages, independent of the locale.
+// A whole number as decimal text, independent of the locale.
 #include <charconv>
 #include <string>
 
 namespace tamrin {
 
-inline std::string decimal(long value)
+inline std::string decimalText(long long value)
 {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
