@@ -1,5 +1,6 @@
 #include "projectview/AddSectionsCommand.h"
 
+#include "master/tree/SectionNumbers.h"
 #include "platform/FixedField.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
@@ -14,7 +15,6 @@
 #include "store/import/DocImprt.h"
 #include "store/headers/HDRUtils.h"
 #include "store/project/RixPIO.h"
-#include "store/project/SectionNumber.h"
 #include "store/undo/ViewRefresher.h"
 #include "store/import/WordImportMeta.h"
 
@@ -49,7 +49,7 @@ SectionPreview sectionPreviewText(const HDRUtils& engine, bool headerRead)
     if (headerRead) {
         preview.structured =
             engine.format == sectionformat::Sgml || engine.format == sectionformat::Template;
-        number = formatSectionNumber(engine.sectionNumberText());
+        number = spacedSectionNumber(engine.sectionNumberText(), SpacedBy::Blank);
         date = std::string(fieldText(engine.texts.date));
         // A structured header read in both languages keeps its French title
         // where a line-format header keeps its project name.

@@ -1,10 +1,10 @@
 #include "projectview/ExternalEntry.h"
 
+#include "master/tree/SectionNumbers.h"
 #include "platform/FixedField.h"
 #include "projectview/EntryValidators.h"
 #include "store/project/SectionEntryText.h"
 #include "store/import/WordImportMeta.h"
-#include "store/project/SectionNumber.h"
 
 #include <sys/stat.h>
 
@@ -46,11 +46,11 @@ void storeNumber(SectionEntry& e, const ExternalSectionSpec& spec)
 {
     std::string display;
     if (spec.numberInvalid)
-        display = formatSectionNumber("000000");
+        display = spacedSectionNumber("000000", SpacedBy::Blank);
     else if (spec.number.size() == 5)
         display = spec.number;
     else
-        display = formatSectionNumber(spec.number);
+        display = spacedSectionNumber(spec.number, SpacedBy::Blank);
     e.numberSuffix1 = 0;
     e.numberSuffix2 = 0;
     if (setShortNumber(e, display) && display.size() >= 14 && isDigit(display[12]) && isDigit(display[13]))

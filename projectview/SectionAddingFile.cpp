@@ -2,6 +2,7 @@
 // making a new section from the template.
 #include "projectview/SectionAdding.h"
 
+#include "master/tree/SectionNumbers.h"
 #include "platform/AppSingletons.h"
 #include "platform/FixedField.h"
 #include "platform/Services.h"
@@ -19,7 +20,6 @@
 #include "store/project/RixPIO.h"
 #include "store/project/SectionEntryText.h"
 #include "store/headers/SectionHeaderEntry.h"
-#include "store/project/SectionNumber.h"
 #include "store/undo/ViewRefresher.h"
 
 #include <sys/stat.h>
@@ -163,7 +163,7 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
     if (found)
         entry.date.setLocalTime(st.st_mtime);
     if (headerRead) {
-        setNumber(entry, formatSectionNumber(engine.sectionNumberText()));
+        setNumber(entry, spacedSectionNumber(engine.sectionNumberText(), SpacedBy::Blank));
         copyToField(entry.approvalDate, fieldText(engine.texts.date));
         const auto& title = language == 1 ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish;
         setTitle(entry, codePages().oemToAnsiText(fieldText(title)));
