@@ -17,7 +17,8 @@ std::size_t copyToField(char (&field)[N], std::string_view text)
 {
     static_assert(N > 0);
     const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(field, text.data(), n);
+    if (n) // an empty view may carry no pointer at all
+        std::memcpy(field, text.data(), n);
     std::memset(field + n, 0, N - n);
     return n;
 }
@@ -27,7 +28,8 @@ std::size_t copyToField(std::array<char, N>& field, std::string_view text)
 {
     static_assert(N > 0);
     const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(field.data(), text.data(), n);
+    if (n)
+        std::memcpy(field.data(), text.data(), n);
     std::memset(field.data() + n, 0, N - n);
     return n;
 }
@@ -38,7 +40,8 @@ template <std::size_t N>
 std::size_t copyToFullField(char (&field)[N], std::string_view text)
 {
     const std::size_t n = std::min(text.size(), N);
-    std::memcpy(field, text.data(), n);
+    if (n) // an empty view may carry no pointer at all
+        std::memcpy(field, text.data(), n);
     std::memset(field + n, 0, N - n);
     return n;
 }
@@ -47,7 +50,8 @@ template <std::size_t N>
 std::size_t copyToFullField(std::array<char, N>& field, std::string_view text)
 {
     const std::size_t n = std::min(text.size(), N);
-    std::memcpy(field.data(), text.data(), n);
+    if (n)
+        std::memcpy(field.data(), text.data(), n);
     std::memset(field.data() + n, 0, N - n);
     return n;
 }

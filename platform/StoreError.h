@@ -17,6 +17,7 @@ inline constexpr StoreError NoStoredText = -21;
 inline constexpr StoreError DatabaseUnreadable = -61; // a reference database that is no database
 inline constexpr StoreError DatabaseIndexRefused = -62;
 inline constexpr StoreError DatabaseOpenFailed = -69;
+inline constexpr StoreError NothingToStore = -71;      // a dialog ended with OK but gave nothing to add
 inline constexpr StoreError SectionOpen = -22;
 inline constexpr StoreError SectionNotOpen = -23;
 inline constexpr StoreError AlreadyRetired = -24;
@@ -40,10 +41,12 @@ inline constexpr StoreError WorkingFileUndeletable = -58;
 inline constexpr StoreError NoName = -59;              // or a reserved prefix above 1024
 inline constexpr StoreError SectionDataErrors = -74;   // loaded, but some section data had errors
 inline constexpr StoreError HeaderRebuild1 = -81;
+inline constexpr StoreError HeaderUnreadable = -82;    // a section file whose header cannot be decoded
 inline constexpr StoreError HeaderRebuild4 = -84;
 inline constexpr StoreError HeaderRebuild5 = -85;
 inline constexpr StoreError BufferTooShort = -83;      // a section buffer shorter than 16 bytes
 inline constexpr StoreError ConversionFailed = -86;    // a structured text gave no line text
+inline constexpr StoreError Cancelled = -91;           // the user cancelled the dialog
 } // namespace err
 
 } // namespace tamrin

@@ -205,6 +205,13 @@ bool HdrLayout::fixItemGap(int n)
     return true;
 }
 
+int HdrLayout::lineSpan() const
+{
+    if (layoutType == 2)
+        return item(6).lastRow - item(5).firstRow + 1;
+    return item(1).lastRow - item(1).firstRow + 1;
+}
+
 int HdrLayout::layoutKind() const
 {
     if (layoutType == 2)

@@ -84,6 +84,10 @@ struct HdrLayout {
     bool checkItemGap(int n, bool lenient) const;
     bool fixItemGap(int n);
     int layoutKind() const; // 0 type 2, 1 standard, 2 alternative, 3 custom
+    // The header lines the items cover: type 1 (or 0) from the first row to
+    // the last row of item 1, type 2 from the first row of item 5 to the last
+    // row of item 6.
+    int lineSpan() const;
     int ruleStyle() const;  // 0 none, 1 top, 2 bottom, 3 both
     void packType1();
     void packType2();

@@ -107,6 +107,15 @@ bool fileExists(const std::string& path, std::uint64_t* size)
     return found;
 }
 
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat x {};
+    struct stat y {};
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &x) != 0 || ::stat(b.c_str(), &y) != 0)
+        return false;
+    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 bool folderOfPathExists(const std::string& path)
 {
     const std::string folder = folderPart(path);

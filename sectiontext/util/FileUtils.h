@@ -38,6 +38,9 @@ inline constexpr int kNoMarker = 255;
 inline constexpr std::size_t kMaxJoinReserve = 1024;
 
 bool fileExists(const std::string& path, std::uint64_t* size = nullptr);
+// True when both paths name one existing file (same device and inode), so
+// that links and other spellings of a path count as the same file.
+bool sameFile(const std::string& a, const std::string& b);
 // True when the folder part of path is an existing directory.
 bool folderOfPathExists(const std::string& path);
 

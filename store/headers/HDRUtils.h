@@ -106,6 +106,13 @@ public:
     // newText receives the rebuilt text; on a failure it is left as it was.
     int storeRix1Header(std::string* newText, std::string_view oldText, const HdrLayout& layout);
 
+    // --- texts given by a caller (a new section's number, title and date) ---
+    // Fills the texts of language (0 English, 1 French), each cut to its
+    // field; second may be null. The three integers are kept as given.
+    void setHeaderTexts(std::string_view projectName, std::string_view title, std::string_view number,
+                        std::string_view pageText, std::string_view dateText, const std::string_view* second,
+                        int first, int secondWord, int language, int third);
+
     // --- tokens (quoted file names) ---
     const char* setTokenText(std::string_view text);
     // position: 0 before the first call, -1 once no token is left.
@@ -125,6 +132,9 @@ public:
     int headerWidth = 0;
     HdrLayout workLayout;
     HdrTexts texts;
+    // Set by setHeaderTexts: the caller's texts stand in for a header read.
+    bool textsGiven = false;
+    std::array<int, 3> givenWords{};
 
 private:
     bool readLineFormatHeader(std::string_view text, bool lineMarks);

@@ -24,6 +24,8 @@ void HDRUtils::reset()
     extent = HeaderExtent{};
     texts = HdrTexts{};
     texts.words.fill(0);
+    textsGiven = false;
+    givenWords.fill(0);
     headerLineCount = 0;
     headerWidth = 0;
     topRuleRecord_ = 0;

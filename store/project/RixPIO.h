@@ -197,8 +197,13 @@ public:
     // 0 unchanged; 2 section records or group words, 3 undo or redo moved
     // away from the saved state, 1 header or event records.
     int projectChangeState(int slot);
-    // Opens the projects that link entries name; returns how many.
+    // Opens the projects that link entries name; returns how many. A link
+    // that names this very project file is skipped.
     int openLinkedProjects(int slot);
+    // A project made for one outside file counts as unchanged: the modified
+    // flags, the first group's change marks and its two other change words
+    // are cleared.
+    void markProjectUnchanged(int slot);
     StoreError closeLinkedProjects(int slot);
     StoreError pushSectionSettings(int slot);
     const std::string& projectPath(int slot) const { return this->slot(slot).path; }
@@ -228,6 +233,8 @@ public:
     codenum nextSectionInLanguage(codenum code, bool skipRetired, const SectAttrFilter& filter, int language);
     codenum lastSectionInLanguage(int slot, bool skipRetired, const SectAttrFilter& filter, int language);
     codenum findSectionOfKind(int slot, std::int32_t kind);
+    // The first ordinary section (entry kind 0) in table order, or kNoSection.
+    codenum firstSection(int slot, bool skipRetired);
     bool isSectionInLanguage(codenum code, int language);
     std::string getSectionNumberText(codenum code);
     std::string sectionFileKey(codenum code, bool join);
@@ -298,6 +305,10 @@ public:
                                 int characterMode);
     StoreError storeFileAsSectionText(codenum code, std::string_view sourcePath, std::string_view name, bool clean,
                                       const FormatSettings* format, int characterMode);
+    // Reads an outside section file whole: a regular file of 1 to
+    // kMaxSectionTextBytes bytes (-40 missing, -48 not a regular file, -54
+    // empty, -53 unreadable or too large).
+    static StoreError readSectionSourceFile(std::string_view sourcePath, std::string& content);
 
     // ---- opening, storing and giving up section texts (RixPIOSectionTexts.cpp) ----
     // Read modes of readStoredText.
@@ -385,6 +396,8 @@ private:
     // Whether save and close write this project: never for a read-only open.
     bool writesFile(int slot) const;
     codenum walkSections(int slot, int group, int item, bool skipRetired, const SectAttrFilter& filter);
+    // The first section of the slot's table (not following links) that matches.
+    codenum firstInTable(int slot, bool skipRetired, const std::function<bool(const SectionEntry&)>& matches);
     void restoreReplacedFlag(codenum replaced, bool dropping, bool& leaveUnsaved);
     void dropRecord(int slot, codenum dropped);
     std::uint32_t rewriteStartOf(int slot, int group);

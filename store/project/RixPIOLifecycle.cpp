@@ -11,6 +11,7 @@
 #include "store/undo/ChkPoint.h"
 #include "store/file/DiskProjectFile.h"
 #include "platform/PrivateTemp.h"
+#include "sectiontext/util/FileUtils.h"
 #include "store/file/ProjectFileAccess.h"
 #include "store/settings/SYSIO.h"
 
@@ -354,6 +355,25 @@ int RixPIO::projectChangeState(int n)
     return 0;
 }
 
+void RixPIO::markProjectUnchanged(int n)
+{
+    if (!isSlotInUse(n))
+        return;
+    ProjectSlot& s = slot(n);
+    s.headerChanged = 0;
+    s.changedSinceSave = 0;
+    SectionTable& t = *s.sections;
+    if (t.groupCount < 1)
+        return;
+    GroupRuntimeTable& rt = t.table(1);
+    if (rt.anySectionChanged(GroupRuntimeTable::kItems)) {
+        rt.groupChanged = 0;
+        rt.sectionChanged.fill(0);
+    }
+    rt.linkChanged = 0;
+    rt.countChanged = 0;
+}
+
 StoreError RixPIO::closeLinkedProjects(int n)
 {
     if (!isSlotInUse(n))
@@ -387,6 +407,8 @@ int RixPIO::openLinkedProjects(int n)
             // the project's folder, and only a regular project file is
             // opened (openProject refuses anything else).
             const std::string local = localProjectPath(stored, slot(n).path);
+            if (sameFile(local, slot(n).path))
+                continue; // a link to the project itself would open it twice
             int linked = 0;
             const StoreError rc = openProject(local, ProjectSlot::kReadOnly, linked);
             if (rc != err::Ok && rc != err::ReadOnly)

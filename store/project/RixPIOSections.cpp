@@ -40,6 +40,13 @@ StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view
     // A project opened read-only is never written, and adding writes at once.
     if (slot(n).openMode == ProjectSlot::kReadOnly)
         return err::ReadOnly;
+    // The outside file is read before anything is appended, so that a file
+    // that cannot be taken leaves the project as it was.
+    std::string content;
+    if (!sourcePath.empty()) {
+        if (const StoreError e = readSectionSourceFile(sourcePath, content))
+            return e;
+    }
     ChkPoint* chk = checkpoints();
     if (chk && chk->pending(n) == 0) {
         // Adding outside a command ends undo.
@@ -78,7 +85,10 @@ StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view
 
     if (!sourcePath.empty() || (!name.empty() && entry.sourceType == 8)) {
         const bool clean = !keepAsIs && entry.sourceType == 0;
-        if (const StoreError e = storeFileAsSectionText(code, sourcePath, name, clean, format, characterMode))
+        const StoreError e = sourcePath.empty()
+                                 ? storeFileAsSectionText(code, sourcePath, name, clean, format, characterMode)
+                                 : writeSectionText(code, sourcePath, content, name, clean, format, characterMode);
+        if (e)
             return e;
         if (r.entry.level == 0 || r.entry.level == 1 || r.entry.level == 3)
             r.format.flags &= 0x83;
@@ -173,7 +183,17 @@ codenum RixPIO::lastSectionInLanguage(int n, bool skipRetired, const SectAttrFil
     return last;
 }
 
+codenum RixPIO::firstSection(int n, bool skipRetired)
+{
+    return firstInTable(n, skipRetired, [](const SectionEntry& e) { return e.kind == 0; });
+}
+
 codenum RixPIO::findSectionOfKind(int n, std::int32_t kind)
+{
+    return firstInTable(n, true, [kind](const SectionEntry& e) { return e.kind == kind; });
+}
+
+codenum RixPIO::firstInTable(int n, bool skipRetired, const std::function<bool(const SectionEntry&)>& matches)
 {
     if (!isSlotInUse(n))
         return kNoSection;
@@ -181,7 +201,7 @@ codenum RixPIO::findSectionOfKind(int n, std::int32_t kind)
     for (int g = 1; g <= t.groupCount; ++g)
         for (int i = 1; i <= t.itemCount(g); ++i) {
             const codenum code = makeCodenum(n, g, i);
-            if (!isRetired(code) && getSectionRecord(code).entry.kind == kind)
+            if (!(skipRetired && isRetired(code)) && matches(getSectionRecord(code).entry))
                 return code;
         }
     return kNoSection;

@@ -2,9 +2,11 @@
 // format line in front, and a new text appended as the section's record.
 #include "store/project/RixPIO.h"
 
+#include "platform/InputFile.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/project/SectionRecords.h"
 
+#include <cerrno>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -99,20 +101,28 @@ StoreError RixPIO::storeFileAsSectionText(codenum code, std::string_view sourceP
         markSectionChanged(code);
         return err::Ok;
     }
-    // A file too large to be a section text is refused, never stored cut:
-    // by its size, and by one byte past the bound should it grow meanwhile.
-    const std::string path(sourcePath);
-    std::uint64_t size = 0;
-    if (fileExists(path, &size) && size > kMaxSectionTextBytes)
-        return err::ReadFailed;
     std::string content;
-    if (const StoreError e = readFileIntoBuffer(path, content, kMaxSectionTextBytes + 1))
+    if (const StoreError e = readSectionSourceFile(sourcePath, content))
         return e;
-    if (content.size() > kMaxSectionTextBytes)
+    return writeSectionText(code, sourcePath, content, name, clean, format, characterMode);
+}
+
+StoreError RixPIO::readSectionSourceFile(std::string_view sourcePath, std::string& content)
+{
+    // A file too large to be a section text is refused, never stored cut.
+    InputFile in = InputFile::open(std::string(sourcePath), kMaxSectionTextBytes);
+    if (!in.ok()) {
+        switch (in.errorNumber()) {
+        case ENOENT: return err::FileMissingForRead;
+        case EFBIG: return err::ReadFailed;
+        default: return err::OpenFailed; // a folder, a FIFO, a device, no access
+        }
+    }
+    if (!in.readAll(content))
         return err::ReadFailed;
     if (content.empty())
         return err::ShortRead;
-    return writeSectionText(code, sourcePath, content, name, clean, format, characterMode);
+    return err::Ok;
 }
 
 } // namespace tamrin

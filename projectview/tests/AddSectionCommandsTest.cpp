@@ -1,0 +1,103 @@
+// The Add Sections and Import Documents commands without their file dialogs:
+// the header preview, the count on the message line and the import.
+#include "AddSectionTestSupport.h"
+
+#include "projectview/AddSectionsCommand.h"
+#include "store/import/DocumentConverter.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/SectionEntryText.h"
+
+#include <gtest/gtest.h>
+
+namespace tamrin {
+namespace {
+
+using testing::AddingFixture;
+using testing::sourceFile;
+
+class AddSectionCommands : public AddingFixture {};
+
+void setField(auto& field, std::string_view text)
+{
+    field.fill(0);
+    std::copy(text.begin(), text.end(), field.begin());
+}
+
+TEST_F(AddSectionCommands, PreviewTexts)
+{
+    HDRUtils engine;
+    engine.headerLoaded = 1;
+    engine.format = sectionformat::LineFormat;
+    setField(engine.texts.sectionNumber, "Section 09 91 23");
+    setField(engine.texts.date, "2026-01-01");
+    setField(engine.texts.sectionTitleEnglish, "Painting");
+    setField(engine.texts.projectNameEnglish, "Harbour Library");
+    SectionPreview p = sectionPreviewText(engine, true);
+    EXPECT_EQ(p.text, "09 91 23\t\t\t\t\t\t2026-01-01\r\nPainting\r\nHarbour Library");
+    EXPECT_FALSE(p.structured);
+
+    setField(engine.texts.sectionNumber, "Sect 0991230");
+    EXPECT_EQ(sectionPreviewText(engine, true).text.substr(0, 8), "0991230\t");
+
+    engine.format = sectionformat::Sgml;
+    setField(engine.texts.projectNameEnglish, "Peinture"); // the French title of a header read in both languages
+    p = sectionPreviewText(engine, true);
+    EXPECT_TRUE(p.structured);
+    EXPECT_EQ(p.text, "0991230\t\t\t\t\t\t2026-01-01\r\nE:Painting\r\nF:Peinture");
+
+    EXPECT_EQ(sectionPreviewText(engine, false).text, "\t\t\t\t\t\t\r\n\r\n");
+    EXPECT_EQ(folderPreviewText("/home/u/specs"), "Folder:\r\n\t/home/u/specs");
+
+    const int s = newProject();
+    p = previewSectionFile(store, s, sourceFile("store/tests/data/header_section.sgm"));
+    EXPECT_TRUE(p.structured);
+    EXPECT_EQ(p.text, "03 30 00\t\t\t\t\t\t2009-06-30\r\nE:Cast-in-Place Concrete\r\nF:B\xE9ton coul\xE9 en place") << p.text;
+}
+
+TEST_F(AddSectionCommands, TheMessageLineCountsTheSectionsAdded)
+{
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    const std::string master = sourceFile("store/tests/data/header_type1_en.mas");
+    EXPECT_EQ(addSectionFiles(a, {master, master, master}, &views), 3);
+    EXPECT_EQ(capture.status.texts.back(), "3 section(s) added to the project.");
+    EXPECT_EQ(addSectionFiles(a, {master, path("missing.mas"), master}, &views), 2);
+    EXPECT_EQ(capture.status.texts.back(), "2 section(s) added to the project.");
+    EXPECT_EQ(a.sectionCount(), 5);
+    EXPECT_EQ(views.refreshes.size(), 2u);
+}
+
+TEST_F(AddSectionCommands, ImportedDocumentsBecomeLineFormatSections)
+{
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    // Plain text is read without a converter.
+    const std::string doc = folder("s09910.txt", "PART 1 - GENERAL\r\n1.1 SUMMARY\r\n.1 Section includes paint.\r\n");
+    const DocumentConverter noOffice("");
+    std::string text;
+    ASSERT_EQ(importDocumentText(store, s, doc, noOffice, text), err::Ok);
+    std::string formatLine;
+    store.projectFormatLine(s, formatLine);
+    ASSERT_EQ(formatLine.size(), 48u);
+    EXPECT_EQ(text.substr(0, 45), formatLine.substr(0, 45));
+    EXPECT_EQ(text[45], 0x20);
+    EXPECT_NE(text.find("PART 1 - GENERAL"), std::string::npos);
+
+    // "Lum" in the text marks it French even in an English project.
+    const std::string lum = folder("lum.txt", "PART 1 - GENERAL\r\nLumi\xE8re du jour.\r\n");
+    ASSERT_EQ(importDocumentText(store, s, lum, noOffice, text), err::Ok);
+    EXPECT_EQ(text[45], 0x21);
+
+    // A document that gives no body adds nothing.
+    const std::string empty = folder("empty.txt", "");
+    EXPECT_EQ(importDocumentText(store, s, empty, noOffice, text), err::ShortRead);
+    EXPECT_EQ(importDocuments(a, {doc, empty, lum}, noOffice, &views), 2);
+    EXPECT_EQ(a.sectionCount(), 2);
+    const SectionEntry& e = entryOf(makeCodenum(s, 1, 1));
+    EXPECT_EQ(e.sourceType, 0);
+    EXPECT_EQ(e.level, 3);
+    EXPECT_EQ(std::string(e.name.data(), 6), "s09910");
+}
+
+} // namespace
+} // namespace tamrin

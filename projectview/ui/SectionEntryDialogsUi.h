@@ -1,0 +1,41 @@
+#pragma once
+// The section-entry dialogs run modally over a parent window: what the
+// project view hands to SectionAdding.
+#include "projectview/SectionAdding.h"
+
+#include <string>
+
+class QMenu;
+class QWidget;
+
+namespace tamrin {
+
+class FilePrompts;
+class RixPIO;
+
+class SectionEntryDialogsUi final : public SectionEntryDialogs {
+public:
+    SectionEntryDialogsUi(QWidget* parent, RixPIO& store, int slot, FilePrompts* prompts);
+    bool runNewSection(ExternalSectionSpec& spec) override;
+    bool runAddExternalSection(ExternalSectionSpec& spec) override;
+    bool runEditExternalSection(ExternalSectionSpec& spec, const SectionEntry& entry) override;
+    bool runLinkToProject(ProjectLinkSpec& spec) override;
+
+private:
+    QWidget* parent_;
+    RixPIO& store_;
+    int slot_;
+    FilePrompts* prompts_;
+};
+
+// Command ids of the menu that holds Add External Sections (32775).
+inline constexpr int kAddExternalSectionsCommand = 32775;
+inline constexpr int kLinkToProjectCommand = 32877;
+inline constexpr int kRefreshListCommand = 32839;
+
+// The update of command 32775: the link and refresh entries are not offered
+// by that menu. They are found by their command ids (the action's data), not
+// by position; the command stays enabled.
+void updateAddExternalSectionsMenu(QMenu& menu);
+
+} // namespace tamrin
