@@ -184,6 +184,8 @@ void CMainFrame::createActions()
         if (id == 59392 || id == 59393)
             a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+        // Shortcuts keep working for a command a menu no longer shows.
+        addAction(a);
         actions_[id] = a;
     }
 }
@@ -240,6 +242,13 @@ void CMainFrame::fillMenu(QMenu& menu, const std::vector<MenuItemText>& items)
 
 void CMainFrame::updatePopups(bool projectViewActive)
 {
+    // The update of Add External Sections takes Link to Project and Refresh
+    // List out of the menu that holds it (their commands stay).
+    if (projectViewActive)
+        for (QObject* owner : actions_.at(32775)->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner))
+                for (int gone : {32877, 32839})
+                    menu->removeAction(actions_.at(gone));
     // A popup's state is its head command's to decide; only the editor
     // functions' head (32802) does, and it greys its popup while a project
     // view is active. Its commands themselves stay enabled.

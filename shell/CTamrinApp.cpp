@@ -15,6 +15,7 @@
 #include "projectview/PFileViewers.h"
 #include "projectview/ProjectDocumentHost.h"
 #include "projectview/ui/CChildPFrm.h"
+#include "projectview/ui/AddSectionsCommands.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "sectiontext/databases/DivisionTitles.h"
 #include "sectiontext/databases/TechStandardsSet.h"
@@ -31,6 +32,7 @@
 #include "shell/HelpPages.h"
 #include "shell/MessageWindow.h"
 #include "shell/ParserHolder.h"
+#include "shell/ProjectAdding.h"
 #include "shell/ProjectEditing.h"
 #include "shell/ProjectChildWindow.h"
 #include "shell/QtServices.h"
@@ -38,6 +40,7 @@
 #include "shell/SocketEditorProtocol.h"
 #include "shell/Splash.h"
 #include "shell/SystemFilePrinter.h"
+#include "store/import/DocumentConverter.h"
 #include "store/undo/ChkPoint.h"
 #include "store/file/ProjectHeader.h"
 #include "store/project/RixPIO.h"
@@ -342,6 +345,17 @@ void CTamrinApp::createEditingBridge()
                 return std::nullopt;
             return name;
         });
+    entryPrompts_ = std::make_unique<AppEntryPrompts>(
+        [this](std::string& name) { return promptTextFileName(name); },
+        [this](std::string& name) { return promptAnyFileName(name); },
+        [this](std::string& name) { return promptProjectFileName(name); },
+        [this](std::vector<std::string>& names) { return promptFileNames(names); });
+    editingHost_->externalSections = [this](codenum code) {
+        if (ProjectChildWindow* w = frame_->findProjectWindow(codeSlot(code))) {
+            ProjectAdding adding(*w, *store_, *entryPrompts_);
+            adding.adding().editExternalSection(code);
+        }
+    };
     frame_->setEditorReports(editorReports_.get());
     frame_->closingSessions = [this] { return closeEditingSessions(); };
     // The store asks the sessions before it deletes a working file.
@@ -353,6 +367,68 @@ void CTamrinApp::createEditingBridge()
 SectionEditOps* CTamrinApp::sectionEditing(int slot) const
 {
     return frame_ ? ProjectEditing::of(frame_->findProjectWindow(slot)) : nullptr;
+}
+
+void CTamrinApp::connectAddingCommands(ProjectChildWindow& window)
+{
+    // Commands of the project's own list: external sections and project links.
+    CTamrinPView& view = window.frame().listView();
+    const std::pair<int, void (SectionAdding::*)()> commands[] = {
+        {kAddExternalSectionsCommand, &SectionAdding::onProjectAddExternalSections},
+        {kLinkToProjectCommand, &SectionAdding::onProjectLinkToProject},
+    };
+    for (const auto& [id, run] : commands) {
+        QAction* a = view.action(id);
+        if (!a)
+            continue;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, &window, [this, w = &window, run = run] {
+            ProjectAdding adding(*w, *store_, *entryPrompts_);
+            (adding.adding().*run)();
+        });
+    }
+}
+
+void CTamrinApp::onAddSections()
+{
+    // With no project window active there is nothing to add to.
+    ProjectChildWindow* w = frame_->activeProjectWindow();
+    if (!w)
+        return;
+    ProjectAdding adding(*w, *store_, *entryPrompts_);
+    const AddSectionsResult result =
+        tamrin::onAddSections(frame_.get(), adding.adding(), *settings_, addSectionsFilterIndex_, &w->frame().listModel());
+    // New structured sections are listed even when the list left them out.
+    if (!result.cancelled && result.structuredSeen)
+        w->frame().applyListSetting(CChildPFrm::kShowStructured, 1);
+}
+
+void CTamrinApp::onImportDocuments()
+{
+    ProjectChildWindow* w = frame_->activeProjectWindow();
+    if (!w)
+        return;
+    ProjectAdding adding(*w, *store_, *entryPrompts_);
+    const DocumentConverter converter;
+    if (!converter.available()) {
+        notifier().show(Severity::Warning,
+                        utf8ToAnsi(interfaceLanguage() == French
+                                       ? "Aucun convertisseur de documents (LibreOffice) n'est installé : "
+                                         "aucun document n'a été importé."
+                                       : "No document converter (LibreOffice) is installed: no document was imported."));
+        return;
+    }
+    tamrin::onImportDocuments(frame_.get(), adding.adding(), *settings_, converter, &w->frame().listModel());
+}
+
+void CTamrinApp::onNewSection()
+{
+    ProjectChildWindow* w = frame_->activeProjectWindow();
+    const std::string templatePath = std::string(settings_->folders.programFolder) + "NewSectn.sgm";
+    if (!w || !fileExists(templatePath))
+        return;
+    ProjectAdding adding(*w, *store_, *entryPrompts_);
+    adding.adding().newSection(templatePath);
 }
 
 bool CTamrinApp::closeEditingSessions()
@@ -535,8 +611,10 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
     auto* window = new ProjectChildWindow(std::move(document), resource, *store_, *settings_, divisionTitles_.get());
     window->frame().setStatusPanes(frame_.get());
     window->frame().setFrameMessages(frame_.get());
-    if (editingHost_)
+    if (editingHost_) {
         new ProjectEditing(*window, *store_, *settings_, *checkpoints_, editRegistry_, *editingHost_);
+        connectAddingCommands(*window);
+    }
     frame_->mdiArea().addSubWindow(window);
     if (settings_->settings.OpenProjectMaximised)
         window->showMaximized();
@@ -761,6 +839,9 @@ bool CTamrinApp::onCommand(int id)
     case 32843: help_->show(0, 0); return true;
     case 32844: help_->show(0, 1); return true;
     case 32849: onOpenDemoProject(); return true;
+    case 32818: onImportDocuments(); return true;
+    case 32819: onAddSections(); return true;
+    case 32907: onNewSection(); return true;
     default: return false;
     }
 }
@@ -817,6 +898,15 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
     case 32813:
         action.setEnabled(clearRecentEnabled(recentCleared_));
         return true;
+    case 32819:
+        action.setEnabled(addSectionsEnabled(state.hasChild, state.isProjectView));
+        return true;
+    case 32818:
+        action.setEnabled(importDocumentsEnabled(state.isProjectView));
+        return true;
+    case 32907:
+        action.setEnabled(state.isProjectView);
+        return true;
     case 32843:
         action.setEnabled(helpContentsEnabled(helpContentsEnglish_));
         return true;
@@ -841,11 +931,8 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
     case 32779: // project properties
     case 32791: // edit an outside master or Word file
     case 32810: // system preferences
-    case 32818: // import documents
-    case 32819: // add sections
     case 32828: // header window
     case 32829:
-    case 32907: // new section
         action.setEnabled(false);
         return true;
     default:

@@ -31,6 +31,7 @@ class CTamrinPrj;
 class CTamrinPView;
 class DivisionTitles;
 class AppEditingHost;
+class AppEntryPrompts;
 class EditingSessions;
 class EditorProtocol;
 class EditorReports;
@@ -148,6 +149,11 @@ private:
     void registerDocumentKinds();
     void createSingletons();
     void createEditingBridge();
+    // The commands that add sections to the active project (and their rules).
+    void onAddSections();
+    void onImportDocuments();
+    void onNewSection();
+    void connectAddingCommands(ProjectChildWindow& window);
     // The open sessions' save questions when the main window closes; false on cancel.
     bool closeEditingSessions();
     void removeSplash();
@@ -182,6 +188,8 @@ private:
     std::unique_ptr<EditingSessions> editingSessions_;
     std::unique_ptr<EditorSessionReports> editorReports_;
     std::unique_ptr<AppEditingHost> editingHost_;
+    std::unique_ptr<AppEntryPrompts> entryPrompts_;
+    int addSectionsFilterIndex_ = 0;
     std::unique_ptr<Splash> splash_;
     QElapsedTimer splashShown_;
     int language_ = 0;

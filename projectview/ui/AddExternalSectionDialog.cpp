@@ -1,7 +1,7 @@
 #include "projectview/ui/AddExternalSectionDialog.h"
 
 #include "projectview/ui/DialogText.h"
-#include "projectview/ui/FilePrompts.h"
+#include "projectview/ui/EntryFilePrompts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 namespace tamrin {
 
-AddExternalSectionDialog::AddExternalSectionDialog(ExternalSectionSpec& spec, FilePrompts* prompts, QWidget* parent)
+AddExternalSectionDialog::AddExternalSectionDialog(ExternalSectionSpec& spec, EntryFilePrompts* prompts, QWidget* parent)
     : SectionEntryDialogBase(parent), spec_(spec), prompts_(prompts)
 {
     setObjectName("261");

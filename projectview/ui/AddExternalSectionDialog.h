@@ -5,12 +5,12 @@
 
 namespace tamrin {
 
-class FilePrompts;
+class EntryFilePrompts;
 
 class AddExternalSectionDialog : public SectionEntryDialogBase {
     Q_OBJECT
 public:
-    AddExternalSectionDialog(ExternalSectionSpec& spec, FilePrompts* prompts, QWidget* parent = nullptr);
+    AddExternalSectionDialog(ExternalSectionSpec& spec, EntryFilePrompts* prompts, QWidget* parent = nullptr);
     void accept() override;
     AddExternalFields fields() const;
     void updateEnabling();
@@ -21,7 +21,7 @@ private:
     void chooseOutsideFile();
 
     ExternalSectionSpec& spec_;
-    FilePrompts* prompts_;
+    EntryFilePrompts* prompts_;
     QButtonGroup* kind_ = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include "projectview/LinkedProjectInfo.h"
 #include "projectview/ui/DialogText.h"
-#include "projectview/ui/FilePrompts.h"
+#include "projectview/ui/EntryFilePrompts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@ constexpr const char* kNoTitle = "PROJECT TITLE";
 } // namespace
 
 AddLinkToProjectDialog::AddLinkToProjectDialog(ProjectLinkSpec& spec, RixPIO& store, std::string projectPath,
-                                               FilePrompts* prompts, QWidget* parent)
+                                               EntryFilePrompts* prompts, QWidget* parent)
     : SectionEntryDialogBase(parent), spec_(spec), store_(store), projectPath_(std::move(projectPath)),
       prompts_(prompts)
 {

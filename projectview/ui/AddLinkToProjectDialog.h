@@ -5,14 +5,14 @@
 
 namespace tamrin {
 
-class FilePrompts;
+class EntryFilePrompts;
 class RixPIO;
 
 class AddLinkToProjectDialog : public SectionEntryDialogBase {
     Q_OBJECT
 public:
     // projectPath: the linking project's file.
-    AddLinkToProjectDialog(ProjectLinkSpec& spec, RixPIO& store, std::string projectPath, FilePrompts* prompts,
+    AddLinkToProjectDialog(ProjectLinkSpec& spec, RixPIO& store, std::string projectPath, EntryFilePrompts* prompts,
                            QWidget* parent = nullptr);
     void accept() override;
     LinkFields fields() const;
@@ -23,7 +23,7 @@ private:
     ProjectLinkSpec& spec_;
     RixPIO& store_;
     std::string projectPath_;
-    FilePrompts* prompts_;
+    EntryFilePrompts* prompts_;
     QButtonGroup* kind_ = nullptr;
     QButtonGroup* pathKind_ = nullptr;
     std::string chosen_;

@@ -1,7 +1,7 @@
 #include "projectview/ui/EditExternalSectionDialog.h"
 
 #include "projectview/ui/DialogText.h"
-#include "projectview/ui/FilePrompts.h"
+#include "projectview/ui/EntryFilePrompts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ constexpr std::pair<int, std::uint8_t> kOptionBoxes[] = {{1281, 0x08}, {1282, 0x
 } // namespace
 
 EditExternalSectionDialog::EditExternalSectionDialog(ExternalSectionSpec& spec, bool storedReadsHeader,
-                                                     FilePrompts* prompts, QWidget* parent)
+                                                     EntryFilePrompts* prompts, QWidget* parent)
     : SectionEntryDialogBase(parent), spec_(spec), storedReadsHeader_(storedReadsHeader), prompts_(prompts)
 {
     setObjectName("268");

@@ -5,13 +5,13 @@
 
 namespace tamrin {
 
-class FilePrompts;
+class EntryFilePrompts;
 
 class EditExternalSectionDialog : public SectionEntryDialogBase {
     Q_OBJECT
 public:
     // storedReadsHeader: the stored entry takes its fields from its file.
-    EditExternalSectionDialog(ExternalSectionSpec& spec, bool storedReadsHeader, FilePrompts* prompts,
+    EditExternalSectionDialog(ExternalSectionSpec& spec, bool storedReadsHeader, EntryFilePrompts* prompts,
                               QWidget* parent = nullptr);
     void accept() override;
     EditExternalFields fields() const;
@@ -22,7 +22,7 @@ private:
 
     ExternalSectionSpec& spec_;
     bool storedReadsHeader_;
-    FilePrompts* prompts_;
+    EntryFilePrompts* prompts_;
     bool newFileChosen_ = false;
     std::string newFile_;
 };

@@ -12,7 +12,7 @@
 
 namespace tamrin {
 
-SectionEntryDialogsUi::SectionEntryDialogsUi(QWidget* parent, RixPIO& store, int slot, FilePrompts* prompts)
+SectionEntryDialogsUi::SectionEntryDialogsUi(QWidget* parent, RixPIO& store, int slot, EntryFilePrompts* prompts)
     : parent_(parent), store_(store), slot_(slot), prompts_(prompts)
 {
 }

@@ -10,12 +10,12 @@ class QWidget;
 
 namespace tamrin {
 
-class FilePrompts;
+class EntryFilePrompts;
 class RixPIO;
 
 class SectionEntryDialogsUi final : public SectionEntryDialogs {
 public:
-    SectionEntryDialogsUi(QWidget* parent, RixPIO& store, int slot, FilePrompts* prompts);
+    SectionEntryDialogsUi(QWidget* parent, RixPIO& store, int slot, EntryFilePrompts* prompts);
     bool runNewSection(ExternalSectionSpec& spec) override;
     bool runAddExternalSection(ExternalSectionSpec& spec) override;
     bool runEditExternalSection(ExternalSectionSpec& spec, const SectionEntry& entry) override;
@@ -25,7 +25,7 @@ private:
     QWidget* parent_;
     RixPIO& store_;
     int slot_;
-    FilePrompts* prompts_;
+    EntryFilePrompts* prompts_;
 };
 
 // Command ids of the menu that holds Add External Sections (32775).

@@ -8,7 +8,7 @@
 #include "projectview/ui/AddSectionsCommands.h"
 #include "projectview/ui/AddSectionsDialog.h"
 #include "projectview/ui/EditExternalSectionDialog.h"
-#include "projectview/ui/FilePrompts.h"
+#include "projectview/ui/EntryFilePrompts.h"
 #include "projectview/ui/SectionEntryDialogsUi.h"
 #include "store/import/DocumentConverter.h"
 #include "store/settings/SYSIO.h"
@@ -38,7 +38,7 @@ QApplication& app()
     return *a;
 }
 
-class QueuedPrompts final : public FilePrompts {
+class QueuedPrompts final : public EntryFilePrompts {
 public:
     std::deque<std::string> answers;
     std::optional<std::string> promptTextFileName(const std::string&) override { return next(); }

@@ -8,9 +8,9 @@
 
 namespace tamrin {
 
-class FilePrompts {
+class EntryFilePrompts {
 public:
-    virtual ~FilePrompts() = default;
+    virtual ~EntryFilePrompts() = default;
     virtual std::optional<std::string> promptTextFileName(const std::string& start) = 0;
     virtual std::optional<std::string> promptAnyFileName(const std::string& start) = 0;
     virtual std::optional<std::string> promptProjectFileName(const std::string& start) = 0;
