@@ -29,4 +29,11 @@ inline std::string namePart(std::string_view path)
     return slash == std::string_view::npos ? std::string(path) : std::string(path.substr(slash + 1));
 }
 
+// A stored Windows path that begins with a drive letter ("C:").
+constexpr bool hasDriveLetter(std::string_view path)
+{
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 } // namespace tamrin

@@ -1,6 +1,7 @@
 #include "platform/StringCatalog.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/Services.h"
 
 #include <atomic>
 #include <map>
@@ -187,6 +188,11 @@ std::string formatMessage(std::string_view text, std::initializer_list<std::stri
         out += c;
     }
     return out;
+}
+
+void warnString(int id, std::initializer_list<std::string_view> args)
+{
+    notifier().show(Severity::Warning, formatMessage(loadString(id), args));
 }
 
 } // namespace tamrin

@@ -40,4 +40,7 @@ void installStringPack(const StringPack* pack);
 // placeholder without an argument is left as it stands.
 std::string formatMessage(std::string_view text, std::initializer_list<std::string_view> args);
 
+// Shows numbered string id, its %1, %2, ... filled from args, as a warning.
+void warnString(int id, std::initializer_list<std::string_view> args);
+
 } // namespace tamrin

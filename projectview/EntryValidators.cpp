@@ -1,8 +1,10 @@
 #include "projectview/EntryValidators.h"
 
+#include "platform/PathParts.h"
 #include "platform/Services.h"
-#include "projectview/BilingualText.h"
 #include "platform/StringCatalog.h"
+#include "projectview/BilingualText.h"
+#include "sectiontext/util/AsciiDigit.h"
 
 #include <charconv>
 #include <vector>
@@ -15,27 +17,6 @@ constexpr int kBadSectionNumber = 173;
 constexpr int kBadByteValue = 174;
 constexpr int kEmptyPath = 215;
 constexpr int kDriveDropped = 216;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool allDigits(std::string_view text)
-{
-    for (const char c : text)
-        if (!isDigit(c))
-            return false;
-    return true;
-}
-
-void warnString(int id, std::string_view argument)
-{
-    notifier().show(Severity::Warning, formatMessage(loadString(id), {argument}));
-}
-
-bool hasDrive(std::string_view path)
-{
-    return path.size() >= 2 && path[1] == ':' &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
 
 std::string join(const PathParts& p) { return p.drive + p.folder + p.name + p.extension; }
 
@@ -63,7 +44,7 @@ bool validateSectionNumber(std::string_view text, bool showMessage)
             ok = false;
     }
     if (!ok && showMessage)
-        warnString(kBadSectionNumber, text);
+        warnString(kBadSectionNumber, {text});
     return ok;
 }
 
@@ -74,7 +55,7 @@ bool validateByteValue(std::string_view text, bool showMessage)
     const bool ok = !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size() && value >= 0 &&
                     value <= 255;
     if (!ok && showMessage)
-        warnString(kBadByteValue, text);
+        warnString(kBadByteValue, {text});
     return ok;
 }
 
@@ -85,7 +66,7 @@ PathParts splitPath(std::string_view path)
         if (c == '\\')
             c = '/';
     PathParts parts;
-    if (hasDrive(p)) {
+    if (hasDriveLetter(p)) {
         parts.drive = p.substr(0, 2);
         p.erase(0, 2);
     }
@@ -120,7 +101,7 @@ bool completeFilePath(std::string& path, const std::string& reference, bool show
     const PathParts ref = splitPath(reference);
     if (!keepDrive && !p.drive.empty()) {
         if (showMessages)
-            warnString(kDriveDropped, p.drive);
+            warnString(kDriveDropped, {p.drive});
         p.drive.clear();
     }
     bool complete = true;
@@ -163,7 +144,7 @@ bool isSafeRelativePath(std::string_view path, bool showMessage)
     for (char& c : p)
         if (c == '\\')
             c = '/';
-    bool ok = !p.empty() && !hasDrive(p) && p[0] != '/';
+    bool ok = !p.empty() && !hasDriveLetter(p) && p[0] != '/';
     int depth = 0;
     for (std::size_t start = 0; ok && start <= p.size();) {
         std::size_t end = p.find('/', start);

@@ -3,6 +3,7 @@
 #include "master/tree/SectionNumbers.h"
 #include "platform/FixedField.h"
 #include "projectview/EntryValidators.h"
+#include "sectiontext/util/AsciiDigit.h"
 #include "store/project/SectionEntryText.h"
 #include "store/import/WordImportMeta.h"
 
@@ -22,8 +23,6 @@ void setBit(std::uint8_t& byte, std::uint8_t mask, bool on)
 {
     byte = static_cast<std::uint8_t>(on ? (byte | mask) : (byte & ~mask));
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void clearNumber(SectionEntry& e)
 {

@@ -33,11 +33,6 @@ constexpr int kExternalLevel = 7;
 constexpr int kSavedLevel = 5;
 constexpr int kKeepLevel = 12;
 
-void warnString(int id, std::initializer_list<std::string_view> args)
-{
-    notifier().show(Severity::Warning, formatMessage(loadString(id), args));
-}
-
 } // namespace
 
 void SectionAdding::readHeaderIntoSpec(ExternalSectionSpec& spec, SectionEntry& entry, const std::string& file) const

@@ -25,11 +25,6 @@ namespace {
 constexpr std::size_t kMaxLegacyListBytes = std::size_t(64) * 64 * LegacyProjectRecord::kSize + 1;
 constexpr std::size_t kMaxLegacyResourceBytes = std::size_t(1) << 20;
 
-void warn(int id, std::string_view placeholder)
-{
-    notifier().show(Severity::Warning, formatMessage(loadString(id), {placeholder}));
-}
-
 // A stored Windows folder taken inside the list's folder: the drive and the
 // root stand for that folder, backslashes are separators.
 std::string relativeLegacyPath(std::string_view folder, std::string_view name)
@@ -121,13 +116,13 @@ StoreError RixPIO::PRJProcess(int n, const std::string& listFolder, std::string_
         const bool stop = r.number > LegacyProjectRecord::kMaxNumber;
         SectionEntry entry = legacyEntry(r, !stop);
         if (!stop && r.title.size() > entry.title.size())
-            warn(251, numberText(entry));
+            warnString(251, {numberText(entry)});
         const std::string shownName = codePages().oemToAnsiText(r.fileName);
         const EntityFile file = findLegacySectionFile(listFolder, r);
         if (!file.ok && file.error == kEntityFileNotFound) {
-            warn(165, shownName);
+            warnString(165, {shownName});
         } else if (!file.ok || file.content.empty()) {
-            warn(166, shownName);
+            warnString(166, {shownName});
         } else {
             codenum code = kNoSection;
             if (addSection(n, entry, file.path, code) == err::Ok) {
@@ -141,7 +136,7 @@ StoreError RixPIO::PRJProcess(int n, const std::string& listFolder, std::string_
                 std::uint16_t replaced = 0;
                 if (!isNoSection(code))
                     dropLastSection(n, false, replaced);
-                warn(166, shownName);
+                warnString(166, {shownName});
             }
         }
         if (stop)

@@ -1,5 +1,7 @@
 #include "store/project/SectionExportPath.h"
 
+#include "platform/PathParts.h"
+
 #include <algorithm>
 
 namespace tamrin {
@@ -7,12 +9,6 @@ namespace tamrin {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool hasDrive(std::string_view name)
-{
-    return name.size() >= 2 && name[1] == ':' &&
-           ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
 
 } // namespace
 
@@ -26,7 +22,7 @@ std::string SectionExportPath::relative() const
 
 std::string_view exportFileNamePart(std::string_view name)
 {
-    if (hasDrive(name))
+    if (hasDriveLetter(name))
         name.remove_prefix(2);
     const auto p = name.find_last_of("\\/");
     return p == std::string_view::npos ? name : name.substr(p + 1);
@@ -41,7 +37,7 @@ bool isPlainExportPart(std::string_view part)
 StoreError splitStoredExportName(std::string_view stored, SectionExportPath& out)
 {
     out = {};
-    if (hasDrive(stored))
+    if (hasDriveLetter(stored))
         stored.remove_prefix(2);
     std::vector<std::string> parts;
     std::size_t i = 0;

@@ -8,14 +8,6 @@ namespace {
 
 constexpr std::string_view kDivisionLetters = "ABCDEFGZ";
 
-bool allDigits(std::string_view s)
-{
-    for (char c : s)
-        if (!isDigit(c))
-            return false;
-    return true;
-}
-
 int twoDigits(std::string_view s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
 
 } // namespace
