@@ -44,9 +44,18 @@ void CTamrinPrj::setResult(StoreError rc)
     failed = rc != err::Ok ? 1 : 0;
 }
 
-void CTamrinPrj::warn(const std::string& literal, StoreError rc)
+void CTamrinPrj::warn(const std::string& literal, StoreError rc, const std::string& file)
 {
-    notifier().show(Severity::Warning, literal + std::to_string(rc) + ".");
+    const std::string problem = file.empty() ? std::string() : store_.problemText(rc);
+    constexpr std::string_view kCodeTail = "; error=";
+    if (problem.empty() || literal.size() < kCodeTail.size() ||
+        literal.compare(literal.size() - kCodeTail.size(), kCodeTail.size(), kCodeTail) != 0) {
+        notifier().show(Severity::Warning, literal + std::to_string(rc) + ".");
+        return;
+    }
+    const std::string head = literal.substr(0, literal.size() - kCodeTail.size());
+    notifier().show(Severity::Warning,
+                    head + ": '" + file + "' " + problem + " (error=" + std::to_string(rc) + ").");
 }
 
 bool CTamrinPrj::onNewDocument()
@@ -78,7 +87,8 @@ bool CTamrinPrj::onOpenDocument(const std::string& path)
     case err::Ok:
         break;
     case err::ReadOnly:
-        notifier().show(Severity::Warning, "Rix-3 Project: Project file is on a read-only drive; edits will be discarded.");
+        notifier().show(Severity::Warning, "Rix-3 Project: '" + path + "' " + store_.problemText(lastError) +
+                                               "; it is opened read-only and edits will be discarded.");
         break;
     case err::NewerVersion:
         notifier().show(Severity::Error, kNewer);
@@ -87,13 +97,15 @@ bool CTamrinPrj::onOpenDocument(const std::string& path)
         notifier().show(Severity::Warning, kTooMany);
         return false;
     default:
-        warn("Rix-3 Project: Unable to initialise an old project; error=", lastError);
+        warn("Rix-3 Project: Unable to initialise an old project; error=", lastError, path);
         return false;
     }
     slot = opened;
     path_ = path;
     title_ = fileNameOf(path);
     setResult(store_.loadProject(slot));
+    if (lastError == err::Ok || lastError == err::SectionDataErrors)
+        warnOfUnreadableTexts(path);
     if (lastError == err::Ok) {
         host_.openLinkedProjects(slot);
         return true;
@@ -103,7 +115,7 @@ bool CTamrinPrj::onOpenDocument(const std::string& path)
                                            "latest edits may be unavailable.");
         return true;
     }
-    warn("Rix-3 Project: Unable to load old project data; error=", lastError);
+    warn("Rix-3 Project: Unable to load old project data; error=", lastError, path);
     // The document is dropped: its slot goes with it.
     if (store_.isSlotInUse(slot))
         store_.discardProject(slot);
@@ -111,13 +123,29 @@ bool CTamrinPrj::onOpenDocument(const std::string& path)
     return false;
 }
 
+void CTamrinPrj::warnOfUnreadableTexts(const std::string& path)
+{
+    const int unreadable = store_.slot(slot).unreadableTexts;
+    if (unreadable == 0)
+        return;
+    notifier().show(Severity::Warning,
+                    "Warning: The stored text of " + std::to_string(unreadable) +
+                        (unreadable == 1 ? " section" : " sections") + " of '" + path +
+                        "' cannot be read: the file is damaged there. The other sections are as last saved.");
+}
+
 bool CTamrinPrj::storeAndCloseNewSlot(const std::string& path, const char* failureLiteral)
 {
     int fresh = 0;
-    const StoreError rc = store_.saveProjectAs(slot, path, fresh, store_.slot(slot).header->kind);
+    const std::int32_t kind = store_.slot(slot).header->kind;
+    StoreError rc = store_.saveProjectAs(slot, path, fresh, kind);
+    // A file the user made read-only is replaced only when they say so.
+    if (rc == err::ReadOnly &&
+        notifier().show(Severity::Question, "'" + path + "' is read-only. Replace it?", Buttons::YesNo) == Answer::Yes)
+        rc = store_.saveProjectAs(slot, path, fresh, kind, true);
     setResult(rc);
     if (rc != err::Ok) {
-        warn(failureLiteral, rc);
+        warn(failureLiteral, rc, path);
         return false;
     }
     store_.closeLinkedProjects(fresh);
@@ -146,13 +174,11 @@ bool CTamrinPrj::onSaveDocument(const std::string& path)
         if (writable()) {
             setResult(store_.saveProject(slot));
             if (failed) {
-                warn("Rix-3 Project: Unable to save an old project; error=", lastError);
+                warn("Rix-3 Project: Unable to save an old project; error=", lastError, path);
                 result = false;
             }
-            if (store_.isSlotInUse(slot))
-                store_.slot(slot).forcedWrite = 0;
-            else
-                slot = 0; // a failed flush releases the slot
+            // A failed save keeps the project open with its changes.
+            store_.slot(slot).forcedWrite = 0;
         } else {
             notifier().show(Severity::Info,
                             "Project is read-only; all changes are discarded.\nSaveAs to a new project to make changes.");
@@ -162,13 +188,13 @@ bool CTamrinPrj::onSaveDocument(const std::string& path)
     int reopened = 0;
     setResult(store_.openProject(path, 3, reopened));
     if (failed && lastError != err::ReadOnly) {
-        warn("Rix-3 Project: Unable to re-open an old project after save; error=", lastError);
+        warn("Rix-3 Project: Unable to re-open an old project after save; error=", lastError, path);
         return result;
     }
     slot = reopened;
     setResult(store_.loadProject(slot));
     if (failed) {
-        warn("Rix-3 Project: Unable to re-load an old project after save; error=", lastError);
+        warn("Rix-3 Project: Unable to re-load an old project after save; error=", lastError, path);
         if (store_.isSlotInUse(slot))
             store_.discardProject(slot);
         slot = 0;
@@ -243,13 +269,11 @@ void CTamrinPrj::onFileSave()
     if (writable()) {
         setResult(store_.saveProject(slot));
         if (failed)
-            warn("Rix-3 Project: Unable to save an old project; error=", lastError);
+            warn("Rix-3 Project: Unable to save an old project; error=", lastError, store_.projectPath(slot));
         else
             modified_ = false;
-        if (store_.isSlotInUse(slot))
-            store_.slot(slot).forcedWrite = 0;
-        else
-            slot = 0;
+        // A failed save keeps the project open with its changes.
+        store_.slot(slot).forcedWrite = 0;
         return;
     }
     notifier().show(Severity::Info, "Project is read-only; no changes were saved.\nSaveAs to a new project to make changes.");

@@ -66,8 +66,13 @@ protected:
     void rememberSaveFolder();
     void setResult(StoreError rc);
     bool writable() const;
-    void warn(const std::string& literal, StoreError rc);
+    // Shows literal ("...; error=") with the code; with a file, the store's
+    // word on what is wrong with it ("is a folder", "could not be written:
+    // the disk is full") goes in front of the code.
+    void warn(const std::string& literal, StoreError rc, const std::string& file = {});
     bool storeAndCloseNewSlot(const std::string& path, const char* failureLiteral);
+    // A project whose stored texts are partly unreadable opens with a warning naming how many.
+    void warnOfUnreadableTexts(const std::string& path);
 
     RixPIO& store_;
     SYSIO& settings_;

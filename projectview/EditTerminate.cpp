@@ -1,5 +1,6 @@
 // Taking an edit back: what the project view does with an editor's report,
 // and the write-back of a one-file project to the file it was made from.
+#include "platform/PathParts.h"
 #include "platform/Services.h"
 #include "projectview/CTamrinPrj.h"
 #include "projectview/EditSession.h"
@@ -11,6 +12,7 @@
 #include "store/file/ProjectFileAccess.h"
 #include "store/project/RixPIO.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -202,7 +204,13 @@ StoreError SectionEditOps::writeBackSourceFile()
         std::string stored;
         rc = store_.readSectionSourceName(code, stored);
         if (rc == err::Ok) {
-            const std::string source = localProjectPath(stored, store_.projectPath(slot));
+            std::string source = localProjectPath(stored, store_.projectPath(slot));
+            if (source.empty()) {
+                // A stored path that leaves the project's folder: offer its name inside it.
+                std::string name = stored;
+                std::replace(name.begin(), name.end(), '\\', '/');
+                source = folderPart(store_.projectPath(slot)) + namePart(name);
+            }
             written = false;
             if (const std::optional<std::string> chosen = host_.askWriteBackPath(source)) {
                 // Writing over the file the project was made from keeps the old one

@@ -95,7 +95,9 @@ TEST_F(ProjectDoc, OpenOutcomesShowTheirMessages)
     ASSERT_TRUE(first->onOpenDocument(file));
     auto second = document(); // another writer holds the file
     ASSERT_TRUE(second->onOpenDocument(file));
-    EXPECT_EQ(lastMessage(), "Rix-3 Project: Project file is on a read-only drive; edits will be discarded.");
+    EXPECT_EQ(lastMessage(), "Rix-3 Project: '" + file +
+                                 "' is open for writing in another window of Tamrin; it is opened read-only and edits "
+                                 "will be discarded.");
     EXPECT_NE(second->slot, 0);
     EXPECT_EQ(second->lastError, err::Ok);
     second->onFileSave();
@@ -105,8 +107,8 @@ TEST_F(ProjectDoc, OpenOutcomesShowTheirMessages)
 
     auto missing = document();
     EXPECT_FALSE(missing->onOpenDocument(path("none.spp")));
-    EXPECT_EQ(lastMessage().rfind("Rix-3 Project: Unable to initialise an old project; error=-", 0), 0u);
-    EXPECT_EQ(lastMessage().back(), '.');
+    EXPECT_EQ(lastMessage(),
+              "Rix-3 Project: Unable to initialise an old project: '" + path("none.spp") + "' does not exist (error=-42).");
 }
 
 TEST_F(ProjectDoc, SectionDataErrorsOpenWithAWarning)
@@ -207,7 +209,8 @@ TEST_F(ProjectDoc, FailedSaveToAnotherFileKeepsTheProjectModified)
     EXPECT_EQ(doc->slot, slot);
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(doc->pathName(), file);
-    EXPECT_EQ(lastMessage().rfind("Rix-3 Project: Unable to save the new project; error=-", 0), 0u);
+    EXPECT_EQ(lastMessage(), "Rix-3 Project: Unable to save the new project: '" + path("no-such-folder/copy.spp") +
+                                 "' cannot be written: the file or its folder does not exist (error=-48).");
 }
 
 TEST_F(ProjectDoc, LegacyImportIsModifiedAndSavesAsANewProject)

@@ -139,11 +139,21 @@ TEST_F(Commands, LinkedProjectsOpenRelativeToTheirProject)
         ScopedAppSingleton<ChkPoint> installed(&chk);
         int slot = 0;
         ASSERT_EQ(store.createProject(3, slot, 0, 1, false, a, true), err::Ok);
-        for (const char* link : {".\\B.spp", "..\\Q\\C.spp", ".\\Missing.spp"}) {
+        // Relative links stay inside the project's folder; a path outside it
+        // opens only as an absolute link, the user's own choice.
+        const struct {
+            std::string stored;
+            bool relative;
+        } links[] = {{".\\B.spp", true},
+                     {"..\\Q\\C.spp", true},
+                     {"/etc/../" + folder.path("Q/C.spp"), true},
+                     {folder.path("Q/C.spp"), false},
+                     {".\\Missing.spp", true}};
+        for (const auto& [link, relative] : links) {
             SectionEntry e;
             e.kind = SectionEntry::kLink;
             e.sourceType = 8;
-            e.flags47 = SectionEntry::kKeepsDrive;
+            e.flags47 = relative ? SectionEntry::kKeepsDrive : 0;
             setShortNumber(e, "099000");
             setTitle(e, "Link");
             codenum code = kNoSection;
@@ -161,6 +171,16 @@ TEST_F(Commands, LinkedProjectsOpenRelativeToTheirProject)
                                                fs::path(folder.path("P/B.spp")).string(),
                                                fs::path(folder.path("Q/C.spp")).string()};
     EXPECT_EQ(opened, expected) << "the missing link is skipped";
+    // The two links that climb out of P name nothing; the absolute one opens C.
+    int own = 0;
+    for (int s = 1; s <= 8; ++s)
+        if (app->store()->isSlotInUse(s) && app->store()->projectPath(s) == a)
+            own = s;
+    ASSERT_NE(own, 0);
+    std::vector<bool> linked;
+    for (int item = 1; item <= app->store()->sectionsInUse(own); ++item)
+        linked.push_back(app->store()->linkedSlot(makeCodenum(own, 1, item)) != GroupRuntimeTable::kNoLinkedSlot);
+    EXPECT_EQ(linked, (std::vector<bool>{true, false, false, true, false}));
 }
 
 TEST_F(Commands, UndoLabelFollowsTheActiveProject)

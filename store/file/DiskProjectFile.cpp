@@ -1,6 +1,7 @@
 #include "store/file/DiskProjectFile.h"
 
 #include "platform/InputFile.h"
+#include "store/file/FileWrites.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -57,25 +58,14 @@ StoreError DiskProjectFile::readAt(std::uint64_t offset, std::span<std::uint8_t>
 
 StoreError DiskProjectFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(file_.fd(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return err::WriteFailed;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return err::Ok;
+    return filewrites::writeAt(file_.fd(), offset, bytes) == 0 ? err::Ok : err::WriteFailed;
 }
 
 StoreError DiskProjectFile::truncate(std::uint64_t length)
 {
-    return ::ftruncate(file_.fd(), static_cast<off_t>(length)) == 0 ? err::Ok : err::WriteFailed;
+    return filewrites::truncate(file_.fd(), length) == 0 ? err::Ok : err::WriteFailed;
 }
 
-StoreError DiskProjectFile::sync() { return ::fsync(file_.fd()) == 0 ? err::Ok : err::WriteFailed; }
+StoreError DiskProjectFile::sync() { return filewrites::sync(file_.fd()) == 0 ? err::Ok : err::WriteFailed; }
 
 } // namespace tamrin

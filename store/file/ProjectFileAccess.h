@@ -20,12 +20,17 @@ inline constexpr int Shared = 3;    // write; read-only when another writer has 
 
 // Opens an existing project file for reading only. Only regular files are
 // accepted (a FIFO or device would block or mislead the readers).
-// Errors: -42 missing, -54 empty, -48 cannot be opened or not a regular file.
-StoreError openProjectFileForReading(const std::string& path, LockedFile& file, std::uint64_t& length);
+// Errors: -42 missing, -54 empty, -48 cannot be opened or not a regular file;
+// why, when given, says it of the file ("is a folder").
+StoreError openProjectFileForReading(const std::string& path, LockedFile& file, std::uint64_t& length,
+                                     std::string* why = nullptr);
 
 // Reopens path for reading and writing under the writer's lock. Returns 0,
-// or -11 when another writer holds the file, or -48.
-StoreError openProjectFileForWriting(const std::string& path, LockedFile& file);
+// or -11 when another writer holds the file, or -48; why as above.
+StoreError openProjectFileForWriting(const std::string& path, LockedFile& file, std::string* why = nullptr);
+
+// What an errno of opening a project file says of it ("is a folder").
+std::string openProblem(int error);
 
 // A fresh, exclusively created and locked project file in the process's
 // private temporary folder; -48 when none can be made.
@@ -36,7 +41,10 @@ StoreError createTemporaryProjectFile(LockedFile& file, std::string& path);
 StoreError createProjectFileAt(const std::string& path, LockedFile& file);
 
 // A new file written beside `target` and renamed over it only once complete,
-// so an error never touches what the target held before.
+// so an error never touches what the target held before. The target keeps
+// its permission bits. Creating one first removes, from the target's folder,
+// the staged files of Save As runs that never finished (a crash), which
+// nothing holds any more.
 class FileBeside {
 public:
     // ownFd: the file of the project being saved, whose own lock on the
@@ -66,13 +74,19 @@ private:
     bool committed_ = false;
 };
 
+// Removes the staged files of unfinished Save As runs from folder (regular
+// files of this user that no Save As holds); returns how many.
+int removeStaleStagedFiles(const std::string& folder);
+
 // True when the open file and the path name the same file (a rename or a
 // delete of path then acts on this file).
 bool sameFile(int fd, const std::string& path);
 
 // The local path of a project path kept in a project file: backslashes become
 // separators, and a drive-letter or relative path is taken inside the folder
-// of the project that refers to it.
+// of the project that refers to it; one that would climb out of that folder
+// gives an empty path (it names nothing). An absolute path stays as it is:
+// callers take it only where the user chose one.
 std::string localProjectPath(const std::string& stored, const std::string& referringProject);
 
 } // namespace tamrin

@@ -57,6 +57,9 @@ struct GroupRuntimeTable {
     PerSection<std::shared_ptr<EditRequest>> editRequest{};
     PerSection<std::uint8_t> pageCount{};
     PerSection<OpenSection> open{};
+    // Some stored header layout was off the grid and was clamped when read:
+    // the block in memory then differs from the file by that alone.
+    bool layoutsClamped = false;
 
     GroupRuntimeTable();
     ~GroupRuntimeTable();

@@ -43,13 +43,19 @@ struct ProjectSlot {
     std::uint32_t endAfterRewrite = 0;
     std::uint8_t neverSaved = 0;
     std::unique_ptr<ProjectFile> file;
-    std::unique_ptr<ProjectFile> archive; // Save As writes through it
+    // While a save collects its in-place writes, the record writers write
+    // into it instead of the file (not owned).
+    ProjectFile* pending = nullptr;
     std::string path;
     std::int32_t changedSinceSave = 0;
     std::int16_t pageWidth = 0; // 0 means 66
+    // Sections whose stored text could not be read when the project was loaded.
+    int unreadableTexts = 0;
+    // Opened by the store for link entries of other projects (closed with the last of them).
+    std::uint8_t openedForLinks = 0;
 
-    // The file the record writers go to: the archive during Save As.
-    ProjectFile* target() const { return archive ? archive.get() : file.get(); }
+    // The file the record writers go to.
+    ProjectFile* target() const { return pending ? pending : file.get(); }
 };
 
 } // namespace tamrin

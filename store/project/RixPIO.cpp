@@ -1,5 +1,9 @@
 #include "store/project/RixPIO.h"
 
+#include "store/file/DiskProjectFile.h"
+#include "store/project/ChangeMarks.h"
+#include "store/file/FileWrites.h"
+
 namespace tamrin {
 
 namespace {
@@ -48,8 +52,27 @@ void RixPIO::releaseSlot(int n)
     // Resetting the slot frees the header, the section table (keeping the
     // working files of edits not taken back), the event list and the file.
     slot(n) = ProjectSlot{};
+    forgetLinksTo(n);
     if (releaseHook_)
         releaseHook_(n);
+}
+
+void RixPIO::forgetLinksTo(int n)
+{
+    // A project shared by link entries of others may be closed by its own
+    // window: their links must not name its slot once it is free.
+    for (int other = 1; other <= kSlots; ++other) {
+        if (!isSlotInUse(other) || !slot(other).sections)
+            continue;
+        SectionTable& t = *slot(other).sections;
+        for (int g = 1; g <= t.loadedGroups; ++g) {
+            if (!t.isLoaded(g))
+                continue;
+            for (std::uint32_t& linked : t.table(g).linkedSlot)
+                if (linked == static_cast<std::uint32_t>(n))
+                    linked = GroupRuntimeTable::kNoLinkedSlot;
+        }
+    }
 }
 
 bool RixPIO::isValidCode(codenum code) const
@@ -235,6 +258,77 @@ void RixPIO::markSectionChanged(codenum code)
     GroupRuntimeTable& t = runtime(code);
     t.sectionChanged[itemIndex(code)] = 1;
     t.groupChanged = 1;
+}
+
+std::string RixPIO::problemText(StoreError rc) const
+{
+    if (!problem_.empty())
+        return problem_;
+    switch (rc) {
+    case err::ReadOnly: return "is open for writing in another window of Tamrin";
+    case err::NoFreeSlot: return "cannot be opened: eight projects are open already";
+    case err::SectionOpen: return "has a section that is being edited";
+    case err::TooManyGroups: return "already holds as many sections as a project can (4,096)";
+    case err::NotProjectFile: return "is not a project file or is damaged";
+    case err::NewerVersion: return "was written by a newer version of the program";
+    case err::FileMissing:
+    case err::FileMissingForRead: return "does not exist";
+    case err::OpenFailed: return "cannot be opened";
+    case err::ReadFailed: return "could not be read";
+    case err::ShortRead: return "is empty or cut short";
+    case err::WriteFailed: return "could not be written";
+    default: return {};
+    }
+}
+
+StoreError RixPIO::writeProblem(StoreError rc)
+{
+    if (rc == err::WriteFailed && problem_.empty())
+        problem_ = "could not be written: " + filewrites::causeText(filewrites::lastError());
+    return rc;
+}
+
+void RixPIO::clearProblem()
+{
+    problem_.clear();
+    filewrites::clearError();
+}
+
+StoreError RixPIO::noteProblem(StoreError rc, std::string text)
+{
+    problem_ = std::move(text);
+    return rc;
+}
+
+std::string RixPIO::journalPath(int n) const
+{
+    const ProjectSlot& s = slot(n);
+    return dynamic_cast<const DiskProjectFile*>(s.file.get()) ? RollbackJournal::pathFor(s.path) : std::string();
+}
+
+StoreError RixPIO::commitInPlace(int n, InPlaceUpdate& update)
+{
+    if (const StoreError e = update.commit(journalPath(n), slot(n).savedEnd))
+        return writeProblem(e);
+    return err::Ok;
+}
+
+StoreError RixPIO::writeInPlace(int n, const std::function<StoreError()>& writes)
+{
+    ProjectSlot& s = slot(n);
+    clearProblem();
+    if (!s.file)
+        return err::WriteFailed;
+    const ChangeMarks marks = ChangeMarks::capture(s);
+    InPlaceUpdate update(*s.file);
+    s.pending = &update;
+    StoreError e = writes();
+    s.pending = nullptr;
+    if (e == err::Ok)
+        e = commitInPlace(n, update);
+    if (e != err::Ok)
+        marks.restore(s);
+    return e;
 }
 
 StoreError RixPIO::failAndRelease(int n, StoreError error)

@@ -16,6 +16,7 @@
 #include "store/undo/CommandId.h"
 #include "store/undo/CodenumArray.h"
 #include "store/file/DateStamp.h"
+#include "store/file/InPlaceUpdate.h"
 #include "store/project/ProjectSlot.h"
 #include "store/project/SectAttrFilter.h"
 #include "store/project/SectionNumber.h"
@@ -106,6 +107,13 @@ public:
     // True when code names a section in use of an open project.
     bool isValidCode(codenum code) const;
 
+    // Why the last operation that failed did so, said of its file ("is a
+    // folder", "is damaged at byte 34812", "could not be written: the disk
+    // is full"); empty when nothing more is known than the code.
+    const std::string& lastProblem() const { return problem_; }
+    // lastProblem, or what the code itself says of the file.
+    std::string problemText(StoreError rc) const;
+
     // ---- accessors (unchecked: code must name a loaded group) ----
     SectionRecord& getSectionRecord(codenum code);
     GroupRuntimeTable& runtime(codenum code);
@@ -190,10 +198,16 @@ public:
     StoreError loadProject(int slot);
     StoreError flushProject(int slot);
     StoreError saveProject(int slot);
-    StoreError saveProjectAs(int slot, const std::string& newPath, int& newSlot, std::int32_t kind);
+    // A target the user made read-only is replaced only with replaceReadOnly
+    // (else -11, "is read-only"): the caller asks first.
+    StoreError saveProjectAs(int slot, const std::string& newPath, int& newSlot, std::int32_t kind,
+                             bool replaceReadOnly = false);
     StoreError discardProject(int slot);
     // A read-only project with changes is closed only when discardChanges is set (else -11).
     StoreError closeProject(int slot, bool discardChanges = false);
+    // The journal beside the project's file that keeps its saves all or
+    // nothing; empty for a project not kept in a file on disk.
+    std::string journalPath(int slot) const;
     // 0 unchanged; 2 section records or group words, 3 undo or redo moved
     // away from the saved state, 1 header or event records.
     int projectChangeState(int slot);
@@ -393,6 +407,10 @@ public:
 
 private:
     StoreError failAndRelease(int slot, StoreError error);
+    // Adding a section outside a command drops what undo took back and the history.
+    void endUndoBeforeAdd(int slot);
+    // Clears every link entry's reference to slot (being released).
+    void forgetLinksTo(int slot);
     // Whether save and close write this project: never for a read-only open.
     bool writesFile(int slot) const;
     codenum walkSections(int slot, int group, int item, bool skipRetired, const SectAttrFilter& filter);
@@ -437,7 +455,22 @@ private:
     void stampExportedFile(const std::string& path, const DateStamp& date);
     void copyHeaderSettings(int target, int source);
 
+    // Keeps why a write failed (the errno the write layer saw) and returns rc.
+    StoreError writeProblem(StoreError rc);
+    StoreError noteProblem(StoreError rc, std::string text);
+    // Forgets the cause of an earlier failure, at the start of an operation.
+    void clearProblem();
+    // Plays back the journal of a save that did not complete (a crash) before
+    // the file is read: -48 when it cannot be.
+    StoreError recoverUnfinishedSave(const std::string& path);
+    // The collected in-place writes of a save, made all or nothing.
+    StoreError commitInPlace(int slot, InPlaceUpdate& update);
+    // Runs writes (record writers) with their writes collected, then
+    // commits them; on failure the change marks are as before.
+    StoreError writeInPlace(int slot, const std::function<StoreError()>& writes);
+
     std::array<ProjectSlot, kSlots> slots_;
+    std::string problem_;
     TraceHook traceHook_;
     ReleaseHook releaseHook_;
     WorkingFileMaker workingFileMaker_ = createTempFile;

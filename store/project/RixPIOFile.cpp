@@ -23,11 +23,16 @@ bool nextInChain(std::uint64_t offset, std::uint32_t distance, std::uint64_t& ne
     return distance != 0 && next <= kMaxOffset;
 }
 
-void clampLayouts(GroupBlock& block)
+// True when some layout had to be clamped.
+bool clampLayouts(GroupBlock& block)
 {
+    bool clamped = false;
     for (SectionRecord& record : block.records)
-        record.layout.clampToGrid();
+        clamped = record.layout.clampToGrid() || clamped;
+    return clamped;
 }
+
+std::string damagedAt(std::uint64_t offset) { return "is damaged at byte " + std::to_string(offset); }
 
 std::uint8_t le(std::uint32_t v, int byte) { return static_cast<std::uint8_t>(v >> (8 * byte)); }
 
@@ -66,8 +71,10 @@ StoreError RixPIO::writeProjectHeader(int n)
         return err::Ok;
     ProjectFile* target = s.target();
     const auto bytes = encodeRecord(*s.header);
+    // A failed write leaves the project open with its changes: a save
+    // that did not happen loses nothing.
     if (!target || target->writeAt(0, bytes) != err::Ok)
-        return failAndRelease(n, err::WriteFailed);
+        return err::WriteFailed;
     if (s.writeEnd == 0)
         s.writeEnd = ProjectHeader::kSize;
     s.headerChanged = 0;
@@ -85,16 +92,21 @@ StoreError RixPIO::readEventRecords(int n)
         return err::Ok;
     std::array<std::uint8_t, EventRecord::kSize> bytes{};
     std::uint64_t offset = kFirstEventOffset;
+    // Said of the file when its event chain is broken.
+    auto damaged = [&](StoreError e) {
+        noteProblem(e, damagedAt(offset));
+        return failAndRelease(n, e);
+    };
     for (;;) {
         if (s.events->size() == kMaxEventRecords)
-            return failAndRelease(n, err::NotProjectFile);
+            return damaged(err::NotProjectFile);
         std::size_t got = 0;
         if (s.file->readAt(offset, bytes, got) != err::Ok)
-            return failAndRelease(n, err::ReadFailed);
+            return damaged(err::ReadFailed);
         if (got < kRecordHeadSize || !matchesRecordHead(bytes, kEventHead))
-            return failAndRelease(n, err::NotProjectFile);
+            return damaged(err::NotProjectFile);
         if (got < bytes.size())
-            return failAndRelease(n, err::ShortRead);
+            return damaged(err::ShortRead);
         StoredEventRecord stored{decodeRecord<EventRecord>(bytes), static_cast<std::uint32_t>(offset), false};
         const std::uint32_t distance = stored.record.distance;
         s.events->push_back(std::move(stored));
@@ -102,7 +114,7 @@ StoreError RixPIO::readEventRecords(int n)
             return err::Ok;
         std::uint64_t next = 0;
         if (!nextInChain(offset, distance, next))
-            return failAndRelease(n, err::NotProjectFile);
+            return damaged(err::NotProjectFile);
         offset = next;
     }
 }
@@ -113,15 +125,17 @@ StoreError RixPIO::appendEventRecord(int n)
     auto& events = *s.events;
     if (!events.empty() && !events.back().record.full && events.back().record.entryCount < EventRecord::kEntries)
         return err::Ok;
-    if (s.writeEnd == 0 || s.archive) {
+    if (s.writeEnd == 0) {
         s.headerChanged = 1;
         if (const StoreError e = writeProjectHeader(n))
             return e;
     }
     events.push_back({EventRecord::makeFresh(), 0, true});
     const std::size_t index = events.size() - 1;
-    if (const StoreError e = writeEventRecord(n, index, true))
+    if (const StoreError e = writeEventRecord(n, index, true)) {
+        events.pop_back();
         return e;
+    }
     if (index > 0) {
         StoredEventRecord& previous = events[index - 1];
         previous.record.distance = events[index].offset - previous.offset;
@@ -140,7 +154,7 @@ StoreError RixPIO::writeEventRecord(int n, std::size_t index, bool append)
         stored.offset = s.writeEnd;
     ProjectFile* target = s.target();
     if (!target || target->writeAt(stored.offset, encodeRecord(stored.record)) != err::Ok)
-        return failAndRelease(n, err::WriteFailed);
+        return err::WriteFailed;
     if (append)
         s.writeEnd += EventRecord::kSize;
     stored.changed = false;
@@ -154,7 +168,7 @@ StoreError RixPIO::readOneGroup(int n, std::uint64_t offset)
     const int group = table.addGroup(static_cast<std::uint32_t>(offset));
     auto fail = [&](StoreError e) {
         table.dropLastGroup();
-        return e;
+        return noteProblem(e, damagedAt(offset));
     };
     static thread_local std::vector<std::uint8_t> bytes(GroupBlock::kSize);
     std::size_t got = 0;
@@ -171,7 +185,7 @@ StoreError RixPIO::readOneGroup(int n, std::uint64_t offset)
     if (block.count > GroupBlock::kItems)
         return fail(err::NotProjectFile);
     table.itemCount(group) = block.count;
-    clampLayouts(block);
+    table.table(group).layoutsClamped = clampLayouts(block);
     return err::Ok;
 }
 
@@ -186,7 +200,7 @@ StoreError RixPIO::readGroupBlocks(int n)
     std::uint64_t offset = kFirstBlockOffset;
     for (;;) {
         if (table.loadedGroups >= kMaxGroups)
-            return err::NotProjectFile;
+            return noteProblem(err::NotProjectFile, damagedAt(offset));
         if (const StoreError e = readOneGroup(n, offset))
             return e;
         const std::uint32_t distance = table.block(table.loadedGroups).distance;
@@ -194,7 +208,7 @@ StoreError RixPIO::readGroupBlocks(int n)
             return err::Ok;
         std::uint64_t next = 0;
         if (!nextInChain(offset, distance, next))
-            return err::NotProjectFile;
+            return noteProblem(err::NotProjectFile, damagedAt(offset + GroupBlock::kDistanceOffset));
         offset = next;
     }
 }
@@ -213,8 +227,10 @@ StoreError RixPIO::appendGroupBlock(int n)
     if (table.groupCount >= kMaxGroups)
         return err::TooManyGroups;
     const int group = table.addGroup(s.writeEnd);
-    if (const StoreError e = writeGroupBlock(n, group, true))
+    if (const StoreError e = writeGroupBlock(n, group, true)) {
+        table.dropLastGroup();
         return e;
+    }
     if (group > 1) {
         table.block(group - 1).distance = table.offset(group) - table.offset(group - 1);
         table.table(group - 1).linkChanged = 1;
@@ -275,7 +291,7 @@ StoreError RixPIO::writeGroupBlock(int n, int group, bool append)
     (shrunk ? *table.spare : table.block(group)).write(out);
     ProjectFile* target = s.target();
     if (!target || target->writeAt(table.offset(group), bytes) != err::Ok)
-        return failAndRelease(n, err::WriteFailed);
+        return err::WriteFailed;
     if (append)
         s.writeEnd += GroupBlock::kSize;
     return err::Ok;
@@ -368,43 +384,33 @@ StoreError RixPIO::appendSectionTextRecord(int n, std::string_view name, std::op
     // The name's length is a 16-bit field; a longer name is stored cut.
     name = name.substr(0, 0xFFFF);
     head.nameLength = static_cast<std::uint16_t>(name.size());
-    if (body.size() > kMaxOffset)
-        return err::WriteFailed;
+    // Never store a text the reader would refuse.
+    if (body.size() > kMaxSectionTextBytes)
+        return noteProblem(err::WriteFailed, "could not take a text larger than 64 MiB");
     head.textLength = static_cast<std::uint32_t>(body.size());
 
-    if (s.archive) {
-        s.rewritePosition = 0;
-    } else if (s.rewritePosition != 0) {
-        s.writeEnd = s.rewritePosition;
-        s.rewritePosition = 0;
-    }
-    const std::uint64_t at = s.writeEnd;
+    // Text that undo took back may be written over, but never inside the
+    // saved part of the file: the saved group blocks may still count it.
+    const std::uint32_t rewriteAt = s.rewritePosition ? std::max(s.rewritePosition, s.savedEnd) : 0;
+    const std::uint64_t at = rewriteAt ? rewriteAt : s.writeEnd;
     if (at + head.recordSize() > kMaxOffset)
         return err::WriteFailed;
     ProjectFile* target = s.target();
     if (!target)
         return err::WriteFailed;
+
+    // One write for the whole record: head, name, text, fill.
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(head.recordSize()), SectionTextRecord::kFill);
+    const auto headBytes = encodeRecord(head);
+    auto where = std::copy(headBytes.begin(), headBytes.end(), record.begin());
+    where = std::copy(name.begin(), name.end(), where);
+    std::copy(body.begin(), body.end(), where);
+    if (target->writeAt(at, record) != err::Ok)
+        return err::WriteFailed;
+    s.rewritePosition = 0;
+    s.writeEnd = static_cast<std::uint32_t>(at + record.size());
     if (recordOffset)
         *recordOffset = static_cast<std::uint32_t>(at);
-
-    auto put = [&](std::span<const std::uint8_t> bytes) {
-        if (bytes.empty())
-            return err::Ok;
-        if (target->writeAt(s.writeEnd, bytes) != err::Ok)
-            return err::WriteFailed;
-        s.writeEnd += static_cast<std::uint32_t>(bytes.size());
-        return err::Ok;
-    };
-    auto asBytes = [](std::string_view v) {
-        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(v.data()), v.size());
-    };
-    const auto headBytes = encodeRecord(head);
-    const std::vector<std::uint8_t> fill(SectionTextRecord::fillLength(name.size() + body.size()),
-                                         SectionTextRecord::kFill);
-    const std::span<const std::uint8_t> parts[] = {headBytes, asBytes(name), asBytes(body), fill};
-    for (const auto part : parts)
-        if (const StoreError e = put(part))
-            return e;
     return err::Ok;
 }
 
@@ -420,8 +426,11 @@ StoreError RixPIO::readTextRecord(int n, std::uint64_t offset, SectionTextRecord
     head = decodeRecord<SectionTextRecord>(bytes);
     if (!head.lettersMatch())
         return err::NotProjectFile;
-    // Both lengths come from the file: check them against it before any
-    // buffer is sized from them.
+    // Both lengths come from the file: check them against the section bound
+    // and the file before any buffer is sized from them (a sparse file can
+    // be as long as any length claims).
+    if (head.textLength > kMaxSectionTextBytes)
+        return err::NotProjectFile;
     const std::uint64_t nameAt = offset + SectionTextRecord::kSize;
     const std::uint64_t textAt = nameAt + head.nameLength;
     if (textAt + head.textLength > s.file->size())

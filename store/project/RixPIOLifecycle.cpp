@@ -3,6 +3,8 @@
 // command, and the projects opened for link entries.
 #include "store/project/RixPIO.h"
 
+#include "store/project/ChangeMarks.h"
+
 #include "platform/AppSingletons.h"
 #include "platform/DecimalText.h"
 #include "platform/Services.h"
@@ -10,12 +12,15 @@
 #include "sectiontext/lineformat/AnsiCase.h"
 #include "store/undo/ChkPoint.h"
 #include "store/file/DiskProjectFile.h"
+#include "store/file/FileWrites.h"
+#include "store/file/RollbackJournal.h"
 #include "platform/PrivateTemp.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/file/ProjectFileAccess.h"
 #include "store/settings/SYSIO.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -81,6 +86,19 @@ bool storedBlockDiffers(RixPIO& store, int n, int g, const GroupBlock& expected)
         return true;
     ByteWriter out(memory);
     expected.write(out);
+    if (stored == memory)
+        return false;
+    if (!s.sections->table(g).layoutsClamped)
+        return true;
+    // Layouts clamped on reading are no change of the user's: compare with
+    // the stored block clamped the same way.
+    GroupBlock read;
+    ByteReader in(stored);
+    read.read(in);
+    for (SectionRecord& record : read.records)
+        record.layout.clampToGrid();
+    ByteWriter again(stored);
+    read.write(again);
     return stored != memory;
 }
 
@@ -110,6 +128,38 @@ StoreError flushGroups(RixPIO& store, int n)
             return e;
     }
     return err::Ok;
+}
+
+// Sections in use whose stored text cannot be read (the heads are read, and
+// their lengths checked against the file and the section bound).
+int countUnreadableTexts(RixPIO& store, int n)
+{
+    SectionTable& t = *store.slot(n).sections;
+    int unreadable = 0;
+    for (int g = 1; g <= t.groupCount; ++g) {
+        for (int i = 1; i <= t.itemCount(g); ++i) {
+            const codenum code = makeCodenum(n, g, i);
+            if (store.getSectionRecord(code).textOffset == 0)
+                continue;
+            SectionTextRecord head;
+            if (store.readTextRecord(n, store.textRecordOffset(code), head, nullptr, nullptr) != err::Ok)
+                ++unreadable;
+        }
+    }
+    return unreadable;
+}
+
+// The slot that has the file at path open, 0 when none has.
+int slotHoldingFile(RixPIO& store, const std::string& path)
+{
+    for (int s = 1; s <= RixPIO::kSlots; ++s) {
+        if (!store.isSlotInUse(s))
+            continue;
+        const auto* disk = dynamic_cast<const DiskProjectFile*>(store.slot(s).file.get());
+        if (disk && sameFile(disk->fd(), path))
+            return s;
+    }
+    return 0;
 }
 
 // Calls fn(code, linked slot) for every link entry whose project is open.
@@ -167,6 +217,7 @@ StoreError RixPIO::createProject(std::int32_t kind, int& outSlot, int language, 
 StoreError RixPIO::openProject(const std::string& path, int mode, int& outSlot)
 {
     outSlot = 0;
+    clearProblem();
     const int n = firstFreeSlot();
     if (n == 0)
         return err::NoFreeSlot;
@@ -174,27 +225,35 @@ StoreError RixPIO::openProject(const std::string& path, int mode, int& outSlot)
         return err::OpenFailed;
     LockedFile reader;
     std::uint64_t length = 0;
-    if (const StoreError e = openProjectFileForReading(path, reader, length))
+    std::string why;
+    if (const StoreError e = openProjectFileForReading(path, reader, length, &why))
+        return noteProblem(e, why);
+    // A save that did not complete is undone before anything is read.
+    if (const StoreError e = recoverUnfinishedSave(path))
         return e;
     std::unique_ptr<ProjectFile> file = std::make_unique<DiskProjectFile>(std::move(reader));
     ProjectHeader scratch;
     if (const StoreError e = checkProjectHeader(*file, &scratch))
-        return e;
+        return noteProblem(e, e == err::NewerVersion ? "was written by a newer version of the program"
+                              : e == err::NotProjectFile ? "is not a project file"
+                                                         : "is cut short");
 
     StoreError result = err::Ok;
     int effective = mode;
     if (mode != ProjectSlot::kReadOnly) {
         if (mode == ProjectSlot::kWriteDenyOthers && scratch.readOnly)
-            return err::ReadOnly;
+            return noteProblem(err::ReadOnly, "is marked read-only");
         // One writer per file: a second writer is turned away (mode 2) or
         // carries on read-only (mode 3).
         LockedFile writer;
-        const StoreError e = openProjectFileForWriting(path, writer);
+        const StoreError e = openProjectFileForWriting(path, writer, &why);
         if (e == err::Ok) {
             file = std::make_unique<DiskProjectFile>(std::move(writer));
         } else if (mode == ProjectSlot::kWriteDenyOthers) {
-            return e;
+            return noteProblem(e, why);
         } else {
+            // Why it is read-only stays known for the message.
+            noteProblem(e, why);
             result = err::ReadOnly;
             effective = ProjectSlot::kReadOnly;
         }
@@ -205,13 +264,55 @@ StoreError RixPIO::openProject(const std::string& path, int mode, int& outSlot)
     return result;
 }
 
+StoreError RixPIO::recoverUnfinishedSave(const std::string& path)
+{
+    const std::string journal = RollbackJournal::pathFor(path);
+    std::uint64_t oldSize = 0;
+    std::vector<JournalRegion> regions;
+    if (RollbackJournal::read(journal, oldSize, regions) == RollbackJournal::State::None)
+        return err::Ok;
+    // Only with the writer's lock: a journal beside a file another window
+    // holds belongs to a save under way there.
+    LockedFile writer;
+    std::string why;
+    const StoreError locked = openProjectFileForWriting(path, writer, &why);
+    if (locked == err::ReadOnly)
+        return noteProblem(err::OpenFailed, "is being saved in another window of Tamrin");
+    if (locked != err::Ok)
+        return noteProblem(err::OpenFailed, "has a save that did not complete, and it " + why +
+                                                " to put it back as last saved");
+    const RollbackJournal::State state = RollbackJournal::read(journal, oldSize, regions, &why);
+    if (state == RollbackJournal::State::None)
+        return err::Ok;
+    if (state == RollbackJournal::State::Unreadable)
+        return noteProblem(err::OpenFailed, "has a save that did not complete, and its journal cannot be read: " + why);
+    DiskProjectFile file(std::move(writer));
+    if (state == RollbackJournal::State::Valid) {
+        filewrites::clearError();
+        if (RollbackJournal::restore(file, oldSize, regions, true) != err::Ok)
+            return noteProblem(err::OpenFailed, "could not be put back as last saved: " +
+                                                    filewrites::causeText(filewrites::lastError()));
+    }
+    if (const int e = RollbackJournal::discard(journal))
+        return noteProblem(err::OpenFailed, "has a journal of an unfinished save that cannot be removed: " +
+                                                filewrites::causeText(e));
+    notifier().show(Severity::Warning,
+                    state == RollbackJournal::State::Valid
+                        ? "WARNING: The last save of " + path +
+                              " did not complete. The project has been put back as it was saved before it."
+                        : "WARNING: The last save of " + path +
+                              " stopped before it changed the file. The project is as it was last saved.");
+    return err::Ok;
+}
+
 StoreError RixPIO::loadProject(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
+    clearProblem();
     // The header and event readers release the slot when they fail.
     if (const StoreError e = readProjectHeader(n))
-        return e;
+        return noteProblem(e, "is cut short");
     if (const StoreError e = readEventRecords(n))
         return e;
     const StoreError groups = readGroupBlocks(n);
@@ -219,6 +320,7 @@ StoreError RixPIO::loadProject(int n)
     if (const int reset = resetEditLevels(n, message))
         notifier().show(Severity::Info, formatMessage(loadString(202), {decimalText(reset)}));
     assignParentCodes(n, true);
+    slot(n).unreadableTexts = countUnreadableTexts(*this, n);
     if (groups == err::Ok)
         return err::Ok;
     // What could not be read is still in the file; a write now would hang
@@ -242,28 +344,45 @@ StoreError RixPIO::flushProject(int n)
     ProjectSlot& s = slot(n);
     if (s.openMode == ProjectSlot::kReadOnly)
         return err::ReadOnly;
+    clearProblem();
     if (!s.neverSaved && s.file) {
         if (const StoreError e = checkProjectHeader(*s.file))
             return e;
     }
+    // The writes are collected and then made all at once: a failure or a
+    // crash at any point leaves the file as last saved, and a failure
+    // leaves every change still marked for the next save.
+    const ChangeMarks marks = ChangeMarks::capture(s);
+    auto fail = [&](StoreError e) {
+        s.pending = nullptr;
+        marks.restore(s);
+        return e;
+    };
+    std::optional<InPlaceUpdate> update;
+    if (s.file) {
+        update.emplace(*s.file);
+        s.pending = &*update;
+    }
     if (s.headerChanged) {
         if (const StoreError e = writeHeaderVersioned(*this, n))
-            return e;
+            return fail(writeProblem(e));
     }
     for (std::size_t i = 0; i < s.events->size(); ++i) {
         if ((*s.events)[i].changed) {
             if (const StoreError e = writeEventRecord(n, i, false))
-                return e;
+                return fail(writeProblem(e));
         }
     }
-    s.endAfterRewrite = 0;
     if (const StoreError e = flushGroups(*this, n))
-        return e;
-    if (s.file) {
-        if (const StoreError e = s.file->sync())
-            return e;
+        return fail(writeProblem(e));
+    s.pending = nullptr;
+    if (update) {
+        if (const StoreError e = commitInPlace(n, *update))
+            return fail(e);
     }
-    s.savedEnd = s.endAfterRewrite ? s.endAfterRewrite : s.writeEnd;
+    // What the file holds up to its write end is now the saved project;
+    // text that undo took back stays in it, unreferenced, until Save As.
+    s.savedEnd = s.writeEnd;
     s.endAfterRewrite = 0;
     if (ChkPoint* c = checkpoints()) {
         c->markCurrentSaved(n);
@@ -280,12 +399,11 @@ StoreError RixPIO::saveProject(int n)
     // A project opened read-only is never written; it stays open.
     if (slot(n).openMode == ProjectSlot::kReadOnly)
         return err::ReadOnly;
+    // A failed flush keeps the project open with every change, to be saved
+    // again once the cause is mended.
     if (writesFile(n)) {
-        if (const StoreError e = flushProject(n)) {
-            if (isSlotInUse(n))
-                releaseSlot(n);
+        if (const StoreError e = flushProject(n))
             return e;
-        }
     }
     slot(n).changedSinceSave = 0;
     reassignParentCodes(n);
@@ -380,8 +498,10 @@ StoreError RixPIO::closeLinkedProjects(int n)
         return err::BadSlot;
     StoreError last = err::Ok;
     forEachOpenLink(*this, n, [&](codenum code, int linked) {
-        if (linked != n && --slot(linked).linkReferences <= 0)
-            last = closeProject(linked, true); // opened read-only for the link: nothing to keep
+        // A project opened for links goes with the last of them (read-only:
+        // nothing to keep); one the user has open stays.
+        if (linked != n && --slot(linked).linkReferences <= 0 && slot(linked).openedForLinks)
+            last = closeProject(linked, true);
         setLinkedSlot(code, GroupRuntimeTable::kNoLinkedSlot);
     });
     return last;
@@ -404,19 +524,27 @@ int RixPIO::openLinkedProjects(int n)
             if (readTextRecord(n, textRecordOffset(code), head, &stored, nullptr) != err::Ok || stored.empty())
                 continue;
             // The stored path comes from the file: it is resolved inside
-            // the project's folder, and only a regular project file is
-            // opened (openProject refuses anything else).
+            // the project's folder (an absolute path only where the user
+            // chose one), and only a regular project file is opened
+            // (openProject refuses anything else).
+            const bool relative = getSectionRecord(code).entry.flags47 & SectionEntry::kKeepsDrive;
+            if (relative && (stored[0] == '/' || stored[0] == '\\'))
+                continue;
             const std::string local = localProjectPath(stored, slot(n).path);
-            if (sameFile(local, slot(n).path))
-                continue; // a link to the project itself would open it twice
-            int linked = 0;
-            const StoreError rc = openProject(local, ProjectSlot::kReadOnly, linked);
-            if (rc != err::Ok && rc != err::ReadOnly)
-                continue;
-            if (loadProject(linked) != err::Ok) {
-                if (isSlotInUse(linked))
-                    discardProject(linked);
-                continue;
+            if (local.empty() || sameFile(local, slot(n).path))
+                continue; // outside the folder, or the project itself
+            // A project file already open is shared, never opened twice.
+            int linked = slotHoldingFile(*this, local);
+            if (linked == 0) {
+                const StoreError rc = openProject(local, ProjectSlot::kReadOnly, linked);
+                if (rc != err::Ok && rc != err::ReadOnly)
+                    continue;
+                if (loadProject(linked) != err::Ok) {
+                    if (isSlotInUse(linked))
+                        discardProject(linked);
+                    continue;
+                }
+                slot(linked).openedForLinks = 1;
             }
             setLinkedSlot(code, static_cast<std::uint32_t>(linked));
             ++slot(linked).linkReferences;

@@ -8,8 +8,10 @@
 #include "platform/PathParts.h"
 #include "store/undo/ChkPoint.h"
 #include "store/file/DiskProjectFile.h"
+#include "store/file/FileWrites.h"
 #include "store/file/ProjectFileAccess.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <span>
 #include <unistd.h>
@@ -212,9 +214,11 @@ StoreError writeSaveAsFile(RixPIO& store, int from, int to, const std::vector<Sa
 
 } // namespace
 
-StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot, std::int32_t kind)
+StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot, std::int32_t kind,
+                                 bool replaceReadOnly)
 {
     outSlot = 0;
+    clearProblem();
     if (!isSlotInUse(n))
         return err::BadSlot;
     ProjectSlot& old = slot(n);
@@ -222,6 +226,9 @@ StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot
     if (name.empty())
         name = namePart(old.path);
     const std::string target = folderPart(newPath) + withoutExtension(name) + ".spp";
+    if (!replaceReadOnly && ::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0 &&
+        errno == EACCES)
+        return noteProblem(err::ReadOnly, "is read-only");
 
     int fresh = 0;
     if (const StoreError e = createProject(kind, fresh, old.header->language, 0, (old.header->headerStyle & 0x80) != 0,
@@ -294,7 +301,9 @@ StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot
     auto* oldDisk = dynamic_cast<DiskProjectFile*>(old.file.get());
     FileBeside beside(target, oldDisk ? oldDisk->fd() : -1);
     if (const StoreError e = beside.create())
-        return fail(e);
+        return fail(noteProblem(e, filewrites::lastError() ? "cannot be written: " +
+                                                                 filewrites::causeText(filewrites::lastError())
+                                                           : "is open for writing in another window of Tamrin"));
     {
         // A second descriptor on the staged file for the record writers; the
         // lock belongs to the open file both share.
@@ -306,12 +315,12 @@ StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot
         if (stagedFileHook_)
             staged = stagedFileHook_(std::move(staged));
         if (const StoreError e = writeSaveAsFile(*this, n, fresh, copies, *staged))
-            return fail(e);
+            return fail(writeProblem(e));
         if (const StoreError e = staged->sync())
-            return fail(e);
+            return fail(writeProblem(e));
     }
     if (const StoreError e = beside.commit())
-        return fail(e);
+        return fail(writeProblem(e));
 
     ns.file = std::make_unique<DiskProjectFile>(beside.release());
     ns.path = target;

@@ -2,6 +2,8 @@
 // a new version, giving it up, and retiring a section.
 #include "store/project/RixPIO.h"
 
+#include "store/project/AddRollback.h"
+
 #include "platform/AppSingletons.h"
 #include "platform/PrivateTemp.h"
 #include "platform/Services.h"
@@ -230,6 +232,8 @@ StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, cons
     // An empty text would retire the real one for nothing.
     if (content.empty())
         return err::ShortRead;
+    endUndoBeforeAdd(n);
+    const AddRollback before(slot(n));
     if (const StoreError e = addSection(n, entry, {}, fresh))
         return e;
     // A version from a working file is stamped with the time the editor saved
@@ -242,9 +246,9 @@ StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, cons
         getSectionRecord(fresh).entry.date.setLocalTime(*modified);
     if (e != err::Ok) {
         // The record added for the version must not stay behind without a text.
-        std::uint16_t replaced = kNoSection;
-        dropLastSection(n, false, replaced);
+        before.restore(slot(n));
         fresh = kNoSection;
+        return writeProblem(e);
     }
     return e;
 }

@@ -2,6 +2,8 @@
 // projects its link entries have open.
 #include "store/project/RixPIO.h"
 
+#include "store/project/AddRollback.h"
+
 #include "sectiontext/lineformat/AnsiCase.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/SectionEntryText.h"
@@ -35,6 +37,7 @@ StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view
                               bool keepAsIs, std::string_view name, const FormatSettings* format, int characterMode)
 {
     out = kNoSection;
+    clearProblem();
     if (!isSlotInUse(n))
         return err::BadSlot;
     // A project opened read-only is never written, and adding writes at once.
@@ -47,19 +50,24 @@ StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view
         if (const StoreError e = readSectionSourceFile(sourcePath, content))
             return e;
     }
-    ChkPoint* chk = checkpoints();
-    if (chk && chk->pending(n) == 0) {
-        // Adding outside a command ends undo.
-        dropUndoneSections(n);
-        chk->trimHistory(n, -1);
-    }
+    endUndoBeforeAdd(n);
     ProjectSlot& s = slot(n);
+    // A write that fails part-way (a full disk) takes the whole add back.
+    const AddRollback before(s);
+    auto fail = [&](StoreError e) {
+        before.restore(s);
+        out = kNoSection;
+        return writeProblem(e);
+    };
     if (s.events->empty()) {
         if (const StoreError e = appendEventRecord(n))
-            return e;
+            return fail(e);
     }
-    if (const StoreError e = appendGroupBlock(n))
-        return e;
+    if (const StoreError e = appendGroupBlock(n)) {
+        if (e == err::TooManyGroups)
+            return e;
+        return fail(e);
+    }
     trace(n, kTraceSection, "addSection");
     SectionTable& t = *s.sections;
     const int g = t.groupCount;
@@ -89,13 +97,23 @@ StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view
                                  ? storeFileAsSectionText(code, sourcePath, name, clean, format, characterMode)
                                  : writeSectionText(code, sourcePath, content, name, clean, format, characterMode);
         if (e)
-            return e;
+            return fail(e);
         if (r.entry.level == 0 || r.entry.level == 1 || r.entry.level == 3)
             r.format.flags &= 0x83;
         if (r.format.auxFlags == 0x80)
             r.format.auxFlags = 0;
     }
     return err::Ok;
+}
+
+void RixPIO::endUndoBeforeAdd(int n)
+{
+    ChkPoint* chk = checkpoints();
+    if (chk && chk->pending(n) == 0) {
+        // Adding outside a command ends undo.
+        dropUndoneSections(n);
+        chk->trimHistory(n, -1);
+    }
 }
 
 StoreError RixPIO::addSectionBuffer(int n, const SectionEntry& entry, std::string_view name, codenum& out,
@@ -107,9 +125,19 @@ StoreError RixPIO::addSectionBuffer(int n, const SectionEntry& entry, std::strin
         return err::BadSlot;
     if (text.empty() && !(entry.kind == SectionEntry::kLink && entry.sourceType == 8))
         return err::ShortRead;
+    if (slot(n).openMode == ProjectSlot::kReadOnly)
+        return err::ReadOnly;
+    endUndoBeforeAdd(n);
+    const AddRollback before(slot(n));
     if (const StoreError e = addSection(n, entry, {}, out, true, {}, nullptr, 0))
         return e;
-    return writeSectionText(out, {}, text, name, clean, format, characterMode);
+    if (const StoreError e = writeSectionText(out, {}, text, name, clean, format, characterMode)) {
+        // No section without its text.
+        before.restore(slot(n));
+        out = kNoSection;
+        return writeProblem(e);
+    }
+    return err::Ok;
 }
 
 codenum RixPIO::walkSections(int n, int group, int item, bool skipRetired, const SectAttrFilter& filter)

@@ -29,10 +29,11 @@ void updateUndoMarks(int n)
 
 StoreError RixPIO::finishAutoSave(int n, StoreError rc, bool updateMarks)
 {
-    if (updateMarks)
-        updateUndoMarks(n);
+    // A failed auto-save wrote nothing: the file holds no new state to mark.
     if (rc != err::Ok)
         return rc;
+    if (updateMarks)
+        updateUndoMarks(n);
     // Everything appended so far is now referenced from the file.
     slot(n).savedEnd = slot(n).writeEnd;
     statusSink().showString(kStatusAutoSaved);
@@ -89,7 +90,7 @@ StoreError RixPIO::saveSectionIfChanged(codenum code)
         return err::BadSlot;
     if (!runtime(code).sectionChanged[static_cast<std::size_t>(codeItem(code) - 1)] || !writesAllowed(n))
         return err::Ok;
-    return writeRecordAsStanding(code);
+    return writeInPlace(n, [&] { return writeRecordAsStanding(code); });
 }
 
 StoreError RixPIO::autoSaveSection(codenum code, codenum second)
@@ -100,13 +101,16 @@ StoreError RixPIO::autoSaveSection(codenum code, codenum second)
     if (!writesAllowed(n))
         return err::Ok;
     statusSink().showString(kStatusAutoSaving);
-    StoreError rc = isNoSection(second) ? err::Ok : writeRecordAsStanding(second);
-    if (rc == err::Ok)
-        rc = writeRecordAsStanding(code);
-    if (rc == err::Ok)
-        rc = writeGroupCount(n, codeGroup(code));
-    if (rc == err::Ok)
-        rc = writeGroupLink(code);
+    const StoreError rc = writeInPlace(n, [&] {
+        StoreError e = isNoSection(second) ? err::Ok : writeRecordAsStanding(second);
+        if (e == err::Ok)
+            e = writeRecordAsStanding(code);
+        if (e == err::Ok)
+            e = writeGroupCount(n, codeGroup(code));
+        if (e == err::Ok)
+            e = writeGroupLink(code);
+        return e;
+    });
     return finishAutoSave(n, rc, true);
 }
 
@@ -124,29 +128,32 @@ StoreError RixPIO::autoSaveSections(const CodenumArray& codes, bool writeGroups,
     if (!writesAllowed(n))
         return err::Ok;
     statusSink().showString(kStatusAutoSaving);
-    StoreError rc = err::Ok;
-    int group = 0;
-    codenum last = kNoSection;
-    for (std::size_t i = first; i < codes.size(); ++i) {
-        const codenum code = static_cast<codenum>(codes[i]);
-        if (isNoSection(code))
-            continue;
-        if (codeGroup(code) != group && rc == err::Ok) {
-            if (group != 0 && writeGroups)
-                rc = writeGroupCount(n, group);
-            if (rc == err::Ok && writeGroups)
-                rc = writeGroupLink(code);
-            group = codeGroup(code);
+    const StoreError rc = writeInPlace(n, [&] {
+        StoreError e = err::Ok;
+        int group = 0;
+        codenum last = kNoSection;
+        for (std::size_t i = first; i < codes.size() && e == err::Ok; ++i) {
+            const codenum code = static_cast<codenum>(codes[i]);
+            if (isNoSection(code))
+                continue;
+            if (codeGroup(code) != group) {
+                if (group != 0 && writeGroups)
+                    e = writeGroupCount(n, group);
+                if (e == err::Ok && writeGroups)
+                    e = writeGroupLink(code);
+                group = codeGroup(code);
+            }
+            if (e == err::Ok)
+                e = writeRecordAsStanding(code);
+            last = code;
         }
-        if (rc == err::Ok)
-            rc = writeRecordAsStanding(code);
-        last = code;
-    }
-    if (rc == err::Ok && writeGroups && !isNoSection(last)) {
-        rc = writeGroupCount(n, codeGroup(last));
-        if (rc == err::Ok)
-            rc = writeGroupLink(last);
-    }
+        if (e == err::Ok && writeGroups && !isNoSection(last)) {
+            e = writeGroupCount(n, codeGroup(last));
+            if (e == err::Ok)
+                e = writeGroupLink(last);
+        }
+        return e;
+    });
     return finishAutoSave(n, rc, updateMarks);
 }
 

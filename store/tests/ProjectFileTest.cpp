@@ -255,7 +255,11 @@ TEST(ProjectFile, TextRecordLengthsAreCheckedAgainstTheFile)
         StoreError expected;
     };
     const Case cases[] = {
-        {"text length past the end", 34800 + 12, 0xFFFFFFF0u, 4, err::ShortRead},
+        // Above the 64 MiB section bound: refused before the file (which a
+        // sparse file could make that long) is even asked.
+        {"text length of 4 GB", 34800 + 12, 0xFFFFFFF0u, 4, err::NotProjectFile},
+        {"text length one past the bound", 34800 + 12, (64u << 20) + 1, 4, err::NotProjectFile},
+        {"text length past the end", 34800 + 12, 1000, 4, err::ShortRead},
         {"name length past the end", 34800 + 8, 0xFFFF, 2, err::ShortRead},
         {"text one byte too long", 34800 + 12, 8, 4, err::ShortRead},
         {"exact fit", 34800 + 12, 7, 4, err::Ok},
