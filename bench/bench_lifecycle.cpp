@@ -1,6 +1,7 @@
 // Flushing a large project after one change, and Save As of a large project
 // against copying the same bytes.
 #include "platform/AppSingletons.h"
+#include "store/file/FileWrites.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/RixPIO.h"
 #include "store/project/SectionEntryText.h"
@@ -54,6 +55,9 @@ int buildProject(RixPIO& store, const std::string& file, int count, std::size_t 
     return store.flushProject(slot) == 0 ? slot : 0;
 }
 
+// One edit of a 4,096-section project saved: its group block rewritten in
+// place through the rollback journal. Argument 0 leaves out the syncs (of the
+// file, the journal and its folder), whose cost is the disk's; 1 counts them.
 void BM_FlushAfterOneChangedSection(benchmark::State& state)
 {
     TempDir dir;
@@ -65,6 +69,11 @@ void BM_FlushAfterOneChangedSection(benchmark::State& state)
         state.SkipWithError("could not build the project");
         return;
     }
+    if (state.range(0) == 0)
+        filewrites::setHook([](const filewrites::Call& call) {
+            const bool sync = call.op == filewrites::Op::Sync || call.op == filewrites::Op::SyncFolder;
+            return sync ? filewrites::kSkip : 0;
+        });
     const std::uint16_t middle = static_cast<std::uint16_t>(((slot - 1) << 12) | (32 << 6) | 17);
     for (auto _ : state) {
         store.getSectionRecord(middle).entry.attributeMask ^= 0x40;
@@ -72,8 +81,9 @@ void BM_FlushAfterOneChangedSection(benchmark::State& state)
         if (store.flushProject(slot) != 0)
             state.SkipWithError("flush failed");
     }
+    filewrites::setHook(nullptr);
 }
-BENCHMARK(BM_FlushAfterOneChangedSection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushAfterOneChangedSection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kSaveAsSections = 1000;
 constexpr std::size_t kSaveAsText = 50 * 1024;

@@ -52,12 +52,19 @@ void BM_LoadProjectFromMemory(benchmark::State& state)
 }
 BENCHMARK(BM_LoadProjectFromMemory)->Unit(benchmark::kMillisecond);
 
-void BM_LoadProjectFromDisk(benchmark::State& state)
+// The full project written to a temporary file of its own.
+std::filesystem::path fullProjectOnDisk(const std::string& stem)
 {
     const auto& image = fullProject();
-    const auto path = std::filesystem::temp_directory_path() / ("bench-project-" + std::to_string(::getpid()) + ".spp");
+    const auto path = std::filesystem::temp_directory_path() / (stem + std::to_string(::getpid()) + ".spp");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                static_cast<std::streamsize>(image.size()));
+    return path;
+}
+
+void BM_LoadProjectFromDisk(benchmark::State& state)
+{
+    const auto path = fullProjectOnDisk("bench-project-");
     for (auto _ : state) {
         std::unique_ptr<DiskProjectFile> file;
         if (DiskProjectFile::openForReading(path.string(), file))
@@ -68,5 +75,21 @@ void BM_LoadProjectFromDisk(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadProjectFromDisk)->Unit(benchmark::kMillisecond);
+
+// Open and load as the program does, which also checks that every section's
+// stored text can be read (its head and lengths).
+void BM_OpenAndLoadProject(benchmark::State& state)
+{
+    const auto path = fullProjectOnDisk("bench-open-");
+    for (auto _ : state) {
+        RixPIO store;
+        int slot = 0;
+        if (store.openProject(path.string(), ProjectSlot::kReadOnly, slot) || store.loadProject(slot) ||
+            store.slot(slot).unreadableTexts != 0)
+            std::abort();
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenAndLoadProject)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -112,7 +112,8 @@ bool CTamrinPrj::onOpenDocument(const std::string& path)
     }
     if (lastError == err::SectionDataErrors) {
         notifier().show(Severity::Warning, "Rix-3 Project: Errors were detected while reading section data; the "
-                                           "latest edits may be unavailable.");
+                                           "latest edits may be unavailable. '" +
+                                               path + "' " + store_.problemText(lastError) + ".");
         return true;
     }
     warn("Rix-3 Project: Unable to load old project data; error=", lastError, path);

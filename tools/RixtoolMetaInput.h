@@ -13,11 +13,12 @@
 
 namespace rixtool {
 
-// The bytes of a section file; false (with a message) when it cannot be read.
+// The bytes of a section file of at most the section bound; false (with a
+// message) when it cannot be read.
 inline bool readSectionText(const std::string& command, const std::string& path, std::string& text)
 {
     try {
-        return readInputFile(path, text);
+        return readInputFile(path, text, kMaxSectionBytes);
     } catch (const std::exception& e) {
         std::cerr << "rixtool " << command << ": cannot read '" << path << "': " << e.what() << "\n";
         return false;

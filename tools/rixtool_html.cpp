@@ -16,8 +16,8 @@ int runHtml(const rixtool::Args& args)
     }
     std::string first;
     std::string second;
-    if (!rixtool::readInputFile(args[compare ? 1 : 0], first)) return 1;
-    if (compare && !rixtool::readInputFile(args[2], second)) return 1;
+    if (!rixtool::readInputFile(args[compare ? 1 : 0], first, rixtool::kMaxSectionBytes)) return 1;
+    if (compare && !rixtool::readInputFile(args[2], second, rixtool::kMaxSectionBytes)) return 1;
     const auto page = compare ? tamrin::sectionComparePage(first, second) : tamrin::sectionHtmlPage(first);
     if (!page.ok) {
         std::cerr << "rixtool html: " << page.error << "\n";

@@ -4,6 +4,7 @@
 #include "projectview/CTamrinPrj.h"
 #include "projectview/PFileViewers.h"
 #include "projectview/ProjectDocumentHost.h"
+#include "store/file/FileWrites.h"
 #include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 
@@ -12,6 +13,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 namespace tamrin {
@@ -129,7 +132,97 @@ TEST_F(ProjectDoc, SectionDataErrorsOpenWithAWarning)
     EXPECT_TRUE(doc->onOpenDocument(file));
     EXPECT_EQ(doc->lastError, err::SectionDataErrors);
     EXPECT_EQ(lastMessage(), "Rix-3 Project: Errors were detected while reading section data; the latest edits "
-                             "may be unavailable.");
+                             "may be unavailable. '" +
+                                 file + "' is damaged at byte " + std::to_string(secondGroup) + ".");
+}
+
+TEST_F(ProjectDoc, MessagesNameTheCause)
+{
+    const std::string sound = savedProject("sound.spp");
+    const std::string saved = contents(sound);
+    // A copy of the sound project with bytes changed at offset.
+    auto damaged = [&](const std::string& name, std::size_t offset, const std::string& bytes) {
+        std::string b = saved;
+        b.replace(offset, bytes.size(), bytes);
+        std::ofstream(path(name), std::ios::binary) << b;
+        return path(name);
+    };
+    std::filesystem::create_directory(path("folder.spp"));
+    ASSERT_EQ(::mkfifo(path("fifo.spp").c_str(), 0600), 0);
+    std::ofstream(path("text.spp")) << std::string(700, 'x');
+    const struct {
+        std::string file;
+        std::string message; // the file's path goes in front of it
+    } cases[] = {
+        {path("folder.spp"), "' is a folder (error=-48)."},
+        {path("fifo.spp"), "' is not a file (a FIFO, a device or a socket) (error=-48)."},
+        {path("text.spp"), "' is not a project file (error=-31)."},
+        {damaged("event.spp", 672, "XYZ"), "' is damaged at byte 672 (error=-31)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto doc = document();
+        EXPECT_FALSE(doc->onOpenDocument(c.file));
+        const bool load = c.file == path("event.spp");
+        EXPECT_EQ(lastMessage(), std::string("Rix-3 Project: Unable to ") +
+                                     (load ? "load old project data" : "initialise an old project") + ": '" + c.file +
+                                     c.message);
+    }
+
+    // The first section's text record head no longer says "RIX": the project
+    // opens, and says how many texts cannot be read.
+    const std::string unreadable = damaged("unreadable.spp", 34800, "QQQ");
+    auto doc = document();
+    ASSERT_TRUE(doc->onOpenDocument(unreadable));
+    EXPECT_EQ(lastMessage(), "Warning: The stored text of 1 section of '" + unreadable +
+                                 "' cannot be read: the file is damaged there. The other sections are as last saved.");
+
+    // A save on a full disk says so, and the project stays open with its change.
+    store.setSectionRetired(store.findFirstSection(doc->slot, false, SectAttrFilter::all()), nullptr);
+    doc->setModified(true);
+    filewrites::setHook([](const filewrites::Call& call) { return call.op == filewrites::Op::Write ? ENOSPC : 0; });
+    doc->onFileSave();
+    filewrites::setHook(nullptr);
+    EXPECT_EQ(lastMessage(), "Rix-3 Project: Unable to save an old project: '" + unreadable +
+                                 "' could not be written: the disk is full (error=-55).");
+    EXPECT_TRUE(doc->isModified());
+    ASSERT_NE(doc->slot, 0);
+    EXPECT_EQ(store.projectChangeState(doc->slot), 2);
+    doc->onFileSave();
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(store.projectChangeState(doc->slot), 0);
+}
+
+TEST_F(ProjectDoc, SaveAsAsksBeforeReplacingAReadOnlyFileAndKeepsItsMode)
+{
+    const std::string file = savedProject("job.spp");
+    const std::string target = path("kept.spp");
+    std::ofstream(target) << "the user's read-only file";
+    ASSERT_EQ(::chmod(target.c_str(), 0440), 0);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        auto doc = document();
+        ASSERT_TRUE(doc->onOpenDocument(file));
+        capture.notifier.answers.push_back(answer);
+        host.savePaths.push_back(target);
+        doc->onFileSaveAs();
+        ASSERT_GE(capture.notifier.shown.size(), 1u);
+        const auto question = std::find_if(capture.notifier.shown.begin(), capture.notifier.shown.end(),
+                                           [](const fakes::ShownMessage& m) { return m.severity == Severity::Question; });
+        ASSERT_NE(question, capture.notifier.shown.end());
+        EXPECT_EQ(question->text, "'" + target + "' is read-only. Replace it?");
+        capture.notifier.shown.clear();
+        if (answer == Answer::No) {
+            EXPECT_EQ(contents(target), "the user's read-only file");
+            EXPECT_EQ(doc->pathName(), file);
+        } else {
+            EXPECT_EQ(doc->pathName(), target);
+            EXPECT_EQ(contents(target).substr(0, 4), "ORV\x11");
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0440u);
+        EXPECT_TRUE(doc->closeDocument());
+    }
 }
 
 TEST_F(ProjectDoc, NinthProjectIsRefused)

@@ -26,9 +26,7 @@ bool admitted(const Call& call, int& result)
 {
     if (!hook())
         return true;
-    // A copy: the hook may replace itself (a test that fails one call only).
-    const Hook current = hook();
-    const int verdict = current(call);
+    const int verdict = hook()(call);
     if (verdict == 0)
         return true;
     result = verdict == kSkip ? 0 : verdict;

@@ -21,7 +21,8 @@ struct Call {
 };
 
 // Called before every call: 0 lets it run, an errno fails it with that
-// error, kSkip lets a sync report success without running.
+// error, kSkip lets a sync report success without running. The hook keeps
+// its own count of calls; it must not replace itself while it runs.
 inline constexpr int kSkip = -1;
 using Hook = std::function<int(const Call&)>;
 void setHook(Hook hook);

@@ -61,7 +61,7 @@ std::uint32_t get32(std::span<const std::uint8_t> in, std::size_t at)
     return v;
 }
 
-bool decode(std::span<const std::uint8_t> in, std::uint64_t& oldSize, std::vector<JournalRegion>& regions)
+bool decodeJournal(std::span<const std::uint8_t> in, std::uint64_t& oldSize, std::vector<JournalRegion>& regions)
 {
     if (in.size() < kHeadSize || !std::equal(kMagic.begin(), kMagic.end(), in.begin()) ||
         get32(in, 8) != kVersion || get64(in, 24) != in.size() || get64(in, kChecksumAt) != checksum(in))
@@ -148,7 +148,13 @@ RollbackJournal::State RollbackJournal::read(const std::string& path, std::uint6
         return State::Unreadable;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return decode({data, bytes.size()}, oldSize, regions) ? State::Valid : State::Torn;
+    return decode({data, bytes.size()}, oldSize, regions);
+}
+
+RollbackJournal::State RollbackJournal::decode(std::span<const std::uint8_t> bytes, std::uint64_t& oldSize,
+                                               std::vector<JournalRegion>& regions)
+{
+    return decodeJournal(bytes, oldSize, regions) ? State::Valid : State::Torn;
 }
 
 StoreError RollbackJournal::restore(ProjectFile& file, std::uint64_t oldSize, const std::vector<JournalRegion>& regions,

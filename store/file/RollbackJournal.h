@@ -10,6 +10,7 @@
 #include "store/file/ProjectFile.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ public:
     // update. 0 or an errno.
     static int discard(const std::string& path);
 
-    // The bytes of a journal (exposed for the tests that tear one).
+    // The bytes of a journal, and back: Valid or Torn.
     static std::vector<std::uint8_t> encode(std::uint64_t oldSize, const std::vector<JournalRegion>& regions);
+    static State decode(std::span<const std::uint8_t> bytes, std::uint64_t& oldSize,
+                        std::vector<JournalRegion>& regions);
 };
 
 } // namespace tamrin

@@ -13,6 +13,14 @@ SectionTextRecord SectionTextRecord::makeFresh()
     return record;
 }
 
+StoreError SectionTextRecord::checkAt(std::uint64_t offset, std::uint64_t fileSize) const
+{
+    // A sparse file can be as long as any length claims: the section bound first.
+    if (!lettersMatch() || textLength > kMaxSectionTextBytes)
+        return err::NotProjectFile;
+    return offset + kSize + nameLength + textLength > fileSize ? err::ShortRead : err::Ok;
+}
+
 void SectionTextRecord::read(ByteReader& in)
 {
     in.bytes(head);

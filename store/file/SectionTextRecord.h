@@ -2,6 +2,7 @@
 // The 160-byte head of a stored section text; the name (no NUL), the text
 // without its format line and 0xFF fill to a multiple of 16 follow it.
 #include "sectiontext/lineformat/FormatLine.h"
+#include "platform/StoreError.h"
 #include "store/file/RecordHead.h"
 
 #include <array>
@@ -36,6 +37,12 @@ struct SectionTextRecord {
         const std::uint64_t data = std::uint64_t{nameLength} + textLength;
         return kSize + data + fillLength(data);
     }
+
+    // Whether the record read at offset of a file of fileSize bytes can be
+    // read whole: 0, -31 (not a text record, or a text above the section
+    // bound), -54 (it runs past the end of the file). Both lengths come from
+    // the file, so this is asked before any buffer is sized from them.
+    StoreError checkAt(std::uint64_t offset, std::uint64_t fileSize) const;
 
     void read(ByteReader& in);
     void write(ByteWriter& out) const;

@@ -424,17 +424,10 @@ StoreError RixPIO::readTextRecord(int n, std::uint64_t offset, SectionTextRecord
     if (const StoreError e = s.file->readExact(offset, bytes))
         return e;
     head = decodeRecord<SectionTextRecord>(bytes);
-    if (!head.lettersMatch())
-        return err::NotProjectFile;
-    // Both lengths come from the file: check them against the section bound
-    // and the file before any buffer is sized from them (a sparse file can
-    // be as long as any length claims).
-    if (head.textLength > kMaxSectionTextBytes)
-        return err::NotProjectFile;
+    if (const StoreError e = head.checkAt(offset, s.file->size()))
+        return e;
     const std::uint64_t nameAt = offset + SectionTextRecord::kSize;
     const std::uint64_t textAt = nameAt + head.nameLength;
-    if (textAt + head.textLength > s.file->size())
-        return err::ShortRead;
     auto readInto = [&](std::string& out, std::uint64_t at, std::size_t length) {
         out.assign(length, '\0');
         return s.file->readExact(at, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(out.data()), length));

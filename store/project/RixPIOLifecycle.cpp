@@ -130,21 +130,42 @@ StoreError flushGroups(RixPIO& store, int n)
     return err::Ok;
 }
 
-// Sections in use whose stored text cannot be read (the heads are read, and
-// their lengths checked against the file and the section bound).
+// Sections in use whose stored text cannot be read: their heads are read
+// (neighbouring ones in one read) and checked against the file.
 int countUnreadableTexts(RixPIO& store, int n)
 {
-    SectionTable& t = *store.slot(n).sections;
+    ProjectSlot& s = store.slot(n);
+    SectionTable& t = *s.sections;
+    std::vector<std::uint64_t> offsets;
+    for (int g = 1; g <= t.groupCount; ++g)
+        for (int i = 1; i <= t.itemCount(g); ++i)
+            if (const std::uint64_t at = store.textRecordOffset(makeCodenum(n, g, i)))
+                offsets.push_back(at);
+    std::sort(offsets.begin(), offsets.end());
+    constexpr std::uint64_t kSpan = 64 * 1024;
+    const std::uint64_t size = s.file->size();
+    std::vector<std::uint8_t> heads;
     int unreadable = 0;
-    for (int g = 1; g <= t.groupCount; ++g) {
-        for (int i = 1; i <= t.itemCount(g); ++i) {
-            const codenum code = makeCodenum(n, g, i);
-            if (store.getSectionRecord(code).textOffset == 0)
+    for (std::size_t first = 0; first < offsets.size();) {
+        std::size_t last = first;
+        while (last + 1 < offsets.size() && offsets[last + 1] + SectionTextRecord::kSize - offsets[first] <= kSpan)
+            ++last;
+        heads.resize(static_cast<std::size_t>(offsets[last] + SectionTextRecord::kSize - offsets[first]));
+        std::size_t got = 0;
+        if (s.file->readAt(offsets[first], heads, got) != err::Ok)
+            got = 0;
+        for (std::size_t k = first; k <= last; ++k) {
+            const std::uint64_t at = offsets[k] - offsets[first];
+            if (at + SectionTextRecord::kSize > got) {
+                ++unreadable;
                 continue;
-            SectionTextRecord head;
-            if (store.readTextRecord(n, store.textRecordOffset(code), head, nullptr, nullptr) != err::Ok)
+            }
+            const auto head = decodeRecord<SectionTextRecord>(
+                std::span<const std::uint8_t, SectionTextRecord::kSize>(heads.data() + at, SectionTextRecord::kSize));
+            if (head.checkAt(offsets[k], size) != err::Ok)
                 ++unreadable;
         }
+        first = last + 1;
     }
     return unreadable;
 }

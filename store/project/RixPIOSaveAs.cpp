@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <span>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +29,16 @@ std::string withoutExtension(const std::string& name)
 {
     const auto dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// A file the user made read-only: no write permission for us, or no write
+// bit at all (which a user with every right still means as read-only).
+bool madeReadOnly(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 // Sequential writes through a buffer, so thousands of small records cost a
@@ -226,8 +237,7 @@ StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot
     if (name.empty())
         name = namePart(old.path);
     const std::string target = folderPart(newPath) + withoutExtension(name) + ".spp";
-    if (!replaceReadOnly && ::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0 &&
-        errno == EACCES)
+    if (!replaceReadOnly && madeReadOnly(target))
         return noteProblem(err::ReadOnly, "is read-only");
 
     int fresh = 0;

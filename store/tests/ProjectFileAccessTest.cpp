@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,20 @@ TEST_F(ProjectFileAccessTest, FileBesideRefusesATargetAnotherWriterHolds)
     EXPECT_EQ(own.create(), err::Ok);
 }
 
+TEST_F(ProjectFileAccessTest, OnlyStagedFilesNoSaveAsHoldsAreCleanedAway)
+{
+    const std::string stale = file(".job.spp.tamrin-save-Ab12Cd", std::string(5000, 'x'));
+    const std::string live = file(".job.spp.tamrin-save-Zz99Yy", "being written");
+    const std::string users = file("job.spp.tamrin-save-Ab12Cd", "not hidden: not ours");
+    const std::string other = file(".job.spp.tamrin-save-toolongname", "not ours");
+    LockedFile writer;
+    ASSERT_EQ(writer.open(live.c_str(), O_RDWR, LockKind::Exclusive), 0);
+    EXPECT_EQ(removeStaleStagedFiles(dir), 1);
+    EXPECT_FALSE(fs::exists(stale));
+    for (const std::string& kept : {live, users, other})
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+}
+
 TEST_F(ProjectFileAccessTest, TemporaryProjectFilesArePrivateAndExclusive)
 {
     LockedFile a, b;
@@ -120,6 +135,13 @@ TEST(LocalProjectPath, StoredPathsStayInsideTheProjectsFolderUnlessAbsolute)
         {"sub\\Other.spp", "/p/q/sub/Other.spp"},
         {"C:\\Specs\\Other.spp", "/p/q/Specs/Other.spp"},
         {"/abs/Other.spp", "/abs/Other.spp"},
+        {"sub\\..\\Other.spp", "/p/q/Other.spp"},
+        {".\\.\\Other.spp", "/p/q/Other.spp"},
+        // Climbing out of the project's folder names nothing.
+        {"..\\Other.spp", ""},
+        {"sub\\..\\..\\q\\Other.spp", ""},
+        {"C:\\..\\Other.spp", ""},
+        {"..", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(localProjectPath(c.stored, "/p/q/Main.spp"), c.local) << c.stored;

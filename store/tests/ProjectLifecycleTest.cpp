@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "store/file/FileWrites.h"
 #include "store/file/ProjectFileAccess.h"
 
 #include <map>
@@ -183,15 +184,7 @@ TEST_F(Lifecycle, LinkedProjectsOpenOnlyRegularProjectFiles)
     int main = 0;
     ASSERT_EQ(store.createProject(0, main, 0, 0, false, path("main.spp"), true), err::Ok);
     add(main, "011000", text("own"));
-    auto link = [&](const std::string& stored) {
-        SectionEntry e = entry("099000", "Link");
-        e.kind = SectionEntry::kLink;
-        e.sourceType = 8;
-        e.flags47 = SectionEntry::kKeepsDrive;
-        std::uint16_t code = 0x8000;
-        EXPECT_EQ(store.addSection(main, e, {}, code, false, stored, nullptr, 0), err::Ok);
-        return code;
-    };
+    auto link = [&](const std::string& stored) { return addLink(main, stored); };
     const std::uint16_t good = link("other.spp");
     const std::uint16_t bad = link("notaproject.spp");
     const std::uint16_t fifo = link("fifo.spp");
@@ -215,6 +208,43 @@ TEST_F(Lifecycle, LinkedProjectsOpenOnlyRegularProjectFiles)
     EXPECT_EQ(store.closeLinkedProjects(main), err::Ok);
     EXPECT_FALSE(store.isSlotInUse(static_cast<int>(linked)));
     EXPECT_EQ(store.linkedSlot(good), 0xFFFFu);
+}
+
+TEST_F(Lifecycle, TheSameProjectFileIsNeverOpenInTwoSlots)
+{
+    const std::string otherFile = path("other.spp");
+    saveNewProject(otherFile, 1);
+    int other = 0;
+    int main = 0;
+    ASSERT_EQ(store.createProject(0, main, 0, 0, false, path("main.spp"), true), err::Ok);
+    const std::vector<std::uint16_t> links = {addLink(main, "other.spp"), addLink(main, ".\\sub\\..\\other.spp")};
+    auto slotsInUse = [&] {
+        int used = 0;
+        for (int s = 1; s <= 8; ++s)
+            used += store.isSlotInUse(s) ? 1 : 0;
+        return used;
+    };
+
+    // Two links to one file share one slot, closed with the last link.
+    EXPECT_EQ(store.openLinkedProjects(main), 2);
+    EXPECT_EQ(store.linkedSlot(links[0]), store.linkedSlot(links[1]));
+    EXPECT_EQ(slotsInUse(), 2);
+    EXPECT_EQ(store.closeLinkedProjects(main), err::Ok);
+    EXPECT_EQ(slotsInUse(), 1);
+
+    // A project the user has open is shared too, and stays open after the links.
+    ASSERT_EQ(store.openProject(otherFile, openmode::Shared, other), err::Ok);
+    ASSERT_EQ(store.loadProject(other), err::Ok);
+    EXPECT_EQ(store.openLinkedProjects(main), 2);
+    EXPECT_EQ(store.linkedSlot(links[0]), static_cast<std::uint32_t>(other));
+    EXPECT_EQ(slotsInUse(), 2);
+    EXPECT_EQ(store.closeLinkedProjects(main), err::Ok);
+    EXPECT_TRUE(store.isSlotInUse(other));
+    // Closed by its own window while linked: the links no longer name its slot.
+    EXPECT_EQ(store.openLinkedProjects(main), 2);
+    ASSERT_EQ(store.closeProject(other), err::Ok);
+    EXPECT_EQ(store.linkedSlot(links[0]), 0xFFFFu);
+    EXPECT_EQ(store.linkedSlot(links[1]), 0xFFFFu);
 }
 
 } // namespace
@@ -342,6 +372,47 @@ TEST_F(Lifecycle, AProjectLoadedWithSectionErrorsIsOnlyRead)
     ASSERT_EQ(store.openProject(path("rescued.spp"), openmode::ReadOnly, rescued), err::Ok);
     ASSERT_EQ(store.loadProject(rescued), err::Ok);
     EXPECT_EQ(store.sectionsInUse(rescued), 65);
+}
+
+TEST_F(Lifecycle, OpenAndCloseWithoutAnEditNeverWrite)
+{
+    struct Case {
+        const char* what;
+        std::size_t offset; // a byte patched into the saved file, 0 for none
+        std::uint8_t value;
+    };
+    // The first record's header layout lies at 1648 + 384 + 288; its width byte
+    // at +5 beyond the grid is clamped in memory, never written back unasked.
+    const Case cases[] = {{"a sound project", 0, 0}, {"a layout off the grid", 1648 + 384 + 288 + 5, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path("untouched.spp");
+        std::filesystem::remove(file);
+        saveNewProject(file, 70);
+        int slot = 0;
+        if (c.offset) {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(c.offset));
+            f.put(static_cast<char>(c.value));
+        }
+        const std::string bytes = contents(file);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        int writes = 0;
+        filewrites::setHook([&](const filewrites::Call&) { return ++writes, 0; });
+        ASSERT_EQ(store.openProject(file, openmode::Shared, slot), err::Ok);
+        ASSERT_EQ(store.loadProject(slot), err::Ok);
+        EXPECT_EQ(store.projectChangeState(slot), 0);
+        EXPECT_EQ(store.saveProject(slot), err::Ok);
+        EXPECT_EQ(store.closeProject(slot), err::Ok);
+        filewrites::setHook(nullptr);
+        EXPECT_EQ(writes, 0) << "no write, sync or truncation at all";
+        EXPECT_EQ(contents(file), bytes);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    }
 }
 
 TEST_F(Lifecycle, ExclusiveOpenOfAReadOnlyProjectIsRefused)

@@ -79,6 +79,38 @@ public:
         return code;
     }
 
+    // A new project file of count sections (numbers from 100000, short texts
+    // of their own), saved and closed.
+    void saveNewProject(const std::string& file, int count, const std::string& seed = "saved ")
+    {
+        int n = 0;
+        ASSERT_EQ(store.createProject(0, n, 0, 1, false, file, true), err::Ok);
+        for (int i = 0; i < count; ++i)
+            add(n, std::to_string(100000 + i), text(seed + std::to_string(i), 1 + i % 7));
+        ASSERT_EQ(store.closeProject(n), err::Ok);
+    }
+
+    // Opens and loads a project file for writing, as the program does; 0 when that fails.
+    int openForWriting(const std::string& file)
+    {
+        int n = 0;
+        if (store.openProject(file, 3, n) != err::Ok || store.loadProject(n) != err::Ok)
+            return 0;
+        return n;
+    }
+
+    // A link entry in slot to the project at stored, a path relative to the project's folder.
+    std::uint16_t addLink(int slot, const std::string& stored)
+    {
+        SectionEntry e = entry("099000", "Link");
+        e.kind = SectionEntry::kLink;
+        e.sourceType = 8;
+        e.flags47 = SectionEntry::kKeepsDrive;
+        std::uint16_t code = 0x8000;
+        EXPECT_EQ(store.addSection(slot, e, {}, code, false, stored, nullptr, 0), err::Ok);
+        return code;
+    }
+
     // A new version of code with text body, the old one retired.
     std::uint16_t replace(std::uint16_t code, const std::string& body)
     {

@@ -1,4 +1,7 @@
+#include "ProjectState.h"
 #include "StoreFixture.h"
+
+#include "store/file/ProjectFileAccess.h"
 
 #include "store/testing/RecordingViewRefresher.h"
 
@@ -95,6 +98,54 @@ TEST_F(UndoRedo, AddingAfterUndoOverwritesTheUndoneRecords)
     EXPECT_EQ(storedText(kept), text("kept"));
     // The new text took the place of the undone one.
     EXPECT_EQ(store.slot(slot).savedEnd, baseSize + 160 + 14 + text("kept").size() + (16 - (14 + text("kept").size()) % 16) % 16);
+}
+
+TEST_F(UndoRedo, AfterUndoOfASavedAddTheNextTextGoesPastTheSavedEnd)
+{
+    enum class End { CloseWithoutSaving, Crash, Save };
+    for (const End end : {End::CloseWithoutSaving, End::Crash, End::Save}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        int slot = 0;
+        const std::string file = path("saved-part.spp");
+        std::filesystem::remove(file);
+        ASSERT_EQ(store.createProject(0, slot, 0, 0, false, file, true), err::Ok);
+        add(slot, "010000", text("base"));
+        ASSERT_EQ(store.closeProject(slot), err::Ok);
+        ASSERT_EQ(store.openProject(file, openmode::Shared, slot), err::Ok);
+        ASSERT_EQ(store.loadProject(slot), err::Ok);
+        const std::uint16_t base = makeCodenum(slot, 1, 1);
+        const int pos = chk.beginCheckpoint(slot, cmd::AddTmpSection, 1);
+        add(slot, "011000", text("saved, then undone", 20));
+        ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
+        ASSERT_EQ(store.flushProject(slot), err::Ok);
+        const std::string saved = contents(file);
+        const std::string savedState = projectState(store, file);
+
+        ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::AddTmpSection);
+        const std::uint16_t added = add(slot, "012000", text("added after the undo", 3));
+        EXPECT_EQ(contents(file).substr(0, saved.size()), saved) << "nothing written into the saved part";
+        switch (end) {
+        case End::CloseWithoutSaving:
+            ASSERT_EQ(store.discardProject(slot), err::Ok);
+            EXPECT_EQ(contents(file), saved);
+            break;
+        case End::Crash: // the file as the process leaves it
+            EXPECT_EQ(projectState(store, file), savedState);
+            ASSERT_EQ(store.discardProject(slot), err::Ok);
+            break;
+        case End::Save:
+            ASSERT_EQ(store.flushProject(slot), err::Ok);
+            EXPECT_EQ(storedText(base), text("base"));
+            EXPECT_EQ(storedText(added), text("added after the undo", 3));
+            ASSERT_EQ(store.closeProject(slot), err::Ok);
+            ASSERT_EQ(store.openProject(file, openmode::ReadOnly, slot), err::Ok);
+            ASSERT_EQ(store.loadProject(slot), err::Ok);
+            EXPECT_EQ(sectionCount(store, slot), 2);
+            EXPECT_EQ(storedText(makeCodenum(slot, 1, 2)), text("added after the undo", 3));
+            ASSERT_EQ(store.discardProject(slot), err::Ok);
+            break;
+        }
+    }
 }
 
 TEST_F(UndoRedo, MenuTextsAfterThreeCheckpointsWithOneUndone)

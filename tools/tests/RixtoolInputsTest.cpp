@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,6 +109,32 @@ TEST_P(RixtoolInputs, EndsInTimeWithAMessageAndFailsWhenNothingWasRead)
         EXPECT_NE(p.exitCode(), 0) << what << ": reported success";
         EXPECT_NE(err.find(input.path), std::string::npos) << what << ": the message does not name the file:\n"
                                                             << err;
+    }
+}
+
+// Every reader of a section's text takes at most the 64 MiB a section may
+// hold, like the store: a larger file is refused with a message naming it.
+TEST(RixtoolSectionBound, SectionReadersRefuseATextOverTheBound)
+{
+    QTemporaryDir dir;
+    const std::string big = dir.path().toStdString() + "/big.mas";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << std::string(1, '\0') << "PART 1 - GENERAL\r\n";
+    }
+    ASSERT_EQ(::truncate(big.c_str(), (std::int64_t{64} << 20) + 1), 0); // sparse: nothing written
+    const std::vector<std::vector<std::string>> readers = {{"meta"}, {"direct"}, {"rtf"},  {"html"},
+                                                           {"find", "paint"}, {"refs"}};
+    for (const auto& reader : readers) {
+        QStringList args;
+        for (const std::string& a : reader)
+            args << QString::fromStdString(a);
+        args << QString::fromStdString(big);
+        QProcess p;
+        p.start(QStringLiteral(RIXTOOL_PATH), args);
+        ASSERT_TRUE(p.waitForFinished(kTimeLimitMs)) << reader[0];
+        EXPECT_NE(p.exitCode(), 0) << reader[0];
+        EXPECT_NE(p.readAllStandardError().toStdString().find(big), std::string::npos) << reader[0];
     }
 }
 
