@@ -79,7 +79,7 @@ StoreError saveEdit(RixPIO& store, bool keepOpen, codenum section, EditSession* 
     } else if (rc != err::Ok) {
         warn(std::string(keepOpen ? "RixPView: Unable to save new section-changes '"
                                   : "RixPView: Unable to save new section changes '") +
-             number + "', rc=" + std::to_string(rc) + ".");
+             number + "', rc=" + std::to_string(rc) + "." + store.writeFailureSentence(rc));
     } else {
         // Only the end of an edit knows the pages it ended with.
         if (!keepOpen && values.pageCount > 0)
@@ -93,7 +93,8 @@ StoreError saveEdit(RixPIO& store, bool keepOpen, codenum section, EditSession* 
         }
         if (store.autoSaves(codeSlot(section))) {
             if (const StoreError e = store.autoSaveSection(fresh, section)) {
-                warn("RixPView: Error auto-saving the section, rc=" + std::to_string(e) + ".");
+                warn("RixPView: Error auto-saving the section, rc=" + std::to_string(e) + "." +
+                     store.writeFailureSentence(e));
                 rc = e;
             }
         }

@@ -106,6 +106,8 @@ private:
     int addListLine(std::string_view line, int lineNumber);
     void refresh() const;
     void reportAddFailure(StoreError rc, std::string_view name, std::string_view literal) const;
+    // A store message ("..., rc=%d.") followed, for a failed write, by its cause ("the disk is full").
+    std::string withCause(std::string message, StoreError rc) const;
     void readHeaderIntoSpec(ExternalSectionSpec& spec, SectionEntry& entry, const std::string& file) const;
 
     RixPIO& store_;

@@ -111,7 +111,8 @@ StoreError SectionAdding::addExternalSection(ExternalSectionSpec& spec, const st
     if (rc == err::TooManyGroups)
         notifier().show(Severity::Warning, loadString(kProjectFull));
     else
-        notifier().show(Severity::Warning, storeMessage(kUnableToAddSection, outside.empty() ? file : outside, rc));
+        notifier().show(Severity::Warning,
+                        withCause(storeMessage(kUnableToAddSection, outside.empty() ? file : outside, rc), rc));
     return rc;
 }
 
@@ -158,7 +159,7 @@ int SectionAdding::addListLine(std::string_view text, int lineNumber)
         return 1;
     if (rc == err::TooManyGroups)
         notifier().show(Severity::Warning, loadString(kProjectFull));
-    notifier().show(Severity::Warning, storeMessage(kUnableToAddSection, line.number, rc));
+    notifier().show(Severity::Warning, withCause(storeMessage(kUnableToAddSection, line.number, rc), rc));
     return rc;
 }
 

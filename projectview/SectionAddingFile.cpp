@@ -69,7 +69,8 @@ StoreError SectionAdding::autoSaveSection(codenum code, std::string_view what) c
         return err::Ok;
     const StoreError rc = store_.autoSaveSection(code, kNoSection);
     if (rc != err::Ok)
-        notifier().show(Severity::Warning, storeMessage("RixPView: Error auto-saving '%s', rc=%d.", what, rc));
+        notifier().show(Severity::Warning,
+                        withCause(storeMessage("RixPView: Error auto-saving '%s', rc=%d.", what, rc), rc));
     return rc;
 }
 
@@ -83,7 +84,12 @@ void SectionAdding::reportAddFailure(StoreError rc, std::string_view name, std::
 {
     if (rc == err::TooManyGroups)
         notifier().show(Severity::Warning, loadString(kProjectFull));
-    notifier().show(Severity::Warning, storeMessage(literal, name, rc));
+    notifier().show(Severity::Warning, withCause(storeMessage(literal, name, rc), rc));
+}
+
+std::string SectionAdding::withCause(std::string message, StoreError rc) const
+{
+    return message + store_.writeFailureSentence(rc);
 }
 
 void SectionAdding::prepareEngine(HDRUtils& engine, int layoutType, int& span, int& width) const

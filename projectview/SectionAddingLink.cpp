@@ -80,7 +80,7 @@ StoreError SectionAdding::addProjectLink(const ProjectLinkSpec& link)
     }
     if (rc == err::TooManyGroups)
         notifier().show(Severity::Warning, loadString(kProjectFull));
-    notifier().show(Severity::Warning, storeMessage(kUnableToLink, link.projectFile, rc));
+    notifier().show(Severity::Warning, withCause(storeMessage(kUnableToLink, link.projectFile, rc), rc));
     return rc;
 }
 

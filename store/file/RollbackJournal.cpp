@@ -4,6 +4,7 @@
 #include "store/file/FileWrites.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,6 +90,14 @@ bool decodeJournal(std::span<const std::uint8_t> in, std::uint64_t& oldSize, std
 }
 
 } // namespace
+
+std::string RollbackJournal::pathFor(const std::string& projectPath)
+{
+    char* real = ::realpath(projectPath.c_str(), nullptr);
+    const std::string file = real ? std::string(real) : projectPath;
+    std::free(real);
+    return file + "-journal";
+}
 
 std::vector<std::uint8_t> RollbackJournal::encode(std::uint64_t oldSize, const std::vector<JournalRegion>& regions)
 {

@@ -28,7 +28,9 @@ public:
 
     enum class State { None, Torn, Valid, Unreadable };
 
-    static std::string pathFor(const std::string& projectPath) { return projectPath + "-journal"; }
+    // Beside the file itself, whatever link or spelling names it: a save
+    // and a later open must find the same journal.
+    static std::string pathFor(const std::string& projectPath);
 
     // Writes the journal and flushes it and its folder: 0 or an errno.
     static int write(const std::string& path, std::uint64_t oldSize, const std::vector<JournalRegion>& regions);

@@ -281,6 +281,11 @@ std::string RixPIO::problemText(StoreError rc) const
     }
 }
 
+std::string RixPIO::writeFailureSentence(StoreError rc) const
+{
+    return rc == err::WriteFailed && !problem_.empty() ? " The project file " + problem_ + "." : std::string();
+}
+
 StoreError RixPIO::writeProblem(StoreError rc)
 {
     if (rc == err::WriteFailed && problem_.empty())

@@ -113,6 +113,9 @@ public:
     const std::string& lastProblem() const { return problem_; }
     // lastProblem, or what the code itself says of the file.
     std::string problemText(StoreError rc) const;
+    // For a failed write, a sentence to end a message with (" The project
+    // file could not be written: the disk is full."); else empty.
+    std::string writeFailureSentence(StoreError rc) const;
 
     // ---- accessors (unchecked: code must name a loaded group) ----
     SectionRecord& getSectionRecord(codenum code);

@@ -2,6 +2,7 @@
 
 #include "store/file/FileWrites.h"
 #include "store/file/ProjectFileAccess.h"
+#include "store/file/RollbackJournal.h"
 
 #include <map>
 #include <sys/stat.h>
@@ -411,7 +412,7 @@ TEST_F(Lifecycle, OpenAndCloseWithoutAnEditNeverWrite)
         struct stat after {};
         ASSERT_EQ(::stat(file.c_str(), &after), 0);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-        EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+        EXPECT_FALSE(std::filesystem::exists(RollbackJournal::pathFor(file)));
     }
 }
 

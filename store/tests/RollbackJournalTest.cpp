@@ -82,11 +82,14 @@ TEST_F(Journal, AnOpenThatFindsAJournalSettlesItFirstAndSaysSo)
         writeBytes(RollbackJournal::pathFor(file), RollbackJournal::encode(saved.size(), {{1648, block}}));
     };
 
-    // A whole journal: the block goes back and the file is cut to its saved length.
+    // A whole journal: the block goes back and the file is cut to its saved
+    // length, also when the project is opened through a link.
     halfSaved();
-    ASSERT_EQ(store.openProject(file, openmode::Shared, n), err::Ok);
+    const std::string link = path("link.spp");
+    fs::create_symlink(file, link);
+    ASSERT_EQ(store.openProject(link, openmode::Shared, n), err::Ok);
     EXPECT_EQ(capture.notifier.shown.back().text,
-              "WARNING: The last save of " + file + " did not complete. The project has been put back as it was "
+              "WARNING: The last save of " + link + " did not complete. The project has been put back as it was "
                                                     "saved before it.");
     ASSERT_EQ(store.loadProject(n), err::Ok);
     EXPECT_EQ(store.discardProject(n), err::Ok);
