@@ -89,11 +89,16 @@ void CompileMetaDataReferences::collectSectionNumbers(DocMeta& record, int anyRe
         const bool taken = s == BracketBeforeWord || s == BracketBefore || s == BracketAround ||
                            ((s == BracketNone || s == BracketAfter) && (found.sectionWord || anyReference));
         if (!taken) continue;
+        // Without a bracket opened before the number nothing tells where a
+        // title would end: what follows is the sentence, never a title.
+        const bool titled = s != BracketNone && s != BracketAfter;
+        if (!titled) title.clear();
         const std::string key =
             RefIDElem::keyFor(text.substr(static_cast<std::size_t>(found.position - 1), static_cast<std::size_t>(found.length)));
         RefIDElem* item = referenceMap.lookup(key);
         if (item) {
             ++item->occurrenceCount;
+            if (!*item->title) item->setTitle(codePages().oemToAnsiText(title));
         } else {
             item = &referenceList->add(std::make_unique<RefIDElem>(key));
             item->occurrenceCount = 1;
@@ -105,8 +110,8 @@ void CompileMetaDataReferences::collectSectionNumbers(DocMeta& record, int anyRe
         occurrence->record = &record;
         occurrence->position = found.position;
         occurrence->length = found.length;
-        occurrence->titlePosition = found.titlePosition;
-        occurrence->titleLength = found.titleLength;
+        occurrence->titlePosition = titled ? found.titlePosition : 0;
+        occurrence->titleLength = titled ? found.titleLength : 0;
         record.attachOccurrence(record.references, item->addOccurrence(std::move(occurrence)));
     }
 }
