@@ -80,6 +80,17 @@ LaidOut layOut(Tag& e, int language)
 
 std::string laidOut(Tag& e, int language) { return layOut(e, language).text; }
 
+// The longest piece of text a line may not be broken in.
+int longestRunBetweenBreaks(std::string_view text)
+{
+    int longest = 0, run = 0;
+    for (char c : text) {
+        run = (c == ' ' || c == kBreakDot) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 // Wraps text into pieces of at most width characters (words longer are cut).
 std::vector<std::string> wrapped(const std::string& text, int width)
 {
@@ -208,8 +219,11 @@ TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number
         dropWaywardText(parser, *children_);
         dropEmptyChildren();
     }
-    for (int language = 0; language < 2; ++language)
-        natural_[language] = static_cast<int>(laidOut(*this, language).size());
+    for (int language = 0; language < 2; ++language) {
+        const std::string text = laidOut(*this, language);
+        natural_[language] = static_cast<int>(text.size());
+        longestWord_[language] = longestRunBetweenBreaks(text);
+    }
 }
 
 void TEntry::decodeEntrySpec()
@@ -523,6 +537,27 @@ std::vector<int> TGroup::columnNeeds(int language, int space, int& filled) const
     return needs;
 }
 
+std::vector<int> TGroup::columnWords(int language) const
+{
+    std::vector<int> words(columns_.size(), 0);
+    for (const TreeChild& pc : *children_) {
+        const auto* part = dynamic_cast<const TPart*>(pc.tag.get());
+        if (!part || part->kind() == 1 || !part->children()) continue;
+        std::vector<int> straddled(columns_.size(), 0);
+        for (const TreeChild& rc : *part->children()) {
+            if (!rc.tag) continue;
+            const std::vector<TEntry*> entries = entriesOf(*rc.tag);
+            const std::vector<EntryPlace> places = placeRow(entries, straddled, true);
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (places[i].first != places[i].last) continue; // a span is wider than its columns
+                int& w = words[static_cast<std::size_t>(places[i].first)];
+                w = std::max(w, entries[i]->longestWord(language));
+            }
+        }
+    }
+    return words;
+}
+
 void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWidth, const OutputCallback& cb)
 {
     if (!children_) return;
@@ -539,7 +574,7 @@ void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWi
     if (!columns_.empty() && !overfull_) {
         int filled = 0;
         const std::vector<int> needs = columnNeeds(language, fit.space, filled);
-        fit = fitColumnWidths(columns_, needs, filled, place, tableNumber, parser_->log());
+        fit = fitColumnWidths(columns_, needs, filled, place, tableNumber, parser_->log(), columnWords(language));
     }
     // Columns left without room for a character, or a table that still runs
     // past the line, cannot show their entries either.

@@ -13,6 +13,21 @@
 namespace tamrin {
 namespace {
 
+// A '-' after the blanks and line joins that follow position.
+bool dashFollows(std::string_view text, std::size_t position)
+{
+    while (position < text.size()) {
+        if (text[position] == ' ' || text[position] == '\xB0') {
+            ++position;
+        } else if (text.compare(position, 4, "<br>") == 0) {
+            position += 4;
+        } else {
+            return text[position] == '-';
+        }
+    }
+    return false;
+}
+
 // The number part of a designation: its prefix form off, leading blanks
 // trimmed, brackets, hard spaces and line breaks removed.
 std::string designationNumber(std::string_view designation, StandardOrgCode code)
@@ -89,9 +104,11 @@ void CompileMetaDataReferences::collectSectionNumbers(DocMeta& record, int anyRe
         const bool taken = s == BracketBeforeWord || s == BracketBefore || s == BracketAround ||
                            ((s == BracketNone || s == BracketAfter) && (found.sectionWord || anyReference));
         if (!taken) continue;
-        // Without a bracket opened before the number nothing tells where a
-        // title would end: what follows is the sentence, never a title.
-        const bool titled = s != BracketNone && s != BracketAfter;
+        // A title stands in brackets, or after a dash ("Section 05120 -
+        // Structural Steel"); otherwise what follows the number is the
+        // sentence it stands in, never a title to replace.
+        const bool titled = (s != BracketNone && s != BracketAfter) ||
+                            dashFollows(text, static_cast<std::size_t>(found.position - 1 + found.length));
         if (!titled) title.clear();
         const std::string key =
             RefIDElem::keyFor(text.substr(static_cast<std::size_t>(found.position - 1), static_cast<std::size_t>(found.length)));
