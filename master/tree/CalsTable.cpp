@@ -493,11 +493,12 @@ std::vector<TEntry*> entriesOf(const Tag& row)
 
 } // namespace
 
-std::vector<int> TGroup::columnNeeds(int language, int space, int& filled) const
+std::vector<int> TGroup::columnNeeds(int language, int space, int& filled, std::vector<int>& words) const
 {
     // What each column needs: the widest entry standing in it alone; a span
     // wider than its columns together spreads the rest over them.
     std::vector<int> needs(columns_.size(), 0);
+    words.assign(columns_.size(), 0);
     struct Spanning {
         EntryPlace place;
         int width;
@@ -516,10 +517,13 @@ std::vector<int> TGroup::columnNeeds(int language, int space, int& filled) const
                 const EntryPlace& at = places[i];
                 const int width = entries[i]->naturalWidth(language);
                 filled = std::max(filled, at.last + 1);
-                if (at.first == at.last)
-                    needs[static_cast<std::size_t>(at.first)] = std::max(needs[static_cast<std::size_t>(at.first)], width);
-                else
+                if (at.first == at.last) {
+                    const auto k = static_cast<std::size_t>(at.first);
+                    needs[k] = std::max(needs[k], width);
+                    words[k] = std::max(words[k], entries[i]->longestWord(language));
+                } else {
                     spans.push_back({at, width});
+                }
             }
         }
     }
@@ -537,27 +541,6 @@ std::vector<int> TGroup::columnNeeds(int language, int space, int& filled) const
     return needs;
 }
 
-std::vector<int> TGroup::columnWords(int language) const
-{
-    std::vector<int> words(columns_.size(), 0);
-    for (const TreeChild& pc : *children_) {
-        const auto* part = dynamic_cast<const TPart*>(pc.tag.get());
-        if (!part || part->kind() == 1 || !part->children()) continue;
-        std::vector<int> straddled(columns_.size(), 0);
-        for (const TreeChild& rc : *part->children()) {
-            if (!rc.tag) continue;
-            const std::vector<TEntry*> entries = entriesOf(*rc.tag);
-            const std::vector<EntryPlace> places = placeRow(entries, straddled, true);
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (places[i].first != places[i].last) continue; // a span is wider than its columns
-                int& w = words[static_cast<std::size_t>(places[i].first)];
-                w = std::max(w, entries[i]->longestWord(language));
-            }
-        }
-    }
-    return words;
-}
-
 void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWidth, const OutputCallback& cb)
 {
     if (!children_) return;
@@ -573,8 +556,9 @@ void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWi
     ColumnFitResult fit;
     if (!columns_.empty() && !overfull_) {
         int filled = 0;
-        const std::vector<int> needs = columnNeeds(language, fit.space, filled);
-        fit = fitColumnWidths(columns_, needs, filled, place, tableNumber, parser_->log(), columnWords(language));
+        std::vector<int> words;
+        const std::vector<int> needs = columnNeeds(language, fit.space, filled, words);
+        fit = fitColumnWidths(columns_, needs, filled, place, tableNumber, parser_->log(), words);
     }
     // Columns left without room for a character, or a table that still runs
     // past the line, cannot show their entries either.

@@ -135,9 +135,8 @@ private:
                                      bool quiet) const;
     // The width each column needs in a language, from the head and body rows
     // as placed; filled: the columns the rows reach.
-    std::vector<int> columnNeeds(int language, int space, int& filled) const;
-    // Per column, the longest word of the entries standing in it alone.
-    std::vector<int> columnWords(int language) const;
+    // words: per column, the longest word of the entries standing in it alone.
+    std::vector<int> columnNeeds(int language, int space, int& filled, std::vector<int>& words) const;
     void putOutRows(int language, int space, int width, const TablePlacement& place, const OutputCallback& cb);
     // One row's lines; starts: the first column of each column record;
     // straddled as for placeRow.

@@ -17,22 +17,6 @@ void eraseAll(std::string& s, std::string_view what)
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
 }
 
-// The record's text without blanks at either end and with every run of
-// blanks inside cut to one (a title as it is shown and compared).
-std::string collapsedRecordText(const LineRecord& record)
-{
-    const int n = std::min(record.count, record.capacity());
-    std::string s;
-    s.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) {
-        const char c = record.cells[static_cast<std::size_t>(i)].ch;
-        if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
-        s.push_back(c);
-    }
-    if (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // Blanks (and line breaks) at either end dropped and every run inside cut to one.
 std::string collapsedBlanks(std::string_view text)
 {
@@ -44,6 +28,15 @@ std::string collapsedBlanks(std::string_view text)
     }
     if (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+// The record's text collapsed so (a title as it is shown and compared).
+std::string collapsedRecordText(const LineRecord& record)
+{
+    const int n = std::min(record.count, record.capacity());
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(record.cells[static_cast<std::size_t>(i)].ch);
+    return collapsedBlanks(s);
 }
 
 std::string withoutBlanks(std::string_view text)
