@@ -179,10 +179,6 @@ void spreadByProportion(std::vector<ColumnRecord>& columns, int space, int targe
     note(log, "     Note - proportional widths: %d columns shared by proportion", target);
 }
 
-// A full-width table shares the whole line between the indents. Any other
-// table keeps its shares as columns, unless they leave it narrower than its
-// entries need ("1*" as one column splits every word): then it shares the
-// room of its text column.
 // The columns a table that is not full width has beside its text column.
 int textColumnRoom(int columnCount, const TablePlacement& p)
 {
@@ -190,6 +186,10 @@ int textColumnRoom(int columnCount, const TablePlacement& p)
     return W - p.rightIndent - p.leftIndent - offset;
 }
 
+// A full-width table shares the whole line between the indents. Any other
+// table keeps its shares as columns, unless they leave it narrower than its
+// entries need ("1*" as one column splits every word): then it shares the
+// room of its text column.
 void spreadProportionalWidths(std::vector<ColumnRecord>& columns, int space, const std::vector<int>& natural,
                               int filled, const TablePlacement& p, const std::vector<int>& words, const ParserLog& log)
 {

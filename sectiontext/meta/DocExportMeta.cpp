@@ -220,10 +220,9 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
     }
     text = trimTrailingBlanks(text);
     attributes = trimTrailingBlanks(attributes);
-    if (leadText_ && (text.empty() || text[0] != '.')) {
-        // Lead text: a paragraph of its level without a number.
-    } else if ((mode == 3 || mode == 4) && (text.empty() || text[0] != '.')) {
-        if (!(code == element::SpecNote && isSpecNoteWord(text))) {
+    if ((mode == 3 || mode == 4) && (text.empty() || text[0] != '.')) {
+        // Lead text stays a paragraph of its level, without a number.
+        if (!leadText_ && !(code == element::SpecNote && isSpecNoteWord(text))) {
             code = element::BlankPart;
             mode = 4;
         }
