@@ -3,7 +3,7 @@
 #include "master/parser/CharacterEntities.h"
 #include "master/parser/ElementTable.h"
 #include "master/tree/IssueDates.h"
-#include "master/driver/TagChart.h"
+#include "master/parser/TagChart.h"
 #include "master/tree/Tag.h"
 #include "platform/FixedField.h"
 #include "platform/InputFile.h"

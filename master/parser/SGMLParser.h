@@ -7,9 +7,9 @@
 // two conversions never share state.
 #include "master/parser/AttributePool.h"
 #include "master/layout/LayoutEngine.h"
-#include "master/parser/ParserLog.h"
-#include "master/tree/SRSummary.h"
-#include "master/tree/SectionHeaderFields.h"
+#include "master/layout/ParserLog.h"
+#include "master/parser/SRSummary.h"
+#include "master/parser/SectionHeaderFields.h"
 
 #include <memory>
 #include <string>
