@@ -6,7 +6,7 @@
 #include "master/driver/ArticleReplacement.h"
 #include "master/layout/LineFormatWriter.h"
 #include "master/layout/OutputCallback.h"
-#include "master/parser/SRSummary.h"
+#include "master/tree/SectionReferenceUpdate.h"
 #include "master/tree/SectCon.h"
 #include "master/parser/SectionHeaderFields.h"
 #include "master/parser/TagChart.h"

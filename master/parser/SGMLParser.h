@@ -37,6 +37,7 @@ public:
     bool bufferMode() const { return bufferMode_; }
 
     // Header-only passes: fill header() from the first section of the input.
+    // They build elements, so master/tree/SectionHeaderPass.cpp defines them.
     void readFileHeader(long offset);
     void readBufferHeader();
 

@@ -40,20 +40,4 @@ using SRSummaryCollector = std::vector<std::unique_ptr<SRSummaryLangPtrs>>;
 SRSummaryLangPtrs& buildStandardsSummary(SRSummaryCollector& collector, std::string_view number,
                                          const SRSummary* english, const SRSummary* french);
 
-// A section renumbered from oldNumber (compact form) to newNumber.
-struct SectionReferenceUpdate {
-    SRSummaryCollector* collector = nullptr; // receives an entry per section
-    SRSummaryLangPtrs* current = nullptr;
-    std::string oldNumber;
-    std::string newNumber;
-    std::string englishTitle, frenchTitle; // OEM; empty: titles are kept
-    int count = 0;
-};
-
-// Rewrites, in the first English and then the first French item of the
-// current entry that names the old number, every occurrence's reference:
-// its RID attribute and its number text. Returns (and stores in count) the
-// number of occurrences rewritten.
-int applyReferenceUpdate(SectionReferenceUpdate& update);
-
 } // namespace tamrin

@@ -4,7 +4,7 @@
 #include "sectiontext/util/ExportStrings.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/LineRecognisers.h"
-#include "sectiontext/export/RtfSectionExport.h"
+#include "sectiontext/lineformat/SectionTextFormat.h"
 
 #include <algorithm>
 
