@@ -7,7 +7,7 @@
 #include "editor/service/EditorService.h"
 #include "editor/window/SectionTextEdit.h"
 #include "platform/ServiceFolder.h"
-#include "shell/SocketEditorProtocol.h"
+#include "shell/bridge/SocketEditorProtocol.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
