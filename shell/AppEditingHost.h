@@ -33,7 +33,6 @@ public:
     EditSession* openEditSession(const std::string& indexPath) override;
     void endEditSession(codenum code) override;
     void editExternalSection(codenum code) override;
-    void destroySessionView(EditSession& session) override;
     std::optional<int> askSectionFilter(const std::string& caption, int preset) override;
     bool askPrintOptions(codenum code, EditRequest& request) override;
     void printDivision(int slot, int division) override;

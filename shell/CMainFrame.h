@@ -88,7 +88,7 @@ public:
     // +201, +202 and +200 are sent, +209 is sent too except for the print
     // completion, which is posted so that it runs after the library call returns.
     void editorClosed(codenum code) override;
-    void editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool posted) override;
+    StoreError editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool posted) override;
     void forgetSession(codenum code) override;
     void sessionEnded(int code, codenum latest) override;
     // Asked first when the main window closes (the open editing sessions'

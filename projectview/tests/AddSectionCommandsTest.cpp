@@ -99,5 +99,60 @@ TEST_F(AddSectionCommands, ImportedDocumentsBecomeLineFormatSections)
     EXPECT_EQ(std::string(e.name.data(), 6), "s09910");
 }
 
+TEST_F(AddSectionCommands, ImportTypesEveryDocumentByItsContent)
+{
+    const DocumentConverter office;
+    if (!office.available())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/deps.sh installs libreoffice-writer-nogui)";
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    // The word-processor documents are made by LibreOffice from one RTF.
+    const std::string rtf = folder("s09910.rtf", "{\\rtf1\\ansi\\pard PART 1 - GENERAL\\par 1.1 G\\'c9N\\'c9RALIT\\'c9S"
+                                                 "\\par .1 Section includes paint.\\par}");
+    auto made = [&](const char* format, const char* name) {
+        const ConversionResult r = office.convert(rtf, format, std::size_t(1) << 20);
+        EXPECT_TRUE(r.ok) << r.error;
+        return folder(name, r.output);
+    };
+    const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01", 20);
+    const struct Case {
+        std::string path;
+        bool imports;
+    } cases[] = {
+        {made("docx", "s09911.docx"), true},
+        {made("odt", "s09912.odt"), true},
+        {made("doc", "s09913.doc"), true},
+        {rtf, true},
+        {folder("utf8.txt", "PART 1 - GENERAL\r\n1.1 G\xC3\x89N\xC3\x89RALIT\xC3\x89S\r\n"), true},
+        {folder("bom.txt", "\xEF\xBB\xBFPART 1 - GENERAL\r\n1.1 G\xC3\x89N\xC3\x89RALIT\xC3\x89S\r\n"), true},
+        {folder("ansi.txt", "PART 1 - GENERAL\r\n1.1 G\xC9N\xC9RALIT\xC9S\r\n"), true},
+        {folder("picture.txt", png), false},
+        {folder("picture.png", png), false},
+        {folder("empty.txt", ""), false},
+        {folder("empty.doc", ""), false},
+    };
+    for (const Case& c : cases) {
+        capture.notifier.shown.clear();
+        std::string text;
+        const StoreError rc = importDocumentText(store, s, c.path, office, text);
+        if (c.imports) {
+            EXPECT_EQ(rc, err::Ok) << c.path;
+            // \xC9 is the Windows-1252 E acute; the section holds it as its OEM byte.
+            EXPECT_NE(text.find("G\x90N\x90RALIT\x90S"), std::string::npos) << c.path << "\n" << text;
+            EXPECT_EQ(text.find("PK"), std::string::npos) << c.path;
+        } else {
+            EXPECT_NE(rc, err::Ok) << c.path;
+            ASSERT_FALSE(capture.notifier.shown.empty()) << c.path;
+            EXPECT_NE(capture.notifier.shown.front().text.find(c.path), std::string::npos)
+                << c.path << ": " << capture.notifier.shown.front().text;
+        }
+    }
+    // A refused file adds nothing: a batch adds exactly the others.
+    EXPECT_EQ(importDocuments(a, {cases[4].path, cases[7].path, cases[8].path, cases[9].path, cases[6].path}, office,
+                              &views),
+              2);
+    EXPECT_EQ(a.sectionCount(), 2);
+}
+
 } // namespace
 } // namespace tamrin

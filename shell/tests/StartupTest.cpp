@@ -89,7 +89,7 @@ TEST_F(Startup, StepsRunInOrderOnWhatTheStepsBeforeMade)
     const std::vector<std::string> expected = {"profile",        "settings",    "language", "help",
                                                "command line",   "language pack", "document kinds",
                                                "preferences",    "store",       "main frame", "splash",
-                                               "singletons",     "installer",   "shell command"};
+                                               "singletons",     "installer",   "shell command", "recovery"};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(interfaceLanguage(), French) << "/f beats the profile";
     EXPECT_EQ(a.helpLanguage(), 0) << "the help follows the profile's language";

@@ -4,6 +4,7 @@
 // processor reads back.
 #include "StoreFixture.h"
 
+#include "store/project/ExportFolder.h"
 #include "store/project/SectionExportPath.h"
 
 #include <QFile>
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace tamrin::testing {
 namespace {
@@ -284,6 +288,55 @@ TEST_F(SectionExport, OverwriteReplacesTheOldFile)
     EXPECT_EQ(exported, 1);
     EXPECT_NE(contents(out + "/ES018000.mas").find("EPSILON"), std::string::npos);
     EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES018000.mas"});
+}
+
+// Exports into a folder whose file system has no hard links: new files are
+// renamed into place, an existing one is still never replaced.
+void exportWithoutLinks(RixPIO& store, codenum code, const std::string& out)
+{
+    std::string name;
+    ASSERT_EQ(store.exportSection(code, name, out, nullptr, false, 0, false, nullptr), err::Ok);
+    EXPECT_NE(StoreFixture::contents(name).find("THETA"), std::string::npos);
+    name.clear();
+    EXPECT_EQ(store.exportSection(code, name, out, nullptr, false, 0, false, nullptr), err::FileMissing);
+    EXPECT_EQ(filesUnder(out).size(), 1u) << "no part file is left beside it";
+}
+
+TEST_F(SectionExport, AFolderWithoutHardLinksTakesNewFilesByRename)
+{
+    const codenum code = addSection("019000", sectionText("THETA"), 0);
+    struct RefuseLinks {
+        RefuseLinks()
+        {
+            ExportFolder::linkCall = [](int, const char*, int, const char*, int) {
+                errno = EPERM;
+                return -1;
+            };
+        }
+        ~RefuseLinks() { ExportFolder::linkCall = &::linkat; }
+    } refuse;
+    exportWithoutLinks(store, code, out);
+}
+
+TEST_F(SectionExport, AFatFileSystemTakesExports)
+{
+    // A real FAT file system on a loop device, where this machine allows one.
+    const std::string image = path("fat.img"), mountPoint = path("fat");
+    fs::create_directories(mountPoint);
+    QProcess mkfs;
+    mkfs.start("/usr/sbin/mkfs.fat", {"-C", QString::fromStdString(image), "1024"});
+    if (::geteuid() != 0 || !mkfs.waitForFinished(10000) || mkfs.exitCode() != 0)
+        GTEST_SKIP() << "no FAT image can be made here (root and dosfstools are needed)";
+    QProcess mount;
+    mount.start("/usr/bin/mount", {"-o", "loop", QString::fromStdString(image), QString::fromStdString(mountPoint)});
+    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+        GTEST_SKIP() << "loop devices cannot be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const codenum code = addSection("019000", sectionText("THETA"), 0);
+    exportWithoutLinks(store, code, mountPoint);
 }
 
 TEST_F(SectionExport, TheTitleComesFromTheSectionsOwnHeader)
