@@ -428,6 +428,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !focusWidget())
+        if (QMdiSubWindow* child = area_->activeSubWindow(); child && child->widget())
+            child->widget()->setFocus(Qt::ActiveWindowFocusReason);
+    return QMainWindow::event(event);
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())

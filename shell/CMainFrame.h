@@ -136,6 +136,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Activated with no widget holding the keyboard, the active child window
+    // takes it (a project window's section list).
+    bool event(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

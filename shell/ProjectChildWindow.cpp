@@ -3,6 +3,7 @@
 #include "platform/StringCatalog.h"
 #include "projectview/CTamrinPrj.h"
 #include "projectview/ui/CChildPFrm.h"
+#include "projectview/ui/CTamrinPView.h"
 #include "shell/AppIcon.h"
 #include "shell/PathText.h"
 #include "store/file/ProjectHeader.h"
@@ -24,6 +25,9 @@ ProjectChildWindow::ProjectChildWindow(std::unique_ptr<CTamrinPrj> document, int
     : QMdiSubWindow(parent), document_(std::move(document)), store_(store), resource_(resource)
 {
     frame_ = new CChildPFrm(store, settings, titles, document_->slot);
+    // The keyboard starts in the section list: arrows pick a section, Ctrl+E edits it.
+    frame_->setFocusProxy(&frame_->listView());
+    frame_->setFocusPolicy(Qt::StrongFocus);
     setWidget(frame_);
     document_->setModel(&frame_->listModel());
     setAttribute(Qt::WA_DeleteOnClose);

@@ -45,6 +45,8 @@ QString editorText(EditorText id, bool french)
         {"Saving...", "Enregistrement..."},
         {"The project did not take the save: %1\nThe text is still here and in the working file.",
          "Le projet n'a pas pris l'enregistrement : %1\nLe texte est toujours ici et dans le fichier de travail."},
+        {"&Save", "&Enregistrer"},
+        {"&Discard", "&Abandonner"},
     };
     const Pair& p = kTexts[static_cast<int>(id)];
     return QString::fromUtf8(french ? p.fr : p.en);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -30,9 +31,13 @@ EditorWindow::EditorWindow(const EditorSettings& settings, EditorReportSink* rep
     connect(edit_, &SectionTextEdit::documentReplaced, this, &EditorWindow::watchDocument);
     askSaveChanges = [this](bool allowCancel) {
         const auto buttons = QMessageBox::Save | QMessageBox::Discard | (allowCancel ? QMessageBox::Cancel : QMessageBox::NoButton);
-        const int answer = QMessageBox::question(
-            this, windowTitle(), editorText(EditorText::AskSave, settings_.french).arg(settings_.sectionName), buttons,
-            QMessageBox::Save);
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        editorText(EditorText::AskSave, settings_.french).arg(settings_.sectionName), buttons, this);
+        box.setDefaultButton(QMessageBox::Save);
+        // Keys for the keyboard: Alt+S saves, Alt+D discards.
+        box.button(QMessageBox::Save)->setText(editorText(EditorText::SaveButton, settings_.french));
+        box.button(QMessageBox::Discard)->setText(editorText(EditorText::DiscardButton, settings_.french));
+        const int answer = box.exec();
         return answer == QMessageBox::Save ? Choice::Save : answer == QMessageBox::Discard ? Choice::Discard : Choice::Cancel;
     };
     buildMenus();
