@@ -181,6 +181,7 @@ protected:
 
     void startProgram()
     {
+        std::ofstream(folder.path() + "/cfg/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << folder.path() << "/docs\"\n";
         program_.setProcessEnvironment(environment());
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         program_.start(TAMRIN_PROGRAM, {QString::fromStdString(project)});
@@ -270,6 +271,19 @@ protected:
         return program_.state() == QProcess::NotRunning || program_.waitForFinished(limitMs);
     }
 
+    // Clicks the project list's first row (twice: edits its section). The
+    // row lies below the project window's title, check boxes and list header.
+    void clickFirstRow(const std::string& main, int clicks)
+    {
+        const auto geometry = xdo({"getwindowgeometry", "--shell", QString::fromStdString(main)});
+        ASSERT_TRUE(geometry);
+        int x = 0, y = 0;
+        std::sscanf(geometry->c_str() + geometry->find("X="), "X=%d", &x);
+        std::sscanf(geometry->c_str() + geometry->find("Y="), "Y=%d", &y);
+        xdo({"mousemove", "--sync", QString::number(x + 60), QString::number(y + 136)});
+        xdo({"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+    }
+
     // Opens the project's section in the editor and types a line into it;
     // the editor's window.
     std::string editAndType(const QString& line, bool inProcess)
@@ -278,17 +292,7 @@ protected:
         EXPECT_FALSE(main.empty()) << "the main window did not show";
         if (main.empty())
             return {};
-        // A double click on the list's first row edits its section: the row
-        // lies below the project window's title, check boxes and list header.
-        const auto geometry = xdo({"getwindowgeometry", "--shell", QString::fromStdString(main)});
-        EXPECT_TRUE(geometry);
-        int x = 0, y = 0;
-        if (geometry) {
-            std::sscanf(geometry->c_str() + geometry->find("X="), "X=%d", &x);
-            std::sscanf(geometry->c_str() + geometry->find("Y="), "Y=%d", &y);
-        }
-        xdo({"mousemove", "--sync", QString::number(x + 60), QString::number(y + 136)});
-        xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+        clickFirstRow(main, 2);
         const std::string editor = window("Section Editor");
         if (editor.empty()) {
             const auto focus = xdo({"getwindowfocus", "getwindowname"});
@@ -382,6 +386,91 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndClose,
                                            CloseCase{"LibraryProjectWindowSave", 1, false, true},
                                            CloseCase{"LibraryMainWindowSave", 1, true, true},
                                            CloseCase{"LibraryProjectWindowDiscard", 1, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A section of three pages printed without a printer, by each editor kind:
+// Print Current Section asks for its first page, Print Sections for all.
+struct PrintCase {
+    const char* name;
+    int editorKind;
+    bool current;
+    int pages;
+};
+
+class EndToEndPrint : public EndToEnd, public ::testing::WithParamInterface<PrintCase> {};
+
+std::vector<std::string> pdfsIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".pdf")
+            out.push_back(e.path().string());
+    return out;
+}
+
+int pdfPages(const std::string& pdf)
+{
+    QProcess p;
+    p.start("/usr/bin/pdfinfo", {QString::fromStdString(pdf)});
+    if (!p.waitForFinished(10000))
+        return -1;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype at = out.indexOf("Pages:");
+    return at < 0 ? -1 : out.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
+}
+
+TEST_P(EndToEndPrint, ASectionPrintsToAPdfAndItsSessionEnds)
+{
+    const PrintCase& c = GetParam();
+    std::string body;
+    for (int i = 1; i <= 130; ++i)
+        body += "\x01" "Body line " + std::to_string(i) + " of the section\r\n";
+    ProjectSpec spec;
+    spec.sections = 1;
+    spec.body = body;
+    fs::remove(project);
+    writeProject(project, spec);
+    useEditor(c.editorKind);
+    startProgram();
+    const std::string main = window(kMainWindow);
+    ASSERT_FALSE(main.empty());
+    clickFirstRow(main, 1);
+    QThread::msleep(600);
+    keys(main, c.current ? QStringList{"alt+s", "c"} : QStringList{"ctrl+p"});
+    // The PDF, written whole, and the session gone with its index file.
+    const std::string docs = folder.path() + "/docs";
+    QElapsedTimer t;
+    t.start();
+    int pages = -1;
+    while (t.elapsed() < 40000 && pages != c.pages) {
+        const std::vector<std::string> pdfs = pdfsIn(docs);
+        if (!pdfs.empty())
+            pages = pdfPages(pdfs.front());
+        QThread::msleep(200);
+    }
+    if (pages != c.pages)
+        display_.saveScreen(QString("e2e_print_%1.png").arg(c.name));
+    ASSERT_EQ(pages, c.pages) << "pdfinfo counts the printed pages";
+    auto indexFiles = [&] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(folder.path() + "/tmp", ec))
+            n += e.path().filename().string().rfind("PXR", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    t.restart();
+    while (t.elapsed() < 20000 && indexFiles() != 0)
+        QThread::msleep(100);
+    EXPECT_EQ(indexFiles(), 0u) << "the print session ended after its editor's report";
+    EXPECT_EQ(pdfsIn(docs).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndPrint,
+                         ::testing::Values(PrintCase{"ProgramCurrent", 0, true, 1},
+                                           PrintCase{"ProgramSections", 0, false, 3},
+                                           PrintCase{"LibraryCurrent", 1, true, 1},
+                                           PrintCase{"LibrarySections", 1, false, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
