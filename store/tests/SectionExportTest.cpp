@@ -318,22 +318,33 @@ TEST_F(SectionExport, AFolderWithoutHardLinksTakesNewFilesByRename)
     exportWithoutLinks(store, code, out);
 }
 
+bool runs(const char* program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 TEST_F(SectionExport, AFatFileSystemTakesExports)
 {
-    // A real FAT file system on a loop device, where this machine allows one.
+    // A real FAT file system in an image, mounted through FUSE or, where the
+    // kernel has FAT, a loop device.
     const std::string image = path("fat.img"), mountPoint = path("fat");
     fs::create_directories(mountPoint);
-    QProcess mkfs;
-    mkfs.start("/usr/sbin/mkfs.fat", {"-C", QString::fromStdString(image), "1024"});
-    if (::geteuid() != 0 || !mkfs.waitForFinished(10000) || mkfs.exitCode() != 0)
-        GTEST_SKIP() << "no FAT image can be made here (root and dosfstools are needed)";
-    QProcess mount;
-    mount.start("/usr/bin/mount", {"-o", "loop", QString::fromStdString(image), QString::fromStdString(mountPoint)});
-    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
-        GTEST_SKIP() << "loop devices cannot be mounted here";
+    if (!runs("/usr/sbin/mkfs.fat", {"-C", QString::fromStdString(image), "1024"}))
+        GTEST_SKIP() << "no FAT image can be made here (scripts/deps.sh installs dosfstools)";
+    const QString img = QString::fromStdString(image), at = QString::fromStdString(mountPoint);
+    const bool mounted = runs("/usr/bin/fusefat", {"-o", "rw+", img, at}) ||
+                         (::geteuid() == 0 && runs("/usr/bin/mount", {"-o", "loop", img, at}));
+    if (!mounted)
+        GTEST_SKIP() << "a FAT image cannot be mounted here (fusefat, or root and a loop device)";
     struct Unmount {
         std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+        ~Unmount()
+        {
+            if (!runs("/usr/bin/fusermount", {"-u", QString::fromStdString(at)}))
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
     } unmount{mountPoint};
     const codenum code = addSection("019000", sectionText("THETA"), 0);
     exportWithoutLinks(store, code, mountPoint);
