@@ -104,12 +104,4 @@ StoreError AppEditingHost::exportSection(codenum, const std::string&)
 
 void AppEditingHost::startWordProcessor(CTamrinDoc&) { reportMissingFeature(MissingFeature::WordProcessor); }
 
-Answer NotifierSessionSavePrompt::askSave(const std::string& shortName)
-{
-    const bool fr = interfaceLanguage() == French;
-    const std::string text = fr ? "Enregistrer les modifications de " + shortName + " ?"
-                                : "Save changes to " + shortName + "?";
-    return notifier().show(Severity::Question, utf8ToAnsi(text), Buttons::YesNoCancel);
-}
-
 } // namespace tamrin

@@ -3,8 +3,8 @@
 // windows: sessions are opened and ended through the program's editing
 // sessions and the main frame; the section filter, print, export and
 // word-processor dialogs are not part of this version, so their requests are
-// answered with a message saying so and nothing is done. The save questions
-// of the sessions and the folder check of a write-back go through the
+// answered with a message saying so and nothing is done. Ending a session
+// asks its editor first; the folder check of a write-back goes through the
 // program's message boxes.
 #include "projectview/EditingHost.h"
 #include "shell/EditorBridgeLinks.h"
@@ -50,12 +50,6 @@ private:
     EditingSessions& sessions_;
     MainFrameLink& frame_;
     SavePrompt savePrompt_;
-};
-
-// "Save changes to <section>?" through the program's message box.
-class NotifierSessionSavePrompt final : public SessionSavePrompt {
-public:
-    Answer askSave(const std::string& shortName) override;
 };
 
 } // namespace tamrin
