@@ -1,6 +1,6 @@
 // The program tamrin: the application shell on a Qt event loop.
-#include "shell/CTamrinApp.h"
-#include "shell/DisplayCheck.h"
+#include "shell/application/CTamrinApp.h"
+#include "shell/application/DisplayCheck.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // saves each one at once, and Add Sections of 200 section files of 30 KB.
 #include "platform/AppSingletons.h"
 #include "platform/testing/TempFolder.h"
-#include "projectview/AddSectionsCommand.h"
-#include "projectview/SectionAdding.h"
+#include "projectview/adding/AddSectionsCommand.h"
+#include "projectview/adding/SectionAdding.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/RixPIO.h"
 

@@ -2,9 +2,9 @@
 // 10,000-line section in a project of about 4,000 sections that auto-saves:
 // the new version stored and written, no list refreshed.
 #include "platform/AppSingletons.h"
-#include "projectview/EditSession.h"
-#include "projectview/EditorValues.h"
-#include "projectview/SectionEditOps.h"
+#include "projectview/editing/EditSession.h"
+#include "projectview/editing/EditorValues.h"
+#include "projectview/editing/SectionEditOps.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/RixPIO.h"
 #include "store/project/SectionEntryText.h"

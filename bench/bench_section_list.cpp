@@ -1,7 +1,7 @@
 // The section list of a full project (4,096 sections): one refresh, listed
 // plainly and by division, and selecting every plain section in the model and
 // through the list view (offscreen), as Ctrl+A does.
-#include "projectview/PFileViewers.h"
+#include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"

@@ -2,7 +2,7 @@
 // then a random section head (line format or SGML) read, rendered and rebuilt.
 #include "sectiontext/util/ByteCodec.h"
 #include "store/headers/HDRUtils.h"
-#include "store/project/SectionRecords.h"
+#include "store/file/SectionRecords.h"
 
 #include <cstddef>
 #include <cstdint>

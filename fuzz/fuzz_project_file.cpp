@@ -1,7 +1,7 @@
 // Fuzz target: the project-file reader (header check, event and group chains,
 // text records) and the listing built on it, over arbitrary bytes.
 #include "store/file/MemoryProjectFile.h"
-#include "store/file/ProjectDump.h"
+#include "store/project/ProjectDump.h"
 #include "store/project/RixPIO.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Fuzz target of the section line-format reader and the walks built on it:
 // the records, the meta list and the direct export of arbitrary bytes.
-#include "sectiontext/export/DocExport.h"
+#include "sectiontext/meta/DocExport.h"
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/lineformat/RixParser.h"
 

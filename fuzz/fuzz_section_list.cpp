@@ -1,8 +1,8 @@
 // The list file of external sections: bytes in any encoding, cut into lines
 // and each line into number, title and pages. No line may keep a line end,
 // and no field may start or end with a blank or hold its line's separator.
-#include "projectview/EntryValidators.h"
-#include "projectview/SectionListFile.h"
+#include "projectview/adding/EntryValidators.h"
+#include "projectview/adding/SectionListFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // What start-up reads from outside: the window position kept in the profile,
 // the recent-project list, and the command line. Lines of the input: the
 // first is "WindowPos", the others are both recent entries and parameters.
-#include "shell/RecentFiles.h"
-#include "shell/RixCmdLn.h"
-#include "shell/WindowPlacement.h"
+#include "shell/application/RecentFiles.h"
+#include "shell/application/RixCmdLn.h"
+#include "shell/frame/WindowPlacement.h"
 
 #include <algorithm>
 #include <cstddef>

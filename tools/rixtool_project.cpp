@@ -1,6 +1,6 @@
 // rixtool project dump FILE: lists the records of a project file.
 #include "store/file/DiskProjectFile.h"
-#include "store/file/ProjectDump.h"
+#include "store/project/ProjectDump.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>

@@ -6,11 +6,11 @@
 #include "master/driver/ArticleReplacement.h"
 #include "master/layout/LineFormatWriter.h"
 #include "master/layout/OutputCallback.h"
-#include "master/tree/SRSummary.h"
+#include "master/tree/SectionReferenceUpdate.h"
 #include "master/tree/SectCon.h"
-#include "master/tree/SectionHeaderFields.h"
-#include "master/driver/TagChart.h"
-#include "master/driver/SgmlWriter.h"
+#include "master/parser/SectionHeaderFields.h"
+#include "master/parser/TagChart.h"
+#include "master/tree/SgmlWriter.h"
 #include "master/driver/TraceFiles.h"
 
 #include <string>

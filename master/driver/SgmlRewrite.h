@@ -4,7 +4,7 @@
 // mini-masters and mini-specifications with their heads, bodies and end
 // tags, and back matter, with the parser's option rewrite rules
 // (ParserOptionFlags) and their messages in its run log.
-#include "master/driver/SgmlWriter.h"
+#include "master/tree/SgmlWriter.h"
 
 #include <string>
 #include <string_view>

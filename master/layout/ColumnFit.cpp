@@ -1,6 +1,6 @@
 #include "master/layout/ColumnFit.h"
 
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 
 #include <algorithm>
 #include <cstdio>

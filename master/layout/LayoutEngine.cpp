@@ -1,6 +1,6 @@
 #include "master/layout/LayoutEngine.h"
 
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 #include "sectiontext/lineformat/LineWrap.h"
 
 #include <algorithm>

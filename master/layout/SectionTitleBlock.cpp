@@ -1,8 +1,8 @@
 #include "master/layout/SectionTitleBlock.h"
 
 #include "master/layout/MasterFamilyTitle.h"
-#include "master/parser/ParserLog.h"
-#include "master/tree/SectionNumbers.h"
+#include "master/layout/ParserLog.h"
+#include "master/layout/SectionNumbers.h"
 #include "sectiontext/lineformat/LineWrap.h"
 
 #include <algorithm>

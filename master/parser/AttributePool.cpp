@@ -1,7 +1,7 @@
 #include "master/parser/AttributePool.h"
 
 #include "master/parser/AsciiCase.h"
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 
 namespace tamrin {
 

@@ -1,7 +1,7 @@
 #include "master/parser/CharacterEntities.h"
 
 #include "master/parser/AsciiCase.h"
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 #include "master/parser/WordIndex.h"
 
 #include <algorithm>

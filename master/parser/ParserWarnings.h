@@ -2,7 +2,7 @@
 // Which lines of the parser's log are warnings: anything read that was
 // dropped, changed or could not be used, as opposed to the progress lines
 // (sections, divisions, matter being processed) and notes of a run.
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 
 #include <ostream>
 #include <string_view>

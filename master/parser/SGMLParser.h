@@ -7,9 +7,9 @@
 // two conversions never share state.
 #include "master/parser/AttributePool.h"
 #include "master/layout/LayoutEngine.h"
-#include "master/parser/ParserLog.h"
-#include "master/tree/SRSummary.h"
-#include "master/tree/SectionHeaderFields.h"
+#include "master/layout/ParserLog.h"
+#include "master/parser/SRSummary.h"
+#include "master/parser/SectionHeaderFields.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +37,7 @@ public:
     bool bufferMode() const { return bufferMode_; }
 
     // Header-only passes: fill header() from the first section of the input.
+    // They build elements, so master/tree/SectionHeaderPass.cpp defines them.
     void readFileHeader(long offset);
     void readBufferHeader();
 

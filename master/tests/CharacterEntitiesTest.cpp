@@ -1,6 +1,6 @@
 #include "master/parser/AttributePool.h"
 #include "master/parser/CharacterEntities.h"
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "master/layout/ColumnFit.h"
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 
 #include <gtest/gtest.h>
 

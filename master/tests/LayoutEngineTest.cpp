@@ -1,5 +1,5 @@
 #include "master/layout/LayoutEngine.h"
-#include "master/parser/ParserLog.h"
+#include "master/layout/ParserLog.h"
 #include "master/testing/LineCapture.h"
 
 #include <gtest/gtest.h>

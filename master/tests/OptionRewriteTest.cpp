@@ -1,7 +1,7 @@
-#include "master/driver/OptionRewrite.h"
+#include "master/tree/OptionRewrite.h"
 #include "master/parser/SGMLParser.h"
 #include "master/driver/SgmlRewrite.h"
-#include "master/driver/SgmlWriter.h"
+#include "master/tree/SgmlWriter.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <gtest/gtest.h>

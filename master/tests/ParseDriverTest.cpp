@@ -1,7 +1,7 @@
 #include "platform/testing/ReadTestFile.h"
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
-#include "master/driver/TagChart.h"
+#include "master/parser/TagChart.h"
 #include "master/testing/FakeArticleSets.h"
 
 #include <gtest/gtest.h>

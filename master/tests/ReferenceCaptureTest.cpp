@@ -1,7 +1,7 @@
 #include "master/parser/ElementTable.h"
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
-#include "master/tree/SRSummary.h"
+#include "master/tree/SectionReferenceUpdate.h"
 #include "master/tree/SectCon.h"
 #include "master/testing/Fixtures.h"
 

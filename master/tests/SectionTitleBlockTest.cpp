@@ -1,5 +1,5 @@
-#include "master/parser/ParserLog.h"
-#include "master/tree/SectionNumbers.h"
+#include "master/layout/ParserLog.h"
+#include "master/layout/SectionNumbers.h"
 #include "master/layout/SectionTitleBlock.h"
 #include "master/testing/LineCapture.h"
 

@@ -3,7 +3,7 @@
 #include "master/driver/ParserListing.h"
 #include "master/parser/SGMLParser.h"
 #include "master/driver/SgmlRewrite.h"
-#include "master/driver/SgmlWriter.h"
+#include "master/tree/SgmlWriter.h"
 #include "master/driver/TreeDump.h"
 #include "master/testing/SectionBodyHarness.h"
 

@@ -3,7 +3,7 @@
 // mini-specifications and sections. Each holds its ID, number, English and
 // French titles and revision status; the unit's content is read by the
 // parse driver after the head.
-#include "master/driver/SgmlWriter.h"
+#include "master/tree/SgmlWriter.h"
 #include "master/tree/Tag.h"
 
 #include <memory>

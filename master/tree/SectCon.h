@@ -3,7 +3,7 @@
 // approval date and the statistics of the whole section. It lays the section
 // out as line text: format line, marker line, title block, then the content.
 #include "master/tree/Para.h"
-#include "master/driver/SgmlWriter.h"
+#include "master/tree/SgmlWriter.h"
 
 #include <array>
 #include <memory>

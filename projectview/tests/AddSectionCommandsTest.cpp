@@ -2,7 +2,7 @@
 // the header preview, the count on the message line and the import.
 #include "AddSectionTestSupport.h"
 
-#include "projectview/AddSectionsCommand.h"
+#include "projectview/adding/AddSectionsCommand.h"
 #include "store/import/DocumentConverter.h"
 #include "store/headers/HDRUtils.h"
 #include "store/project/SectionEntryText.h"

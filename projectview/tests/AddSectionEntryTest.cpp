@@ -2,9 +2,9 @@
 // read back, the list file of external sections and the link dialog's record.
 #include "AddSectionTestSupport.h"
 
-#include "projectview/EntryValidators.h"
-#include "projectview/ExternalEntry.h"
-#include "projectview/SectionListFile.h"
+#include "projectview/adding/EntryValidators.h"
+#include "projectview/adding/ExternalEntry.h"
+#include "projectview/adding/SectionListFile.h"
 #include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "AddSectionTestSupport.h"
 
 #include "platform/FixedField.h"
-#include "projectview/ExternalEntry.h"
-#include "projectview/SectionEntryDialogRules.h"
+#include "projectview/adding/ExternalEntry.h"
+#include "projectview/adding/SectionEntryDialogRules.h"
 #include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>

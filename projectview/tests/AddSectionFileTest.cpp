@@ -4,7 +4,7 @@
 #include "AddSectionTestSupport.h"
 
 #include "platform/testing/ScopedEnv.h"
-#include "projectview/EditOpsLauncher.h"
+#include "projectview/adding/EditOpsLauncher.h"
 #include "sectiontext/util/ByteCodec.h"
 #include "sectiontext/lineformat/FormatLine.h"
 #include "store/headers/HDRUtils.h"

@@ -2,7 +2,7 @@
 // Shared by the tests of adding sections: a project on disk in the store
 // fixture, fakes of the dialogs and of the editing bridge, and the section
 // files the tests add.
-#include "projectview/SectionAdding.h"
+#include "projectview/adding/SectionAdding.h"
 #include "store/project/RixPIO.h"
 #include "store/testing/RecordingViewRefresher.h"
 #include "store/tests/StoreFixture.h"

@@ -1,5 +1,5 @@
 // The enabling and text rules of the project-wide commands' language variants.
-#include "projectview/CommandScopes.h"
+#include "projectview/operations/CommandScopes.h"
 
 #include <gtest/gtest.h>
 

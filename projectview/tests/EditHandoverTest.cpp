@@ -4,10 +4,10 @@
 #include "EditTestSupport.h"
 
 #include "platform/PrivateTemp.h"
-#include "projectview/EditIndexFile.h"
-#include "projectview/EditStrings.h"
+#include "projectview/editing/EditIndexFile.h"
+#include "projectview/editing/EditStrings.h"
 #include "sectiontext/util/FileUtils.h"
-#include "projectview/SectionEditRules.h"
+#include "projectview/editing/SectionEditRules.h"
 
 #include "platform/testing/TempFolder.h"
 

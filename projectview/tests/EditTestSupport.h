@@ -1,10 +1,10 @@
 #pragma once
 // A project in a store fixture with its list model, the edit operations over
 // it, and a host whose dialogs and sessions are scripted by the test.
-#include "projectview/EditSession.h"
-#include "projectview/EditingHost.h"
-#include "projectview/PFileViewers.h"
-#include "projectview/SectionEditOps.h"
+#include "projectview/editing/EditSession.h"
+#include "projectview/editing/EditingHost.h"
+#include "projectview/list/PFileViewers.h"
+#include "projectview/editing/SectionEditOps.h"
 #include "sectiontext/util/EditIndexLine.h"
 #include "store/project/EditRequest.h"
 #include "store/settings/SYSIO.h"

@@ -1,9 +1,9 @@
 // Project documents over the store, with the message boxes captured and the
 // file dialog faked.
-#include "projectview/CTamrinPjo.h"
-#include "projectview/CTamrinPrj.h"
-#include "projectview/PFileViewers.h"
-#include "projectview/ProjectDocumentHost.h"
+#include "projectview/documents/CTamrinPjo.h"
+#include "projectview/documents/CTamrinPrj.h"
+#include "projectview/list/PFileViewers.h"
+#include "projectview/documents/ProjectDocumentHost.h"
 #include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 

@@ -1,8 +1,8 @@
 // The section list model over a store-made project: rows, icons, counters,
 // sort orders and the model's consistency.
-#include "projectview/PFileViewers.h"
-#include "projectview/SectionListRules.h"
-#include "projectview/SectionTreeModel.h"
+#include "projectview/list/PFileViewers.h"
+#include "projectview/list/SectionListRules.h"
+#include "projectview/list/SectionTreeModel.h"
 #include "sectiontext/databases/DivisionTitles.h"
 #include "sectiontext/testing/ReferenceDatabases.h"
 #include "store/settings/SYSIO.h"

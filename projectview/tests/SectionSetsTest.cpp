@@ -1,8 +1,8 @@
 // The sets the project-wide commands work on, and find over a set, on a
 // store-made project.
 #include "platform/StringCatalog.h"
-#include "projectview/FindTextRun.h"
-#include "projectview/SectionSets.h"
+#include "projectview/operations/FindTextRun.h"
+#include "projectview/operations/SectionSets.h"
 #include "store/settings/SYSIO.h"
 #include "store/tests/StoreFixture.h"
 

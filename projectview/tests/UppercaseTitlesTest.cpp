@@ -1,5 +1,5 @@
 // Upper-casing titles as one undoable command, with the per-section work faked.
-#include "projectview/UppercaseTitles.h"
+#include "projectview/operations/UppercaseTitles.h"
 #include "platform/StringCatalog.h"
 #include "store/project/SectionEntryText.h"
 #include "store/tests/StoreFixture.h"

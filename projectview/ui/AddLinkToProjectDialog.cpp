@@ -1,6 +1,6 @@
 #include "projectview/ui/AddLinkToProjectDialog.h"
 
-#include "projectview/LinkedProjectInfo.h"
+#include "projectview/adding/LinkedProjectInfo.h"
 #include "projectview/ui/DialogText.h"
 #include "projectview/ui/EntryFilePrompts.h"
 

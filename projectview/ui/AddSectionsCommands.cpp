@@ -1,8 +1,8 @@
 #include "projectview/ui/AddSectionsCommands.h"
 
 #include "platform/FixedField.h"
-#include "projectview/AddSectionsCommand.h"
-#include "projectview/SectionAdding.h"
+#include "projectview/adding/AddSectionsCommand.h"
+#include "projectview/adding/SectionAdding.h"
 #include "projectview/ui/AddSectionsDialog.h"
 #include "projectview/ui/DialogText.h"
 #include "store/settings/SYSIO.h"

@@ -1,6 +1,6 @@
 #include "projectview/ui/AddSectionsDialog.h"
 
-#include "projectview/AddSectionsCommand.h"
+#include "projectview/adding/AddSectionsCommand.h"
 #include "projectview/ui/DialogText.h"
 #include "store/settings/SYSIO.h"
 

@@ -1,9 +1,9 @@
 #include "projectview/ui/CChildPFrm.h"
 
 #include "platform/CodePage1252.h"
-#include "projectview/FrameWidthRules.h"
-#include "projectview/PFileViewers.h"
-#include "projectview/SectionTreeModel.h"
+#include "projectview/list/FrameWidthRules.h"
+#include "projectview/list/PFileViewers.h"
+#include "projectview/list/SectionTreeModel.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "projectview/ui/FrameMessages.h"
 #include "projectview/ui/SectionListDelegate.h"

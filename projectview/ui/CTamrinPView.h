@@ -2,7 +2,7 @@
 // The section list of a project window: a table view over the window's
 // PFileViewers. It keeps the current row in the model, selects divisions,
 // and carries the project commands as actions with their command ids.
-#include "projectview/CommandScopes.h"
+#include "projectview/operations/CommandScopes.h"
 #include "store/project/Codenum.h"
 
 #include <QTableView>

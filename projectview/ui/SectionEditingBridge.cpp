@@ -1,7 +1,7 @@
 #include "projectview/ui/SectionEditingBridge.h"
 
-#include "projectview/EditingHost.h"
-#include "projectview/SectionEditRules.h"
+#include "projectview/editing/EditingHost.h"
+#include "projectview/editing/SectionEditRules.h"
 
 namespace tamrin {
 

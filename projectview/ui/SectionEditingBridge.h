@@ -1,7 +1,7 @@
 #pragma once
 // The section list's editing side over the edit operations: double clicks,
 // external entries and the edit, editor-function and print commands.
-#include "projectview/SectionEditOps.h"
+#include "projectview/editing/SectionEditOps.h"
 #include "projectview/ui/SectionEditing.h"
 
 namespace tamrin {

@@ -4,7 +4,7 @@
 #include "projectview/ui/AddLinkToProjectDialog.h"
 #include "projectview/ui/AddNewSectionDialog.h"
 #include "projectview/ui/EditExternalSectionDialog.h"
-#include "projectview/ExternalEntry.h"
+#include "projectview/adding/ExternalEntry.h"
 #include "store/project/RixPIO.h"
 
 #include <QAction>

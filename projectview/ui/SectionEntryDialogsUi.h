@@ -1,7 +1,7 @@
 #pragma once
 // The section-entry dialogs run modally over a parent window: what the
 // project view hands to SectionAdding.
-#include "projectview/SectionAdding.h"
+#include "projectview/adding/SectionAdding.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Building blocks of the section-entry dialogs: controls named by their ids,
 // radio groups, and reading or enabling a control by its id.
-#include "projectview/SectionEntryDialogRules.h"
+#include "projectview/adding/SectionEntryDialogRules.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "projectview/ui/SectionListDelegate.h"
 
-#include "projectview/PFileViewers.h"
+#include "projectview/list/PFileViewers.h"
 #include "projectview/ui/SectionImages.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 // as markup), and the sink of the HTML search reports. Every piece of text
 // that reaches the page is escaped; the page is UTF-8 and says so.
 #include "sectiontext/meta/DocExportMetaEmission.h"
-#include "sectiontext/export/StandardLinkMarkup.h"
+#include "sectiontext/meta/StandardLinkMarkup.h"
 
 #include <array>
 #include <cstdint>

@@ -3,24 +3,13 @@
 // its format line says the indent layout, the language and the font.
 #include "platform/StoreError.h"
 #include "sectiontext/export/SectionExportOptions.h"
+#include "sectiontext/lineformat/SectionTextFormat.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tamrin {
-
-struct SectionTextFormat {
-    bool ok = false;
-    std::string error;
-    int formatKind = 0; // indent row the text is read with
-    int language = 0;   // 1 French
-    std::string fontName;
-    int fontSize = 0;
-};
-
-// What the format line at the start of a section text says.
-SectionTextFormat readSectionFormat(std::string_view sectionText);
 
 struct RtfSectionExport {
     bool ok = false;

@@ -5,7 +5,7 @@
 // only when the attribute changes, so that traces stay readable. It runs the
 // direct export as well as the meta-list emission, whose emitters it records too.
 #include "sectiontext/meta/DocExportMetaEmission.h"
-#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/util/ExportStrings.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "platform/FixedField.h"
 #include "platform/Services.h"
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/util/ExportStrings.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/lineformat/OemCase.h"

@@ -5,7 +5,7 @@
 // outline list numbering in place of the typed numbers). Driven by the direct
 // export of the pass framework.
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
-#include "sectiontext/export/DocExport.h"
+#include "sectiontext/meta/DocExport.h"
 #include "sectiontext/export/RtfCharTable.h"
 #include "sectiontext/export/RtfPageHeader.h"
 #include "sectiontext/export/SectionExportOptions.h"

@@ -1,10 +1,10 @@
 #include "sectiontext/meta/DocExportMeta.h"
 
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/util/ExportStrings.h"
 #include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/LineRecognisers.h"
-#include "sectiontext/export/RtfSectionExport.h"
+#include "sectiontext/lineformat/SectionTextFormat.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "sectiontext/meta/DocExportMeta.h"
 
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/util/ExportStrings.h"
 
 #include <array>
 #include <string>

@@ -4,7 +4,7 @@
 // (header, PART heading, article title, paragraph, table line), which the
 // exporters and the metadata passes override. In raw mode no visible extras
 // are produced and each line also travels as a RixDataLinePair.
-#include "sectiontext/export/DocExport.h"
+#include "sectiontext/meta/DocExport.h"
 #include "sectiontext/meta/MetaData.h"
 
 namespace tamrin {

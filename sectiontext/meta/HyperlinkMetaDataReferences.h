@@ -7,7 +7,7 @@
 // writes its own markup for the spans.
 #include "sectiontext/meta/DocExportMetaEmission.h"
 #include "sectiontext/meta/ItemLists.h"
-#include "sectiontext/export/StandardLinkMarkup.h"
+#include "sectiontext/meta/StandardLinkMarkup.h"
 
 #include <unordered_map>
 

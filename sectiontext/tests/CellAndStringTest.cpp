@@ -1,8 +1,8 @@
 #include "sectiontext/lineformat/AnsiCase.h"
 #include "sectiontext/lineformat/AttrCell.h"
 #include "sectiontext/lineformat/OemCase.h"
-#include "sectiontext/util/StringOps.h"
-#include "sectiontext/util/TextBuffer.h"
+#include "sectiontext/lineformat/StringOps.h"
+#include "sectiontext/lineformat/TextBuffer.h"
 
 #include <gtest/gtest.h>
 

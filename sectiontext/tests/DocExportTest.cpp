@@ -1,4 +1,4 @@
-#include "sectiontext/export/DocExport.h"
+#include "sectiontext/meta/DocExport.h"
 
 #include "GoldenFile.h"
 #include "platform/testing/CapturingServices.h"

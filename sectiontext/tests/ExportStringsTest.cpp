@@ -1,4 +1,4 @@
-#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/util/ExportStrings.h"
 
 #include "sectiontext/util/EscapeBytes.h"
 

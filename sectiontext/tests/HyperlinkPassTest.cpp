@@ -3,7 +3,7 @@
 // an exporter writes for them.
 #include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "sectiontext/meta/HyperlinkMetaDataReferences.h"
-#include "sectiontext/export/StandardLinkMarkup.h"
+#include "sectiontext/meta/StandardLinkMarkup.h"
 #include "sectiontext/databases/TechStandardsSet.h"
 
 #include "NarrowSection.h"

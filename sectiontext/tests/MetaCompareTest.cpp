@@ -1,7 +1,7 @@
 #include "NarrowSection.h"
 
 #include "sectiontext/meta/DocMetaType.h"
-#include "sectiontext/export/ExportStrings.h"
+#include "sectiontext/util/ExportStrings.h"
 
 #include <gtest/gtest.h>
 

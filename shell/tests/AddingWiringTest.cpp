@@ -4,15 +4,15 @@
 // command takes out of its menu.
 #include "ShellTestSupport.h"
 
-#include "projectview/CTamrinPrj.h"
-#include "projectview/PFileViewers.h"
+#include "projectview/documents/CTamrinPrj.h"
+#include "projectview/list/PFileViewers.h"
 #include "projectview/ui/AddNewSectionDialog.h"
 #include "projectview/ui/AddSectionsDialog.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "platform/FixedField.h"
-#include "shell/CMainFrame.h"
-#include "shell/ProjectChildWindow.h"
+#include "shell/frame/CMainFrame.h"
+#include "shell/frame/ProjectChildWindow.h"
 #include "store/settings/SYSIO.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 // question and what the session's end reports.
 #include "EditorBridgeTestSupport.h"
 
-#include "projectview/EditIndexFile.h"
+#include "projectview/editing/EditIndexFile.h"
 #include "platform/testing/TempFolder.h"
 #include "sectiontext/util/FileUtils.h"
-#include "shell/SystemFilePrinter.h"
+#include "shell/bridge/SystemFilePrinter.h"
 
 #include <gtest/gtest.h>
 

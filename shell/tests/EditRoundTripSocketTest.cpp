@@ -8,8 +8,8 @@
 #include "editor/window/SectionTextEdit.h"
 #include "platform/RecoveryFolder.h"
 #include "platform/ServiceFolder.h"
+#include "shell/bridge/SocketEditorProtocol.h"
 #include "platform/testing/ScopedEnv.h"
-#include "shell/SocketEditorProtocol.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "EditorBridgeTestSupport.h"
 
 #include "sectiontext/headers/HdrLayout.h"
-#include "shell/EdiIntrf.h"
+#include "shell/bridge/EdiIntrf.h"
 
 #include <gtest/gtest.h>
 

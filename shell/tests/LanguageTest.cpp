@@ -5,8 +5,8 @@
 
 #include "platform/CodePage1252.h"
 #include "platform/StringCatalog.h"
-#include "shell/HelpPages.h"
-#include "shell/LanguageTexts.h"
+#include "shell/application/HelpPages.h"
+#include "shell/texts/LanguageTexts.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

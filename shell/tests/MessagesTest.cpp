@@ -3,8 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "platform/Profile.h"
-#include "shell/CMainFrame.h"
-#include "shell/MessageWindow.h"
+#include "shell/frame/CMainFrame.h"
+#include "shell/frame/MessageWindow.h"
 
 #include <QMdiArea>
 #include <QTextBlock>

@@ -5,7 +5,7 @@
 #include "platform/FixedField.h"
 #include "sectiontext/util/BlankTrim.h"
 #include "store/headers/HeaderRecord.h"
-#include "store/project/SectionRecords.h"
+#include "store/file/SectionRecords.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "store/headers/HeaderRecord.h"
 
-#include "store/project/SectionRecords.h"
+#include "store/file/SectionRecords.h"
 
 namespace tamrin {
 

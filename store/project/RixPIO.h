@@ -13,6 +13,7 @@
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/export/SectionExportOptions.h"
 #include "store/project/Codenum.h"
+#include "store/undo/CheckpointedStore.h"
 #include "store/undo/CommandId.h"
 #include "store/undo/CodenumArray.h"
 #include "store/file/DateStamp.h"
@@ -51,7 +52,7 @@ struct DuplicateRequest {
     int language = 0;    // 1 French
 };
 
-class RixPIO {
+class RixPIO final : public CheckpointedStore {
 public:
     static constexpr int kSlots = 8;
     static constexpr int kMaxGroups = SectionTable::kMaxGroups;

@@ -3,7 +3,7 @@
 // widened for long numbers.
 #include "store/project/RixPIO.h"
 
-#include "master/tree/SectionNumbers.h"
+#include "master/layout/SectionNumbers.h"
 #include "platform/FixedField.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"

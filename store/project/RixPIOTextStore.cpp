@@ -4,7 +4,7 @@
 
 #include "platform/InputFile.h"
 #include "sectiontext/util/FileUtils.h"
-#include "store/project/SectionRecords.h"
+#include "store/file/SectionRecords.h"
 
 #include <cerrno>
 #include <ctime>

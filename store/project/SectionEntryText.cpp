@@ -1,6 +1,6 @@
 #include "store/project/SectionEntryText.h"
 
-#include "master/tree/SectionNumbers.h"
+#include "master/layout/SectionNumbers.h"
 #include "platform/FixedField.h"
 #include "sectiontext/util/AsciiDigit.h"
 

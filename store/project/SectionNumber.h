@@ -1,6 +1,6 @@
 #pragma once
 // Section numbers as text: the division key used to sort marked sections (the
-// spaced display form is master/tree/SectionNumbers). Number texts are the five or six characters kept in
+// spaced display form is master/layout/SectionNumbers). Number texts are the five or six characters kept in
 // a section entry, optionally followed by sub-numbers.
 #include <array>
 #include <string>

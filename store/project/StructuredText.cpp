@@ -7,7 +7,7 @@
 #include "platform/FixedField.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/util/EscapeMarkup.h"
-#include "sectiontext/util/StringOps.h"
+#include "sectiontext/lineformat/StringOps.h"
 #include "store/settings/SYSIO.h"
 
 #include <memory>

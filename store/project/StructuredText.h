@@ -2,7 +2,7 @@
 // Structured (SGML) section texts on their way out of the store: the head
 // patch of a template section and the conversion to line text by the master
 // parser.
-#include "master/tree/SectionHeaderFields.h"
+#include "master/parser/SectionHeaderFields.h"
 #include "platform/StoreError.h"
 #include "sectiontext/headers/HdrTexts.h"
 

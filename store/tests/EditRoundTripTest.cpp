@@ -7,7 +7,7 @@
 #include "platform/PrivateTemp.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/headers/HDRUtils.h"
-#include "store/undo/StoreAutoSaver.h"
+#include "store/project/StoreAutoSaver.h"
 #include "store/project/WorkingFileGuard.h"
 #include "store/testing/EditorSaves.h"
 #include "store/testing/RecordingViewRefresher.h"

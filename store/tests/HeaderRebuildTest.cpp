@@ -1,6 +1,6 @@
 // Rendering texts into a layout and rebuilding a section with a new header.
 #include "store/headers/HDRUtils.h"
-#include "store/project/SectionRecords.h"
+#include "store/file/SectionRecords.h"
 
 #include "HeaderTestSupport.h"
 #include "platform/FixedField.h"

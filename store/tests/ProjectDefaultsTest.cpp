@@ -5,7 +5,7 @@
 #include "platform/Sqlite.h"
 #include "platform/testing/ReadTestFile.h"
 #include "platform/testing/TempProfileEnv.h"
-#include "store/settings/ProjectDefaults.h"
+#include "store/project/ProjectDefaults.h"
 #include "store/settings/ProfileValues.h"
 #include "store/settings/SYSIO.h"
 

@@ -1,4 +1,4 @@
-#include "store/file/ProjectDump.h"
+#include "store/project/ProjectDump.h"
 #include "store/testing/SampleProject.h"
 
 #include <gtest/gtest.h>

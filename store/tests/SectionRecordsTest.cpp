@@ -1,4 +1,4 @@
-#include "store/project/SectionRecords.h"
+#include "store/file/SectionRecords.h"
 
 #include <gtest/gtest.h>
 

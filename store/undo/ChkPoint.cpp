@@ -3,7 +3,6 @@
 #include "platform/DecimalText.h"
 #include "platform/Services.h"
 #include "store/undo/ViewRefresher.h"
-#include "store/project/RixPIO.h"
 
 #include <algorithm>
 
@@ -49,7 +48,7 @@ std::uint16_t slotCode(int slot, int code12)
 
 } // namespace
 
-ChkPoint::ChkPoint(RixPIO& store) : store_(store)
+ChkPoint::ChkPoint(CheckpointedStore& store) : store_(store)
 {
     // A released slot takes its history with it.
     store_.setReleaseHook([this](int slot) { trimHistory(slot, -1); });

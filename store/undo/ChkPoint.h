@@ -5,6 +5,7 @@
 // back. Per project slot this keeps the command lock, the checkpoint being
 // recorded and the history with its undo position.
 #include "platform/AppSingletons.h"
+#include "store/undo/CheckpointedStore.h"
 #include "store/undo/CodenumArray.h"
 #include "store/undo/CommandId.h"
 
@@ -18,7 +19,6 @@
 
 namespace tamrin {
 
-class RixPIO;
 class ViewRefresher;
 
 // One recorded command.
@@ -58,7 +58,7 @@ public:
     // The undo position was one byte; more checkpoints than this drop the oldest.
     static constexpr std::size_t kMaxHistory = 100;
 
-    explicit ChkPoint(RixPIO& store);
+    explicit ChkPoint(CheckpointedStore& store);
     ~ChkPoint();
     ChkPoint(const ChkPoint&) = delete;
     ChkPoint& operator=(const ChkPoint&) = delete;
@@ -128,7 +128,7 @@ private:
     void autoSaveAfter(const char* op, int slot, const CodenumArray& taken, const CodenumArray& replaced);
     void rebuildDisplayMasks(int slot, UndoRedoInfo& cp, std::uint16_t exceptFirstGroupOf);
 
-    RixPIO& store_;
+    CheckpointedStore& store_;
     SectionAutoSaver* autoSaver_ = nullptr;
     std::array<SlotState, kSlots> slots_{};
 };

@@ -1,7 +1,7 @@
 // The dialogs of adding sections offscreen, driven through their widgets;
 // each saves a picture of itself in the build folder.
 #include "platform/FixedField.h"
-#include "projectview/SectionAdding.h"
+#include "projectview/adding/SectionAdding.h"
 #include "projectview/ui/AddExternalSectionDialog.h"
 #include "projectview/ui/AddLinkToProjectDialog.h"
 #include "projectview/ui/AddNewSectionDialog.h"

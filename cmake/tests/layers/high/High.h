@@ -1,0 +1,3 @@
+#pragma once
+#include "low/b/Upper.h"
+#include <vector>

@@ -1,0 +1,2 @@
+#pragma once
+#include "low/b/Upper.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "low/a/Lower.h"
+#include "high/High.h"

@@ -1,0 +1,296 @@
+// Adding a section file, opening an outside master in a temporary project and
+// making a new section from the template.
+#include "projectview/adding/SectionAdding.h"
+
+#include "master/layout/SectionNumbers.h"
+#include "platform/AppSingletons.h"
+#include "platform/FixedField.h"
+#include "platform/Services.h"
+#include "platform/StringCatalog.h"
+#include "projectview/documents/CTamrinPrj.h"
+#include "projectview/operations/CommandLock.h"
+#include "projectview/adding/EntryValidators.h"
+#include "projectview/adding/ExternalEntry.h"
+#include "projectview/adding/SectionAddingMessages.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/lineformat/AnsiCase.h"
+#include "sectiontext/lineformat/FormatLine.h"
+#include "store/undo/ChkPoint.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/RixPIO.h"
+#include "store/project/SectionEntryText.h"
+#include "store/headers/SectionHeaderEntry.h"
+#include "store/undo/ViewRefresher.h"
+
+#include <sys/stat.h>
+
+namespace tamrin {
+
+namespace {
+
+constexpr int kProjectFull = 213;
+constexpr int kNearCapacity = 207;
+
+bool isMasterExtension(std::string_view extension)
+{
+    const std::string e = toAnsiLower(extension);
+    return e == ".mas" || e == ".sgm";
+}
+
+} // namespace
+
+SectionAdding::SectionAdding(RixPIO& store, int slot, SectionEntryDialogs* dialogs, ViewRefresher* views,
+                             SectionEditLauncher* editor, CTamrinPrj* document)
+    : store_(store), slot_(slot), dialogs_(dialogs), views_(views), editor_(editor), document_(document)
+{
+}
+
+int SectionAdding::sectionCount() const
+{
+    if (!store_.isSlotInUse(slot_))
+        return 0;
+    SectionTable& t = *store_.slot(slot_).sections;
+    int count = 0;
+    for (int g = 1; g <= t.groupCount; ++g)
+        count += t.itemCount(g);
+    return count;
+}
+
+void SectionAdding::reportSectionCount() const
+{
+    const int count = sectionCount();
+    if (count > kSectionWarningCount)
+        notifier().show(Severity::Info, formatMessage(loadString(kNearCapacity), {std::to_string(count)}));
+}
+
+StoreError SectionAdding::autoSaveSection(codenum code, std::string_view what) const
+{
+    if (!store_.autoSaves(codeSlot(code)))
+        return err::Ok;
+    const StoreError rc = store_.autoSaveSection(code, kNoSection);
+    if (rc != err::Ok)
+        notifier().show(Severity::Warning, storeMessage("RixPView: Error auto-saving '%s', rc=%d.", what, rc));
+    return rc;
+}
+
+void SectionAdding::refresh() const
+{
+    if (views_)
+        views_->refreshViews(true, 99);
+}
+
+void SectionAdding::reportAddFailure(StoreError rc, std::string_view name, std::string_view literal) const
+{
+    if (rc == err::TooManyGroups)
+        notifier().show(Severity::Warning, loadString(kProjectFull));
+    notifier().show(Severity::Warning, storeMessage(literal, name, rc));
+}
+
+void SectionAdding::prepareEngine(HDRUtils& engine, int layoutType, int& span, int& width) const
+{
+    const ProjectHeader& header = *store_.slot(slot_).header;
+    HdrLayout layout = header.layout;
+    if (!header.customLayout) {
+        const int type = header.headerStyleBits() > 1 ? 2 : 1;
+        if ((layout.layoutType > 1 ? 2 : 1) != type)
+            layout.setLayoutType(type, false);
+    }
+    span = layout.lineSpan();
+    width = layout.width;
+    engine.language = header.language != 0 ? 1 : 0;
+    engine.reset();
+    engine.classifyLayout(layout);
+    engine.workLayout = layout;
+    engine.layoutType = layoutType;
+}
+
+void SectionAdding::applyEngineLayout(codenum code, const HDRUtils& engine, int layoutType, int span, int width)
+{
+    HdrLayout layout = engine.workLayout;
+    if ((layout.layoutType > 1 ? 2 : 1) != (layoutType > 1 ? 2 : 1))
+        layout.setLayoutType(layoutType, false);
+    layout.rows = static_cast<std::uint8_t>(span);
+    layout.width = static_cast<std::uint8_t>(width);
+    const int cells = layoutType == 2 ? 6 : 5;
+    for (int i = 1; i <= cells; ++i)
+        layout.item(i) = engine.items[static_cast<std::size_t>(i - 1)];
+    SectionRecord& record = store_.getSectionRecord(code);
+    if (record.layout == layout)
+        return;
+    store_.trace(slot_, RixPIO::kTraceSection, "setSectionHeader");
+    record.layout = layout;
+    store_.markSectionChanged(code);
+}
+
+StoreError SectionAdding::addSectionFile(const std::string& path, int hint, const std::string* buffer,
+                                         const HdrTexts* texts, int layoutType)
+{
+    if (!store_.isSlotInUse(slot_))
+        return err::BadSlot;
+    const PathParts parts = splitPath(path);
+    struct stat st {};
+    const bool found = ::stat(path.c_str(), &st) == 0;
+    if (!buffer && (!found || !S_ISREG(st.st_mode))) {
+        // A missing file, a folder or a FIFO is reported, never read.
+        const StoreError rc = found ? err::OpenFailed : err::FileMissingForRead;
+        reportAddFailure(rc, path, kUnableToAddSection);
+        return rc;
+    }
+
+    HDRUtils engine;
+    int span = 0;
+    int width = 0;
+    prepareEngine(engine, layoutType, span, width);
+    bool headerRead = false;
+    if (!buffer) {
+        headerRead = engine.readSectionFileHeader(path, hint == addhint::NewSectionTemplate, nullptr);
+        if (texts) {
+            engine.texts = *texts;
+            engine.textsGiven = true;
+        }
+        // A file of no known format is a section only when named as a master.
+        if (!headerRead || (engine.format == sectionformat::Unknown && !isMasterExtension(parts.extension))) {
+            notifier().show(Severity::Warning, storeMessage(kUnableToDecodeHeader, path, err::HeaderUnreadable));
+            return err::HeaderUnreadable;
+        }
+    }
+
+    const int language = store_.slot(slot_).header->language != 0 ? 1 : 0;
+    SectionEntry entry = makeEntry(0, buffer ? 0 : engine.format, 3);
+    if (isMasterExtension(parts.extension) ||
+        (!buffer && (engine.format == sectionformat::Sgml || engine.format == sectionformat::Template)))
+        entry.level = 0;
+    if (found)
+        entry.date.setLocalTime(st.st_mtime);
+    if (headerRead) {
+        setNumber(entry, spacedSectionNumber(engine.sectionNumberText(), SpacedBy::Blank));
+        copyToField(entry.approvalDate, fieldText(engine.texts.date));
+        const auto& title = language == 1 ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish;
+        setTitle(entry, codePages().oemToAnsiText(fieldText(title)));
+    }
+    setLanguage(entry, language);
+    copyToFullField(entry.name, parts.name);
+
+    codenum code = kNoSection;
+    StoreError rc = err::Ok;
+    if (buffer) {
+        CommandLock lock(slot_, cmd::AddWordMaster, kLockSections);
+        rc = store_.addSectionBuffer(slot_, entry, path, code, *buffer, entry.sourceType == 0, nullptr, 0);
+        if (rc == err::Ok && hint == addhint::ConvertedDocument)
+            applyEngineLayout(code, engine, layoutType, span, width);
+    } else {
+        CommandLock lock(slot_, cmd::AddRixMaster, kLockSections);
+        rc = store_.addSection(slot_, entry, path, code);
+        if (rc == err::Ok) {
+            if (entry.level == 5 || hint == addhint::Unknown)
+                hint = engine.format;
+            if (hint == addhint::LineFormat)
+                applyEngineLayout(code, engine, layoutType, span, width);
+        }
+    }
+    if (rc == err::Ok)
+        rc = autoSaveSection(code, "the new master");
+    if (rc == err::Ok) {
+        reportSectionCount();
+        return err::Ok;
+    }
+    reportAddFailure(rc, path, rc == err::HeaderUnreadable ? kUnableToDecodeHeader : kUnableToAddSection);
+    return rc;
+}
+
+void SectionAdding::takeFileFormat(const HDRUtils& engine, const FormatLine& line)
+{
+    ProjectSlot& s = store_.slot(slot_);
+    FormatSettings file = FormatSettings::makeDefault();
+    if (!formatLineToSettings(file, line, s.pageWidth))
+        return;
+    CommandLock lock(slot_, cmd::TempProject, kLockHeaderAndSections);
+    FormatSettings& own = s.header->format;
+    const auto take = [&](bool differs, std::uint8_t mask, auto&& assign) {
+        if (!differs)
+            return;
+        store_.trace(slot_, RixPIO::kTraceLinked, "pushSectionSettings");
+        assign();
+        store_.propagateProjectSettings(slot_, mask);
+        s.headerChanged = 1;
+    };
+    take((own.flags & 0x01) != (file.flags & 0x01), 0x01,
+         [&] { own.flags = static_cast<std::uint8_t>((own.flags & ~0x01) | (file.flags & 0x01)); });
+    take((own.width & FormatSettings::kWidthMask) != (file.width & FormatSettings::kWidthMask), 0x08,
+         [&] { own.width = static_cast<std::uint16_t>(file.width & FormatSettings::kWidthMask); });
+    take(!own.sameTabBlock(file), 0x40, [&] { own.copyTabBlock(file); });
+    take(toAnsiUpper(own.fontText()) != toAnsiUpper(file.fontText()), 0x10,
+         [&] { own.setFontName(file.fontText()); });
+    take(own.fontSize != file.fontSize, 0x20, [&] { own.fontSize = file.fontSize; });
+
+    HdrLayout layout = engine.workLayout;
+    layout.changeLayoutType(engine.layoutType, 3);
+    layout.rows = static_cast<std::uint8_t>(engine.headerLineCount);
+    layout.width = static_cast<std::uint8_t>(engine.headerWidth);
+    for (int i = 1; i <= engine.itemCount(); ++i)
+        layout.item(i) = engine.items[static_cast<std::size_t>(i - 1)];
+    store_.setProjectHdrLayout(slot_, layout);
+}
+
+StoreError SectionAdding::openMasterSectionFile(const std::string& path, const std::string& saveTemplate)
+{
+    if (!store_.isSlotInUse(slot_))
+        return err::BadSlot;
+    saveTemplate_ = saveTemplate;
+    FormatLine line = FormatLine::makeDefault();
+    line.bytes[FormatLine::kUsableByte] = FormatLine::kUnusable;
+
+    HDRUtils engine;
+    int span = 0;
+    int width = 0;
+    prepareEngine(engine, 1, span, width);
+    engine.readSectionFileHeader(path, false, &line);
+    notifier().show(Severity::Info,
+                    "Section path '" + path + "' header-lines=" + std::to_string(engine.headerLineCount));
+    if (line.usable()) {
+        takeFileFormat(engine, line);
+        HdrLayout* projectLayout = nullptr;
+        store_.getProjectHdrLayout(slot_, projectLayout);
+        notifier().show(Severity::Info,
+                        "Project header-lines=" + std::to_string(projectLayout ? projectLayout->lineSpan() : 0));
+    }
+
+    const StoreError rc = addSectionFile(path, addhint::LineFormat, nullptr, nullptr, 1);
+    if (rc != err::Ok)
+        return rc;
+    refresh();
+    if (document_)
+        document_->setModified(false);
+    store_.markProjectUnchanged(slot_);
+    const codenum first = store_.firstSection(slot_, true);
+    if (editor_ && !isNoSection(first))
+        editor_->editSection(first, kRunModeEditor, kBothLanguages);
+    return rc;
+}
+
+StoreError SectionAdding::newSection(const std::string& templatePath)
+{
+    ExternalSectionSpec spec;
+    spec.init();
+    if (!dialogs_ || !dialogs_->runNewSection(spec))
+        return err::Cancelled;
+    if (spec.kind == 0)
+        return err::NothingToStore;
+    if (!store_.isSlotInUse(slot_))
+        return err::BadSlot;
+    HDRUtils engine;
+    const int language = store_.slot(slot_).header->language != 0 ? 1 : 0;
+    engine.language = language;
+    engine.layoutType = 0;
+    engine.reset();
+    // A refused number is never written into the header.
+    const std::string number = spec.numberInvalid ? std::string("000000") : spec.number;
+    engine.setHeaderTexts({}, codePages().ansiToOemText(spec.title), number, "1", spec.headerDate, nullptr, 0, 0,
+                          language, 0);
+    const StoreError rc = addSectionFile(templatePath, addhint::NewSectionTemplate, nullptr, &engine.texts, 1);
+    if (rc == err::Ok)
+        refresh();
+    return rc;
+}
+
+} // namespace tamrin

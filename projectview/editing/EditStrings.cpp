@@ -1,0 +1,48 @@
+#include "projectview/editing/EditStrings.h"
+
+#include "platform/CodePage1252.h"
+#include "platform/StringCatalog.h"
+
+#include <array>
+
+namespace tamrin {
+
+namespace {
+
+struct Text {
+    int id;
+    const char* english;
+    const char* french; // UTF-8 here, ANSI when shown
+};
+
+constexpr std::array<Text, 10> kTexts{{
+    {editstr::AlreadyOpen, "This section is already open for editing.", "Cette section est déjà ouverte pour modification."},
+    {editstr::EditorUnreachable, "The section editor could not be reached.", "L'éditeur de section est injoignable."},
+    {editstr::OpenMarkReset, "The section was marked open without an editing window; the mark has been cleared.",
+     "La section était marquée ouverte sans fenêtre de modification ; la marque a été effacée."},
+    {editstr::Retired, "This section has been removed from the project and cannot be edited.",
+     "Cette section a été retirée du projet et ne peut pas être modifiée."},
+    {editstr::ExportFailed, "The section could not be written for its application (%1) in the folder %2.",
+     "La section n'a pas pu être écrite pour son application (%1) dans le dossier %2."},
+    {editstr::ExternalNotEditable, "This external section cannot be edited in the project.",
+     "Cette section externe ne peut pas être modifiée dans le projet."},
+    {editstr::ProjectFull, "The project is full: no more sections can be added.",
+     "Le projet est plein : aucune section ne peut être ajoutée."},
+    {editstr::NothingToPrint, "No section of this division can be printed.",
+     "Aucune section de cette division ne peut être imprimée."},
+    {editstr::InstallerStructured, "Structured master sections of an installation package cannot be edited.",
+     "Les sections maîtresses balisées d'un paquet d'installation ne peuvent pas être modifiées."},
+    {editstr::PrintedCount, "%1 section(s) sent to the printer.", "%1 section(s) envoyée(s) à l'imprimante."},
+}};
+
+} // namespace
+
+std::string editString(int id)
+{
+    for (const Text& t : kTexts)
+        if (t.id == id)
+            return interfaceLanguage() == French ? utf8ToAnsi(t.french) : std::string(t.english);
+    return "(message " + std::to_string(id) + ")";
+}
+
+} // namespace tamrin

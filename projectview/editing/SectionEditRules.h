@@ -1,0 +1,89 @@
+#pragma once
+// The enabling rules of the edit, open and print commands of the project
+// view, as pure functions over what the list and the store say of the
+// current row, so tests call them without a window.
+#include "projectview/list/SectionListRules.h"
+#include "store/project/Codenum.h"
+
+#include <cstdint>
+
+namespace tamrin {
+
+enum class RunMode : int;
+
+// The command ids of the edit, editor-function and print commands.
+namespace editcmd {
+inline constexpr int Edit = 32812;
+inline constexpr int Open = 32821;
+inline constexpr int GlobalReplace = 32800;
+inline constexpr int UpdateStandards = 32797;
+inline constexpr int SpellCheck = 32798;
+inline constexpr int DropSpecNotes = 32802;
+inline constexpr int DropOptions = 32803;
+inline constexpr int Reformat = 32804;
+inline constexpr int Renumber = 32805;
+inline constexpr int SeparateYes = 32806;
+inline constexpr int Unseparate = 32807;
+inline constexpr int SeparateNo = 32808;
+inline constexpr int ExecFile = 32809;
+inline constexpr int PrintSections = 32801;
+inline constexpr int PrintCurrent = 32835;
+inline constexpr int PrintCurrentOptions = 32836;
+} // namespace editcmd
+
+class RixPIO;
+struct CurrentRow;
+struct SectionEntry;
+
+inline constexpr int kExternalLevel = 7;
+inline constexpr int kListOfContentsLevel = 8;
+inline constexpr int kEditedLevel = 4;
+inline constexpr int kOutsideDocumentSource = 5;
+inline constexpr std::int32_t kSeriesEntryKind = 6;
+
+// An external section may be edited only when the project lets it.
+bool externalSectionEditable(const SectionEntry& entry);
+
+struct EditTarget {
+    bool hasSection = false;     // a section row is current
+    bool multipleSelected = false;
+    bool notRetired = false;
+    bool actionable = false;     // no editing session open, not INVALID
+    int level = 0;               // the entry's type
+    int sourceType = 0;
+    bool externalEditable = false;
+    bool installerProject = false;
+    bool projectFrench = false;
+    int division = -1;           // the current division, -1 for a section row
+    // Related sections: base and master codes kept by the store (none when 0
+    // or unassigned), and whether the one set is a French text.
+    bool hasBase = false;
+    bool hasMaster = false;
+    bool relatedFrench = false;
+
+    bool structured() const { return sourceType == 1 || sourceType == 6; }
+};
+
+// Reads the target of the commands from the store and the list's current row.
+EditTarget editTargetOf(RixPIO& store, const CurrentRow& row, bool multipleSelected);
+
+struct EditOpenState {
+    bool edit = false; // 32812
+    bool open = false; // 32821
+};
+EditOpenState editOpenEnabled(const EditTarget& t);
+
+struct PrintSectionsState {
+    bool enabled = false;
+    bool entireDivision = false; // the menu text becomes "Entire Division"
+};
+PrintSectionsState printSectionsEnabled(const EditTarget& t); // 32801
+bool printCurrentEnabled(const EditTarget& t);                 // 32835, 32836
+
+// The run mode of an editor-function command (32797-32809), or none.
+bool editorFunctionMode(int commandId, RunMode& mode);
+// Whether a command of this set is enabled; false for ids outside it. The
+// editor functions 32802-32809 are always enabled, 32797, 32798 and 32800 never.
+bool sectionEditCommandEnabled(int commandId, const EditTarget& t);
+
+} // namespace tamrin

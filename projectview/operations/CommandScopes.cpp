@@ -1,0 +1,125 @@
+#include "projectview/operations/CommandScopes.h"
+
+namespace tamrin {
+
+int currentLanguage(bool viewFrench) { return viewFrench ? kFrenchOnly : kEnglishOnly; }
+int otherLanguage(bool viewFrench) { return viewFrench ? kEnglishOnly : kFrenchOnly; }
+
+std::string scopeMenuText(int type, bool viewFrench, bool fr)
+{
+    switch (type) {
+    case 1:
+        return fr ? "Sections choisis\xe9" "es" : "Selected Sections";
+    case 3:
+        return fr ? "Devis entier" : "Entire Project";
+    default:
+        if (viewFrench)
+            return fr ? "Sections fran\xe7" "ais" : "French Sections";
+        return fr ? "Sections anglais" : "English Sections";
+    }
+}
+
+std::string otherLanguageMenuText(bool viewFrench, bool fr)
+{
+    return scopeMenuText(0, !viewFrench, fr);
+}
+
+namespace {
+
+CommandState withText(bool enabled, std::string text)
+{
+    CommandState s;
+    s.enabled = enabled;
+    s.text = std::move(text);
+    return s;
+}
+
+// The scope text of type with its popup change: type 1 drops the fourth
+// item, type 0 appends the command to add (when one is given).
+CommandState scopeState(int type, int commandToAdd, bool viewFrench, bool fr)
+{
+    CommandState s = withText(true, scopeMenuText(type, viewFrench, fr));
+    if (type == 1) {
+        s.popup = CommandState::Popup::RemoveFourth;
+    } else if (type == 0 && commandToAdd != 0) {
+        s.popup = CommandState::Popup::AppendToThree;
+        s.appendId = commandToAdd;
+        s.appendText = "NEW";
+    }
+    return s;
+}
+
+// The other language's text; unless kept, a popup of three items gets a fourth.
+CommandState otherLanguageState(bool keep, bool viewFrench, bool fr)
+{
+    if (keep)
+        return {};
+    CommandState s = withText(true, otherLanguageMenuText(viewFrench, fr));
+    s.popup = CommandState::Popup::AppendToThree;
+    s.appendText = "Commande nouveau";
+    return s;
+}
+
+} // namespace
+
+CommandState commandScopeState(int id, const ProjectLanguages& p, int selected, bool viewFrench, bool fr)
+{
+    const bool so = p.structuredOnly();
+    auto bilingual = [&](CommandState s, const ProjectLanguages& judged) {
+        s.enabled = s.enabled && judged.bilingualOrStructured();
+        return s;
+    };
+    const ProjectLanguages plain{p.english, p.french, 0};
+    switch (id) {
+    case 32780:
+    case 32781:
+    case 32901:
+    case 32912:
+        return withText(!so, {});
+    case 32904:
+        return {};
+    case 32895:
+    case 32897:
+        return bilingual(scopeState(0, 0, viewFrench, fr), p);
+    case 32896:
+    case 32898:
+        return bilingual(otherLanguageState(false, viewFrench, fr), p);
+    case 32905:
+        return bilingual(scopeState(0, 0, viewFrench, fr), plain);
+    case 32906:
+        return bilingual(otherLanguageState(false, viewFrench, fr), plain);
+    case 32902:
+    case 32903: {
+        const bool french = (id == 32902) == viewFrench;
+        const std::string text = french ? (fr ? "Normes \xe0 jour fran\xe7" "ais" : "French Standards")
+                                        : (fr ? "Normes \xe0 jour anglais" : "English Standards");
+        return bilingual(withText(true, text), p);
+    }
+    case 32909: {
+        if (!so)
+            return scopeState(3, 0, viewFrench, fr);
+        if (selected > 0)
+            return scopeState(1, 0, viewFrench, fr);
+        CommandState s = scopeState(3, 0, viewFrench, fr);
+        s.enabled = false;
+        return s;
+    }
+    case 32910:
+    case 32913:
+    case 32911:
+    case 32914: {
+        const bool replace = id == 32913 || id == 32914;
+        const bool current = id == 32910 || id == 32913;
+        const bool counts = selected > 0 && (replace || !so);
+        CommandState s = current ? scopeState(counts ? 1 : 0, replace ? 32914 : 32911, viewFrench, fr)
+                                 : otherLanguageState(counts, viewFrench, fr);
+        if (replace && so)
+            s.enabled = false;
+        return counts ? s : bilingual(s, p);
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace tamrin

@@ -1,0 +1,359 @@
+#include "sectiontext/meta/DocExport.h"
+
+#include "platform/Services.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/lineformat/LineRecognisers.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tamrin {
+namespace {
+
+constexpr char kPageNumberMark = 0x02;
+constexpr char kReplacementNull = 0x03;
+constexpr char kContinuationMark = static_cast<char>(0xB8);
+constexpr std::string_view kFillIn = "[______]";
+
+std::string upperAscii(std::string_view text)
+{
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// Position of the first digit of a page number ("PAGE 12"), or npos.
+std::size_t pageNumberPosition(std::string_view text)
+{
+    const std::string upper = upperAscii(text);
+    std::size_t i = upper.find("PAGE ");
+    if (i == std::string::npos) return std::string::npos;
+    i += 5;
+    while (i < upper.size() && upper[i] == ' ') ++i;
+    return (i < upper.size() && upper[i] >= '0' && upper[i] <= '9') ? i : std::string::npos;
+}
+
+// The attribute of each attribute character, looked up for every character of a line.
+constexpr std::array<unsigned char, 256> kAttributeOf = [] {
+    std::array<unsigned char, 256> table{};
+    table[static_cast<unsigned char>('*')] = AttrBold;
+    table[static_cast<unsigned char>('_')] = AttrUnderline;
+    table[static_cast<unsigned char>('%')] = AttrBoldUnderline;
+    return table;
+}();
+
+inline unsigned char attributeOf(char c) { return kAttributeOf[static_cast<unsigned char>(c)]; }
+
+// A character the line walk handles itself: a fill-in, an empty value, a
+// continuation mark in padded output.
+bool needsOwnStep(char c, bool pad) { return c == '[' || c == kReplacementNull || (pad && c == kContinuationMark); }
+
+// Opens and closes the marked spans of one line as the walk passes their offsets.
+class SpanWalker {
+public:
+    SpanWalker(DocExport& exporter, const LinkSpans* spans) : exporter_(exporter), spans_(spans) {}
+    void at(std::string& out, std::size_t position)
+    {
+        if (!spans_) return;
+        closeUpTo(out, position);
+        for (std::size_t k = 0; k < spans_->size(); ++k) {
+            const LinkSpan& s = (*spans_)[k];
+            if (s.begin <= position && s.end > position && !isOpenOrDone(k)) {
+                exporter_.beginLink(out, s);
+                open_.push_back(k);
+            }
+        }
+    }
+    void finish(std::string& out) { closeUpTo(out, static_cast<std::size_t>(-1)); }
+
+private:
+    bool isOpenOrDone(std::size_t k) const
+    {
+        for (std::size_t o : open_)
+            if (o == k) return true;
+        for (std::size_t d : done_)
+            if (d == k) return true;
+        return false;
+    }
+    void closeUpTo(std::string& out, std::size_t position)
+    {
+        while (!open_.empty()) {
+            const std::size_t k = open_.back();
+            if ((*spans_)[k].end > position) break;
+            exporter_.endLink(out, (*spans_)[k]);
+            done_.push_back(k);
+            open_.pop_back();
+        }
+    }
+    DocExport& exporter_;
+    const LinkSpans* spans_;
+    std::vector<std::size_t> open_;
+    std::vector<std::size_t> done_;
+};
+
+} // namespace
+
+unsigned char attributeValue(char c) { return attributeOf(c); }
+
+DocExport::DocExport(int formatKindA, int formatKindB, int outputOptions_)
+    : RixParser(formatKindB == 1 ? 1 : 0), secondFormat(formatKindA == 1 ? 1 : 0), outputOptions(outputOptions_)
+{
+}
+
+DocExport::~DocExport() = default;
+
+void DocExport::resetFields()
+{
+    french = 0;
+    workText.clear();
+    suppressNextLine = 0;
+    blankLinesToSkip = 0;
+    wrapMode = 1;
+    joinContinuationLines = 1;
+    headerLineCount = 0;
+    omitSectionEnd = 1;
+    blankRun = 0;
+    anchorText.clear();
+    attributeStack.fill(0);
+    attributeDepth = 0;
+    linesOut = 0;
+    tablePrefix.clear();
+    layoutState = 0;
+    currentElement = element::Document;
+    currentStrings = nullptr;
+    elements.reset();
+    output.reset();
+}
+
+void DocExport::reset(int secondFormat_)
+{
+    resetFields();
+    secondFormat = secondFormat_;
+}
+
+bool DocExport::pushAttribute(unsigned char attribute)
+{
+    if (attributeDepth >= kAttributeStackSize) {
+        log().write("DocExport: attribute stack full; attribute not saved");
+        return false;
+    }
+    attributeStack[static_cast<std::size_t>(attributeDepth++)] = attribute;
+    return true;
+}
+
+unsigned char DocExport::popAttribute()
+{
+    if (attributeDepth <= 0) return 0;
+    return attributeStack[static_cast<std::size_t>(--attributeDepth)];
+}
+
+bool DocExport::isSpecNoteAt(int position) const { return tamrin::isSpecNoteAt(line, position); }
+bool DocExport::isNumberOrNoteAt(int position) const { return tamrin::isNumberOrNoteAt(line, position); }
+bool DocExport::isParagraphStart(int column) const { return tamrin::isParagraphStart(line, column); }
+int DocExport::isArticleNumber(int partDigit, long* last) const
+{
+    return tamrin::isArticleNumber(line, partDigit, last);
+}
+
+void DocExport::startElement(int code, int contentClass)
+{
+    if (code > 0 || code == element::SpecNote || code == element::Part || code == element::RixTitle ||
+        code == element::CscTitle)
+        currentElement = code;
+    if (code != element::BlankFull) blankRun = 0;
+    if (!elements) return;
+    if (currentStrings && currentStrings->empty()) dropEmptyElement();
+    auto strings = std::make_unique<DocStrs>(code, french);
+    strings->contentClass = contentClass;
+    currentStrings = strings.get();
+    elements->push_back(std::move(strings));
+}
+
+void DocExport::dropEmptyElement()
+{
+    if (elements && currentStrings && !elements->empty() && elements->back().get() == currentStrings &&
+        currentStrings->empty())
+        elements->pop_back();
+    currentStrings = nullptr;
+}
+
+void DocExport::emitText(std::string& out, std::string_view, RixDataLinePair*) { appendLine(out); }
+
+int DocExport::appendLine(std::string& out)
+{
+    if (suppressNextLine) {
+        suppressNextLine = 0;
+        return 0;
+    }
+    if (out.empty()) return 0;
+    if (output) output->add(out);
+    if (currentStrings) currentStrings->add(out);
+    // A line once handed over leaves the caller's string: the walks go on
+    // building in that string after a line break, and would otherwise write
+    // the break (and its text) a second time in front of the next line.
+    out.clear();
+    ++linesOut;
+    return 1;
+}
+
+void DocExport::blankLine()
+{
+    const int code = layoutState != 0 ? element::BlankPart : element::BlankFull;
+    startElement(element::BlankFull, 4);
+    beginElement(code, 0);
+    blankParagraph(code);
+}
+
+void DocExport::closeElement(int markCode)
+{
+    std::string t;
+    hardBreak(t);
+    endElementText(t, 255);
+    endMark(t, markCode);
+    if (!t.empty() && !appendLine(t)) {
+        t.clear();
+        if (endMark(t, markCode)) appendLine(t);
+    }
+}
+
+int DocExport::emitLine(std::string& out, std::string_view text, std::string_view attributes, int hasAttributes)
+{
+    const bool pad = padMode();
+    std::string t(text);
+    const std::size_t given = t.size();
+    std::size_t padCount = 0;
+    if (attributes.size() > t.size()) {
+        padCount = attributes.size() - t.size();
+        t.append(padCount, ' ');
+    }
+    if (pad) headerLine(t, hasAttributes);
+    const std::size_t page = pageNumberPosition(t);
+    if (page != std::string::npos) t[page] = kPageNumberMark;
+    if (hasAttributes) beginElementText(out, 0, element::Document);
+    unsigned char attribute = 0;
+    bool sawPageNumber = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const unsigned char value = i < attributes.size() ? attributeValue(attributes[i]) : AttrPlain;
+        attribute = changeAttributes(out, attribute, value, 0);
+        const char c = t[i];
+        if (c == kPageNumberMark) {
+            endElementText(out, attribute);
+            numberText(1, out);
+            suppressNextLine = 0;
+            appendLine(out);
+            out.clear();
+            beginElementText(out, attribute, element::Document);
+            sawPageNumber = true;
+        } else if (c == ' ' && value != AttrPlain && padCount > 0 && (i >= given || pad)) {
+            const bool last = i + 1 == t.size();
+            appendChar(out, last ? (pad ? 0xB0 : 0xFF) : ' ');
+        } else {
+            appendChar(out, static_cast<unsigned char>(c));
+        }
+    }
+    if (hasAttributes) endElementText(out, attribute);
+    suppressNextLine = (sawPageNumber && !pad) ? 1 : 0;
+    return 1;
+}
+
+void DocExport::genStrings(std::string_view text, std::string_view attributes, std::string& out, int softBreakFlag,
+                           char padCharacter, RixDataLinePair* extra, const LinkSpans* links)
+{
+    const bool pad = padMode();
+    // The shorter of text and attributes reads as padded with padCharacter
+    // (the text only when there is one); read in place, not copied.
+    const std::size_t given = text.size();
+    const std::size_t size =
+        (given < attributes.size() && padCharacter != 0) ? attributes.size() : given;
+    auto textAt = [&](std::size_t k) { return k < given ? text[k] : padCharacter; };
+    auto attributeAt = [&](std::size_t k) { return k < attributes.size() ? attributes[k] : padCharacter; };
+    auto fillInAt = [&](std::size_t k) {
+        if (k + kFillIn.size() > size) return false;
+        for (std::size_t n = 0; n < kFillIn.size(); ++n)
+            if (textAt(k + n) != kFillIn[n]) return false;
+        return true;
+    };
+
+    KeptBuffer kept(lineScratch_);
+    std::string& w = kept.text;
+    SpanWalker spans(*this, links);
+    unsigned char attribute = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char value = attributeOf(attributeAt(i));
+        // Every exporter leaves an unchanged attribute as it is.
+        if (value != attribute)
+            attribute = changeAttributes((i == 0 && pad) ? out : w, attribute, value, pad ? 1 : 0);
+        spans.at(w, i);
+        if (!links) {
+            // A run of given characters of this attribute that need no more
+            // than their character text goes out in one call.
+            const std::size_t runEnd = std::min(size, given);
+            const std::size_t attributesEnd = std::min(runEnd, attributes.size());
+            std::size_t j = i;
+            while (j < attributesEnd && !needsOwnStep(text[j], pad) && attributeOf(attributes[j]) == attribute)
+                ++j;
+            // Past the attribute characters every one reads as the pad character.
+            if (j >= attributesEnd && attributeOf(padCharacter) == attribute)
+                while (j < runEnd && !needsOwnStep(text[j], pad))
+                    ++j;
+            if (j > i) {
+                appendChars(w, text.substr(i, j - i));
+                i = j;
+                continue;
+            }
+        }
+        const char c = textAt(i);
+        if (pad && c == kContinuationMark && i + 1 < size && textAt(i + 1) == ' ') {
+            i += 2;
+            continue;
+        }
+        if (c == '[' && fillInAt(i)) {
+            beginMark(w, -4);
+            w += kFillIn;
+            endMark(w, -4);
+            i += kFillIn.size();
+            continue;
+        }
+        if (c == kReplacementNull) {
+            // An empty value: dropped with the blank before it. A line of the
+            // code alone is worth a note in the log but must not stop the walk.
+            if (text.size() == 1)
+                log().write("DocExport::genStrings - string length = 1, a single REPLACEMENTNULLSTRINGCODE character");
+            if (i > 0 && textAt(i - 1) == ' ')
+                while (!w.empty() && w.back() == ' ') w.pop_back();
+            ++i;
+            continue;
+        }
+        if (i >= given && c == ' ' && value != AttrPlain) {
+            if (i + 1 == size) {
+                if (!pad)
+                    appendChar(w, 0xFF);
+                else if (trailingSpace(w))
+                    appendChar(w, 0xB0);
+            } else {
+                appendChar(w, ' ');
+            }
+        } else {
+            appendChar(w, static_cast<unsigned char>(c));
+        }
+        ++i;
+    }
+    spans.finish(w);
+    finishLineText(w);
+    if (attribute != 0) attributesChanged(w, attribute);
+    if (softBreakFlag) softBreak(w);
+    if (currentStrings) {
+        const bool first = !currentStrings->firstLineDone;
+        currentStrings->noteLine(w);
+        if (first) finishText(w);
+    } else {
+        finishText(w);
+    }
+    out += w;
+    emitText(out, attributes, extra);
+    out.clear();
+}
+
+} // namespace tamrin

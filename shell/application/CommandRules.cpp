@@ -1,0 +1,48 @@
+#include "shell/application/CommandRules.h"
+
+namespace tamrin {
+
+bool fileNewEnabled(int slotsInUse, int slotCount) { return slotsInUse < slotCount; }
+
+bool projectPropertiesEnabled(const ActiveWindowState& active)
+{
+    return !(active.hasChild && active.hasView && !active.isProjectView);
+}
+
+bool newSectionEnabled(const ActiveWindowState& active)
+{
+    return active.hasChild && active.hasView && active.isProjectView;
+}
+
+bool clearRecentEnabled(bool cleared) { return !cleared; }
+
+bool helpContentsEnabled(const std::string& path) { return !path.empty(); }
+
+std::optional<UndoItemState> undoItemState(const ActiveWindowState& active, bool isMenuItem, bool available,
+                                           const std::string& storeText, bool redo)
+{
+    if (!active.hasChild)
+        return std::nullopt;
+    if (!active.hasView || !active.isProjectView)
+        return UndoItemState{false, std::nullopt};
+    if (!isMenuItem)
+        return UndoItemState{available, std::nullopt};
+    const char* nothing = redo ? "Nothing to Redo" : "Nothing to Undo";
+    return UndoItemState{available, available ? storeText : std::string(nothing)};
+}
+
+bool alwaysOff(int commandId)
+{
+    switch (commandId) {
+    case 32782:
+    case 32783:
+    case 32784:
+    case 32786:
+    case 32792:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace tamrin

@@ -1,0 +1,55 @@
+#pragma once
+// What handing a section to an editor asks of the program around the project
+// windows: sessions are opened and ended through the program's editing
+// sessions and the main frame; the section filter, print, export and
+// word-processor dialogs are not part of this version, so their requests are
+// answered with a message saying so and nothing is done. Ending a session
+// asks its editor first; the folder check of a write-back goes through the
+// program's message boxes.
+#include "projectview/editing/EditingHost.h"
+#include "shell/bridge/EditorBridgeLinks.h"
+
+#include <functional>
+
+namespace tamrin {
+
+class CTamrinDoc;
+class EditingSessions;
+class MainFrameLink;
+
+// The features a request may need that this version does not have.
+enum class MissingFeature { SectionFilter, PrintDialog, Export, WordProcessor, ExternalSections };
+// The message that says so, in the interface language (UTF-8).
+std::string missingFeatureText(MissingFeature feature);
+void reportMissingFeature(MissingFeature feature);
+
+class AppEditingHost final : public EditingHost {
+public:
+    // The save prompt of the program (a file name, or none on cancel).
+    using SavePrompt = std::function<std::optional<std::string>(const std::string& proposed)>;
+
+    AppEditingHost(EditingSessions& sessions, MainFrameLink& frame, SavePrompt savePrompt);
+
+    EditSession* openEditSession(const std::string& indexPath) override;
+    void endEditSession(codenum code) override;
+    void editExternalSection(codenum code) override;
+    std::optional<int> askSectionFilter(const std::string& caption, int preset) override;
+    bool askPrintOptions(codenum code, EditRequest& request) override;
+    void printDivision(int slot, int division) override;
+    std::optional<std::string> askWriteBackPath(const std::string& proposed) override;
+    StoreError exportSection(codenum code, const std::string& path) override;
+
+    // An outside editor's session: started by the word processor, which this
+    // version does not have.
+    static void startWordProcessor(CTamrinDoc& document);
+
+    // Where editing an external section goes once the command exists.
+    std::function<void(codenum)> externalSections;
+
+private:
+    EditingSessions& sessions_;
+    MainFrameLink& frame_;
+    SavePrompt savePrompt_;
+};
+
+} // namespace tamrin
