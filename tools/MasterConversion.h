@@ -1,6 +1,7 @@
 #pragma once
 // The run that rixtool's master subcommands share: arguments FILE.sgm [fr],
-// the file read, the parser's warnings on standard error, processBuffer with
+// the file read, the parser's warnings on standard error (each kind once, with
+// a count of its repeats), processBuffer with
 // the caller's request, and the exit status: 1 when the master could not be
 // converted, or not whole (text lost, nothing converted, cut short).
 #include "master/driver/ParseDriver.h"
@@ -24,12 +25,15 @@ inline int runMasterConversion(const Args& a, const std::string& command, tamrin
     std::string sgml;
     if (!readInputFile(a[0], sgml)) return 1;
     tamrin::SGMLParser parser;
-    parser.log().setSink(tamrin::warningSink(std::cerr));
+    tamrin::WarningSummary warnings(std::cerr);
+    parser.log().setSink(warnings.sink());
     parser.setInputBuffer(sgml.data(), sgml.size());
     tamrin::ProcessReport report;
     request.language = a.size() == 2 ? 1 : 0;
     request.report = &report;
-    if (tamrin::processBuffer(parser, request) == tamrin::kProcessFailed) {
+    const int status = tamrin::processBuffer(parser, request);
+    warnings.summarise();
+    if (status == tamrin::kProcessFailed) {
         std::cerr << "rixtool: cannot convert '" << a[0] << "'\n";
         return 1;
     }

@@ -29,14 +29,17 @@ int rewriteMaster(const rixtool::Args& a)
     std::string sgml;
     if (!rixtool::readInputFile(a[0], sgml)) return 1;
     tamrin::SGMLParser parser;
-    parser.log().setSink(tamrin::warningSink(std::cerr));
+    tamrin::WarningSummary warnings(std::cerr);
+    parser.log().setSink(warnings.sink());
     std::vector<std::string> log;
     parser.setOptionFlags(flags);
     parser.setRunLog(&log);
     parser.setInputBuffer(sgml.data(), sgml.size());
     std::string out;
     tamrin::ProcessReport report;
-    if (tamrin::rewriteBufferAsSgml(parser, out, nullptr, &report) == tamrin::kProcessFailed) {
+    const int status = tamrin::rewriteBufferAsSgml(parser, out, nullptr, &report);
+    warnings.summarise();
+    if (status == tamrin::kProcessFailed) {
         std::cerr << "rixtool: cannot rewrite '" << a[0] << "'\n";
         return 1;
     }

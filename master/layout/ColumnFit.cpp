@@ -108,30 +108,66 @@ void moveLeftToFit(int width, int available, TablePlacement& p)
     p.nextTextOffset = p.firstTextOffset;
 }
 
+// The floor of column k: its longest word, 0 when not known.
+int floorOf(const std::vector<int>& words, std::size_t k) { return k < words.size() ? words[k] : 0; }
+
 // Proportional widths as shares of a table `target` columns wide, each
 // column its share (largest remainders first); a column without a width
-// counts as one share. Nothing changes when the target cannot give every
-// column a character.
-void spreadByProportion(std::vector<ColumnRecord>& columns, int space, int target, const ParserLog& log)
+// counts as one share. A column whose share is narrower than its longest
+// word gets that word's width, and the others share what is left, as long
+// as the words fit at all. Nothing changes when the target cannot give
+// every column a character.
+void spreadByProportion(std::vector<ColumnRecord>& columns, int space, int target, const std::vector<int>& words,
+                        const ParserLog& log)
 {
     const int n = static_cast<int>(columns.size());
     const int area = target - space * (n - 1);
     if (area < n) return;
-    long long shares = 0;
-    for (const ColumnRecord& c : columns) shares += c.colwidth > 0 ? c.colwidth : 1;
-    std::vector<std::pair<long long, int>> remainders;
-    int given = 0;
+    std::vector<long long> share(static_cast<std::size_t>(n));
+    long long floors = 0;
     for (int k = 0; k < n; ++k) {
-        ColumnRecord& c = columns[static_cast<std::size_t>(k)];
-        const long long part = static_cast<long long>(area) * (c.colwidth > 0 ? c.colwidth : 1);
-        c.colwidth = static_cast<int>(part / shares);
+        const ColumnRecord& c = columns[static_cast<std::size_t>(k)];
+        share[static_cast<std::size_t>(k)] = c.colwidth > 0 ? c.colwidth : 1;
+        floors += floorOf(words, static_cast<std::size_t>(k));
+    }
+    // The columns held at their word's width, found until none more falls short.
+    std::vector<bool> held(static_cast<std::size_t>(n), false);
+    int heldArea = 0;
+    for (bool more = floors <= area; more;) {
+        more = false;
+        long long freeShares = 0;
+        for (int k = 0; k < n; ++k)
+            if (!held[static_cast<std::size_t>(k)]) freeShares += share[static_cast<std::size_t>(k)];
+        for (int k = 0; k < n && freeShares > 0; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            if (held[i] || (area - heldArea) * share[i] / freeShares >= floorOf(words, i)) continue;
+            held[i] = true;
+            heldArea += floorOf(words, i);
+            more = true;
+        }
+    }
+    long long freeShares = 0;
+    for (int k = 0; k < n; ++k)
+        if (!held[static_cast<std::size_t>(k)]) freeShares += share[static_cast<std::size_t>(k)];
+    std::vector<std::pair<long long, int>> remainders;
+    int given = heldArea;
+    for (int k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        ColumnRecord& c = columns[i];
+        if (held[i]) {
+            c.colwidth = floorOf(words, i);
+            continue;
+        }
+        const long long part = static_cast<long long>(area - heldArea) * share[i];
+        c.colwidth = static_cast<int>(part / freeShares);
         given += c.colwidth;
-        remainders.emplace_back(part % shares, k);
+        remainders.emplace_back(part % freeShares, k);
     }
     std::stable_sort(remainders.begin(), remainders.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     // The floors leave fewer than n columns over: one each to the largest remainders.
-    for (std::size_t k = 0; given < area; ++k, ++given) ++columns[static_cast<std::size_t>(remainders[k].second)].colwidth;
+    for (std::size_t k = 0; given < area && k < remainders.size(); ++k, ++given)
+        ++columns[static_cast<std::size_t>(remainders[k].second)].colwidth;
     // A share too small for one character borrows it from the widest column.
     for (ColumnRecord& c : columns) {
         if (c.colwidth >= 1) continue;
@@ -143,24 +179,51 @@ void spreadByProportion(std::vector<ColumnRecord>& columns, int space, int targe
     note(log, "     Note - proportional widths: %d columns shared by proportion", target);
 }
 
+// The columns a table that is not full width has beside its text column.
+int textColumnRoom(int columnCount, const TablePlacement& p)
+{
+    const int offset = columnCount > 2 ? std::min(p.firstTextOffset, 26) : p.firstTextOffset;
+    return W - p.rightIndent - p.leftIndent - offset;
+}
+
 // A full-width table shares the whole line between the indents. Any other
 // table keeps its shares as columns, unless they leave it narrower than its
 // entries need ("1*" as one column splits every word): then it shares the
 // room of its text column.
 void spreadProportionalWidths(std::vector<ColumnRecord>& columns, int space, const std::vector<int>& natural,
-                              int filled, const TablePlacement& p, const ParserLog& log)
+                              int filled, const TablePlacement& p, const std::vector<int>& words, const ParserLog& log)
 {
     const int n = static_cast<int>(columns.size());
     if (p.fullWidth) {
-        spreadByProportion(columns, space, W - p.leftIndent - p.rightIndent, log);
+        spreadByProportion(columns, space, W - p.leftIndent - p.rightIndent, words, log);
         return;
     }
     int declared = -space;
     for (const ColumnRecord& c : columns) declared += std::max(c.colwidth, 0) + space;
     const int needed = totalOf(std::vector<int>(natural.begin(), natural.begin() + filled), space);
     if (filled == 0 || declared > W || needed <= declared) return;
-    const int offset = n > 2 ? std::min(p.firstTextOffset, 26) : p.firstTextOffset;
-    spreadByProportion(columns, space, W - p.rightIndent - p.leftIndent - offset, log);
+    spreadByProportion(columns, space, textColumnRoom(n, p), words, log);
+}
+
+// Declared widths that would cut a column's longest word are widened to it,
+// the table growing by what the words need (within the room beside its text
+// column) and the other columns keeping their proportions. Nothing changes
+// when the words do not fit the room.
+void giveWordsRoom(std::vector<ColumnRecord>& columns, int space, const std::vector<int>& words,
+                   const TablePlacement& p, const ParserLog& log)
+{
+    const int n = static_cast<int>(columns.size());
+    int total = -space, deficit = 0, floors = -space;
+    for (int k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        total += std::max(columns[i].colwidth, 0) + space;
+        deficit += std::max(0, floorOf(words, i) - columns[i].colwidth);
+        floors += floorOf(words, i) + space;
+    }
+    const int room = textColumnRoom(n, p);
+    const int target = std::min(room, total + deficit);
+    if (deficit == 0 || total > room || floors > target) return;
+    spreadByProportion(columns, space, target, words, log);
 }
 
 void place(std::vector<ColumnRecord>& columns, int space, int minimum, bool anyDeclared, int& width,
@@ -192,7 +255,8 @@ void place(std::vector<ColumnRecord>& columns, int space, int minimum, bool anyD
 } // namespace
 
 ColumnFitResult fitColumnWidths(std::vector<ColumnRecord>& columns, const std::vector<int>& natural, int filled,
-                                TablePlacement& p, std::string_view tableNumber, const ParserLog& log)
+                                TablePlacement& p, std::string_view tableNumber, const ParserLog& log,
+                                const std::vector<int>& words)
 {
     ColumnFitResult result;
     int space = 2;
@@ -207,13 +271,16 @@ ColumnFitResult fitColumnWidths(std::vector<ColumnRecord>& columns, const std::v
 
     // 1. The declared width.
     const bool proportional = columns[0].unit == ColumnRecord::Proportional;
-    if (proportional) spreadProportionalWidths(columns, space, natural, filled, p, log);
+    if (proportional) spreadProportionalWidths(columns, space, natural, filled, p, words, log);
     bool anyDeclared = false;
+    for (ColumnRecord& c : columns) {
+        if (c.colwidth > 0) anyDeclared = true;
+        if (!proportional && c.colwidth > 0) c.colwidth /= 12;
+    }
+    if (anyDeclared && !p.fullWidth) giveWordsRoom(columns, space, words, p, log);
     int declared = -space;
     for (int k = 0; k < n; ++k) {
         ColumnRecord& c = columns[static_cast<std::size_t>(k)];
-        if (c.colwidth > 0) anyDeclared = true;
-        if (!proportional && c.colwidth > 0) c.colwidth /= 12;
         declared += c.colwidth + space;
         if (proportional)
             note(log, "     Note - col_cnt=%d - increment full_colwidth by: colwidth (%d) + inter_col_space (%d) = %d",
@@ -237,7 +304,9 @@ ColumnFitResult fitColumnWidths(std::vector<ColumnRecord>& columns, const std::v
         result.fits = false;
         return result;
     }
+    // A column whose entries are all empty still takes one column.
     std::vector<int> widths(natural.begin(), natural.begin() + filled);
+    for (int& w : widths) w = std::max(w, 1);
     bool fitted = false;
     const int needed = totalOf(widths, space);
     if (needed <= W) {

@@ -49,8 +49,10 @@ struct ColumnFitResult {
 inline constexpr int kTableLineWidth = 72;
 
 // natural: the width each column position needs in the run's language;
-// filled: how many positions the widest row fills (at most columns.size()).
+// filled: how many positions the widest row fills (at most columns.size());
+// words: per column, the longest word of its entries (none: no such floor).
 ColumnFitResult fitColumnWidths(std::vector<ColumnRecord>& columns, const std::vector<int>& natural, int filled,
-                                TablePlacement& place, std::string_view tableNumber, const ParserLog& log);
+                                TablePlacement& place, std::string_view tableNumber, const ParserLog& log,
+                                const std::vector<int>& words = {});
 
 } // namespace tamrin

@@ -26,4 +26,46 @@ ParserLog::Sink warningSink(std::ostream& out)
     };
 }
 
+namespace {
+
+// A warning's kind: its text with every run of digits as one '#'.
+std::string kindKey(std::string_view line)
+{
+    std::string key;
+    for (char c : line) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit) key += c;
+        else if (key.empty() || key.back() != '#') key += '#';
+    }
+    return key;
+}
+
+} // namespace
+
+ParserLog::Sink WarningSummary::sink()
+{
+    return [this](std::string_view line) { take(line); };
+}
+
+void WarningSummary::take(std::string_view line)
+{
+    if (!isParserWarning(line)) return;
+    const auto [at, added] = kindOf_.emplace(kindKey(line), kinds_.size());
+    if (!added) {
+        ++kinds_[at->second].repeats;
+        return;
+    }
+    kinds_.push_back({std::string(line), 0});
+    out_ << line << '\n';
+}
+
+void WarningSummary::summarise()
+{
+    for (Kind& k : kinds_) {
+        if (k.repeats == 0) continue;
+        out_ << "(" << k.repeats << " more warning" << (k.repeats == 1 ? "" : "s") << " like: " << k.first << ")\n";
+        k.repeats = 0;
+    }
+}
+
 } // namespace tamrin

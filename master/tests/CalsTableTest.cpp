@@ -117,6 +117,44 @@ TEST(CalsTable, ColumnsTooWideForTheLineAreFittedToTheEntriesStandingInThem)
     EXPECT_NE(run.out.find("Ab                     Cd                     Ef"), std::string::npos);
 }
 
+// Columns of a table narrower than the line get their longest word's width
+// when the room allows it, whatever their declared shares or points; a
+// column whose entries are all empty takes one column instead of refusing
+// the table.
+TEST(CalsTable, NarrowColumnsKeepTheirWordsWholeAndEmptyColumnsAPlace)
+{
+    const auto article = [](const std::string& table) {
+        return "<sect ID=\"S1\"><sectcon><general><para><title><eng>Finishes</eng></title><text><eng>Lead.</eng></text>"
+               "<SubPara><text><eng>As follows:</eng></text>" + table + "</SubPara></para></general></sectcon></sect>";
+    };
+    const auto row = [](const char* a, const char* b, const char* c) {
+        return std::string("<row><entry><eng>") + a + "</eng></entry><entry><eng>" + b + "</eng></entry><entry><eng>" +
+               c + "</eng></entry></row>";
+    };
+    const std::string words = row("Galvanized", "Zinc-coated steel sheet of the thickness shown", "Hot-dip process") +
+                              row("Primed", "Shop primer on steel", "Alkyd");
+    const struct {
+        std::string sgml;
+        std::vector<std::string> whole;
+    } cases[] = {
+        {article("<table><tgroup cols=\"3\"><colspec colwidth=\"1*\"><colspec colwidth=\"4*\"><colspec colwidth=\"4*\">"
+                 "<tbody>" + words + "</tbody></tgroup></table>"),
+         {"Galvanized", "Zinc-coated", "Hot-dip"}},
+        {article("<table><tgroup cols=\"3\"><colspec colwidth=\"48pt\"><colspec colwidth=\"60pt\"><colspec colwidth=\"72pt\">"
+                 "<tbody>" + words + "</tbody></tgroup></table>"),
+         {"Galvanized", "Zinc-coated", "Hot-dip"}},
+        {article("<table><tgroup cols=\"3\"><colspec colwidth=\"400pt\"><colspec colwidth=\"400pt\"><colspec colwidth=\"400pt\">"
+                 "<tbody>" + row("Left column of twenty", "", "Right column of twenty") + row("x", "", "y") +
+                 "</tbody></tgroup></table>"),
+         {"Left column of twenty", "Right column of twenty"}},
+    };
+    for (const auto& c : cases) {
+        const Conversion run = convert(c.sgml, 0, false);
+        EXPECT_EQ(run.out.find("Table too wide"), std::string::npos) << run.out;
+        for (const std::string& w : c.whole) EXPECT_NE(run.out.find(w), std::string::npos) << w << "\n" << run.out;
+    }
+}
+
 TEST(CalsTable, ABottomAlignedEntryStandsOnTheLastLineOfItsRow)
 {
     const Conversion run = convert(readFileText(fixture("tablecases.sgm")), 0, false);

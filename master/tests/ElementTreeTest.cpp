@@ -261,8 +261,30 @@ TEST(Paragraphs, LargeItemsDeepNestingAndMarkedTitles)
     EXPECT_TRUE(p.insertMarks());
     ASSERT_TRUE(p.englishMarkedTitle());
     EXPECT_EQ(p.englishMarkedTitle()->view(), "Steel <ins> new </ins> deck");
-    EXPECT_EQ(p.englishTitle()->view(), "Steel  new  deck"); // marks removed after trimming
     EXPECT_EQ(p.frenchTitle()->view(), "Tablier");
+}
+
+// A title with change marks keeps its words as the master writes them once
+// the marks are out: no blank where the marks stood alone.
+TEST(ElementTree, TitlesWithoutTheirChangeMarks)
+{
+    const struct {
+        const char* english;
+        const char* french;
+        const char* plainEnglish;
+        const char* plainFrench;
+    } cases[] = {
+        {"Steel <INS>new</INS> deck", "Tablier", "Steel new deck", "Tablier"},
+        {"MOCK-<INS>UPS</INS>", "MAQUETTES <INS>NEUVES</INS> ICI", "MOCK-UPS", "MAQUETTES NEUVES ICI"},
+        {"Field <DEL>Samples</DEL> Quality", "<INS>Essais</INS>", "Field Samples Quality", "Essais"},
+    };
+    for (const auto& c : cases) {
+        Built marked(std::string("<para><title><eng>") + c.english + "</eng><fr>" + c.french + "</fr></title></para>");
+        const auto& p = static_cast<const Para&>(*marked.root);
+        ASSERT_TRUE(p.englishTitle() && p.frenchTitle()) << c.english;
+        EXPECT_EQ(p.englishTitle()->view(), c.plainEnglish);
+        EXPECT_EQ(p.frenchTitle()->view(), c.plainFrench);
+    }
 }
 
 TEST(ElementTree, RevisionTextIsBounded)

@@ -387,5 +387,25 @@ TEST(SectionConversion, WarningsAreToldFromProgress)
     EXPECT_EQ(err.str(), "WARNING: x\n");
 }
 
+// A warning met hundreds of times is written once, then counted in one line
+// at the end; the other warnings stand out among them.
+TEST(SectionConversion, RepeatedWarningsAreSummedUpInOneLine)
+{
+    std::ostringstream err;
+    WarningSummary summary(err);
+    const ParserLog::Sink sink = summary.sink();
+    for (int k = 0; k < 617; ++k) {
+        sink("Warning - TGroup::TGroup - Initialising missing colspec " + std::to_string(2 + k % 3));
+        sink("   Table number 2.1: cols=3 width=28");
+        if (k == 300) sink("SEVR: TGroup::decodeGroupSpec - Unknown attribute 'FRAME'!");
+    }
+    sink("ERROR: Unable to open entity file 'x'.");
+    summary.summarise();
+    EXPECT_EQ(err.str(), "Warning - TGroup::TGroup - Initialising missing colspec 2\n"
+                         "SEVR: TGroup::decodeGroupSpec - Unknown attribute 'FRAME'!\n"
+                         "ERROR: Unable to open entity file 'x'.\n"
+                         "(616 more warnings like: Warning - TGroup::TGroup - Initialising missing colspec 2)\n");
+}
+
 } // namespace
 } // namespace tamrin

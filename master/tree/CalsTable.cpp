@@ -80,6 +80,17 @@ LaidOut layOut(Tag& e, int language)
 
 std::string laidOut(Tag& e, int language) { return layOut(e, language).text; }
 
+// The longest piece of text a line may not be broken in.
+int longestRunBetweenBreaks(std::string_view text)
+{
+    int longest = 0, run = 0;
+    for (char c : text) {
+        run = (c == ' ' || c == kBreakDot) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 // Wraps text into pieces of at most width characters (words longer are cut).
 std::vector<std::string> wrapped(const std::string& text, int width)
 {
@@ -208,8 +219,11 @@ TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number
         dropWaywardText(parser, *children_);
         dropEmptyChildren();
     }
-    for (int language = 0; language < 2; ++language)
-        natural_[language] = static_cast<int>(laidOut(*this, language).size());
+    for (int language = 0; language < 2; ++language) {
+        const std::string text = laidOut(*this, language);
+        natural_[language] = static_cast<int>(text.size());
+        longestWord_[language] = longestRunBetweenBreaks(text);
+    }
 }
 
 void TEntry::decodeEntrySpec()
@@ -479,11 +493,12 @@ std::vector<TEntry*> entriesOf(const Tag& row)
 
 } // namespace
 
-std::vector<int> TGroup::columnNeeds(int language, int space, int& filled) const
+std::vector<int> TGroup::columnNeeds(int language, int space, int& filled, std::vector<int>& words) const
 {
     // What each column needs: the widest entry standing in it alone; a span
     // wider than its columns together spreads the rest over them.
     std::vector<int> needs(columns_.size(), 0);
+    words.assign(columns_.size(), 0);
     struct Spanning {
         EntryPlace place;
         int width;
@@ -502,10 +517,13 @@ std::vector<int> TGroup::columnNeeds(int language, int space, int& filled) const
                 const EntryPlace& at = places[i];
                 const int width = entries[i]->naturalWidth(language);
                 filled = std::max(filled, at.last + 1);
-                if (at.first == at.last)
-                    needs[static_cast<std::size_t>(at.first)] = std::max(needs[static_cast<std::size_t>(at.first)], width);
-                else
+                if (at.first == at.last) {
+                    const auto k = static_cast<std::size_t>(at.first);
+                    needs[k] = std::max(needs[k], width);
+                    words[k] = std::max(words[k], entries[i]->longestWord(language));
+                } else {
                     spans.push_back({at, width});
+                }
             }
         }
     }
@@ -538,8 +556,9 @@ void TGroup::outputGroup(int language, std::string_view tableNumber, bool fullWi
     ColumnFitResult fit;
     if (!columns_.empty() && !overfull_) {
         int filled = 0;
-        const std::vector<int> needs = columnNeeds(language, fit.space, filled);
-        fit = fitColumnWidths(columns_, needs, filled, place, tableNumber, parser_->log());
+        std::vector<int> words;
+        const std::vector<int> needs = columnNeeds(language, fit.space, filled, words);
+        fit = fitColumnWidths(columns_, needs, filled, place, tableNumber, parser_->log(), words);
     }
     // Columns left without room for a character, or a table that still runs
     // past the line, cannot show their entries either.

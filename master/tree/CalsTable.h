@@ -61,6 +61,8 @@ public:
     std::string_view className() const override { return "TEntry"; }
     const EntrySpec& spec() const { return spec_; }
     int naturalWidth(int language) const { return natural_[language == 1 ? 1 : 0]; }
+    // The width of its longest word: less would cut the word.
+    int longestWord(int language) const { return longestWord_[language == 1 ? 1 : 0]; }
     bool bottomAligned() const { return (spec_.flags & EntrySpec::VAlign) && spec_.valign == 2; }
 
 private:
@@ -68,6 +70,7 @@ private:
 
     EntrySpec spec_;
     int natural_[2] = {0, 0};
+    int longestWord_[2] = {0, 0};
 };
 
 class TRow : public Tag {
@@ -132,7 +135,8 @@ private:
                                      bool quiet) const;
     // The width each column needs in a language, from the head and body rows
     // as placed; filled: the columns the rows reach.
-    std::vector<int> columnNeeds(int language, int space, int& filled) const;
+    // words: per column, the longest word of the entries standing in it alone.
+    std::vector<int> columnNeeds(int language, int space, int& filled, std::vector<int>& words) const;
     void putOutRows(int language, int space, int width, const TablePlacement& place, const OutputCallback& cb);
     // One row's lines; starts: the first column of each column record;
     // straddled as for placeRow.

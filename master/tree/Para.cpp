@@ -17,20 +17,64 @@ void eraseAll(std::string& s, std::string_view what)
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
 }
 
-// The record's text without blanks at either end and with every run of
-// blanks inside cut to one (a title as it is shown and compared).
-std::string collapsedRecordText(const LineRecord& record)
+// Blanks (and line breaks) at either end dropped and every run inside cut to one.
+std::string collapsedBlanks(std::string_view text)
 {
-    const int n = std::min(record.count, record.capacity());
     std::string s;
-    s.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) {
-        const char c = record.cells[static_cast<std::size_t>(i)].ch;
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
         if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
         s.push_back(c);
     }
     if (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+// The record's text collapsed so (a title as it is shown and compared).
+std::string collapsedRecordText(const LineRecord& record)
+{
+    const int n = std::min(record.count, record.capacity());
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(record.cells[static_cast<std::size_t>(i)].ch);
+    return collapsedBlanks(s);
+}
+
+std::string withoutBlanks(std::string_view text)
+{
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s.push_back(c);
+    return s;
+}
+
+// The texts of one language of an element as the master writes them, in
+// order, inserted and deleted runs alike.
+void appendWrittenText(const Tag& tag, int language, std::string& out)
+{
+    if (!tag.children()) return;
+    for (const TreeChild& child : *tag.children()) {
+        if (child.text) {
+            out += child.text->view();
+        } else if (child.tag) {
+            const int n = child.tag->tagNumber();
+            if ((n == el::Eng && language == 1) || (n == el::Fr && language == 0)) continue;
+            appendWrittenText(*child.tag, language, out);
+        }
+    }
+}
+
+// A title without its change marks. The layout joins the marks to the words
+// beside them with blanks the master never wrote ("MOCK- <ins> UPS </ins>"
+// for MOCK-<INS>UPS</INS>): where the title's written text has the same
+// characters, its own blanks are kept; otherwise the marks are only taken out.
+std::string unmarkedTitle(std::string laidOut, const Tag& title, int language)
+{
+    for (std::string_view m : {"<ins>", "</ins>", "<del>", "</del>"}) eraseAll(laidOut, m);
+    const std::string unmarked = collapsedBlanks(laidOut);
+    std::string written;
+    appendWrittenText(title, language, written);
+    written = collapsedBlanks(written);
+    return withoutBlanks(written) == withoutBlanks(unmarked) ? written : unmarked;
 }
 
 } // namespace
@@ -120,7 +164,7 @@ void Para::readTitle(int number)
         auto& marked = language == 0 ? englishMarkedTitle_ : frenchMarkedTitle_;
         if (insertMarks_ || deleteMarks_) {
             marked = std::make_unique<Text>(std::string_view(plain));
-            for (std::string_view m : {"<ins>", "</ins>", "<del>", "</del>"}) eraseAll(plain, m);
+            plain = unmarkedTitle(std::move(plain), *title, language);
         }
         (language == 0 ? englishTitle_ : frenchTitle_) = std::make_unique<Text>(std::string_view(plain));
     }

@@ -263,7 +263,11 @@ void QuillonExport::beginElement(int code, int)
 {
     if (code != element::BlankFull && code != element::BlankPart) return;
     if (merge_ != kNoMerge) {
-        skipMergedLine();
+        // A title's line with nothing beside it may still carry marks there.
+        if (code == element::BlankPart && currentMeta && marksAnything(currentMeta->attributeText))
+            mergeLine(1, {}, currentMeta->attributeText);
+        else
+            skipMergedLine();
         return;
     }
     const std::string_view attributes = currentMeta ? std::string_view(currentMeta->attributeText) : std::string_view();

@@ -103,15 +103,18 @@ bool isParagraphStart(const RixLine& line, int column)
     return isNumberOrNoteAt(line, firstNonBlankFrom(line.text, column));
 }
 
-int isArticleNumber(const RixLine& line, int partDigit, long* last)
+namespace {
+
+// Where the article number at the start of the text ends (0 when there is
+// none), and its number: the digits after the first dot read as one.
+std::size_t articleNumberEnd(std::string_view s, int partDigit, bool zeroAfterDot, long& number)
 {
-    const std::string_view s = line.text;
     if (s.empty() || s[0] < '1' || s[0] > '3') return 0;
     if (partDigit != -1 && s[0] - '0' != partDigit) return 0;
-    const char lowest = line.numberedHeadingOption ? '0' : '1';
+    const char lowest = zeroAfterDot ? '0' : '1';
     std::size_t i = 1;
     int dots = 0;
-    long number = 0;
+    number = 0;
     for (; i < s.size() && (isDigit(s[i]) || s[i] == '.'); ++i) {
         if (s[i] == '.') {
             if (i + 1 >= s.size() || s[i + 1] < lowest || s[i + 1] > '9') return 0;
@@ -120,7 +123,17 @@ int isArticleNumber(const RixLine& line, int partDigit, long* last)
             number = number * 10 + (s[i] - '0');
         }
     }
-    if (dots == 0 || i >= s.size() || (s[i] != ' ' && s[i] != '\xB0')) return 0;
+    return dots == 0 ? 0 : i;
+}
+
+} // namespace
+
+int isArticleNumber(const RixLine& line, int partDigit, long* last)
+{
+    const std::string_view s = line.text;
+    long number = 0;
+    const std::size_t i = articleNumberEnd(s, partDigit, line.numberedHeadingOption != 0, number);
+    if (i == 0 || i >= s.size() || (s[i] != ' ' && s[i] != '\xB0')) return 0;
     if (last) {
         if (number > 1 && number > *last + 1) return 0;
         *last = number;
@@ -132,6 +145,17 @@ bool isPartHeading(const RixLine& line)
 {
     if (isParagraphKind(line)) return false;
     return isPartWordHeading(line.text) || (line.numberedHeadingOption && isBareNumberedHeading(line.text));
+}
+
+bool opensArticleTitle(const RixLine& line, int formatKind)
+{
+    if (isParagraphKind(line) || isDirective(line.text)) return false;
+    const int column = formatKind == 1 ? 5 : indentColumn(formatKind, 1);
+    if (!hasNonBlankBefore(line.text, column)) return false;
+    if (isParagraphStart(line, column) || isArticleNumber(line, -1)) return true;
+    // A title too long to start beside its number: the number alone on its line.
+    long number = 0;
+    return articleNumberEnd(line.text, -1, line.numberedHeadingOption != 0, number) == line.text.size();
 }
 
 bool isBlockMarker(std::string_view text)

@@ -42,6 +42,11 @@ ParagraphRunStep paragraphRunStep(const RixLine& line, bool previousParagraphKin
 // it is stored there.
 int isArticleNumber(const RixLine& line, int partDigit, long* last = nullptr);
 bool isPartHeading(const RixLine& line);
+// A plain line that opens an article title: text left of the paragraph
+// column (column 5 in the second format) that is an article number, as the
+// master's layout writes a title with its lead text beside it, or that stands
+// beside a paragraph start, as the section editors write it.
+bool opensArticleTitle(const RixLine& line, int formatKind);
 // The level of a paragraph's first line: the kind's level for a paragraph kind
 // whose text begins with '.', -1 (spec note) for other paragraph kinds and for
 // plain lines without a '.' at the first non-blank column at or after the

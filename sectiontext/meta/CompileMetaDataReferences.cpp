@@ -13,6 +13,21 @@
 namespace tamrin {
 namespace {
 
+// A '-' after the blanks and line joins that follow position.
+bool dashFollows(std::string_view text, std::size_t position)
+{
+    while (position < text.size()) {
+        if (text[position] == ' ' || text[position] == '\xB0') {
+            ++position;
+        } else if (text.compare(position, 4, "<br>") == 0) {
+            position += 4;
+        } else {
+            return text[position] == '-';
+        }
+    }
+    return false;
+}
+
 // The number part of a designation: its prefix form off, leading blanks
 // trimmed, brackets, hard spaces and line breaks removed.
 std::string designationNumber(std::string_view designation, StandardOrgCode code)
@@ -89,11 +104,18 @@ void CompileMetaDataReferences::collectSectionNumbers(DocMeta& record, int anyRe
         const bool taken = s == BracketBeforeWord || s == BracketBefore || s == BracketAround ||
                            ((s == BracketNone || s == BracketAfter) && (found.sectionWord || anyReference));
         if (!taken) continue;
+        // A title stands in brackets, or after a dash ("Section 05120 -
+        // Structural Steel"); otherwise what follows the number is the
+        // sentence it stands in, never a title to replace.
+        const bool titled = (s != BracketNone && s != BracketAfter) ||
+                            dashFollows(text, static_cast<std::size_t>(found.position - 1 + found.length));
+        if (!titled) title.clear();
         const std::string key =
             RefIDElem::keyFor(text.substr(static_cast<std::size_t>(found.position - 1), static_cast<std::size_t>(found.length)));
         RefIDElem* item = referenceMap.lookup(key);
         if (item) {
             ++item->occurrenceCount;
+            if (!*item->title) item->setTitle(codePages().oemToAnsiText(title));
         } else {
             item = &referenceList->add(std::make_unique<RefIDElem>(key));
             item->occurrenceCount = 1;
@@ -105,8 +127,8 @@ void CompileMetaDataReferences::collectSectionNumbers(DocMeta& record, int anyRe
         occurrence->record = &record;
         occurrence->position = found.position;
         occurrence->length = found.length;
-        occurrence->titlePosition = found.titlePosition;
-        occurrence->titleLength = found.titleLength;
+        occurrence->titlePosition = titled ? found.titlePosition : 0;
+        occurrence->titleLength = titled ? found.titleLength : 0;
         record.attachOccurrence(record.references, item->addOccurrence(std::move(occurrence)));
     }
 }

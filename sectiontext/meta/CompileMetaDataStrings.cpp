@@ -82,6 +82,7 @@ void CompileMetaDataStrings::beginDocument()
     partCount = 0;
     titleCount = 0;
     currentTitle_ = nullptr;
+    partNumber_ = 0;
     filter_.reset();
     pathOfRecord_ = 0;
 }
@@ -98,6 +99,8 @@ void CompileMetaDataStrings::emitHeader(int)
 void CompileMetaDataStrings::emitPart(int)
 {
     ++partCount;
+    const std::string& number = metaList->records[currentRecord]->number;
+    if (!number.empty() && number[0] >= '1' && number[0] <= '3') partNumber_ = number[0] - '0';
     if (partCount <= 3) inSelectedPart = (settings.partMask >> partCount) & 1;
     if (inSelectedPart) titleCount = 0;
     currentTitle_ = nullptr;
@@ -110,11 +113,12 @@ void CompileMetaDataStrings::emitTitle(int)
     currentTitle_ = metaList->records[currentRecord].get();
 }
 
+// A word broken over two lines is found in paragraphs and spec notes as it is in titles.
 void CompileMetaDataStrings::emitParagraph(int, int recordType, int, int)
 {
     if (!inSelectedPart) return;
     if ((recordType == MetaSpecNote && kindSelected(3)) || (recordType == MetaPara && kindSelected(2)))
-        searchRecord(recordType, false);
+        searchRecord(recordType, true);
 }
 
 void CompileMetaDataStrings::emitTableLine(int code, int)
@@ -168,7 +172,9 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
         pathOfRecord_ = currentRecord + 1;
     }
     copyToField(hit->path, recordPath_);
-    hit->part = MetaParagraphPath::partOf(recordPath_);
+    // The PART the hit stands in: that of the heading above it, which the
+    // paragraph path (led by the last title's number) may not tell.
+    hit->part = partNumber_ ? partNumber_ : MetaParagraphPath::partOf(recordPath_);
     if (type != MetaCSCTtl && type != MetaRixTtl) hit->paragraph = currentTitle_;
     hit->bracketDepth = tm.bracketDepth;
     hit->aloneInBrackets = tm.aloneInBrackets;

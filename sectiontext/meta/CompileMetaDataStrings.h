@@ -50,6 +50,7 @@ private:
 
     // The last article title walked in this section; none at its start.
     DocMeta* currentTitle_ = nullptr;
+    int partNumber_ = 0; // of the PART heading walked last (1 to 3), 0 before the first
     std::unique_ptr<MetaParagraphPath> paths_;
     std::string recordPath_;
     std::size_t pathOfRecord_ = 0; // 1 + the index of the record recordPath_ belongs to

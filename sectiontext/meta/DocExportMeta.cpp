@@ -67,10 +67,7 @@ int DocExportMeta::buildMetaList(int readFirst)
 
 bool DocExportMeta::startsTitle() const
 {
-    if (isParagraphKind(line) || titleLinesLeft > 0) return false;
-    if (formatKind == 1)
-        return hasNonBlankBefore(line.text, 5) && (isParagraphStart(line, 5) || isArticleNumber(line, -1));
-    return hasNonBlankBefore(line.text, firstColumn()) && isParagraphStart(line, firstColumn());
+    return titleLinesLeft == 0 && opensArticleTitle(line, formatKind);
 }
 
 void DocExportMeta::classifyBodyRecord()
@@ -89,10 +86,18 @@ void DocExportMeta::classifyBodyRecord()
         if (formatKind == 1) return;
     }
     const int position = plain ? firstNonBlankFrom(line.text, firstColumn()) : 1;
-    if (isNumberOrNoteAt(line, position))
-        buildParagraphs();
-    else
+    if (isNumberOrNoteAt(line, position)) {
+        buildParagraphs(false);
+    } else if (plain && titleLinesLeft > 0) {
+        // The right part of a title's line: nothing (a place the paragraphs
+        // beside the title keep free), or the article's lead text.
+        if (static_cast<std::size_t>(position) > line.text.size())
+            addRecord(paragraphLevel(), formatKind == 0 ? 4 : 3, 1, 0);
+        else
+            buildParagraphs(true);
+    } else {
         buildTableLines();
+    }
 }
 
 // Format 1 titles are whole lines; other formats take the left column of the
@@ -105,7 +110,8 @@ void DocExportMeta::buildTitle()
     int lines = 1;
     bool ended = false;
     while (nextRecord()) {
-        ended = endState != 0 || isParagraphKind(line) || isBlankLine(line);
+        ended = endState != 0 || isParagraphKind(line) || isBlankLine(line) || isDirective(line.text) ||
+                (!secondFormat && !hasNonBlankBefore(line.text, firstColumn()));
         if (ended) break;
         appendLineToRecord(secondFormat ? 0 : 1, 1);
         ++lines;
@@ -118,11 +124,15 @@ int DocExportMeta::paragraphLevel() const { return paragraphLevelOf(line, format
 // A run of paragraphs. The record that ends it goes back to the body loop;
 // a line with left-column text that no title took ends the run too, so that
 // its text is classified on its own instead of being cut away.
-void DocExportMeta::buildParagraphs()
+void DocExportMeta::buildParagraphs(bool leadText)
 {
     const int firstMode = formatKind == 0 ? 4 : 3;
-    addRecord(paragraphLevel(), firstMode, 1, 0);
+    if (leadText)
+        addLeadText(firstMode);
+    else
+        addRecord(paragraphLevel(), firstMode, 1, 0);
     bool previousParagraphKind = isParagraphKind(line);
+    bool afterTitleLine = false;
     while (nextRecord()) {
         const bool plain = !isParagraphKind(line);
         const ParagraphRunStep step = endState != 0 ? ParagraphRunStep::End
@@ -136,11 +146,25 @@ void DocExportMeta::buildParagraphs()
             addRecord(paragraphLevel(), firstMode, 1, 0);
         } else if (step == ParagraphRunStep::TitleLine) {
             addRecord(paragraphLevel(), firstMode, 1, 0); // the title's line: an empty BlnkPart
+        } else if (afterTitleLine) {
+            // Text after a title's empty line is text of its own, not part of that line.
+            addLeadText(firstMode);
         } else {
             appendLineToRecord(2, 1);
         }
+        afterTitleLine = step == ParagraphRunStep::TitleLine;
         previousParagraphKind = !plain;
     }
+}
+
+// Text without a number of its own, at the level of its column (or kind).
+void DocExportMeta::addLeadText(int mode)
+{
+    const int level = isParagraphKind(line) ? levelOfKind(line.kind)
+                                            : levelAtColumn(formatKind, firstNonBlankFrom(line.text, firstColumn()), 7);
+    leadText_ = true;
+    addRecord(level, mode, 1, 0);
+    leadText_ = false;
 }
 
 bool DocExportMeta::endsTableRun() const
@@ -148,9 +172,7 @@ bool DocExportMeta::endsTableRun() const
     if (isBlankLine(line)) return true;
     const bool plain = !isParagraphKind(line);
     if (plain && isPartHeading(line)) return true;
-    if (plain && hasNonBlankBefore(line.text, firstColumn()) &&
-        (isParagraphStart(line, firstColumn()) || (formatKind == 1 && isArticleNumber(line, -1))))
-        return true;
+    if (opensArticleTitle(line, formatKind)) return true;
     return isParagraphStart(line, plain ? firstColumn() : 1);
 }
 
@@ -189,7 +211,8 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
         numberColumn = indentColumn(formatKind, level);
         nextColumn = indentColumn(formatKind, level + 1);
     } else {
-        numberColumn = firstNonBlankFrom(line.text, firstColumn());
+        // Nothing right of the paragraph column: the cut is at that column all the same.
+        numberColumn = std::max(firstNonBlankFrom(line.text, firstColumn()), firstColumn());
         const auto from = static_cast<std::size_t>(numberColumn - 1);
         text = cutFrom(line.indentedText, from);
         attributes = withAttributes ? cutFrom(line.indentedAttributeText, from) : std::string_view();
@@ -198,7 +221,8 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
     text = trimTrailingBlanks(text);
     attributes = trimTrailingBlanks(attributes);
     if ((mode == 3 || mode == 4) && (text.empty() || text[0] != '.')) {
-        if (!(code == element::SpecNote && isSpecNoteWord(text))) {
+        // Lead text stays a paragraph of its level, without a number.
+        if (!leadText_ && !(code == element::SpecNote && isSpecNoteWord(text))) {
             code = element::BlankPart;
             mode = 4;
         }
@@ -217,7 +241,9 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
     }
     record.setCode(code);
     record.layoutMode = mode;
-    record.plainLines = !isParagraphKind(line);
+    // How the paragraph's own lines are stored; a line beside a title tells nothing of it.
+    record.plainLines = !isParagraphKind(line) && titleLinesLeft == 0;
+    formPending_ = isParagraphKind(line) ? false : titleLinesLeft > 0;
     record.text.assign(text);
     record.attributeText.assign(attributes);
 }
@@ -227,6 +253,7 @@ void DocExportMeta::addRecord(int code, int mode, int withAttributes, int extra)
     if (!metaList) return;
     auto record = std::make_unique<DocMeta>();
     const bool attributes = withAttributes && line.hasAttributes;
+    formPending_ = false;
     record->setCode(code);
     record->layoutMode = mode;
     record->sourceBegin = recordStart;
@@ -264,12 +291,16 @@ void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
         text = line.text;
         attributeText = attributes ? std::string_view(line.attributeText) : std::string_view();
     } else if (mode >= 2) {
-        const auto from = static_cast<std::size_t>(firstNonBlankFrom(line.text, firstColumn()) - 1);
+        const auto from = static_cast<std::size_t>(std::max(firstNonBlankFrom(line.text, firstColumn()), firstColumn()) - 1);
         text = cutFrom(text, from);
         attributeText = cutFrom(attributeText, from);
     }
     appendLine(record->text, trimTrailingBlanks(text));
     appendLine(record->attributeText, trimTrailingBlanks(attributeText));
+    if (formPending_ && titleLinesLeft == 0) {
+        record->plainLines = !isParagraphKind(line);
+        formPending_ = false;
+    }
     record->sourceEnd = std::max(record->sourceEnd, readPos);
     record->resetCursors();
 }

@@ -32,7 +32,8 @@ public:
 private:
     void classifyBodyRecord();
     void buildTitle();
-    void buildParagraphs();
+    void buildParagraphs(bool leadText);
+    void addLeadText(int mode);
     void buildTableLines();
     int paragraphLevel() const;
     bool startsTitle() const;
@@ -42,6 +43,9 @@ private:
     int firstColumn() const;
 
     const MyMetaList* comparedList_ = nullptr;
+    bool leadText_ = false;
+    // The last record's storing form waits for its first line that is not beside a title.
+    bool formPending_ = false;
 };
 
 // The meta list of a stored section text, read with the format, language and

@@ -23,9 +23,12 @@ enum Status { Undefined = 0, StartMatch = 1, EndMatch = 2, InsideMatch = 3, Adde
 constexpr int kGoRightToLeft = 9;  // GORToL
 constexpr int kGoLeftToRight = 7;  // GOLToR
 
+// The records whose text is compared: titles, PART headings, paragraphs,
+// spec notes, and runs of table lines, so that a changed table shows too.
 bool isUnit(int type)
 {
-    return type == MetaCSCTtl || type == MetaRixTtl || type == MetaPart || type == MetaSpecNote || type == MetaPara;
+    return type == MetaCSCTtl || type == MetaRixTtl || type == MetaPart || type == MetaSpecNote || type == MetaPara ||
+           type == MetaTable || type == MetaRtTbl;
 }
 bool isBlank(int type) { return type == MetaBlnkFull || type == MetaBlnkPart; }
 bool isTitle(int type) { return type == MetaCSCTtl || type == MetaRixTtl; }

@@ -53,7 +53,8 @@ int DocExportMetaEmission::emitMetaList(int useAlternate, int raw)
             break;
         case MetaCSCTtl:
         case MetaRixTtl:
-            if (nextDisplayLine()) {
+            // A title of a number alone is put out as its number.
+            if (nextDisplayLine() || (!record.number.empty() && emptyDisplayLine())) {
                 stateFlag = 0;
                 emitTitle(raw);
             }
@@ -167,7 +168,8 @@ void DocExportMetaEmission::emitParagraph(int raw, int recordType, int, int)
     beginMark(t, code);
     if (raw) suppressNextLine = 1;
     beginElement(code, 1);
-    if (recordType != MetaSpecNote) {
+    // Lead text has no number to put before it.
+    if (recordType != MetaSpecNote && !currentMeta->number.empty()) {
         if (raw) suppressNextLine = 1;
         genStrings(currentMeta->number, currentMeta->numberAttributes, t, 0, ' ', nullptr);
         indent(t, static_cast<int>(currentMeta->number.size()));

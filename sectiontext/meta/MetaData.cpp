@@ -64,6 +64,14 @@ int MetaData::nextDisplayLine()
     return 1;
 }
 
+int MetaData::emptyDisplayLine()
+{
+    lineStart = 0;
+    lineText.clear();
+    lineAttributes.clear();
+    return 1;
+}
+
 const LinkSpans* MetaData::lineLinks()
 {
     if (!currentMeta || currentMeta->links.empty()) return nullptr;

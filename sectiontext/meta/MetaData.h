@@ -34,6 +34,8 @@ public:
     // "<br>") into lineText and lineAttributes, each cut at 1600 characters;
     // 0 when the record has no more.
     virtual int nextDisplayLine();
+    // An empty display line, for a record whose text is empty; returns 1.
+    int emptyDisplayLine();
     // The marked spans of the current display line, as offsets into lineText;
     // null when it has none.
     const LinkSpans* lineLinks();

@@ -61,7 +61,49 @@ std::string trimDisplayLines(std::string_view text)
     return out;
 }
 
-RecordRewrap rewrapRecordText(std::string_view text, std::string_view attributes, int elementCode, int formatRow)
+RecordRewrap rewrapRecordText(std::string_view text, std::string_view attributes, int elementCode, int formatRow,
+                              bool numbered)
+{
+    if (elementCode == element::SpecNote || elementCode == element::Table || elementCode <= 0) {
+        const int width = 73 - indentColumn(formatRow, 1);
+        return rewrapToWidths(text, attributes, width, width);
+    }
+    const int level = std::min(elementCode, kIndentLevels - 1);
+    // The number and the blanks after it take five columns of the first line.
+    const int firstWidth = (numbered ? 68 : 73) - indentColumn(formatRow, level);
+    return rewrapToWidths(text, attributes, firstWidth, 73 - indentColumn(formatRow, level + levelShift(level)));
+}
+
+std::optional<RecordRewrap> rewrapTitleText(std::string_view text, std::string_view attributes,
+                                            std::size_t numberWidth, int room)
+{
+    const auto lines = displayLines(text);
+    const auto width = static_cast<std::size_t>(std::max(room, 1));
+    bool fits = lines[0].empty() || numberWidth + lines[0].size() <= width;
+    for (std::size_t k = 1; k < lines.size(); ++k) fits = fits && lines[k].size() <= width;
+    if (fits) return std::nullopt;
+    // Empty lines and blanks before the first word are the layout's own.
+    std::size_t lead = 0;
+    while (lead < text.size() && (text[lead] == ' ' || text.compare(lead, kBreak.size(), kBreak) == 0))
+        lead += text[lead] == ' ' ? 1 : kBreak.size();
+    const std::string_view words = text.substr(lead);
+    const std::size_t firstWord = std::min({words.find(' '), words.find(kBreak), words.size()});
+    const int besideNumber = room - static_cast<int>(numberWidth);
+    const bool ownLine = besideNumber < 1 || firstWord > static_cast<std::size_t>(besideNumber);
+    RecordRewrap r = rewrapToWidths(words, attributes.substr(std::min(lead, attributes.size())),
+                                    ownLine ? room : besideNumber, room);
+    const std::size_t shift = ownLine ? kBreak.size() : 0;
+    if (ownLine) {
+        r.text.insert(0, kBreak);
+        if (!r.attributes.empty()) r.attributes.insert(0, kBreak);
+    }
+    std::vector<std::size_t> moved(text.size() + 1, shift);
+    for (std::size_t i = lead; i <= text.size(); ++i) moved[i] = r.moved[i - lead] + shift;
+    r.moved = std::move(moved);
+    return r;
+}
+
+RecordRewrap rewrapToWidths(std::string_view text, std::string_view attributes, int firstWidth, int nextWidth)
 {
     RecordRewrap result;
     // The text with every break as one blank, and where each of its characters came from.
@@ -78,18 +120,9 @@ RecordRewrap rewrapRecordText(std::string_view text, std::string_view attributes
     if (flat.size() > kWrapLimit) {
         result.text = trimDisplayLines(text);
         result.attributes = trimDisplayLines(attributes);
-        result.moved.resize(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) result.moved[i] = std::min(i, result.text.size());
+        result.moved.resize(text.size() + 1);
+        for (std::size_t i = 0; i <= text.size(); ++i) result.moved[i] = std::min(i, result.text.size());
         return result;
-    }
-    int firstWidth;
-    int nextWidth;
-    if (elementCode == element::SpecNote || elementCode == element::Table || elementCode <= 0) {
-        firstWidth = nextWidth = 73 - indentColumn(formatRow, 1);
-    } else {
-        const int level = std::min(elementCode, kIndentLevels - 1);
-        firstWidth = 68 - indentColumn(formatRow, level);
-        nextWidth = 73 - indentColumn(formatRow, level + levelShift(level));
     }
     std::vector<std::string> lines;
     wrapTextIntoLineList(lines, flat, std::max(firstWidth, 1), std::max(nextWidth, 1), 1, 160, 1);

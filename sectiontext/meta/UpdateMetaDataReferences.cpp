@@ -112,7 +112,8 @@ void UpdateMetaDataReferences::emitParagraph(int, int, int, int)
         }
     }
     if (!changed) return;
-    const RecordRewrap wrapped = rewrapRecordText(text, attributes, record.elementCode, formatKind);
+    const RecordRewrap wrapped =
+        rewrapRecordText(text, attributes, record.elementCode, formatKind, !record.number.empty());
     record.text = wrapped.text;
     record.attributeText = wrapped.attributes;
     record.resetCursors();

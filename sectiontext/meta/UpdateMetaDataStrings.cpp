@@ -4,11 +4,15 @@
 #include "sectiontext/meta/ItemElement.h"
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/meta/RecordRewrap.h"
+#include "sectiontext/lineformat/IndentTable.h"
+
+#include <algorithm>
 
 namespace tamrin {
 namespace {
 
 constexpr char kReplacementNull = 0x03;
+constexpr int kLineWidth = 72;
 
 } // namespace
 
@@ -47,6 +51,23 @@ void UpdateMetaDataStrings::emitTitle(int raw)
 void UpdateMetaDataStrings::emitTableLine(int code, int raw)
 {
     if (code == element::Table) emitParagraph(raw, 1, 0, 0);
+}
+
+// A title that a replacement made too long for its column is wrapped again
+// into it, so that it never runs into the paragraph beside it: the left
+// column less one blank in the standard layout, the whole line in the second
+// format. (The narrow format's left column holds only the number.)
+std::optional<RecordRewrap> UpdateMetaDataStrings::rewrappedTitle(DocMeta& record, const std::string& text,
+                                                                   const std::string& attributes) const
+{
+    const int listFormat = metaList->formatKind;
+    if (listFormat == 2) return std::nullopt;
+    const int room = listFormat == 1 ? kLineWidth : indentColumn(listFormat, 1) - 2;
+    const std::size_t numberWidth =
+        record.number.empty() ? 0 : std::max(record.number.size() + 1, record.numberAttributes.size());
+    auto wrapped = rewrapTitleText(text, attributes, numberWidth, room);
+    if (wrapped && !record.number.empty()) record.numberGap = 1;
+    return wrapped;
 }
 
 void UpdateMetaDataStrings::emitParagraph(int, int recordType, int, int)
@@ -89,19 +110,23 @@ void UpdateMetaDataStrings::emitParagraph(int, int recordType, int, int)
         hits[k]->originalPosition = hits[k]->position;
         shift += static_cast<long>(hits[k]->length) - static_cast<long>(replacedLength[k]);
     }
-    if (wraps) {
-        const RecordRewrap wrapped = rewrapRecordText(text, attributes, record.elementCode, formatKind);
+    std::optional<RecordRewrap> wrapped;
+    if (wraps)
+        wrapped = rewrapRecordText(text, attributes, record.elementCode, formatKind, !record.number.empty());
+    else if (recordType == MetaCSCTtl || recordType == MetaRixTtl)
+        wrapped = rewrappedTitle(record, text, attributes);
+    if (wrapped) {
         for (TxStrItemInstance* hit : hits) {
             const auto from = static_cast<std::size_t>(hit->position - 1);
             const auto last = from + static_cast<std::size_t>(hit->length) - 1;
-            if (hit->length < 1 || last >= wrapped.moved.size()) continue;
-            const std::size_t newFrom = wrapped.moved[from];
+            if (hit->length < 1 || last >= wrapped->moved.size()) continue;
+            const std::size_t newFrom = wrapped->moved[from];
             hit->position = static_cast<int>(newFrom + 1);
             hit->originalPosition = hit->position;
-            hit->length = static_cast<int>(wrapped.moved[last] + 1 - newFrom);
+            hit->length = static_cast<int>(wrapped->moved[last] + 1 - newFrom);
         }
-        record.text = wrapped.text;
-        record.attributeText = wrapped.attributes;
+        record.text = wrapped->text;
+        record.attributeText = wrapped->attributes;
     } else {
         record.text = trimDisplayLines(text);
         record.attributeText = trimDisplayLines(attributes);

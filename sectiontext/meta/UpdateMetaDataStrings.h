@@ -4,6 +4,9 @@
 // paragraphs and spec notes, and moves each hit to where its replacement stands.
 #include "sectiontext/meta/DocExportMetaEmission.h"
 #include "sectiontext/meta/FindTextSettings.h"
+#include "sectiontext/meta/RecordRewrap.h"
+
+#include <optional>
 
 namespace tamrin {
 
@@ -25,6 +28,10 @@ public:
 
 protected:
     bool wholeTableRecords() const override { return true; }
+
+private:
+    std::optional<RecordRewrap> rewrappedTitle(DocMeta& record, const std::string& text,
+                                               const std::string& attributes) const;
 };
 
 } // namespace tamrin

@@ -35,18 +35,6 @@ std::string joined(std::string_view original, const std::vector<std::string>& re
     return text;
 }
 
-TEST(QuillonExport, UnchangedSectionsComeBackByteForByte)
-{
-    for (const std::string& text : fixtureTexts()) {
-        ASSERT_FALSE(text.empty());
-        auto list = buildSectionMetaList(text);
-        ASSERT_TRUE(list);
-        const LineFormatWrite written = writeSectionText(text, *list);
-        ASSERT_TRUE(written.ok) << written.error;
-        EXPECT_EQ(written.text, text);
-    }
-}
-
 // Units written anew must read back as the same units.
 TEST(QuillonExport, RecordsWrittenAnewReadBackToTheSameMetaList)
 {

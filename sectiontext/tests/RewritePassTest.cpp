@@ -75,6 +75,23 @@ TEST(ReferenceRewrite, TitlesAreReplacedOnlyWhereTheWrittenTitleIsTheRecordedOne
     EXPECT_EQ(other.references.at(0)->titleReplaced, 0);
 }
 
+// Without brackets a number has no title after it: renumbering with new
+// titles changes the number and keeps the sentence that follows.
+TEST(ReferenceRewrite, AnUnbracketedReferenceKeepsTheProseAfterIt)
+{
+    Renumbered r(para(".1 Conform to Section 05120 and the shop drawings."));
+    ASSERT_EQ(r.references.size(), 1u);
+    RefIDElem& item = *r.references.at(0);
+    EXPECT_STREQ(item.title, "");
+    item.setNewNumber("051200");
+    item.setNewTitle("Structural Steel Framing");
+    r.rewrite();
+    EXPECT_EQ(recordHolding(*r.meta.metaList, "Conform").text,
+              "Conform to Section 05\xB0" "12\xB0" "00 and the shop drawings.");
+    EXPECT_EQ(item.titleReplaced, 0);
+    EXPECT_EQ(item.rewriteState, 1);
+}
+
 TEST(ReferenceRewrite, AccentedTitlesAreMatchedAndWrittenInTheTextsCodePage)
 {
     // OEM 0x82 is the e acute that ANSI writes as 0xE9.

@@ -66,7 +66,7 @@ TEST_P(TextMatches, FindEveryHitWithItsFlags)
 INSTANTIATE_TEST_SUITE_P(
     Table, TextMatches,
     ::testing::Values(
-        // A word broken at a line end is one word only where marks are read (titles).
+        // A word broken at a line end is one word only where marks are read.
         MatchCase{"prepar\xB8<br>ation of work", "preparation", 1, 1, true, {"1/16"}, 0, 0, 0, 1, 1},
         MatchCase{"prepar\xB8<br>ation of work", "preparation", 1, 1, false, {}, 0, 0, 0, 0, 0},
         // Two words: any blanks or a line break between, unless blanks must match.
@@ -204,6 +204,24 @@ TEST(TextSearchPass, EachTableHitOnceAndPartsAndKindsAsSelected)
     FindTextSettings tablesOnly = find("paint");
     tablesOnly.kindMask = 1 << 4;
     EXPECT_EQ(Searched(body, tablesOnly).hits.at(0)->occurrenceCount, 2);
+}
+
+// A word broken over two lines is found in a paragraph as in a title, and a
+// hit under a PART heading names that PART before any title of it.
+TEST(TextSearchPass, BrokenWordsInParagraphsAndThePartAboveTheHit)
+{
+    const std::string body = plain("PART 1 - GENERAL") + plain("1.1 SCOPE") + plain("") +
+                             para(".1 Touch up galva\xB8") + para("nized steel.") + plain("") +
+                             plain("PART 2 - PRODUCTS") + plain("") + para("SPEC NOTE: Galvanized finishes.");
+    Searched s(body, find("galvanized"));
+    ASSERT_EQ(s.hits.size(), 1u);
+    const TxStrElem& item = *s.hits.at(0);
+    ASSERT_EQ(item.occurrenceCount, 2);
+    EXPECT_EQ(item.paragraphHits, 1);
+    const auto* broken = static_cast<TxStrItemInstance*>(item.occurrences()->at(0));
+    EXPECT_EQ(broken->part, 1);
+    const auto* note = static_cast<TxStrItemInstance*>(item.occurrences()->at(1));
+    EXPECT_EQ(note->part, 2) << "not the PART of the last title's number";
 }
 
 TEST(TextSearchPass, HitsOutlivingTheirSectionPointIntoItNoMore)

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kNoteUnderline = "_________"; // as wide as the note word
 constexpr int kMaxWrappedLines = 160;
 constexpr std::size_t kShortPlainText = 51;
+constexpr int kLineWidth = 72;
 
 bool isEmptyText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -232,16 +233,27 @@ void WordImportMeta::emitUncertainLevelNote(std::string_view text)
     addRecord(element::RightTable, 2, 1, 0);
 }
 
+// A short text stands at the first level's column; a longer one is wrapped
+// into whole lines, so that no record runs past the line.
 void WordImportMeta::emitPlainText(std::string_view text, bool previousPlain)
 {
+    std::vector<std::string> lines;
     if (text.size() <= kShortPlainText)
-        setCurrentLine(1, text, indentColumn(formatKind, 1));
-    if (previousPlain) {
-        appendLineToRecord(0, 1);
-        return;
+        lines.emplace_back(text);
+    else
+        wrapTextIntoLineList(lines, text, kLineWidth, kLineWidth, 1, kMaxWrappedLines, 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (text.size() <= kShortPlainText)
+            setCurrentLine(1, lines[i], indentColumn(formatKind, 1));
+        else
+            setCurrentLine(0, lines[i]);
+        if (i > 0 || previousPlain) {
+            appendLineToRecord(0, 1);
+        } else {
+            emitBlankLines(1);
+            addRecord(element::Table, 0, 1, 0);
+        }
     }
-    emitBlankLines(1);
-    addRecord(element::Table, 0, 1, 0);
 }
 
 void WordImportMeta::emitBlankLines(int count)

@@ -190,13 +190,14 @@ TEST_F(WordImport, LongUnitsAreWrappedToTheirColumns)
 {
     const std::string words = " many more words so that the line wraps at least once or twice over the width of the page.";
     const std::string path = write("s09910.txt", "PART 1 - GENERAL\r\n1.1 SUMMARY OF THE WORK OF THIS SECTION\r\n.1 Section" +
-                                                     words + "\r\nSPEC NOTE Use this" + words + "\r\n");
+                                                     words + "\r\nPlain text of" + words + words + words + words +
+                                                     "\r\nSPEC NOTE Use this" + words + "\r\n");
     const struct {
         int formatKind, code;
         std::size_t first, next;
     } widths[] = {
-        {0, element::RixTitle, 19, 19}, {0, 1, 51, 46}, {0, element::SpecNote, 51, 51},
-        {1, 1, 68, 63}, {1, element::SpecNote, 72, 72},
+        {0, element::RixTitle, 19, 19}, {0, 1, 51, 46}, {0, element::SpecNote, 51, 51}, {0, element::Table, 72, 72},
+        {1, 1, 68, 63}, {1, element::SpecNote, 72, 72}, {1, element::Table, 72, 72},
     };
     for (const auto& w : widths) {
         bool seen = false;
@@ -281,7 +282,12 @@ TEST_F(WordImport, ALongParagraphIsCutWithRoomForItsTerminator)
         const auto recs = import(write("s.txt", std::string(size, 'x') + "\r\n"), 0);
         ASSERT_EQ(recs.size(), 2u);
         EXPECT_EQ(recs[0].code, element::BlankFull);
-        EXPECT_EQ(recs[1].text, std::string(std::min<std::size_t>(size, 4095), 'x'));
+        std::string kept;
+        for (const std::string& line : displayLines(recs[1].text)) {
+            EXPECT_LE(line.size(), 72u);
+            kept += line;
+        }
+        EXPECT_EQ(kept, std::string(std::min<std::size_t>(size, 4095), 'x'));
         if (size <= 4095) {
             EXPECT_TRUE(capture.notifier.shown.empty());
         } else {

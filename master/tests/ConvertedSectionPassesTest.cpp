@@ -1,0 +1,436 @@
+// The text passes run on what the program reads most: sections converted
+// from a master. A generated master of a few hundred sections, shaped like a
+// published one, is converted in English and in French, and every section
+// goes through the meta list, the writer, the HTML page, the compare, the
+// reference and search passes and a replace.
+#include "master/driver/ParseDriver.h"
+#include "master/parser/CharacterEntities.h"
+#include "master/parser/SGMLParser.h"
+#include "master/testing/GeneratedMaster.h"
+#include "platform/FixedField.h"
+#include "sectiontext/export/QuillonExport.h"
+#include "sectiontext/export/RtfSectionExport.h"
+#include "sectiontext/export/SectionHtmlPage.h"
+#include "sectiontext/meta/CompileMetaDataReferences.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "sectiontext/meta/DocMetaType.h"
+#include "sectiontext/meta/MetaListDump.h"
+#include "sectiontext/meta/UpdateMetaDataStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tamrin {
+namespace {
+
+struct ConvertedSection {
+    std::string text;
+    int language = 0;
+    std::vector<std::string> titles; // the articles' titles as the master writes them (entities kept)
+};
+
+std::vector<std::string> sgmlSections(const std::string& sgml)
+{
+    std::vector<std::string> sections;
+    for (std::size_t at = sgml.find("<sect"); at != std::string::npos; at = sgml.find("<sect", at + 1)) {
+        if (sgml.compare(at, 6, "<sect ") != 0 && sgml.compare(at, 8, "<sectl2 ") != 0) continue;
+        const std::size_t end = sgml.find("</sectcon>", at);
+        sections.push_back(sgml.substr(at, end - at));
+    }
+    return sections;
+}
+
+std::vector<std::string> articleTitles(const std::string& section, int language)
+{
+    std::vector<std::string> titles;
+    const std::string open = language == 1 ? "<fr>" : "<eng>";
+    const std::string close = language == 1 ? "</fr>" : "</eng>";
+    for (std::size_t at = section.find("<para><title>"); at != std::string::npos;
+         at = section.find("<para><title>", at + 1)) {
+        const std::size_t from = section.find(open, at) + open.size();
+        titles.push_back(section.substr(from, section.find(close, from) - from));
+    }
+    return titles;
+}
+
+// The stored texts of a converted master's sections: each begins with its format line.
+std::vector<std::string> sectionTexts(const std::string& out)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + 1 < out.size(); at = out.find('\n', at) + 1) {
+        if (out[at] == '\0' && out[at + 1] == '\x03') starts.push_back(at);
+        if (out.find('\n', at) == std::string::npos) break;
+    }
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        texts.push_back(out.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : out.size()) - starts[k]));
+    return texts;
+}
+
+std::vector<ConvertedSection> buildCorpus()
+{
+    const std::string sgml = testing::generatedMaster(160, 35);
+    const std::vector<std::string> sections = sgmlSections(sgml);
+    std::vector<ConvertedSection> corpus;
+    for (int language : {0, 1}) {
+        SGMLParser parser;
+        parser.setInputBuffer(sgml.data(), sgml.size());
+        std::string out;
+        ProcessRequest request;
+        request.language = language;
+        request.output = &out;
+        EXPECT_EQ(processBuffer(parser, request), 0);
+        const std::vector<std::string> texts = sectionTexts(out);
+        EXPECT_EQ(texts.size(), sections.size());
+        for (std::size_t k = 0; k < texts.size() && k < sections.size(); ++k)
+            corpus.push_back({texts[k], language, articleTitles(sections[k], language)});
+    }
+    return corpus;
+}
+
+const std::vector<ConvertedSection>& corpus()
+{
+    static const std::vector<ConvertedSection> c = buildCorpus();
+    return c;
+}
+
+std::string where(const ConvertedSection& s, std::size_t k)
+{
+    return (s.language ? "French section " : "English section ") + std::to_string(k) + ": " +
+           s.text.substr(51, 30);
+}
+
+bool isTitle(const DocMeta& r) { return r.type == MetaRixTtl || r.type == MetaCSCTtl; }
+
+// Text without what the layout puts between words: blanks, hard spaces, line
+// joins and the mark of a word broken at a line end.
+std::string letters(std::string_view text)
+{
+    std::string s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 4) == "<br>") {
+            i += 3;
+        } else if (text.substr(i, 6) == "&nbsp;") {
+            i += 5;
+        } else if (text[i] != ' ' && text[i] != '\xB0' && text[i] != '\xB8' && text[i] != '\xFF') {
+            s += text[i];
+        }
+    }
+    return s;
+}
+
+// The meta list's dump with attribute lines as far as they mark anything
+// (a re-wrapped record keeps no empty attribute lines at its end).
+std::string unitsOf(const MyMetaList& list)
+{
+    std::string dump = dumpMetaList(list), out;
+    for (std::size_t at = 0; at < dump.size();) {
+        const std::size_t end = dump.find('\n', at) + 1;
+        std::string line = dump.substr(at, end - at);
+        at = end;
+        if (line.rfind("  attributes: \"", 0) == 0) {
+            std::string marks = line.substr(15, line.size() - 17);
+            while (marks.size() >= 4 && marks.compare(marks.size() - 4, 4, "<br>") == 0) marks.resize(marks.size() - 4);
+            if (marks.find_first_not_of(" <br>") == std::string::npos) continue;
+            line = "  attributes: \"" + marks + "\"\n";
+        }
+        out += line;
+    }
+    return out;
+}
+
+std::string oem(std::string_view sgmlText)
+{
+    std::string out;
+    expandEntities(out, sgmlText, nullptr);
+    return out;
+}
+
+TEST(ConvertedSections, CorpusHoldsSectionsInBothLanguages)
+{
+    ASSERT_GE(corpus().size(), 300u);
+    std::size_t titles = 0;
+    for (const ConvertedSection& s : corpus()) titles += s.titles.size();
+    EXPECT_GE(titles, corpus().size() * 6);
+}
+
+// Every article title is one unit with all its words, whatever its lines;
+// the lead text beside it is a paragraph, never table lines.
+TEST(ConvertedSections, EveryTitleIsOneUnitAndItsLeadTextAParagraph)
+{
+    std::size_t leads = 0, multiLine = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        const auto list = buildSectionMetaList(s.text);
+        ASSERT_TRUE(list) << where(s, k);
+        std::vector<const DocMeta*> titles;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const DocMeta& r = *list->records[i];
+            if (r.type == MetaTable) {
+                EXPECT_EQ(r.text.find("Refer to Section"), std::string::npos) << where(s, k);
+            }
+            if (!isTitle(r)) continue;
+            titles.push_back(&r);
+            if (r.text.find("<br>") != std::string::npos) ++multiLine;
+            // What stands beside the title: placeholders for its empty
+            // right parts, then paragraphs or a spec note.
+            std::size_t next = i + 1;
+            while (next < list->size() && list->records[next]->type == MetaBlnkPart &&
+                   list->records[next]->text.empty())
+                ++next;
+            ASSERT_LT(next, list->size());
+            const DocMeta& beside = *list->records[next];
+            EXPECT_TRUE(beside.type == MetaPara || beside.type == MetaSpecNote || beside.type == MetaTable ||
+                        beside.type == MetaBlnkFull)
+                << where(s, k) << " after " << r.text;
+            if (beside.type == MetaPara && beside.number.empty()) ++leads;
+        }
+        ASSERT_EQ(titles.size(), s.titles.size()) << where(s, k);
+        for (std::size_t t = 0; t < titles.size(); ++t) {
+            EXPECT_EQ(titles[t]->number.substr(0, 2), std::string(1, titles[t]->number[0]) + ".") << where(s, k);
+            EXPECT_EQ(letters(titles[t]->text), letters(oem(s.titles[t]))) << where(s, k);
+        }
+    }
+    EXPECT_GT(leads, corpus().size());
+    EXPECT_GT(multiLine, corpus().size());
+}
+
+// Every section written anew (no line copied from the stored text) reads
+// back to the same meta list.
+TEST(ConvertedSections, WrittenAnewReadsBackToTheSameMetaList)
+{
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        const auto list = buildSectionMetaList(s.text);
+        ASSERT_TRUE(list);
+        QuillonExport writer(*list, list->formatKind);
+        writer.run();
+        std::string text(s.text.substr(0, s.text.find('\n') + 1));
+        for (const std::string& r : writer.output->lines) text += r + "\r\n";
+        const auto again = buildSectionMetaList(text);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(dumpMetaList(*again), dumpMetaList(*list)) << where(s, k);
+    }
+}
+
+// The HTML page shows every title whole, its lines together in the title's cell.
+TEST(ConvertedSections, HtmlPageHoldsEveryWordOfEveryTitle)
+{
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        const SectionHtmlPage page = sectionHtmlPage(s.text);
+        ASSERT_TRUE(page.ok) << page.error;
+        std::string shown;
+        for (const std::string& line : page.lines) {
+            // The page's text: markup left out.
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '<' && line.substr(i, 4) != "<br>") {
+                    const std::size_t close = line.find('>', i);
+                    if (close == std::string::npos) break;
+                    i = close;
+                } else {
+                    shown += line[i];
+                }
+            }
+        }
+        shown = letters(shown);
+        for (const std::string& title : s.titles)
+            EXPECT_NE(shown.find(letters(title)), std::string::npos) << where(s, k) << ": " << title;
+    }
+}
+
+std::unique_ptr<DocExportMeta> builtMeta(const std::string& text)
+{
+    const SectionTextFormat format = readSectionFormat(text);
+    auto meta = std::make_unique<DocExportMeta>(format.formatKind);
+    meta->setText(text);
+    meta->createMetaList(format.formatKind);
+    meta->stateFlag = format.language == 1 ? 1 : 0;
+    EXPECT_EQ(meta->buildMetaList(1), 1);
+    return meta;
+}
+
+enum class UnitKind { Title, Lead, Numbered, Note, Table, None };
+
+UnitKind kindOf(const DocMeta& r)
+{
+    if (isTitle(r)) return UnitKind::Title;
+    if (r.type == MetaPara) return r.number.empty() ? UnitKind::Lead : UnitKind::Numbered;
+    if (r.type == MetaSpecNote) return UnitKind::Note;
+    if (r.type == MetaTable) return UnitKind::Table;
+    return UnitKind::None;
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }
+
+// The stored text with one word of the record changed (its letters, as
+// many): the first word of four letters or more that stands in the record's
+// own lines, leaving alone the words that make a line what it is (a spec
+// note's, a directive's). Empty when the record has none.
+std::string withOneWordChanged(const std::string& text, const DocMeta& r)
+{
+    std::string word;
+    for (std::size_t i = 0; i < r.text.size();) {
+        std::size_t j = i;
+        while (j < r.text.size() && isLetter(r.text[j])) ++j;
+        word = r.text.substr(i, j - i);
+        const bool kept = (i > 0 && r.text[i - 1] == '$') || word == "SPEC" || word == "NOTE" || word == "REDACTEUR";
+        if (word.size() >= 4 && !kept) break;
+        word.clear();
+        i = j + 1;
+    }
+    if (word.empty() || r.sourceBegin == DocMeta::npos) return {};
+    for (std::size_t at = text.find(word, r.sourceBegin); at != std::string::npos && at < r.sourceEnd;
+         at = text.find(word, at + 1)) {
+        if (isLetter(text[at - 1]) || isLetter(text[at + word.size()])) continue;
+        std::string changed = text;
+        changed.replace(at, word.size(), std::string(word.size(), 'q'));
+        return changed;
+    }
+    return {};
+}
+
+// A section compared with a copy of itself with one word changed in one unit:
+// that unit, and only it, shows as added, and its old form as deleted.
+TEST(ConvertedSections, CompareMarksAOneWordChangeInEveryKindOfUnit)
+{
+    std::map<UnitKind, int> compared;
+    for (std::size_t k = 0; k < corpus().size(); k += 2) {
+        const ConvertedSection& s = corpus()[k];
+        const auto original = buildSectionMetaList(s.text);
+        std::map<UnitKind, bool> done;
+        for (const auto& r : original->records) {
+            const UnitKind kind = kindOf(*r);
+            if (kind == UnitKind::None || done[kind]) continue;
+            const std::string changed = withOneWordChanged(s.text, *r);
+            if (changed.empty()) continue;
+            done[kind] = true;
+            ++compared[kind];
+            auto shown = builtMeta(changed);
+            auto before = builtMeta(s.text);
+            shown->compareWith(*before);
+            int added = 0, deleted = 0;
+            for (const auto& m : shown->metaList->records) {
+                if (m->compareStatus == 4) {
+                    ++added;
+                    EXPECT_NE(m->text.find("qqqq"), std::string::npos) << where(s, k) << ": " << m->text;
+                } else if (m->compareStatus == 5) {
+                    ++deleted;
+                    EXPECT_EQ(m->text, r->text) << where(s, k);
+                }
+            }
+            EXPECT_EQ(added, 1) << where(s, k) << ", " << r->text;
+            EXPECT_EQ(deleted, 1) << where(s, k) << ", " << r->text;
+        }
+    }
+    for (UnitKind kind : {UnitKind::Title, UnitKind::Lead, UnitKind::Numbered, UnitKind::Note, UnitKind::Table})
+        EXPECT_GT(compared[kind], 10) << static_cast<int>(kind);
+}
+
+FindTextSettings findSettings(std::string_view text)
+{
+    FindTextSettings settings;
+    settings.matchCase = 2;
+    settings.wholeWords = 2;
+    copyToField(settings.findText, text);
+    return settings;
+}
+
+// Every place "Section" (or "la section") stands before a section number is
+// a reference the reference pass collects: none is hidden in lead text.
+TEST(ConvertedSections, ReferencesFoundEqualTheFindHitsForSection)
+{
+    long references = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        const auto list = buildSectionMetaList(s.text);
+        CListRefIDElement found;
+        CListStdNoElement standards;
+        CompileMetaDataReferences pass(*list, &found, &standards);
+        pass.exportToList(0, 1);
+        long collected = 0;
+        found.forEach([&](const RefIDElem& r) { collected += r.occurrenceCount; });
+
+        CListTxStrElement hits;
+        CompileMetaDataStrings search(*list, &hits, nullptr, findSettings(s.language ? "la section" : "Section"));
+        search.exportToList(0, 1);
+        long located = 0;
+        hits.forEach([&](const TxStrElem& item) { located += item.occurrenceCount; });
+        EXPECT_EQ(collected, located) << where(s, k);
+        references += collected;
+    }
+    EXPECT_GT(references, static_cast<long>(corpus().size()));
+}
+
+// Each hit names the PART it stands in: 0 before PART 1, else the PART
+// heading above it.
+TEST(ConvertedSections, SearchHitsNameThePartTheyStandIn)
+{
+    long checked = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        const auto list = buildSectionMetaList(s.text);
+        std::map<const DocMeta*, int> partOf;
+        int part = 0;
+        for (const auto& r : list->records) {
+            if (r->type == MetaPart) part = r->number[0] - '0';
+            partOf[r.get()] = part;
+        }
+        CListTxStrElement hits;
+        FindTextSettings settings = findSettings(s.language ? "les" : "the");
+        settings.matchCase = 1;
+        CompileMetaDataStrings search(*list, &hits, nullptr, settings);
+        search.exportToList(0, 1);
+        hits.forEach([&](const TxStrElem& item) {
+            for (const SRTItemInstance* o : *item.occurrences()) {
+                const auto* hit = static_cast<const TxStrItemInstance*>(o);
+                EXPECT_EQ(hit->part, partOf[hit->record]) << where(s, k) << ": " << hit->record->text.substr(0, 40);
+                ++checked;
+            }
+        });
+    }
+    EXPECT_GT(checked, 10 * static_cast<long>(corpus().size()));
+}
+
+// A replace that lengthens words in titles, paragraphs, lead text and spec
+// notes: the section is written with every line within 72 columns, and it
+// reads back to the meta list the replace left.
+TEST(ConvertedSections, AReplaceKeepsEveryLineWithin72ColumnsAndLosesNothing)
+{
+    long replaced = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        auto list = buildSectionMetaList(s.text);
+        FindTextSettings settings = findSettings(s.language ? "et" : "and");
+        settings.kindMask = (1 << 1) | (1 << 2) | (1 << 3); // titles, paragraphs, spec notes
+        CListTxStrElement hits;
+        CompileMetaDataStrings search(*list, &hits, nullptr, settings);
+        search.exportToList(0, 1);
+        hits.forEach([&](TxStrElem& item) {
+            item.replacementText = s.language ? "et aussi" : "and also";
+            replaced += item.occurrenceCount;
+        });
+        UpdateMetaDataStrings pass(*list, settings);
+        pass.exportToList(0, 1);
+        const LineFormatWrite written = writeSectionText(s.text, *list);
+        ASSERT_TRUE(written.ok) << written.error;
+        std::size_t lineNumber = 0;
+        for (std::size_t at = written.text.find('\n') + 1; at < written.text.size(); ++lineNumber) {
+            const std::size_t end = written.text.find("\r\n", at);
+            EXPECT_LE(end - at, 73u) << where(s, k) << ", line " << lineNumber << ": "
+                                     << written.text.substr(at + 1, end - at - 1);
+            at = end + 2;
+        }
+        const auto again = buildSectionMetaList(written.text);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(unitsOf(*again), unitsOf(*list)) << where(s, k);
+    }
+    EXPECT_GT(replaced, 5 * static_cast<long>(corpus().size()));
+}
+
+} // namespace
+} // namespace tamrin
