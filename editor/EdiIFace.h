@@ -6,7 +6,10 @@
  * Rules of the boundary:
  * - The caller sets `size` to sizeof(EdiIFace) and `version` to
  *   EDIIFACE_VERSION; a library refuses (returns EDI_RESULT_BAD_RECORD) a record
- *   whose size is smaller than it knows or whose version it does not know.
+ *   whose size is smaller than its version has or whose version it does not
+ *   know. Version 1 records (without the fields after `onAdvise`) are still
+ *   taken: they cannot close one section's window, and their saves count as
+ *   taken when reported.
  * - Every text is a copy, zero-terminated inside its array; nothing in the
  *   record points into the program's own data. Paths are local file-system
  *   paths (bytes as the file system takes them); the section name holds the
@@ -20,13 +23,15 @@
 #ifndef TAMRIN_EDITOR_EDIIFACE_H
 #define TAMRIN_EDITOR_EDIIFACE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define EDIIFACE_VERSION 1
+#define EDIIFACE_VERSION 2
+#define EDIIFACE_VERSION_1 1
 #define EDIIFACE_PATH_SIZE 4096
 #define EDIIFACE_NAME_SIZE 256
 #define EDIIFACE_HDRLAYOUT_SIZE 160
@@ -34,6 +39,9 @@ extern "C" {
 /* Commands. */
 #define EDI_COMMAND_OPEN 1     /* open the section named in the record */
 #define EDI_COMMAND_SHUTDOWN 4 /* the program is ending: close every editor */
+/* Version 2: the program ends the edit of the section codenum. Its window
+ * asks the writer Save or Discard (there is no staying), reports, and closes. */
+#define EDI_COMMAND_CLOSE 5
 
 /* Codenum of the shut-down call. */
 #define EDI_CODENUM_NONE 0xFFFF
@@ -54,6 +62,11 @@ typedef void (*EdiSecondCallback)(void* user, int value);
 /* An editor event (the advise codes: 1 save, 2 save and close, 3 discard,
  * 5 page count, 6 printing complete, ...) with its count, value and extra. */
 typedef void (*EdiAdviseCallback)(void* user, int codenum, int code, int count, int value, int extra);
+/* Version 2: the same report, answered: 0 when the program took it; else not
+ * 0, with why in reason (zero-terminated, at most reasonSize bytes). The
+ * editor says "Saved." only for a save the program took. */
+typedef int (*EdiAdviseResultCallback)(void* user, int codenum, int code, int count, int value, int extra,
+                                       char* reason, int reasonSize);
 
 typedef struct EdiIFace {
     uint32_t size;    /* sizeof(EdiIFace) as the program was built */
@@ -89,7 +102,13 @@ typedef struct EdiIFace {
     EdiCloseCallback onClose;
     EdiSecondCallback onSecond;
     EdiAdviseCallback onAdvise;
+
+    /* Version 2 on. When set, reports go here instead of onAdvise. */
+    EdiAdviseResultCallback onAdviseResult;
 } EdiIFace;
+
+/* The size of a version 1 record: everything before onAdviseResult. */
+#define EDIIFACE_VERSION_1_SIZE (offsetof(EdiIFace, onAdviseResult))
 
 /* The library's single entry point, looked up by this exact name. */
 typedef int (*EdiEntryPoint)(EdiIFace* record);

@@ -4,6 +4,8 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
 
 namespace tamrin {
 
@@ -71,6 +73,15 @@ void MessageServer::accept()
             drop();
         });
         connect(peer, &MessageSocket::disconnected, this, drop);
+        QTimer::singleShot(greetingTimeoutMs, this, [this, guard = QPointer<MessageSocket>(peer)] {
+            if (!guard || pending_ != guard)
+                return;
+            emit refused(QStringLiteral("a peer that did not greet in time"));
+            pending_ = nullptr;
+            guard->disconnect(this);
+            guard->close();
+            guard->deleteLater();
+        });
     }
 }
 

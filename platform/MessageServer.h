@@ -31,6 +31,9 @@ public:
 
     // Which peer users are served; this user by default (tests inject others).
     std::function<bool(uid_t)> acceptPeerUser = isOwnUser;
+    // A peer that has not greeted within this time is dropped, so that a
+    // silent one cannot hold the only conversation.
+    int greetingTimeoutMs = 5000;
 
 signals:
     void started();

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,77 @@ std::string recoveryFolder()
     return isOwnFolder(folder) ? folder : std::string();
 }
 
+std::string recoveryNotePath(const std::string& file) { return file + ".about"; }
+
+namespace {
+
+bool isNoteName(std::string_view name) { return name.size() > 6 && name.substr(name.size() - 6) == ".about"; }
+
+// The note follows its file; one that cannot is dropped, never left to
+// describe another file.
+void moveNote(const std::string& from, const std::string& to)
+{
+    const std::string note = recoveryNotePath(from);
+    struct stat st {};
+    if (::lstat(note.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const std::string target = recoveryNotePath(to);
+    if (::renameat2(AT_FDCWD, note.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EXDEV || errno == EINVAL)
+        copyAcross(note, target);
+    ::unlink(note.c_str());
+}
+
+} // namespace
+
+std::vector<RecoveredFile> listRecoveryFolder()
+{
+    std::vector<RecoveredFile> out;
+    const std::string folder = recoveryFolder();
+    if (folder.empty())
+        return out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (int seen = 0; !ec && it != end && seen < 1000; it.increment(ec), ++seen) {
+        const std::string name = it->path().filename().string();
+        if (isNoteName(name))
+            continue;
+        struct stat st {};
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        RecoveredFile f;
+        f.path = path;
+        f.modified = static_cast<long long>(st.st_mtime);
+        struct stat ns {};
+        const std::string note = recoveryNotePath(path);
+        if (::lstat(note.c_str(), &ns) == 0 && S_ISREG(ns.st_mode) && ns.st_size <= (64 << 10)) {
+            const int fd = ::open(note.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                std::string text(static_cast<std::size_t>(ns.st_size), '\0');
+                const ssize_t n = ::read(fd, text.data(), text.size());
+                text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+                f.note = std::move(text);
+                ::close(fd);
+            }
+        }
+        out.push_back(std::move(f));
+    }
+    std::sort(out.begin(), out.end(), [](const RecoveredFile& a, const RecoveredFile& b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.path < b.path;
+    });
+    return out;
+}
+
+bool removeRecoveredFile(const std::string& path)
+{
+    const bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (removed)
+        ::unlink(recoveryNotePath(path).c_str());
+    return removed;
+}
+
 std::string moveToRecoveryFolder(const std::string& path)
 {
     struct stat st {};
@@ -96,8 +168,10 @@ std::string moveToRecoveryFolder(const std::string& path)
     const std::string name = namePart(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string target = folder + "/" + numberedName(name, attempt);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            moveNote(path, target);
             return target;
+        }
         if (errno == EEXIST)
             continue;
         if (errno != EXDEV && errno != EINVAL)
@@ -108,6 +182,7 @@ std::string moveToRecoveryFolder(const std::string& path)
         if (!copyAcross(path, target))
             return {};
         ::unlink(path.c_str());
+        moveNote(path, target);
         return target;
     }
     return {};

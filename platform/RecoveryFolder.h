@@ -5,6 +5,7 @@
 // own under the data folder, so nothing of theirs is deleted with the private
 // temporary folder.
 #include <string>
+#include <vector>
 
 namespace tamrin {
 
@@ -14,8 +15,25 @@ std::string recoveryFolder();
 
 // Moves the regular file at path into the recovery folder under its own name
 // (a number added before the extension when that is taken); its bytes and
-// modification time are kept. Returns the new path, or empty when nothing was
-// moved: the file then stays where it is.
+// modification time are kept, and its note (below) goes with it. Returns the
+// new path, or empty when nothing was moved: the file then stays where it is.
 std::string moveToRecoveryFolder(const std::string& path);
+
+// A kept file's note: a small INI text beside it (its name and ".about")
+// saying whose work it holds, so that it can be offered back.
+std::string recoveryNotePath(const std::string& file);
+
+// A file found in the recovery folder: its path, its note's text (empty when
+// it has none or the note is not a file of at most 64 KiB) and its last
+// modification time.
+struct RecoveredFile {
+    std::string path;
+    std::string note;
+    long long modified = 0;
+};
+// The kept files, oldest first; at most 1000 are looked at.
+std::vector<RecoveredFile> listRecoveryFolder();
+// Deletes a kept file and its note; false when the file stays.
+bool removeRecoveredFile(const std::string& path);
 
 } // namespace tamrin

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 opensp poppler-utils ccache
-  libreoffice-writer-nogui cups-client
+  libreoffice-writer-nogui cups-client xvfb xdotool dosfstools fusefat
 )
 missing=()
 for p in "${packages[@]}"; do

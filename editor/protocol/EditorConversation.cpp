@@ -241,6 +241,15 @@ int EditorConversation::activateEditorWindow(bool active)
     return kDdeOk;
 }
 
+void EditorConversation::requestShutdown(Result done)
+{
+    if (!connected_) {
+        done(kDdeNotConnected);
+        return;
+    }
+    run({{Step::Exec, "", "/CMDSHUTDOWN"}}, 0, done);
+}
+
 void EditorConversation::closeDde(Result done)
 {
     std::vector<Step> steps;

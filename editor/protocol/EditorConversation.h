@@ -74,6 +74,10 @@ public:
     int moveEditorWindow(int left, int top);
     int resizeEditorWindow(const std::string& kind, int width, int height);
     int activateEditorWindow(bool active);
+    // Asks the editor to end the edit, its report links left open so that
+    // the writer's Save or Discard still reaches the program: done(0) once
+    // the editor has answered, -13 when not connected, -21 when it refused.
+    void requestShutdown(Result done);
     void closeDde(Result done);
     int shutdownDde();
 

@@ -234,12 +234,22 @@ void TDDEClient::answer(Entry& e, const MessageFields& f)
     }
     if (f.size() == 4 && f[0] == "ADVISE" && e.greeted) {
         const std::string topic = e.topic;
-        if (f[2] == "/DOSAVEEXIT" || f[2] == "/DODISCARD") e.closeReported = true;
         // Data beyond the advise buffer is refused whole, never cut.
-        const bool taken = f[3].size() <= kMaxAdviseData && onAdviseData_ && onAdviseData_(topic, f[2], f[3]);
+        AdviseAnswer answer(false, "the report is longer than a report may be");
+        if (f[3].size() <= kMaxAdviseData && onAdviseData_)
+            answer = onAdviseData_(topic, f[2], f[3]);
         // The callback may have dropped the conversation.
-        if (Entry* still = find(topic); still && still->conversation)
-            still->conversation->send({taken ? "ACK" : "NAK", f[1]});
+        Entry* still = find(topic);
+        // Only a close report the program took counts: a refused save leaves
+        // the edit open, and its working file the editor's.
+        if (still && answer.taken && (f[2] == "/DOSAVEEXIT" || f[2] == "/DODISCARD"))
+            still->closeReported = true;
+        if (still && still->conversation) {
+            if (answer.taken)
+                still->conversation->send({"ACK", f[1]});
+            else
+                still->conversation->send({"NAK", f[1], answer.reason.empty() ? "refused" : answer.reason});
+        }
     }
 }
 

@@ -28,8 +28,15 @@ public:
     // save-and-close or a discard before.
     using DisconnectFn = std::function<void(const std::string& topic, bool closeReported)>;
     using TransactionFn = std::function<void(const std::string& topic)>;
-    // Advise data; true when it was taken (the editor then sees ACK).
-    using AdviseFn = std::function<bool(const std::string& topic, const std::string& item, const std::string& data)>;
+    // What the program made of an advise: taken (the editor sees ACK), or
+    // refused with a reason the editor shows (NAK).
+    struct AdviseAnswer {
+        AdviseAnswer(bool t = false, std::string why = {}) : taken(t), reason(std::move(why)) {}
+        bool taken;
+        std::string reason;
+    };
+    using AdviseFn =
+        std::function<AdviseAnswer(const std::string& topic, const std::string& item, const std::string& data)>;
 
     // serviceFolder empty: the client failed to initialise.
     TDDEClient(std::string serviceFolder, DisconnectFn onDisconnect, TransactionFn onTransactionComplete,

@@ -22,13 +22,25 @@ namespace {
 // One open section: its window and the callbacks it reports through.
 class LibrarySession : public EditorReportSink {
 public:
-    LibrarySession(const EdiIFace& record) : codenum_(record.codenum), user_(record.user), onClose_(record.onClose),
-                                              onAdvise_(record.onAdvise) {}
+    LibrarySession(const EdiIFace& record, bool answers)
+        : codenum_(record.codenum), user_(record.user), onClose_(record.onClose), onAdvise_(record.onAdvise),
+          onAdviseResult_(answers ? record.onAdviseResult : nullptr) {}
 
     void advise(int code, int count, int value, int extra) override
     {
         // The count travels in one byte of the program's report.
-        if (onAdvise_) onAdvise_(user_, codenum_, code, std::min(count, kMaxAdviseCount), value, extra);
+        count = std::min(count, kMaxAdviseCount);
+        bool taken = true;
+        char reason[256] = {};
+        if (onAdviseResult_)
+            taken = onAdviseResult_(user_, codenum_, code, count, value, extra, reason, sizeof reason) == 0;
+        else if (onAdvise_)
+            onAdvise_(user_, codenum_, code, count, value, extra);
+        // A host of the first version cannot refuse: its saves count as taken.
+        if (window && (code == AdviseSave || code == AdviseSaveExit || code == AdviseSaveAs)) {
+            reason[sizeof reason - 1] = '\0';
+            window->saveAnswered(taken, QString::fromUtf8(reason));
+        }
     }
     void closed() override;
 
@@ -39,6 +51,7 @@ private:
     void* user_;
     EdiCloseCallback onClose_;
     EdiAdviseCallback onAdvise_;
+    EdiAdviseResultCallback onAdviseResult_;
 };
 
 std::map<int, std::unique_ptr<LibrarySession>>& sessions()
@@ -84,7 +97,7 @@ EditorSettings settingsOf(const EdiIFace& r)
     return s;
 }
 
-int open(const EdiIFace& r)
+int open(const EdiIFace& r, bool answers)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return EDI_RESULT_FAILED;
     if (auto it = sessions().find(r.codenum); it != sessions().end() && it->second->window) {
@@ -94,7 +107,7 @@ int open(const EdiIFace& r)
     }
     std::string path = textOf(r.dataPath, sizeof r.dataPath);
     if (path.empty()) path = textOf(r.workingPath, sizeof r.workingPath);
-    auto session = std::make_unique<LibrarySession>(r);
+    auto session = std::make_unique<LibrarySession>(r, answers);
     auto* window = new EditorWindow(settingsOf(r), session.get());
     QString error;
     if (path.empty() || !window->openFile(QString::fromStdString(path), error)) {
@@ -105,6 +118,16 @@ int open(const EdiIFace& r)
     sessions()[r.codenum] = std::move(session);
     window->show();
     window->raise();
+    return EDI_RESULT_OK;
+}
+
+int closeOne(int codenum)
+{
+    const auto it = sessions().find(codenum);
+    if (it == sessions().end() || !it->second->window) return EDI_RESULT_FAILED;
+    // The window may go (and its session with it) while it closes.
+    QPointer<EditorWindow> window = it->second->window;
+    window->shutDown();
     return EDI_RESULT_OK;
 }
 
@@ -124,10 +147,16 @@ int shutDown()
 
 extern "C" __attribute__((visibility("default"))) int SCRIVO_Editor(EdiIFace* record)
 {
-    if (!record || record->size < sizeof(EdiIFace) || record->version != EDIIFACE_VERSION)
-        return EDI_RESULT_BAD_RECORD;
-    const EdiIFace copy = *record;
+    if (!record) return EDI_RESULT_BAD_RECORD;
+    const bool v1 = record->version == EDIIFACE_VERSION_1 && record->size >= EDIIFACE_VERSION_1_SIZE;
+    const bool v2 = record->version == EDIIFACE_VERSION && record->size >= sizeof(EdiIFace);
+    if (!v1 && !v2) return EDI_RESULT_BAD_RECORD;
+    // Only the fields of the record's own version are read.
+    EdiIFace copy;
+    std::memset(&copy, 0, sizeof copy);
+    std::memcpy(&copy, record, v2 ? sizeof(EdiIFace) : EDIIFACE_VERSION_1_SIZE);
     if (copy.command == EDI_COMMAND_SHUTDOWN) return tamrin::shutDown();
+    if (copy.command == EDI_COMMAND_CLOSE && v2) return tamrin::closeOne(copy.codenum);
     if (copy.command != EDI_COMMAND_OPEN && copy.command != 0) return EDI_RESULT_FAILED;
-    return tamrin::open(copy);
+    return tamrin::open(copy, v2);
 }

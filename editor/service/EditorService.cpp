@@ -78,13 +78,19 @@ EditorService::EditorService(std::uint16_t codenum, bool french, std::string tok
     settings_.codenum = codenum;
     settings_.french = french;
     adviseTimer_->setSingleShot(true);
-    connect(adviseTimer_, &QTimer::timeout, this, [this] { adviseAnswered(adviseInFlight_); });
+    connect(adviseTimer_, &QTimer::timeout, this,
+            [this] { adviseAnswered(adviseInFlight_, false, "the program did not answer in time"); });
     connect(&server_, &MessageServer::message, this, &EditorService::handle);
     connect(&server_, &MessageServer::ended, this, [this] {
         // Without the program an open window stays for the writer to save;
         // the session ends with it.
-        advises_.clear();
+        std::deque<std::pair<std::string, std::string>> unsent;
+        unsent.swap(advises_);
+        const std::string inFlight = adviseItemInFlight_;
         adviseInFlight_.clear();
+        adviseItemInFlight_.clear();
+        if (!inFlight.empty()) answerSave(inFlight, false, "the program is no longer connected");
+        for (const auto& [item, data] : unsent) answerSave(item, false, "the program is no longer connected");
         if (!window_ || !window_->isVisible()) finish();
     });
 }
@@ -93,13 +99,25 @@ EditorService::~EditorService() = default;
 
 bool EditorService::listen(const std::string& serviceFolder, std::string& error)
 {
-    return server_.listen(serviceFolder, error);
+    if (!server_.listen(serviceFolder, error))
+        return false;
+    // A host that never comes (it gave up, or died before it connected)
+    // must not leave the editor waiting for ever.
+    auto* waitForHost = new QTimer(this);
+    waitForHost->setSingleShot(true);
+    connect(waitForHost, &QTimer::timeout, this, [this] {
+        if (!server_.conversation() && !window_)
+            finish();
+    });
+    connect(&server_, &MessageServer::started, waitForHost, &QTimer::stop);
+    waitForHost->start(hostTimeoutMs);
+    return true;
 }
 
 void EditorService::handle(const MessageFields& f)
 {
     if (f.size() >= 2 && (f[0] == "ACK" || f[0] == "NAK")) {
-        adviseAnswered(f[1]);
+        adviseAnswered(f[1], f[0] == "ACK", f.size() > 2 ? f[2] : std::string("the program refused it"));
         return;
     }
     bool ok = false;
@@ -213,7 +231,11 @@ bool EditorService::execute(const std::string& command)
         return true;
     }
     if (word == "/CMDSHUTDOWN") {
-        if (window_ && window_->isVisible()) window_->shutDown();
+        // Answered at once; the writer's Save or Discard comes as a report.
+        if (window_ && window_->isVisible())
+            QTimer::singleShot(0, this, [this] {
+                if (window_ && window_->isVisible()) window_->shutDown();
+            });
         else ending_ = true;
         return true;
     }
@@ -304,9 +326,19 @@ void EditorService::closed()
     endWhenIdle();
 }
 
+void EditorService::answerSave(const std::string& item, bool taken, const std::string& reason)
+{
+    if (window_ && (item == "/DOSAVE" || item == "/DOSAVEEXIT" || item == "/DOSAVEAS"))
+        window_->saveAnswered(taken, QString::fromStdString(reason));
+}
+
 void EditorService::queueAdvise(const char* item, int count, int value, int extra)
 {
-    if (!server_.conversation() || !links_.count(item)) return;
+    if (!server_.conversation() || !links_.count(item)) {
+        // Nobody takes it: a save stays in the working file only.
+        answerSave(item, false, "the program is no longer connected");
+        return;
+    }
     char data[16];
     std::snprintf(data, sizeof data, "%04d%03d%03d", std::clamp(count, 0, 9999), std::clamp(value, 0, 999),
                   std::clamp(extra, 0, 999));
@@ -320,18 +352,24 @@ void EditorService::sendNextAdvise()
     const auto [item, data] = advises_.front();
     advises_.pop_front();
     adviseInFlight_ = std::to_string(nextAdviseId_++);
+    adviseItemInFlight_ = item;
     if (!server_.send({"ADVISE", adviseInFlight_, item, data})) {
         adviseInFlight_.clear();
+        adviseItemInFlight_.clear();
+        answerSave(item, false, "the program is no longer connected");
         return;
     }
     adviseTimer_->start(adviseTimeoutMs);
 }
 
-void EditorService::adviseAnswered(const std::string& id)
+void EditorService::adviseAnswered(const std::string& id, bool taken, const std::string& reason)
 {
     if (id.empty() || id != adviseInFlight_) return;
     adviseTimer_->stop();
+    const std::string item = adviseItemInFlight_;
     adviseInFlight_.clear();
+    adviseItemInFlight_.clear();
+    answerSave(item, taken, reason);
     sendNextAdvise();
     if (ending_) endWhenIdle();
 }

@@ -27,13 +27,18 @@ public:
     EditorService(std::uint16_t codenum, bool french, std::string token, QObject* parent = nullptr);
     ~EditorService() override;
 
+    // Listens; the session ends by itself when no host has greeted within
+    // hostTimeoutMs (set before).
     bool listen(const std::string& serviceFolder, std::string& error);
+    int hostTimeoutMs = 60000;
+    MessageServer& server() { return server_; }
     EditorWindow* window() const { return window_.get(); }
     const std::string& printedTo() const { return printedTo_; }
 
     // Answers the save question of a window this service opens (tests).
     std::function<EditorWindow::Choice(bool)> askSaveChanges;
-    int adviseTimeoutMs = 3000;
+    // The program may be showing the writer a message about the save.
+    int adviseTimeoutMs = 30000;
 
     void advise(int code, int count, int value, int extra) override;
     void closed() override;
@@ -53,7 +58,8 @@ private:
     std::string pdfPathFor(int document) const;
     void queueAdvise(const char* item, int count, int value, int extra);
     void sendNextAdvise();
-    void adviseAnswered(const std::string& id);
+    void adviseAnswered(const std::string& id, bool taken, const std::string& reason);
+    void answerSave(const std::string& item, bool taken, const std::string& reason);
     void endWhenIdle();
     void finish();
 
@@ -75,6 +81,7 @@ private:
 
     std::deque<std::pair<std::string, std::string>> advises_;
     std::string adviseInFlight_;
+    std::string adviseItemInFlight_;
     int nextAdviseId_ = 1;
     QTimer* adviseTimer_;
     bool ending_ = false;

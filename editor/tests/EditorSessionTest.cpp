@@ -8,8 +8,12 @@
 #include "platform/testing/TempFolder.h"
 
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "platform/testing/SpinEventLoop.h"
@@ -147,6 +151,27 @@ TEST(EditorService, ShutDownAsksAndBatchFunctionsAreRefused)
     }
 }
 
+TEST(EditorService, EndsWhenNoHostComesAndDropsAPeerThatNeverGreets)
+{
+    Host host;
+    EditorService editor(0x2045, false, host.client.tokenOf("00002045"));
+    editor.hostTimeoutMs = 600;
+    editor.server().greetingTimeoutMs = 150;
+    std::vector<std::string> refusals;
+    QObject::connect(&editor.server(), &MessageServer::refused,
+                     [&](const QString& why) { refusals.push_back(why.toStdString()); });
+    bool finished = false;
+    QObject::connect(&editor, &EditorService::finished, [&] { finished = true; });
+    std::string error;
+    ASSERT_TRUE(editor.listen(host.service, error)) << error;
+    QLocalSocket silent;
+    silent.connectToServer(QString::fromStdString(editor.server().socketPath()));
+    ASSERT_TRUE(spinUntil([&] { return !refusals.empty(); }, 3000));
+    EXPECT_EQ(refusals[0], "a peer that did not greet in time");
+    EXPECT_FALSE(finished);
+    ASSERT_TRUE(spinUntil([&] { return finished; }, 3000)) << "no host greeted: the editor ends";
+}
+
 QProcessEnvironment editorEnvironment(const Host& host)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -220,7 +245,41 @@ struct LibraryReports {
     {
         static_cast<LibraryReports*>(user)->advises.push_back({codenum, code, count, value, extra});
     }
+    static int onAdviseResult(void* user, int codenum, int code, int count, int value, int extra, char* reason,
+                              int size)
+    {
+        auto* self = static_cast<LibraryReports*>(user);
+        self->advises.push_back({codenum, code, count, value, extra});
+        if (self->refusal.empty()) return 0;
+        std::snprintf(reason, static_cast<std::size_t>(size), "%s", self->refusal.c_str());
+        return 1;
+    }
+    std::string refusal;
 };
+
+// A record for the section at file, as the program fills it.
+std::unique_ptr<EdiIFace> libraryRecord(const std::string& file, LibraryReports& reports, int codenum)
+{
+    auto record = std::make_unique<EdiIFace>();
+    std::memset(record.get(), 0, sizeof(EdiIFace));
+    record->size = sizeof(EdiIFace);
+    record->version = EDIIFACE_VERSION;
+    record->command = EDI_COMMAND_OPEN;
+    record->codenum = static_cast<std::uint16_t>(codenum);
+    record->pageWidth = 660;
+    std::snprintf(record->dataPath, sizeof record->dataPath, "%s", file.c_str());
+    record->user = &reports;
+    record->onClose = &LibraryReports::onClose;
+    record->onAdvise = &LibraryReports::onAdvise;
+    return record;
+}
+
+QWidget* libraryWindowTitled(const QString& part)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMainWindow") && w->windowTitle().contains(part)) return w;
+    return nullptr;
+}
 
 TEST(ScrivoLibrary, ExportsOnlyTheEntryAndEditsThroughItsCallbacks)
 {
@@ -234,17 +293,7 @@ TEST(ScrivoLibrary, ExportsOnlyTheEntryAndEditsThroughItsCallbacks)
     ::tamrin::testing::TempFolder files{"scrivo"};
     const std::string file = files.write("section.txt", testing::sectionText(130));
     LibraryReports reports;
-    auto record = std::make_unique<EdiIFace>();
-    std::memset(record.get(), 0, sizeof(EdiIFace));
-    record->size = sizeof(EdiIFace);
-    record->version = EDIIFACE_VERSION;
-    record->command = EDI_COMMAND_OPEN;
-    record->codenum = 0x2045;
-    record->pageWidth = 660;
-    std::snprintf(record->dataPath, sizeof record->dataPath, "%s", file.c_str());
-    record->user = &reports;
-    record->onClose = &LibraryReports::onClose;
-    record->onAdvise = &LibraryReports::onAdvise;
+    auto record = libraryRecord(file, reports, 0x2045);
 
     EdiIFace stale = *record;
     stale.version = 99;
@@ -281,6 +330,67 @@ TEST(ScrivoLibrary, ExportsOnlyTheEntryAndEditsThroughItsCallbacks)
     EXPECT_EQ(reports.closes, std::vector<int>{0x2045});
     EXPECT_EQ(contents(file).substr(48, 3), "\0ZW"s);
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(ScrivoLibrary, ClosesOneSectionAndSaysWhetherTheProgramTookTheSave)
+{
+    editorApp();
+    void* lib = ::dlopen(TAMRIN_SCRIVO_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << ::dlerror();
+    auto entry = reinterpret_cast<EdiEntryPoint>(::dlsym(lib, EDIIFACE_ENTRY_NAME));
+    ASSERT_NE(entry, nullptr);
+    ::tamrin::testing::TempFolder files{"scrivo2"};
+    const std::string first = files.write("first.txt", testing::sectionText(3));
+    const std::string second = files.write("second.txt", testing::sectionText(3));
+    LibraryReports reports;
+    // The first section through the answered report of version 2.
+    auto one = libraryRecord(first, reports, 0x1001);
+    one->onAdviseResult = &LibraryReports::onAdviseResult;
+    std::snprintf(one->sectionName, sizeof one->sectionName, "%s", "FIRST");
+    ASSERT_EQ(entry(one.get()), EDI_RESULT_OK);
+    // The second by a program of the first version: a shorter record.
+    auto two = libraryRecord(second, reports, 0x1002);
+    two->version = EDIIFACE_VERSION_1;
+    two->size = EDIIFACE_VERSION_1_SIZE;
+    std::snprintf(two->sectionName, sizeof two->sectionName, "%s", "SECOND");
+    ASSERT_EQ(entry(two.get()), EDI_RESULT_OK);
+    auto* firstWindow = qobject_cast<QMainWindow*>(libraryWindowTitled(QStringLiteral("FIRST")));
+    auto* secondWindow = qobject_cast<QMainWindow*>(libraryWindowTitled(QStringLiteral("SECOND")));
+    ASSERT_TRUE(firstWindow && secondWindow);
+
+    // A save the program refuses is not "Saved.".
+    reports.refusal = "the project is full";
+    QTest::keyClicks(firstWindow->findChild<QTextEdit*>(), "Q");
+    // Shortcuts reach only the active window.
+    firstWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(firstWindow));
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    QTest::keyClick(firstWindow->findChild<QTextEdit*>(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(firstWindow->statusBar()->currentMessage().contains(QStringLiteral("the project is full")))
+        << firstWindow->statusBar()->currentMessage().toStdString();
+
+    // The program ends the first edit only: its window asks, the save is taken, it closes.
+    reports.refusal.clear();
+    EdiIFace close = *one;
+    close.command = EDI_COMMAND_CLOSE;
+    QTimer::singleShot(100, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    });
+    ASSERT_EQ(entry(&close), EDI_RESULT_OK);
+    ASSERT_TRUE(spinUntil([&] { return !reports.closes.empty(); }));
+    EXPECT_EQ(reports.closes, std::vector<int>{0x1001});
+    EXPECT_EQ(reports.advises.back(), (std::vector<int>{0x1001, 2, 1, 0, 0}));
+    EXPECT_EQ(contents(first).substr(48, 2), "\0Q"s);
+    EXPECT_NE(libraryWindowTitled(QStringLiteral("SECOND")), nullptr) << "the other section stays open";
+    // A first-version record cannot close one section.
+    EdiIFace oldClose = *two;
+    oldClose.command = EDI_COMMAND_CLOSE;
+    EXPECT_EQ(entry(&oldClose), EDI_RESULT_FAILED);
+    secondWindow->close();
+    ASSERT_TRUE(spinUntil([&] { return reports.closes.size() == 2; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the editor's tests: the application object, a recording report
 // sink and section texts shaped like the store's working files.
-#include "editor/window/EditorSettings.h"
+#include "editor/window/EditorWindow.h"
 
 #include <QApplication>
 
@@ -27,9 +27,17 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
+// Takes every save at once (as the program does) unless told to refuse.
 class RecordingReports : public EditorReportSink {
 public:
-    void advise(int code, int count, int value, int extra) override { reports.push_back({code, count, value, extra}); }
+    void advise(int code, int count, int value, int extra) override
+    {
+        reports.push_back({code, count, value, extra});
+        if (window && (code == AdviseSave || code == AdviseSaveExit))
+            window->saveAnswered(refusal.isEmpty(), refusal);
+    }
+    EditorWindow* window = nullptr;
+    QString refusal;
     void closed() override { ++closedCount; }
     std::vector<Report> reports;
     int closedCount = 0;

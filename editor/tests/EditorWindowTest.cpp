@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ struct Opened {
         path = folder.write("section.txt", bytes);
         settings.sectionName = "01 10 00";
         window = std::make_unique<EditorWindow>(settings, &reports);
+        reports.window = window.get();
         QString error;
         EXPECT_TRUE(window->openFile(QString::fromStdString(path), error)) << error.toStdString();
     }
@@ -237,6 +239,38 @@ TEST(EditorWindow, ClosingWithChangesAsksAndReports)
     }
 }
 
+TEST(EditorWindow, ASaveTheProjectRefusesSaysWhyAndKeepsTheWindow)
+{
+    Opened o(("\0ab\r\n"s));
+    o.window->show();
+    o.reports.refusal = QStringLiteral("error -34");
+    // The warning box is answered as soon as it shows.
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    QTest::keyClicks(&o.edit(), "x");
+    ASSERT_TRUE(o.window->save());
+    const QString line = o.window->statusBar()->currentMessage();
+    EXPECT_TRUE(line.contains(QStringLiteral("did not take the save"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("error -34")));
+    EXPECT_FALSE(line.contains(QStringLiteral("Saved.")));
+    EXPECT_TRUE(o.window->isModified()) << "still to be saved into the project";
+
+    // Save and close, refused too: the window stays open with its text.
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    ASSERT_TRUE(o.window->saveAndClose());
+    EXPECT_TRUE(o.window->isVisible());
+    EXPECT_EQ(o.reports.closedCount, 0);
+    // Taken at last: "Saved." and the window goes.
+    o.reports.refusal.clear();
+    ASSERT_TRUE(o.window->saveAndClose());
+    EXPECT_EQ(o.window->statusBar()->currentMessage(), QStringLiteral("Saved."));
+    EXPECT_FALSE(o.window->isVisible());
+    EXPECT_EQ(o.reports.closedCount, 1);
+}
+
 TEST(EditorWindow, SaveAndCloseReportsThePageCountUnlessRepaginationIsSuppressed)
 {
     for (const bool suppress : {false, true}) {
@@ -274,6 +308,30 @@ TEST(EditorWindow, PrintsTheHeaderOnEveryPageWithItsNumber)
     EXPECT_TRUE(text.contains(QStringLiteral("Body line 130 of the section")));
     EXPECT_FALSE(text.contains(QStringLiteral("$TABLE")));
     EXPECT_EQ(o.window->printToPdf(QString::fromStdString(o.folder.path("p2.pdf")), 2, 2), 1);
+}
+
+TEST(EditorWindow, HardSpacesPrintAsBlanksAndShowAsAMark)
+{
+    Opened o(("\0Section 03\xB0" "20\xB0" "00 keeps ~ its tilde\r\n"s));
+    o.window->resize(600, 200);
+    o.show();
+    QImage shown = o.window->grab().toImage();
+    shown.save(QStringLiteral("editor_hard_space.png"));
+    const std::string pdf = o.folder.path("hard.pdf");
+    ASSERT_EQ(o.window->printToPdf(QString::fromStdString(pdf)), 1);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Section 03\u00A020\u00A000 keeps ~ its tilde")) ||
+                text.contains(QStringLiteral("Section 03 20 00 keeps ~ its tilde")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QChar('~')), 1) << "only the real tilde prints";
+    // Saved as it came: the hard spaces are still the hard-space bytes.
+    o.cursorTo(0, 0);
+    QTest::keyClicks(o.window->editor(), QStringLiteral("A"));
+    ASSERT_TRUE(o.window->save());
+    EXPECT_EQ(contents(o.path), ("\0ASection 03\xB0" "20\xB0" "00 keeps ~ its tilde\r\n"s));
 }
 
 } // namespace

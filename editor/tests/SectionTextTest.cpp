@@ -56,7 +56,7 @@ TEST(SectionText, RowsShowLevelsMarksAndUnicode)
     ASSERT_EQ(text.records().size(), 1u);
     const EditorRecord& row = text.records()[0];
     EXPECT_EQ(row.level, 2);
-    EXPECT_EQ(row.text, QString::fromUtf8("Café~x"));
+    EXPECT_EQ(row.text, QString::fromUtf8("Café\u00A0x")) << "the hard space shows as a no-break space";
     EXPECT_EQ(row.marks, (std::vector<std::uint8_t>{0, 1, 2, 3, 0, 0}));
     EXPECT_EQ(text.formatLine(), formatLine());
 }
@@ -125,13 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& r) { r[0].level = 0; }, ("\0Text\n\x40_\n"s)},
         EditCase{"MarkAdded", ("\x01Text\n"s),
                  [](auto& r) { r[0].marks[1] = Bold | Underline; }, ("\x01Text\n\x41 %\n"s)},
-        // The reader cannot tell '~' from the hard space once shown; edited at
-        // the other end of the line both keep their bytes.
+        // A tilde and a hard space each keep their byte wherever the line is edited.
         EditCase{"TildeBesideHardSpaceEditedAtEnd", kTilde, [](auto& r) { r[0].text += "d"; },
                  ("\0a~b\xB0" "cd\r\n\x01Second line\r\n"s)},
         EditCase{"TildeBesideHardSpaceEditedAtStart", kTilde, [](auto& r) { r[0].text.prepend("z"); },
                  ("\0za~b\xB0" "c\r\n\x01Second line\r\n"s)},
-        EditCase{"TypedTildeIsHardSpace", ("\0ab\n"s), [](auto& r) { r[0].text.insert(1, '~'); },
+        EditCase{"TildeBesideHardSpaceEditedBetween", kTilde, [](auto& r) { r[0].text.insert(3, 'X'); },
+                 ("\0a~bX\xB0" "c\r\n\x01Second line\r\n"s)},
+        EditCase{"TypedTildeIsTilde", ("\0ab\n"s), [](auto& r) { r[0].text.insert(1, '~'); }, ("\0a~b\n"s)},
+        EditCase{"TypedNoBreakSpaceIsHardSpace", ("\0ab\n"s), [](auto& r) { r[0].text.insert(1, QChar(0xA0)); },
                  ("\0a\xB0" "b\n"s)},
         EditCase{"AccentTypedIsOem", ("\0ab\n"s),
                  [](auto& r) { r[0].text.insert(1, QString::fromUtf8("é")); }, ("\0a\x82" "b\n"s)},
@@ -160,6 +162,14 @@ TEST(SectionText, CharacterWithoutOemByteIsRefused)
     EXPECT_FALSE(canStore(QString::fromUtf8("日")));
     EXPECT_FALSE(canStore(QStringLiteral("\t")));
     EXPECT_TRUE(canStore(QString::fromUtf8("Çà~ é")));
+}
+
+TEST(SectionText, HardSpaceShowsAsNoBreakSpaceNeverAsTilde)
+{
+    const SectionText text(kTilde, 0);
+    EXPECT_EQ(text.records()[0].text, QString::fromUtf8("a~b\u00A0c"));
+    EXPECT_EQ(displayToOem(QChar(0xA0)), '\xB0');
+    EXPECT_EQ(displayToOem(QChar('~')), '~');
 }
 
 TEST(SectionText, ACopyStillSavesFromItsOwnBytes)

@@ -4,11 +4,21 @@
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 
 namespace tamrin {
+namespace {
+
+constexpr unsigned char kHardSpaceByte = 0xB0;
+constexpr unsigned char kTildeByte = 0x7E;
+constexpr char16_t kNoBreakSpace = 0x00A0;
+
+} // namespace
 
 QChar oemToDisplay(unsigned char oem)
 {
     // Control bytes (the replacement-null code 0x03) have no table entry.
     if (oem < 0x20) return QChar(oem);
+    // The tables show the hard space as '~'; here it is the blank it prints
+    // as, and a '~' stays a tilde both ways.
+    if (oem == kHardSpaceByte) return QChar(kNoBreakSpace);
     return QChar(ansiToUnicode(codePages().toAnsi(oem)));
 }
 
@@ -23,6 +33,8 @@ QString oemToDisplay(std::string_view oem)
 
 std::optional<char> displayToOem(QChar c)
 {
+    if (c.unicode() == kNoBreakSpace) return static_cast<char>(kHardSpaceByte);
+    if (c.unicode() == u'~') return static_cast<char>(kTildeByte);
     const std::optional<unsigned char> ansi = unicodeToAnsi(c.unicode());
     // Control characters would end or split a record.
     if (!ansi || *ansi < 0x20) return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // Section text is stored in the OEM code page; the editor shows it as Unicode
 // through the ANSI (1252) tables. The tables are not one-to-one, so a
-// character is taken back only when it comes back as itself.
+// character is taken back only when it comes back as itself. The hard space
+// shows as a no-break space (U+00A0), never as the '~' of the tables.
 #include <QString>
 
 #include <optional>

@@ -33,6 +33,9 @@ inline void applyHeaderLineStyle(EditorSettings& s, unsigned char lineStyle)
 enum EditorAdvise { AdviseSave = 1, AdviseSaveExit = 2, AdviseDiscard = 3, AdviseSaveAs = 4, AdvisePrinted = 6,
                   AdvisePageCount = 7 };
 
+// Where a window's reports go. A save is done only once the program has
+// taken it: the sink answers each save and save-and-close through the
+// window's saveAnswered, at once or later.
 class EditorReportSink {
 public:
     virtual ~EditorReportSink() = default;

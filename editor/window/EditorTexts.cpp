@@ -42,6 +42,11 @@ QString editorText(EditorText id, bool french)
         {"Printed %1 page(s).", "%1 page(s) imprimée(s)."},
         {"The section could not be printed.", "La section n'a pas pu être imprimée."},
         {"Section Editor - %1", "Éditeur de section - %1"},
+        {"Saving...", "Enregistrement..."},
+        {"The project did not take the save: %1\nThe text is still here and in the working file.",
+         "Le projet n'a pas pris l'enregistrement : %1\nLe texte est toujours ici et dans le fichier de travail."},
+        {"&Save", "&Enregistrer"},
+        {"&Discard", "&Abandonner"},
     };
     const Pair& p = kTexts[static_cast<int>(id)];
     return QString::fromUtf8(french ? p.fr : p.en);

@@ -7,7 +7,8 @@ namespace tamrin {
 enum class EditorText {
     File, Edit, Level, Format, Save, SaveAndClose, CloseWithoutSaving, Print, PrintToPdf, Undo, Redo, Find,
     FindNext, FindPrevious, MatchCase, NotFound, Bold, Underline, Plain, LevelN, InsertLine, DeleteLine,
-    JoinLines, TooLong, NoOemByte, Saved, SaveFailed, AskSave, Page, Printed, PrintFailed, Title,
+    JoinLines, TooLong, NoOemByte, Saved, SaveFailed, AskSave, Page, Printed, PrintFailed, Title, Saving,
+    SaveRefused, SaveButton, DiscardButton,
 };
 
 QString editorText(EditorText id, bool french);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -30,9 +31,13 @@ EditorWindow::EditorWindow(const EditorSettings& settings, EditorReportSink* rep
     connect(edit_, &SectionTextEdit::documentReplaced, this, &EditorWindow::watchDocument);
     askSaveChanges = [this](bool allowCancel) {
         const auto buttons = QMessageBox::Save | QMessageBox::Discard | (allowCancel ? QMessageBox::Cancel : QMessageBox::NoButton);
-        const int answer = QMessageBox::question(
-            this, windowTitle(), editorText(EditorText::AskSave, settings_.french).arg(settings_.sectionName), buttons,
-            QMessageBox::Save);
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        editorText(EditorText::AskSave, settings_.french).arg(settings_.sectionName), buttons, this);
+        box.setDefaultButton(QMessageBox::Save);
+        // Keys for the keyboard: Alt+S saves, Alt+D discards.
+        box.button(QMessageBox::Save)->setText(editorText(EditorText::SaveButton, settings_.french));
+        box.button(QMessageBox::Discard)->setText(editorText(EditorText::DiscardButton, settings_.french));
+        const int answer = box.exec();
         return answer == QMessageBox::Save ? Choice::Save : answer == QMessageBox::Discard ? Choice::Discard : Choice::Cancel;
     };
     buildMenus();
@@ -187,14 +192,50 @@ bool EditorWindow::write()
     }
     text_ = SectionText(encoded.bytes, text_.formatKind());
     edit_->document()->setModified(false);
-    status(editorText(EditorText::Saved, settings_.french));
     return true;
+}
+
+void EditorWindow::reportSave(bool andClose)
+{
+    if (!reports_) {
+        // Nobody to take it: the file is all there is.
+        status(editorText(EditorText::Saved, settings_.french));
+        if (andClose) {
+            closing_ = true;
+            close();
+        }
+        return;
+    }
+    pending_ = andClose ? Pending::SaveAndClose : Pending::Save;
+    status(editorText(EditorText::Saving, settings_.french));
+    if (andClose) report(AdviseSaveExit, settings_.suppressRepaginate ? 0 : pageCount());
+    else report(AdviseSave, 0);
+}
+
+void EditorWindow::saveAnswered(bool taken, const QString& reason)
+{
+    const Pending was = pending_;
+    pending_ = Pending::None;
+    if (was == Pending::None) return;
+    if (!taken) {
+        const QString message = editorText(EditorText::SaveRefused, settings_.french).arg(reason);
+        status(message.section(QLatin1Char('\n'), 0, 0));
+        // The text is not lost, but the writer must know it is not in the project.
+        edit_->document()->setModified(true);
+        QMessageBox::warning(this, windowTitle(), message);
+        return;
+    }
+    status(editorText(EditorText::Saved, settings_.french));
+    if (was == Pending::SaveAndClose) {
+        closing_ = true;
+        close();
+    }
 }
 
 bool EditorWindow::save()
 {
     if (!write()) return false;
-    report(AdviseSave, 0);
+    reportSave(false);
     return true;
 }
 
@@ -206,9 +247,7 @@ int EditorWindow::pageCount() const
 bool EditorWindow::saveAndClose()
 {
     if (!write()) return false;
-    report(AdviseSaveExit, settings_.suppressRepaginate ? 0 : pageCount());
-    closing_ = true;
-    close();
+    reportSave(true);
     return true;
 }
 
@@ -228,18 +267,29 @@ void EditorWindow::shutDown()
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
     if (!closing_) {
+        // A save on its way to the program: the window goes with its answer.
+        if (pending_ != Pending::None) {
+            event->ignore();
+            return;
+        }
         Choice choice = Choice::Discard;
         if (isModified()) choice = askSaveChanges(!shuttingDown_);
-        if (choice == Choice::Cancel || (choice == Choice::Save && !write())) {
-            if (!shuttingDown_) {
+        if (choice == Choice::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (choice == Choice::Save) {
+            // A failed write keeps the window (and the text) whatever asked
+            // for the close: only the writer throws an edit away.
+            if (write()) reportSave(true);
+            if (!closing_) {
                 event->ignore();
                 return;
             }
-            choice = Choice::Discard;
+        } else {
+            report(AdviseDiscard, 0);
+            closing_ = true;
         }
-        if (choice == Choice::Save) report(AdviseSaveExit, settings_.suppressRepaginate ? 0 : pageCount());
-        else report(AdviseDiscard, 0);
-        closing_ = true;
     }
     event->accept();
     if (!closedReported_) {

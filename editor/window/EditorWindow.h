@@ -30,8 +30,14 @@ public:
     // Reads the working file; false with a reason when it cannot be edited.
     bool openFile(const QString& path, QString& error);
 
+    // Writes the working file and reports the save; "Saved." shows once the
+    // program has taken it (saveAnswered). False when the file was not written.
     bool save();
+    // Likewise, and the window closes once the save was taken.
     bool saveAndClose();
+    // The program's answer to the last save report: taken, or why not.
+    void saveAnswered(bool taken, const QString& reason);
+    bool awaitingSaveAnswer() const { return pending_ != Pending::None; }
     void discardAndClose();
     // The program ends the session: unsaved text is saved or discarded as
     // the writer answers, with no way to stay.
@@ -75,6 +81,9 @@ private:
     QAction* redo_ = nullptr;
     QLineEdit* findText_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
+    enum class Pending { None, Save, SaveAndClose };
+    Pending pending_ = Pending::None;
+    void reportSave(bool andClose);
     bool closing_ = false;
     bool shuttingDown_ = false;
     bool closedReported_ = false;

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -56,6 +57,28 @@ SectionTextEdit::SectionTextEdit(QWidget* parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::NoWrap);
     setTabChangesFocus(true);
     setAcceptRichText(false);
+}
+
+void SectionTextEdit::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Disabled, QPalette::Text));
+    const qreal dot = std::max<qreal>(1.5, charWidth() / 5);
+    const int bottom = viewport()->height();
+    for (QTextBlock block = cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+        const QRect first = cursorRect(QTextCursor(block));
+        if (first.top() > bottom)
+            break;
+        const QString text = block.text();
+        for (qsizetype i = text.indexOf(QChar(0xA0)); i >= 0; i = text.indexOf(QChar(0xA0), i + 1)) {
+            QTextCursor at(block);
+            at.setPosition(block.position() + static_cast<int>(i));
+            const QRect r = cursorRect(at);
+            painter.drawEllipse(QPointF(r.left() + charWidth() / 2, r.center().y() + r.height() / 4.0), dot, dot);
+        }
+    }
 }
 
 qreal SectionTextEdit::charWidth() const

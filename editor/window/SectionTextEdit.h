@@ -3,7 +3,8 @@
 // of the section's format kind, bold and underline as character formats (so
 // they move with their characters). Its document keeps the undo history.
 // Input that would make a row longer than 160 characters, or that holds a
-// character the section cannot store, is refused with a reason.
+// character the section cannot store, is refused with a reason. A hard space
+// is a no-break space with a faint mark on screen.
 #include "editor/text/EditorRecord.h"
 
 #include <QTextEdit>
@@ -45,6 +46,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Marks each hard space with a small grey dot: seen on screen, never
+    // printed or saved (the printer draws the rows, not this view).
+    void paintEvent(QPaintEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
 
 private:

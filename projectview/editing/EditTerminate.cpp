@@ -182,15 +182,16 @@ StoreError applyEditTerminate(RixPIO& store, EditSessions& sessions, int code, c
     }
 }
 
-void SectionEditOps::editTerminate(int code, codenum section, EditSession* session, std::uint32_t editorValues)
+StoreError SectionEditOps::editTerminate(int code, codenum section, EditSession* session, std::uint32_t editorValues)
 {
-    if (applyEditTerminate(store_, sessions_, code, section, session, editorValues) != err::Ok)
-        return;
+    if (const StoreError rc = applyEditTerminate(store_, sessions_, code, section, session, editorValues))
+        return rc;
     const int slot = codeSlot(section);
     if ((store_.projectChangeState(slot) & 0xFFFF) != 0)
         store_.slot(slot).changedSinceSave = 1;
     store_.reassignParentCodes(slot);
     refreshList();
+    return err::Ok;
 }
 
 StoreError SectionEditOps::writeBackSourceFile()

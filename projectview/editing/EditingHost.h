@@ -18,14 +18,13 @@ class EditingHost {
 public:
     virtual ~EditingHost() = default;
     // Opens the index file as an editing session, which starts its editor
-    // before this returns; null when no session could be made.
+    // before this returns; null when no session could be made. A session of
+    // one command (a print) ends by itself once its editor has reported.
     virtual EditSession* openEditSession(const std::string& indexPath) = 0;
     // Tells the main frame that the editor of code has closed (it closes the session).
     virtual void endEditSession(codenum code) = 0;
     // An external section is edited through the project it comes from.
     virtual void editExternalSection(codenum code) = 0;
-    // Ends a session at once (its view goes away), as after a one-command run.
-    virtual void destroySessionView(EditSession& session) = 0;
     // The structured-section filter: 0 both, 1 private, 2 public; none on cancel.
     virtual std::optional<int> askSectionFilter(const std::string& caption, int preset) = 0;
     // The print dialog in its single-section form fills request; false on cancel.

@@ -254,8 +254,8 @@ StoreError SectionEditOps::startSectionEdit(codenum code, RunMode runMode, bool 
     }
     if (store_.isValidCode(code))
         store_.freeEditRequest(code);
-    if (session && runMode != RunMode::Editor && runMode != RunMode::ExecFile)
-        host_.destroySessionView(*session);
+    // A session of one command is not ended here: its editor works after the
+    // open has returned, and ends the session when it has reported.
     return rc;
 }
 

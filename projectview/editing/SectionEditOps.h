@@ -69,7 +69,8 @@ public:
     bool runCommand(int commandId);
 
     // Taking an edit back.
-    void editTerminate(int code, codenum section, EditSession* session, std::uint32_t editorValues);
+    // 0 when the report was applied, else the store's error.
+    StoreError editTerminate(int code, codenum section, EditSession* session, std::uint32_t editorValues);
     StoreError writeBackSourceFile();
     void updateOpenSectionViews();
 

@@ -99,5 +99,162 @@ TEST_F(AddSectionCommands, ImportedDocumentsBecomeLineFormatSections)
     EXPECT_EQ(std::string(e.name.data(), 6), "s09910");
 }
 
+// A zip of stored (uncompressed) entries, as word processors write their
+// documents: entries in order, then the central directory.
+std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    auto crc32 = [](const std::string& data) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (const unsigned char b : data) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto le = [](std::string& out, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    std::string zip, central;
+    for (const auto& [name, data] : entries) {
+        const std::uint32_t offset = static_cast<std::uint32_t>(zip.size()), crc = crc32(data),
+                            size = static_cast<std::uint32_t>(data.size());
+        auto head = [&](std::string& out, bool inCentral) {
+            le(out, inCentral ? 0x02014b50u : 0x04034b50u, 4);
+            if (inCentral)
+                le(out, 20, 2);
+            le(out, 20, 2);       // version needed
+            le(out, 0, 2);        // flags
+            le(out, 0, 2);        // stored
+            le(out, 0, 2);        // time
+            le(out, 0x21, 2);     // date: 1980-01-01
+            le(out, crc, 4);
+            le(out, size, 4);
+            le(out, size, 4);
+            le(out, static_cast<std::uint32_t>(name.size()), 2);
+            le(out, 0, 2);        // extra
+            if (inCentral) {
+                le(out, 0, 2);    // comment
+                le(out, 0, 2);    // disk
+                le(out, 0, 2);    // internal attributes
+                le(out, 0, 4);    // external attributes
+                le(out, offset, 4);
+            }
+            out += name;
+        };
+        head(zip, false);
+        zip += data;
+        head(central, true);
+    }
+    const std::uint32_t at = static_cast<std::uint32_t>(zip.size());
+    zip += central;
+    le(zip, 0x06054b50u, 4);
+    le(zip, 0, 4);
+    le(zip, static_cast<std::uint32_t>(entries.size()), 2);
+    le(zip, static_cast<std::uint32_t>(entries.size()), 2);
+    le(zip, static_cast<std::uint32_t>(central.size()), 4);
+    le(zip, at, 4);
+    le(zip, 0, 2);
+    return zip;
+}
+
+// The same three paragraphs as a Word (.docx) and an OpenDocument (.odt) file.
+const char* const kParagraphs[] = {"PART 1 - GENERAL", "1.1 G\xC3\x89N\xC3\x89RALIT\xC3\x89S",
+                                   ".1 Section includes paint."};
+
+std::string docxDocument()
+{
+    std::string body;
+    for (const char* p : kParagraphs)
+        body += std::string("<w:p><w:r><w:t>") + p + "</w:t></w:r></w:p>";
+    return storedZip({
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+         "content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+         "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+         "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"http://"
+                              "schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+                                  body + "</w:body></w:document>"},
+    });
+}
+
+std::string odtDocument()
+{
+    std::string body;
+    for (const char* p : kParagraphs)
+        body += std::string("<text:p>") + p + "</text:p>";
+    return storedZip({
+        {"mimetype", "application/vnd.oasis.opendocument.text"},
+        {"META-INF/manifest.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:"
+         "opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
+         "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/><manifest:file-entry "
+         "manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>"},
+        {"content.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content xmlns:office=\"urn:oasis:"
+                        "names:tc:opendocument:xmlns:office:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:"
+                        "text:1.0\" office:version=\"1.2\"><office:body><office:text>" +
+                            body + "</office:text></office:body></office:document-content>"},
+    });
+}
+
+TEST_F(AddSectionCommands, ImportTypesEveryDocumentByItsContent)
+{
+    const DocumentConverter office;
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01", 20);
+    // Word documents of the older formats and RTF go the way they went before
+    // (their own tests); the zip documents are new, and need LibreOffice.
+    const struct Case {
+        std::string path;
+        bool imports;
+        bool needsOffice;
+    } cases[] = {
+        {folder("s09911.docx", docxDocument()), true, true},
+        {folder("s09912.odt", odtDocument()), true, true},
+        {folder("utf8.txt", "PART 1 - GENERAL\r\n1.1 G\xC3\x89N\xC3\x89RALIT\xC3\x89S\r\n"), true, false},
+        {folder("bom.txt", "\xEF\xBB\xBFPART 1 - GENERAL\r\n1.1 G\xC3\x89N\xC3\x89RALIT\xC3\x89S\r\n"), true, false},
+        {folder("ansi.txt", "PART 1 - GENERAL\r\n1.1 G\xC9N\xC9RALIT\xC9S\r\n"), true, false},
+        {folder("picture.txt", png), false, false},
+        {folder("picture.png", png), false, false},
+        {folder("empty.txt", ""), false, false},
+        {folder("empty.doc", ""), false, false},
+        {folder("notes.zip", storedZip({{"notes.txt", "PART 1 - GENERAL"}})), false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.needsOffice && !office.available())
+            continue;
+        capture.notifier.shown.clear();
+        std::string text;
+        const StoreError rc = importDocumentText(store, s, c.path, office, text);
+        if (c.imports) {
+            EXPECT_EQ(rc, err::Ok) << c.path;
+            // \xC9 is the Windows-1252 E acute; the section holds it as its OEM byte.
+            EXPECT_NE(text.find("G\x90N\x90RALIT\x90S"), std::string::npos) << c.path << "\n" << text;
+            EXPECT_EQ(text.find("PK"), std::string::npos) << c.path;
+        } else {
+            EXPECT_NE(rc, err::Ok) << c.path;
+            ASSERT_FALSE(capture.notifier.shown.empty()) << c.path;
+            EXPECT_NE(capture.notifier.shown.front().text.find(c.path), std::string::npos)
+                << c.path << ": " << capture.notifier.shown.front().text;
+        }
+    }
+    // A refused file adds nothing: a batch adds exactly the others.
+    EXPECT_EQ(importDocuments(a, {cases[2].path, cases[5].path, cases[6].path, cases[7].path, cases[4].path}, office,
+                              &views),
+              2);
+    EXPECT_EQ(a.sectionCount(), 2);
+    if (!office.available())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/deps.sh installs libreoffice-writer-nogui): "
+                        "the .docx and .odt cases did not run";
+}
+
 } // namespace
 } // namespace tamrin

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tamrin::testing {
 namespace {
 
@@ -181,7 +183,6 @@ TEST_F(EditHandover, EditWritesTheWorkingFileAndTheIndexLineAndOpensOneSession)
     EXPECT_EQ(sessions.find(code), host.sessions[0].get());
     EXPECT_EQ(host.sessions[0]->title, store.getSectionNumberText(code) + " of Project " + store.projectPath(slot));
     EXPECT_EQ(store.editRequest(code), nullptr); // the session took its own copy
-    EXPECT_TRUE(host.destroyed.empty());
 
     // Marked open now: a second edit only says so.
     capture.status.texts.clear();
@@ -304,14 +305,19 @@ TEST_F(EditHandover, FilteredCopyIsANewUndoableSectionAndIsWhatTheEditorGets)
     EXPECT_EQ(chk.currentCheckpoint(slot)->command, cmd::FilterMaster);
 }
 
-TEST_F(EditHandover, PrintCommandsAskForTheirPagesAndEndTheOneCommandSession)
+TEST_F(EditHandover, PrintCommandsHandOverAndLeaveTheSessionToItsEditor)
 {
     const codenum code = addSection("012345");
     makeCurrent(code);
     editing->onPrintCurrentSection();
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_EQ(host.lines[0].runMode, RunMode::Print);
-    ASSERT_EQ(host.destroyed.size(), 1u); // one command, then the session ends
+    // The editor prints after the open has returned: its session (and the
+    // working file it reads) must still be there.
+    ASSERT_EQ(host.sessions.size(), 1u);
+    EXPECT_TRUE(host.sessions[0]->holdsWorkingFile);
+    EXPECT_TRUE(std::filesystem::exists(host.lines[0].path));
+    EXPECT_EQ(sessions.find(code), host.sessions[0].get());
     EXPECT_FALSE(SectionEditOps::firstPrint());
 }
 
@@ -387,13 +393,11 @@ TEST_F(EditHandover, ExecFileRunsCountInTheirIndexNamesAndOtherFunctionsEndAtOnc
     EXPECT_NE(host.opened[0].find("/PXRExec1"), std::string::npos) << host.opened[0];
     EXPECT_NE(host.opened[1].find("/PXRExec2"), std::string::npos) << host.opened[1];
     EXPECT_EQ(editing->execFileCounter(), 2);
-    EXPECT_TRUE(host.destroyed.empty()); // EXECFILE sessions stay
 
     makeCurrent(c);
     ASSERT_TRUE(editing->runCommand(32804));
     ASSERT_EQ(host.lines.size(), 3u);
     EXPECT_EQ(host.lines[2].runMode, RunMode::Reformat);
-    EXPECT_EQ(host.destroyed.size(), 1u);
     EXPECT_FALSE(editing->runCommand(32700));
 }
 

@@ -47,7 +47,6 @@ public:
     std::vector<std::unique_ptr<FakeSession>> sessions;
     bool refuseSession = false;
     std::vector<codenum> ended;
-    std::vector<EditSession*> destroyed;
     std::optional<int> filterChoice = 0;
     int filterAsked = 0;
     std::optional<std::string> writeBackPath;
@@ -73,11 +72,6 @@ public:
         return sessions.back().get();
     }
     void endEditSession(codenum code) override { ended.push_back(code); }
-    void destroySessionView(EditSession& session) override
-    {
-        destroyed.push_back(&session);
-        session.holdsWorkingFile = false;
-    }
     std::optional<int> askSectionFilter(const std::string&, int) override
     {
         ++filterAsked;

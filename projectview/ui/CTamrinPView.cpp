@@ -497,6 +497,9 @@ void CTamrinPView::onSectionRestore()
     const codenum code = model_.current().code;
     store_.openTransaction(code, cmd::RestoreFile);
     store_.resetSectionRetired(code, -1);
+    // Undoing a removal is a change of its own, saved as the removal was:
+    // without the mark the project would keep the section removed.
+    store_.markSectionChanged(code);
     store_.closeTransactionSectionProperties(code, cmd::RestoreFile);
     model_.refreshViews(true, 0);
 }

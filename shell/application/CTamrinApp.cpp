@@ -40,6 +40,7 @@
 #include "shell/bridge/SocketEditorProtocol.h"
 #include "shell/frame/Splash.h"
 #include "shell/bridge/SystemFilePrinter.h"
+#include "shell/application/RecoveryOffer.h"
 #include "store/import/DocumentConverter.h"
 #include "store/undo/ChkPoint.h"
 #include "store/file/ProjectHeader.h"
@@ -112,10 +113,11 @@ public:
             return std::nullopt;
         return *chosen;
     }
+    // Closing a project asks each open editor to end its edit first.
     void closeEditingDocument(codenum code) override
     {
-        if (CMainFrame* f = app_.frame())
-            f->editorReports().closeEditingDocument(code);
+        if (app_.editingSessions_ && app_.editRegistry_.findByAnyCode(code))
+            app_.editingSessions_->endAsking({code});
     }
     void openLinkedProjects(int slot) override { app_.openLinkedProjects(slot); }
 
@@ -284,6 +286,8 @@ bool CTamrinApp::initInstance()
         return false;
     setMainFrame(frame_.get());
     frame_->updateCommands();
+    step("recovery");
+    offerRecoveredEdits(*this);
     return true;
 }
 
@@ -336,6 +340,15 @@ void CTamrinApp::createEditingBridge()
     EditorHostServices services{*store_, *settings_, *frame_, protocol_.get(), filePrinter_.get(), programFolder,
                                 &AppEditingHost::startWordProcessor};
     editingSessions_ = std::make_unique<EditingSessions>(editRegistry_, std::move(services));
+    // While editors are asked to end their edits the main window takes no
+    // input: the answers are given in the editors' own windows.
+    editingSessions_->onWaiting = [this](bool waiting) {
+        frame_->setEnabled(!waiting);
+        statusSink().showText(waiting ? utf8ToAnsi(interfaceLanguage() == French
+                                                       ? "Réponse de l'éditeur de section attendue (Enregistrer ou Abandonner)..."
+                                                       : "Waiting for the section editor's answer (Save or Discard)...")
+                                      : std::string());
+    };
     editorReports_ = std::make_unique<EditorSessionReports>(*store_, editRegistry_, *editingSessions_,
                                                             [this](int slot) { return sectionEditing(slot); });
     editingHost_ = std::make_unique<AppEditingHost>(
@@ -433,22 +446,10 @@ void CTamrinApp::onNewSection()
 
 bool CTamrinApp::closeEditingSessions()
 {
-    // The editor library's windows ask about their own text and report back
-    // while the frame and the projects still take their reports; a later
-    // open loads the library again should the close be cancelled.
-    EditorLibrary::instance().shutdown();
-    NotifierSessionSavePrompt prompt;
-    // Each answer ends its session at once, while its project is still open.
-    while (editingSessions_->count() > 0) {
-        const std::vector<EditSession*> open = editRegistry_.all();
-        if (open.empty())
-            break;
-        const std::size_t before = editingSessions_->count();
-        if (!editingSessions_->closeAsking(open.front()->code, prompt))
-            return false;
-        if (editingSessions_->count() == before)
-            editRegistry_.forgetSession(open.front());
-    }
+    // Each editor asks its writer Save or Discard and reports back while the
+    // frame and the projects still take its reports; one that does not
+    // answer in time leaves its edit in the recovery folder.
+    editingSessions_->endAllAsking();
     return true;
 }
 

@@ -48,7 +48,9 @@ AppEditingHost::AppEditingHost(EditingSessions& sessions, MainFrameLink& frame, 
 
 EditSession* AppEditingHost::openEditSession(const std::string& indexPath) { return sessions_.open(indexPath); }
 
-void AppEditingHost::endEditSession(codenum code) { frame_.editorClosed(code); }
+// Edit on a section whose session is open ends that edit: its editor is
+// asked first, as when the project closes.
+void AppEditingHost::endEditSession(codenum code) { sessions_.endAsking({code}); }
 
 void AppEditingHost::editExternalSection(codenum code)
 {
@@ -58,7 +60,6 @@ void AppEditingHost::editExternalSection(codenum code)
         reportMissingFeature(MissingFeature::ExternalSections);
 }
 
-void AppEditingHost::destroySessionView(EditSession& session) { sessions_.destroyView(session); }
 
 std::optional<int> AppEditingHost::askSectionFilter(const std::string&, int)
 {
@@ -102,13 +103,5 @@ StoreError AppEditingHost::exportSection(codenum, const std::string&)
 }
 
 void AppEditingHost::startWordProcessor(CTamrinDoc&) { reportMissingFeature(MissingFeature::WordProcessor); }
-
-Answer NotifierSessionSavePrompt::askSave(const std::string& shortName)
-{
-    const bool fr = interfaceLanguage() == French;
-    const std::string text = fr ? "Enregistrer les modifications de " + shortName + " ?"
-                                : "Save changes to " + shortName + "?";
-    return notifier().show(Severity::Question, utf8ToAnsi(text), Buttons::YesNoCancel);
-}
 
 } // namespace tamrin

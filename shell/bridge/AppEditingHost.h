@@ -3,8 +3,8 @@
 // windows: sessions are opened and ended through the program's editing
 // sessions and the main frame; the section filter, print, export and
 // word-processor dialogs are not part of this version, so their requests are
-// answered with a message saying so and nothing is done. The save questions
-// of the sessions and the folder check of a write-back go through the
+// answered with a message saying so and nothing is done. Ending a session
+// asks its editor first; the folder check of a write-back goes through the
 // program's message boxes.
 #include "projectview/editing/EditingHost.h"
 #include "shell/bridge/EditorBridgeLinks.h"
@@ -33,7 +33,6 @@ public:
     EditSession* openEditSession(const std::string& indexPath) override;
     void endEditSession(codenum code) override;
     void editExternalSection(codenum code) override;
-    void destroySessionView(EditSession& session) override;
     std::optional<int> askSectionFilter(const std::string& caption, int preset) override;
     bool askPrintOptions(codenum code, EditRequest& request) override;
     void printDivision(int slot, int division) override;
@@ -51,12 +50,6 @@ private:
     EditingSessions& sessions_;
     MainFrameLink& frame_;
     SavePrompt savePrompt_;
-};
-
-// "Save changes to <section>?" through the program's message box.
-class NotifierSessionSavePrompt final : public SessionSavePrompt {
-public:
-    Answer askSave(const std::string& shortName) override;
 };
 
 } // namespace tamrin

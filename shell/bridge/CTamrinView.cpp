@@ -151,6 +151,41 @@ void CTamrinView::destroy()
                                  document_.latestCodenum);
 }
 
+bool CTamrinView::askEditorToClose(std::function<void()> unanswered)
+{
+    if (destroyed_)
+        return false;
+    if (!programKind())
+        return (document_.editorKind == EditorKind::Library) && closeInLibrary();
+    if (!services_.protocol || !connected)
+        return false;
+    services_.protocol->requestShutdown(topic, [unanswered](bool answered) {
+        if (!answered && unanswered)
+            unanswered();
+    });
+    return true;
+}
+
+void CTamrinView::letGo()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    services_.frame.forgetSession(document_.code);
+    if (topicRegistered_ && services_.protocol)
+        services_.protocol->letGo(topic);
+    topicRegistered_ = false;
+    deleteRecord();
+    connected = false;
+    document_.holdsWorkingFile = false;
+}
+
+bool CTamrinView::oneCommand() const
+{
+    const RunMode mode = document_.runMode;
+    return mode != RunMode::Editor && mode != RunMode::ExecFile;
+}
+
 void CTamrinView::onUpdate() { frame_.recordPosition(this); }
 
 void CTamrinView::onActivateFrame()

@@ -47,6 +47,18 @@ public:
     void onInitialUpdate();
     // Ends the session (once).
     void destroy();
+    // Asks the editor to end the edit: its window asks the writer Save or
+    // Discard and reports back, and the session ends when the editor has
+    // closed. False when there is no editor to ask (the caller ends the
+    // session itself). unanswered runs when the editor does not take the
+    // request. The session may already be gone when this returns.
+    bool askEditorToClose(std::function<void()> unanswered);
+    // The editor no longer answers: the session goes without a word more to
+    // it and without taking anything back (the caller keeps the working file).
+    void letGo();
+    // A session of one command (a print, a batch function): it lives until
+    // its editor ends.
+    bool oneCommand() const;
     bool destroyed() const { return destroyed_; }
     // Sends the frame's position to the editor.
     void onUpdate();

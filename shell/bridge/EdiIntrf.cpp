@@ -10,7 +10,10 @@
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 
+#include "shell/bridge/SaveRefusalText.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -147,6 +150,28 @@ void EDIIntrf::onAdvise(void* user, int section, int code, int count, int value,
                                   code == static_cast<int>(AdviseCode::PrintingComplete));
 }
 
+int EDIIntrf::onAdviseResult(void* user, int section, int code, int count, int value, int extra, char* reason,
+                             int reasonSize)
+{
+    EDIIntrf* self = live(user);
+    const StoreError rc =
+        self ? self->frame_.editorAdvise(static_cast<codenum>(section & 0xFFFF), static_cast<AdviseCode>(code),
+                                         packEditorValues(value, count, extra),
+                                         code == static_cast<int>(AdviseCode::PrintingComplete))
+             : err::SectionNotOpen;
+    if (rc != err::Ok && reason && reasonSize > 0)
+        std::snprintf(reason, static_cast<std::size_t>(reasonSize), "%s", saveRefusalText(rc).c_str());
+    return rc == err::Ok ? 0 : 1;
+}
+
+bool EDIIntrf::closeInLibrary()
+{
+    if (!record_)
+        return false;
+    const EdiIFace record = *record_;
+    return EditorLibrary::instance().closeSection(record);
+}
+
 void EDIIntrf::createRecord(codenum code, const std::string& dataPath)
 {
     record_ = std::make_unique<EdiIFace>();
@@ -157,6 +182,7 @@ void EDIIntrf::createRecord(codenum code, const std::string& dataPath)
     record_->onClose = &EDIIntrf::onClose;
     record_->onSecond = &EDIIntrf::onSecond;
     record_->onAdvise = &EDIIntrf::onAdvise;
+    record_->onAdviseResult = &EDIIntrf::onAdviseResult;
     mixinCode = code;
 }
 

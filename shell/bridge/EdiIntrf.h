@@ -46,6 +46,10 @@ public:
     // Fills the record and calls the library; command 0 counts as 1.
     EditorLibrary::Result openInLibrary(RixPIO& store, const SYSIO& settings, int command,
                                         const EditRequest* request);
+    // Asks the library to end this section's edit. The session may be gone
+    // when this returns (its editor reported its close): nothing of this
+    // object is touched after the call.
+    bool closeInLibrary();
 
     codenum mixinCode = kNoSection;
     std::string topic;
@@ -58,6 +62,8 @@ private:
     static void onClose(void* user, int codenum);
     static void onSecond(void* user, int value);
     static void onAdvise(void* user, int codenum, int code, int count, int value, int extra);
+    static int onAdviseResult(void* user, int codenum, int code, int count, int value, int extra, char* reason,
+                              int reasonSize);
     static EDIIntrf* live(void* user);
 
     MainFrameLink& frame_;

@@ -2,12 +2,19 @@
 
 #include "shell/bridge/CChildFrame.h"
 #include "shell/bridge/CTamrinDoc.h"
+#include "platform/CodePage1252.h"
+#include "platform/Services.h"
+#include "platform/StringCatalog.h"
 #include "store/project/RixPIO.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace tamrin {
 
 EditingSessions::EditingSessions(EditSessions& registry, EditorHostServices services)
-    : registry_(registry), services_(std::move(services))
+    : registry_(registry), services_(std::move(services)), timers_(std::make_unique<QObject>())
 {
 }
 
@@ -15,6 +22,7 @@ EditingSessions::EditingSessions(EditSessions& registry, EditorHostServices serv
 // that may be gone already (closeAll tells it, while it lives).
 EditingSessions::~EditingSessions()
 {
+    timers_.reset();
     for (Session& s : sessions_)
         registry_.forgetSession(s.document.get());
 }
@@ -31,6 +39,13 @@ CTamrinDoc* EditingSessions::open(const std::string& indexPath)
     CTamrinView* view = s.view.get();
     sessions_.push_back(std::move(s));
     view->onInitialUpdate();
+    // A print or a batch function lives until its editor reports and ends;
+    // one that never ends is closed at its time limit.
+    if (view->oneCommand())
+        QTimer::singleShot(oneCommandLimitMs, timers_.get(), [this, document] {
+            if (const auto it = findDocument(document); it != sessions_.end())
+                end(it);
+        });
     return document;
 }
 
@@ -42,13 +57,54 @@ std::vector<EditingSessions::Session>::iterator EditingSessions::find(codenum co
     return sessions_.end();
 }
 
+std::vector<EditingSessions::Session>::iterator EditingSessions::findDocument(const CTamrinDoc* document)
+{
+    for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
+        if (it->document.get() == document)
+            return it;
+    return sessions_.end();
+}
+
+void EditingSessions::retire(Session s)
+{
+    if (!asking_)
+        return; // goes now
+    retired_.push_back(std::move(s));
+    QTimer::singleShot(0, timers_.get(), [this] { retired_.clear(); });
+}
+
 void EditingSessions::end(std::vector<Session>::iterator it)
 {
     // Out of the list first: what the end sets off may look for sessions.
     Session s = std::move(*it);
     sessions_.erase(it);
+    unanswered_.erase(s.document.get());
     s.view->destroy();
     registry_.forgetSession(s.document.get());
+    // The end may come from inside the session's own editor call.
+    retire(std::move(s));
+}
+
+void EditingSessions::letGo(std::vector<Session>::iterator it)
+{
+    Session s = std::move(*it);
+    sessions_.erase(it);
+    unanswered_.erase(s.document.get());
+    s.view->letGo();
+    registry_.forgetSession(s.document.get());
+    const codenum code = s.document->latestCodenum;
+    const std::string number = services_.store.isValidCode(code) ? services_.store.getSectionNumberText(code) : "";
+    const std::string kept = services_.store.isValidCode(code) ? services_.store.keepEditInRecovery(code) : "";
+    const bool fr = interfaceLanguage() == French;
+    if (!kept.empty())
+        notifier().show(Severity::Warning,
+                        utf8ToAnsi(fr ? "L'éditeur de section n'a pas répondu à temps : la modification de la section "
+                                      : "The section editor did not answer in time: the edit of section ") +
+                            number +
+                            utf8ToAnsi(fr ? " est gardée dans " : " is kept in ") + kept +
+                            utf8ToAnsi(fr ? " et sera proposée au prochain démarrage."
+                                          : " and will be offered back at the next start."));
+    retire(std::move(s));
 }
 
 void EditingSessions::close(codenum code)
@@ -68,6 +124,54 @@ bool EditingSessions::closeAsking(codenum code, SessionSavePrompt& prompt)
     return true;
 }
 
+void EditingSessions::endAsking(const std::vector<codenum>& codes)
+{
+    std::vector<const CTamrinDoc*> waiting;
+    for (const codenum code : codes) {
+        const auto it = find(code);
+        if (it == sessions_.end())
+            continue;
+        const CTamrinDoc* document = it->document.get();
+        asking_ = true;
+        const bool asked = it->view->askEditorToClose([this, document] { unanswered_.insert(document); });
+        asking_ = false;
+        // The library's window answers within the call: the session may be gone.
+        const auto still = findDocument(document);
+        if (still == sessions_.end())
+            continue;
+        if (!asked)
+            end(still);
+        else
+            waiting.push_back(document);
+    }
+    auto pending = [&] {
+        std::erase_if(waiting, [&](const CTamrinDoc* d) { return findDocument(d) == sessions_.end(); });
+        return !waiting.empty() &&
+               !std::all_of(waiting.begin(), waiting.end(), [&](const CTamrinDoc* d) { return unanswered_.count(d); });
+    };
+    if (pending()) {
+        if (onWaiting)
+            onWaiting(true);
+        QElapsedTimer clock;
+        clock.start();
+        while (pending() && clock.elapsed() < answerLimitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        if (onWaiting)
+            onWaiting(false);
+    }
+    for (const CTamrinDoc* document : waiting)
+        if (const auto it = findDocument(document); it != sessions_.end())
+            letGo(it);
+}
+
+void EditingSessions::endAllAsking()
+{
+    std::vector<codenum> codes;
+    for (const Session& s : sessions_)
+        codes.push_back(s.document->latestCodenum);
+    endAsking(codes);
+}
+
 void EditingSessions::destroyView(EditSession& session)
 {
     for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
@@ -81,6 +185,7 @@ void EditingSessions::closeAll()
 {
     while (!sessions_.empty())
         end(sessions_.end() - 1);
+    retired_.clear();
 }
 
 CTamrinView* EditingSessions::viewOf(const EditSession& session) const

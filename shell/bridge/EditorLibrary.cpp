@@ -74,6 +74,15 @@ EditorLibrary::Result EditorLibrary::open(EdiIFace& record)
     return Result::Called;
 }
 
+bool EditorLibrary::closeSection(const EdiIFace& record)
+{
+    if (!loaded() || shutDown_)
+        return false;
+    EdiIFace close = record;
+    close.command = EDI_COMMAND_CLOSE;
+    return entry_(&close) == EDI_RESULT_OK;
+}
+
 void EditorLibrary::shutdown()
 {
     if (!loaded())

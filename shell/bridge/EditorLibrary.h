@@ -26,6 +26,10 @@ public:
     // closed since) and calls the entry point with record. Shows why when it
     // cannot and then calls nothing.
     Result open(EdiIFace& record);
+    // Ends the edit of record's section in its window (the writer answers
+    // Save or Discard there): false when the library is not loaded. The
+    // window reports through the record's callbacks before this returns.
+    bool closeSection(const EdiIFace& record);
     // Set by the main frame whenever an editor reports its close.
     void setClosed() { closed_ = true; }
     bool closedFlag() const { return closed_; }

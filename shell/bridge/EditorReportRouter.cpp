@@ -20,15 +20,14 @@ void EditorReportRouter::editorClosed(codenum code)
         sessions_->close(code);
 }
 
-void EditorReportRouter::terminate(int code, codenum section, EditSession* session, std::uint32_t values)
+StoreError EditorReportRouter::terminate(int code, codenum section, EditSession* session, std::uint32_t values)
 {
     if (SectionEditOps* view = views_ ? views_(codeSlot(section)) : nullptr)
-        view->editTerminate(code, section, session, values);
-    else
-        applyEditTerminate(store_, registry_, code, section, session, values);
+        return view->editTerminate(code, section, session, values);
+    return applyEditTerminate(store_, registry_, code, section, session, values);
 }
 
-void EditorReportRouter::editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool)
+StoreError EditorReportRouter::editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool)
 {
     // The editor names the code it was given; saves since moved the section on.
     EditSession* session = registry_.findByEditorCode(code);
@@ -37,8 +36,7 @@ void EditorReportRouter::editorAdvise(codenum code, AdviseCode advise, std::uint
     case AdviseCode::SaveAndContinue:
     case AdviseCode::SaveAndClose:
     case AdviseCode::DiscardAndClose:
-        terminate(static_cast<int>(advise), section, session, editorValues);
-        break;
+        return terminate(static_cast<int>(advise), section, session, editorValues);
     case AdviseCode::SendBackPrintedPageCount:
         if (store_.isValidCode(section)) {
             const int pages = unpackEditorValues(editorValues).pageCount;
@@ -48,6 +46,7 @@ void EditorReportRouter::editorAdvise(codenum code, AdviseCode advise, std::uint
     default:
         break;
     }
+    return err::Ok;
 }
 
 void EditorReportRouter::forgetSession(codenum code) { registry_.forget(code); }

@@ -28,12 +28,12 @@ public:
     void setAfterSessionEnd(AfterSessionEnd after) { after_ = std::move(after); }
 
     void editorClosed(codenum code) override;
-    void editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool posted) override;
+    StoreError editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool posted) override;
     void forgetSession(codenum code) override;
     void sessionEnded(int code, codenum latest) override;
 
 private:
-    void terminate(int code, codenum section, EditSession* session, std::uint32_t values);
+    StoreError terminate(int code, codenum section, EditSession* session, std::uint32_t values);
 
     RixPIO& store_;
     EditSessions& registry_;

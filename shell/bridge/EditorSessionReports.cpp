@@ -19,10 +19,8 @@ int EditorSessionReports::editTerminate(int slot, int endCode, codenum code, voi
 {
     auto* session = static_cast<EditSession*>(document);
     if (SectionEditOps* view = views_(slot))
-        view->editTerminate(endCode, code, session, values);
-    else
-        tamrin::applyEditTerminate(store_, registry_, endCode, code, session, values);
-    return 0;
+        return view->editTerminate(endCode, code, session, values);
+    return tamrin::applyEditTerminate(store_, registry_, endCode, code, session, values);
 }
 
 int EditorSessionReports::applyEditTerminate(int endCode, codenum code)

@@ -5,11 +5,19 @@
 #include "projectview/editing/EditorValues.h"
 #include "sectiontext/util/ByteCodec.h"
 #include "shell/bridge/EdiIntrf.h"
+#include "shell/bridge/SaveRefusalText.h"
 #include "store/project/EditRequest.h"
 #include "platform/AtomicFile.h"
+#include "platform/CodePage1252.h"
+#include "platform/StringCatalog.h"
+#include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 
+#include <QPrinterInfo>
+#include <QTimer>
+
 #include <cstring>
+#include <sys/stat.h>
 
 namespace tamrin {
 namespace {
@@ -100,6 +108,25 @@ DdeOpenSettings SocketEditorProtocol::openSettings(codenum code, const EditReque
     return s;
 }
 
+std::string SocketEditorProtocol::printedPdfPath(codenum code) const
+{
+    std::string folder = settings_.folders.documentsFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty() || !store_.isValidCode(code)) return {};
+    // The section's number, reduced to characters every file system takes.
+    std::string name;
+    for (const char c : store_.getSectionNumberText(code))
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_')
+            name += c;
+    if (name.empty()) name = "section";
+    for (int n = 0; n < 1000; ++n) {
+        const std::string path = folder + "/" + name + (n ? "-" + std::to_string(n) : std::string()) + ".pdf";
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return path;
+    }
+    return {};
+}
+
 DdePageLayout SocketEditorProtocol::pageLayout(codenum code) const
 {
     auto record = std::make_unique<EdiIFace>();
@@ -122,21 +149,50 @@ int SocketEditorProtocol::open(const std::string& topic, const std::string&, std
     const codenum code = codenumOfTopic(topic).value_or(kNoSection);
     std::optional<DdeEditRequest> ddeRequest;
     if (request) ddeRequest = ddeRequestOf(*request);
-    const DdeOpenSettings settings = openSettings(code, request);
+    DdeOpenSettings settings = openSettings(code, request);
+    const bool print = command.starts_with("/PRINTDOCUMENT");
+    if (print && settings.pdfPath.empty() && QPrinterInfo::availablePrinters().isEmpty())
+        settings.pdfPath = printedPdfPath(code);
     handedOut_[topic].path = settings.workingPath;
     rememberWorkingFile(topic);
-    c->openOverDde(std::string(command), settings, ddeRequest, [this, topic](int rc) {
+    // A session of one command (a print, a batch function) lives until its
+    // editor ends; one whose command failed ends at once.
+    const bool oneCommand = command != "/FILEOPEN" && command != "/NOCOMMAND";
+    c->openOverDde(std::string(command), settings, ddeRequest, [this, topic, code, oneCommand](int rc) {
         if (rc == kDdeNoConnection) {
             conversations_.erase(topic);
             statusSink().showText(editString(editstr::EditorUnreachable));
         }
+        if (rc != kDdeOk && oneCommand)
+            QTimer::singleShot(0, this, [this, code] { frame_.editorClosed(code); });
     });
+    if (print && !settings.pdfPath.empty())
+        statusSink().showText(utf8ToAnsi(interfaceLanguage() == French
+                                             ? "Aucune imprimante : la section est imprimée dans "
+                                             : "No printer: the section is printed to ") +
+                              settings.pdfPath);
     return 0;
 }
 
 void SocketEditorProtocol::close(const std::string& topic)
 {
     if (EditorConversation* c = conversation(topic)) c->closeDde([](int) {});
+}
+
+void SocketEditorProtocol::requestShutdown(const std::string& topic, std::function<void(bool)> answered)
+{
+    EditorConversation* c = conversation(topic);
+    if (!c) {
+        answered(false);
+        return;
+    }
+    c->requestShutdown([answered](int rc) { answered(rc == kDdeOk); });
+}
+
+void SocketEditorProtocol::letGo(const std::string& topic)
+{
+    handedOut_.erase(topic);
+    unregisterTopic(topic);
 }
 
 void SocketEditorProtocol::execute(const std::string& topic, std::string_view command)
@@ -182,12 +238,14 @@ void SocketEditorProtocol::editorGone(const std::string& topic, bool closeReport
     frame_.editorClosed(*code);
 }
 
-bool SocketEditorProtocol::advise(const std::string& topic, const std::string& item, const std::string& data)
+TDDEClient::AdviseAnswer SocketEditorProtocol::advise(const std::string& topic, const std::string& item,
+                                                     const std::string& data)
 {
     const std::optional<AdviseReport> r = readAdvise(topic, item, data);
-    if (!r || r->code == 0) return false;
-    frame_.editorAdvise(r->codenum, static_cast<AdviseCode>(r->code), packEditorValues(r->value, r->count, r->extra),
-                        r->code == 6);
+    if (!r || r->code == 0) return {false, "the program does not know the report " + item};
+    const StoreError rc = frame_.editorAdvise(r->codenum, static_cast<AdviseCode>(r->code),
+                                              packEditorValues(r->value, r->count, r->extra), r->code == 6);
+    if (rc != err::Ok) return {false, saveRefusalText(rc)};
     // What the program took back is the new base for a later loss.
     if (r->code == 1 || r->code == 2 || r->code == 4) rememberWorkingFile(topic);
     // Each print-complete report releases the next document of a series.

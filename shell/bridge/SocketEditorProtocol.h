@@ -30,6 +30,8 @@ public:
     int open(const std::string& topic, const std::string& dataPath, std::string_view command,
              const EditRequest* request) override;
     void close(const std::string& topic) override;
+    void requestShutdown(const std::string& topic, std::function<void(bool answered)> answered) override;
+    void letGo(const std::string& topic) override;
     void execute(const std::string& topic, std::string_view command) override;
     void pokeMove(const std::string& topic, int left, int top) override;
     void pokeResize(const std::string& topic, int width, int height, std::string_view state) override;
@@ -46,7 +48,10 @@ private:
     void editorGone(const std::string& topic, bool closeReported);
     void rememberWorkingFile(const std::string& topic);
     DdePageLayout pageLayout(codenum code) const;
-    bool advise(const std::string& topic, const std::string& item, const std::string& data);
+    // Where a print goes when no printer is installed: the documents folder,
+    // under the section's number.
+    std::string printedPdfPath(codenum code) const;
+    TDDEClient::AdviseAnswer advise(const std::string& topic, const std::string& item, const std::string& data);
 
     RixPIO& store_;
     const SYSIO& settings_;

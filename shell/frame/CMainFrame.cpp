@@ -428,6 +428,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !focusWidget())
+        if (QMdiSubWindow* child = area_->activeSubWindow(); child && child->widget())
+            child->widget()->setFocus(Qt::ActiveWindowFocusReason);
+    return QMainWindow::event(event);
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
@@ -465,15 +473,16 @@ void CMainFrame::sessionEnded(int code, codenum latest)
     onUserMessage(EditTerminate, static_cast<std::uintptr_t>(code), latest);
 }
 
-void CMainFrame::editorAdvise(codenum code, AdviseCode advise, std::uint32_t values, bool posted)
+StoreError CMainFrame::editorAdvise(codenum code, AdviseCode advise, std::uint32_t values, bool posted)
 {
     const EditorValues v = unpackEditorValues(values);
     const std::uintptr_t wparam = packAdviseWparam(static_cast<int>(advise), v.pageCount, v.pageWidth);
     const std::intptr_t lparam = packAdviseLparam(v.characterSize, code);
-    if (posted)
+    if (posted) {
         postUserMessage(Advise, wparam, lparam);
-    else
-        onUserMessage(Advise, wparam, lparam);
+        return err::Ok;
+    }
+    return static_cast<StoreError>(onUserMessage(Advise, wparam, lparam));
 }
 
 void CMainFrame::postUserMessage(int n, std::uintptr_t wparam, std::intptr_t lparam)
@@ -508,7 +517,9 @@ std::intptr_t CMainFrame::onUserMessage(int n, std::uintptr_t wparam, std::intpt
         return 0;
     }
     case Advise:
-        return shuttingDown_ ? 0 : onAdvise(wparam, lparam);
+        // A save that comes while the program ends is not taken: its text
+        // stays in the working file, which is kept.
+        return shuttingDown_ ? err::Cancelled : onAdvise(wparam, lparam);
     case ListFilterChanged:
         return onListFilterChanged(static_cast<int>(wparam), static_cast<int>(lparam));
     case HeaderLayoutChanged:
@@ -625,14 +636,16 @@ std::intptr_t CMainFrame::onAdvise(std::uintptr_t wparam, std::intptr_t lparam)
         hasView = found->hasView;
     }
     const std::uint32_t values = editorValues(m);
+    // What a save or a discard came to, for the editor's answer.
+    int rc = 0;
     switch (m.code) {
     case 1:
-        reports_->editTerminate(slot, 1, code, document, values);
+        rc = reports_->editTerminate(slot, 1, code, document, values);
         break;
     case 2:
     case 3:
         rememberEdit(code, document);
-        reports_->editTerminate(slot, m.code, code, nullptr, values);
+        rc = reports_->editTerminate(slot, m.code, code, nullptr, values);
         break;
     case 6:
         if (!document) {
@@ -654,7 +667,7 @@ std::intptr_t CMainFrame::onAdvise(std::uintptr_t wparam, std::intptr_t lparam)
         break;
     }
     trace("Advise - Exit", false);
-    return 0;
+    return rc;
 }
 
 void CMainFrame::endPrintReport(int slot, codenum code, void* document, bool hasView, const AdviseMessage& m)

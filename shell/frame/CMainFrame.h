@@ -88,7 +88,7 @@ public:
     // +201, +202 and +200 are sent, +209 is sent too except for the print
     // completion, which is posted so that it runs after the library call returns.
     void editorClosed(codenum code) override;
-    void editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool posted) override;
+    StoreError editorAdvise(codenum code, AdviseCode advise, std::uint32_t editorValues, bool posted) override;
     void forgetSession(codenum code) override;
     void sessionEnded(int code, codenum latest) override;
     // Asked first when the main window closes (the open editing sessions'
@@ -136,6 +136,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Activated with no widget holding the keyboard, the active child window
+    // takes it (a project window's section list).
+    bool event(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

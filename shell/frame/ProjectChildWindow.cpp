@@ -5,6 +5,7 @@
 #include "projectview/ui/CChildPFrm.h"
 #include "shell/frame/AppIcon.h"
 #include "shell/texts/PathText.h"
+#include "projectview/ui/CTamrinPView.h"
 #include "store/file/ProjectHeader.h"
 #include "store/project/RixPIO.h"
 
@@ -24,6 +25,9 @@ ProjectChildWindow::ProjectChildWindow(std::unique_ptr<CTamrinPrj> document, int
     : QMdiSubWindow(parent), document_(std::move(document)), store_(store), resource_(resource)
 {
     frame_ = new CChildPFrm(store, settings, titles, document_->slot);
+    // The keyboard starts in the section list: arrows pick a section, Ctrl+E edits it.
+    frame_->setFocusProxy(&frame_->listView());
+    frame_->setFocusPolicy(Qt::StrongFocus);
     setWidget(frame_);
     document_->setModel(&frame_->listModel());
     setAttribute(Qt::WA_DeleteOnClose);

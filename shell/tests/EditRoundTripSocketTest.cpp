@@ -6,12 +6,15 @@
 
 #include "editor/service/EditorService.h"
 #include "editor/window/SectionTextEdit.h"
+#include "platform/RecoveryFolder.h"
 #include "platform/ServiceFolder.h"
 #include "shell/bridge/SocketEditorProtocol.h"
+#include "platform/testing/ScopedEnv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/testing/SpinEventLoop.h"
 
@@ -70,6 +73,21 @@ public:
         settings.settings.DefaultProjectEditor = 0; // the editor program
     }
 
+    // A section of its own, opened for the editor program; the editor serves
+    // it in this process.
+    codenum openInEditor(const std::string& number, std::unique_ptr<EditorService>& editor)
+    {
+        SectionEntry e = entry(number, "Title", 0, 4);
+        codenum code = kNoSection;
+        EXPECT_EQ(store.addSectionBuffer(slot, e, "src/s.mas", code, text("original", 3), false, nullptr, 0), err::Ok);
+        model->refreshViews(false, 0);
+        EXPECT_EQ(editing->editSection(code, RunMode::Editor, 0), 1);
+        char topic[9];
+        std::snprintf(topic, sizeof topic, "%8.8X", static_cast<unsigned>(code));
+        editor = std::make_unique<EditorService>(code, false, protocol.client().tokenOf(topic));
+        return code;
+    }
+
     std::string service;
     SYSIO settings;
     int slot = 0;
@@ -126,15 +144,10 @@ TEST_F(SocketBridge, AnEditorGoneWithoutItsReportOffersItsChangedFile)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widget application";
     for (const Answer answer : {Answer::Yes, Answer::No}) {
-        SectionEntry e = entry(answer == Answer::Yes ? "012345" : "012346", "Title", 0, 4);
-        codenum code = kNoSection;
-        ASSERT_EQ(store.addSectionBuffer(slot, e, "src/s.mas", code, text("original", 3), false, nullptr, 0), err::Ok);
-        model->refreshViews(false, 0);
-        ASSERT_EQ(editing->editSection(code, RunMode::Editor, 0), 1);
+        std::unique_ptr<EditorService> editor;
+        const codenum code = openInEditor(answer == Answer::Yes ? "012345" : "012346", editor);
+        ASSERT_NE(registry.find(code), nullptr);
         const std::string working = registry.find(code)->dataPath;
-        char topic[9];
-        std::snprintf(topic, sizeof topic, "%8.8X", static_cast<unsigned>(code));
-        auto editor = std::make_unique<EditorService>(code, false, protocol.client().tokenOf(topic));
         std::string error;
         ASSERT_TRUE(editor->listen(service, error)) << error;
         ASSERT_TRUE(spinUntil([&] { return editor->window() && editor->window()->isVisible(); }));
@@ -155,6 +168,72 @@ TEST_F(SocketBridge, AnEditorGoneWithoutItsReportOffersItsChangedFile)
         } else {
             EXPECT_EQ(store.sectionsInUse(slot), versions);
         }
+    }
+}
+
+TEST_F(SocketBridge, EndingAnEditAsksItsEditorAndTakesTheWritersAnswer)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widget application";
+    fakes::ScopedEnv dataHome("XDG_DATA_HOME", path("data").c_str());
+    // Save and Discard answered in the editor, and a writer slower than the
+    // program waits: the edit then goes to the recovery folder.
+    const struct {
+        const char* number;
+        EditorWindow::Choice choice;
+        int answerAfterMs;
+    } cases[] = {{"012341", EditorWindow::Choice::Save, 0},
+                 {"012342", EditorWindow::Choice::Discard, 0},
+                 {"012343", EditorWindow::Choice::Save, 1500}};
+    sessions.answerLimitMs = 500;
+    for (const auto& c : cases) {
+        std::unique_ptr<EditorService> served;
+        const codenum code = openInEditor(c.number, served);
+        ASSERT_NE(registry.find(code), nullptr);
+        const std::string working = registry.find(code)->dataPath;
+        EditorService& editor = *served;
+        editor.askSaveChanges = [&](bool allowCancel) {
+            EXPECT_FALSE(allowCancel) << "the program ends the edit: no staying";
+            spinUntil([] { return false; }, c.answerAfterMs);
+            return c.choice;
+        };
+        std::string error;
+        ASSERT_TRUE(editor.listen(service, error)) << error;
+        ASSERT_TRUE(spinUntil([&] { return editor.window() && editor.window()->isVisible(); }));
+        QTest::keyClicks(editor.window()->editor(), "TYPED");
+        const int versions = store.sectionsInUse(slot);
+
+        sessions.endAsking({code});
+        EXPECT_EQ(registry.find(code), nullptr) << c.number;
+        EXPECT_FALSE(store.isSectionOpen(code)) << c.number;
+        const std::vector<RecoveredFile> kept = listRecoveryFolder();
+        if (c.answerAfterMs == 0) {
+            EXPECT_EQ(store.sectionsInUse(slot), versions + (c.choice == EditorWindow::Choice::Save ? 1 : 0));
+            if (c.choice == EditorWindow::Choice::Save) {
+                EXPECT_NE(storedText(store.lastSectionCode(slot)).find("TYPED"), std::string::npos);
+            }
+            EXPECT_FALSE(std::filesystem::exists(working)) << "the edit is over: its file goes";
+            EXPECT_TRUE(kept.empty());
+        } else {
+            // Nothing deleted, nothing stored: the working file is kept with its note.
+            EXPECT_EQ(store.sectionsInUse(slot), versions);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_NE(kept[0].note.find("Section=" + store.getSectionNumberText(code)), std::string::npos) << kept[0].note;
+            EXPECT_NE(kept[0].note.find(path("socket.spp")), std::string::npos);
+            ASSERT_FALSE(capture.notifier.shown.empty());
+            EXPECT_NE(capture.notifier.shown.back().text.find(kept[0].path), std::string::npos);
+            // The writer's late Save cannot reach the moved file; the editor
+            // says so (its box is closed here) and keeps the text.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            });
+            closer.start(50);
+            spinUntil([] { return false; }, 1500);
+            EXPECT_TRUE(editor.window()->isVisible());
+            EXPECT_TRUE(editor.window()->isModified());
+            removeRecoveredFile(kept[0].path);
+        }
+        capture.notifier.shown.clear();
     }
 }
 

@@ -175,27 +175,24 @@ TEST_F(EditWiring, TheEditorProgramEditsOverTheSocketAndTheProjectFileHoldsIt)
     EXPECT_NE(stored.find(std::string("\0Typed Line ", 12)), std::string::npos);
 }
 
-TEST_F(EditWiring, ClosingTheMainWindowAsksAboutAnOpenEditAndKeepsItOnYes)
+TEST_F(EditWiring, ClosingTheMainWindowAsksTheEditorAndItsDiscardStoresNothing)
 {
     const codenum code = sectionAt(1);
     runOn(code, 32812);
     ASSERT_TRUE(app->editRegistry().find(code));
-    // The editor wrote its text but has not reported a save yet.
-    const std::string edited = "\x01" "Kept at the close\r\n";
+    const std::string working = app->editRegistry().find(code)->dataPath;
+    const std::string before = newestTextInFile();
+    // The editor wrote its text but the writer discards it when asked.
+    const std::string edited = "\x01" "Thrown away at the close\r\n";
     ASSERT_EQ(StubLibrary::save(edited.c_str(), 0), 1);
-
-    capture.notifier.answers = {Answer::Cancel};
-    EXPECT_FALSE(app->frame()->close());
-    EXPECT_EQ(app->editingSessions().count(), 1u);
-    ASSERT_EQ(capture.notifier.shown.size(), 1u);
-    EXPECT_EQ(capture.notifier.shown[0].buttons, Buttons::YesNoCancel);
-
-    // Yes keeps the edit; the project's own save question is answered yes too.
-    capture.notifier.answers = {Answer::Yes, Answer::Yes};
     EXPECT_TRUE(app->frame()->close());
     EXPECT_EQ(app->editingSessions().count(), 0u);
+    // The program asked nothing itself: the editor's answer decided.
+    for (const auto& m : capture.notifier.shown)
+        EXPECT_NE(m.buttons, Buttons::YesNoCancel) << m.text;
+    EXPECT_FALSE(std::filesystem::exists(working));
     app.reset();
-    EXPECT_TRUE(endsWith(newestTextInFile(), edited));
+    EXPECT_EQ(newestTextInFile(), before);
 }
 
 TEST_F(EditWiring, ClosingTheMainWindowLetsTheEditorLibrarySaveIntoTheOpenProject)
@@ -210,8 +207,8 @@ TEST_F(EditWiring, ClosingTheMainWindowLetsTheEditorLibrarySaveIntoTheOpenProjec
     // The editor's own save answered: no session was left for the program to ask about.
     for (const auto& m : capture.notifier.shown)
         EXPECT_NE(m.buttons, Buttons::YesNoCancel) << m.text;
-    EXPECT_FALSE(EditorLibrary::instance().loaded());
     app.reset();
+    EXPECT_FALSE(EditorLibrary::instance().loaded()) << "shut down at exit";
     EXPECT_TRUE(endsWith(newestTextInFile(), edited));
 }
 

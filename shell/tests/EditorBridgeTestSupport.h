@@ -92,10 +92,10 @@ public:
         log_.closed.push_back(code);
         EditorReportRouter::editorClosed(code);
     }
-    void editorAdvise(codenum code, AdviseCode advise, std::uint32_t values, bool posted) override
+    StoreError editorAdvise(codenum code, AdviseCode advise, std::uint32_t values, bool posted) override
     {
         log_.advised.emplace_back(advise, values);
-        EditorReportRouter::editorAdvise(code, advise, values, posted);
+        return EditorReportRouter::editorAdvise(code, advise, values, posted);
     }
     void forgetSession(codenum code) override
     {
@@ -118,7 +118,6 @@ public:
     EditingSessions* sessions = nullptr;
     EditSession* openEditSession(const std::string& indexPath) override { return sessions->open(indexPath); }
     void endEditSession(codenum code) override { sessions->close(code); }
-    void destroySessionView(EditSession& session) override { sessions->destroyView(session); }
     std::optional<int> askSectionFilter(const std::string&, int) override { return 0; }
     bool askPrintOptions(codenum, EditRequest&) override { return true; }
     void printDivision(int, int) override {}

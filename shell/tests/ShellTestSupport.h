@@ -72,6 +72,7 @@ struct ProjectSpec {
     int kind = 3;
     bool readOnly = false;
     int fontSize = 0; // 0 keeps the default
+    std::string body = "\x01Line of section\r\n";
 };
 
 // Writes a project file through a store of its own.
@@ -91,8 +92,7 @@ inline void writeProject(const std::string& file, const ProjectSpec& spec = {})
         setTitle(e, "Section " + std::to_string(i));
         setLanguage(e, 0);
         codenum code = kNoSection;
-        ASSERT_EQ(store.addSectionBuffer(slot, e, "s.mas", code, "\x01Line of section\r\n", false, nullptr, 0),
-                  err::Ok);
+        ASSERT_EQ(store.addSectionBuffer(slot, e, "s.mas", code, spec.body, false, nullptr, 0), err::Ok);
     }
     if (spec.readOnly) {
         // A file marked read-only is written only when forced.

@@ -3,7 +3,9 @@
 // the command line, the installer package and what exit leaves in the profile.
 #include "ShellTestSupport.h"
 
+#include "platform/IniDocument.h"
 #include "platform/Profile.h"
+#include "platform/RecoveryFolder.h"
 #include "platform/StringCatalog.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "shell/frame/CMainFrame.h"
@@ -19,6 +21,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <utime.h>
 
 namespace tamrin::testing {
 namespace {
@@ -89,7 +93,7 @@ TEST_F(Startup, StepsRunInOrderOnWhatTheStepsBeforeMade)
     const std::vector<std::string> expected = {"profile",        "settings",    "language", "help",
                                                "command line",   "language pack", "document kinds",
                                                "preferences",    "store",       "main frame", "splash",
-                                               "singletons",     "installer",   "shell command"};
+                                               "singletons",     "installer",   "shell command", "recovery"};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(interfaceLanguage(), French) << "/f beats the profile";
     EXPECT_EQ(a.helpLanguage(), 0) << "the help follows the profile's language";
@@ -102,6 +106,84 @@ TEST_F(Startup, StepsRunInOrderOnWhatTheStepsBeforeMade)
     EXPECT_TRUE(a.frame()->grab().save("mainwindow_fr.png"));
     a.exitInstance();
     setInterfaceLanguage(English);
+}
+
+// A working file the program let go, as the store made it, with a line added.
+struct KeptEdit {
+    std::string text, number;
+};
+
+KeptEdit keptEditOf(const std::string& project)
+{
+    RixPIO store;
+    ChkPoint chk(store);
+    ScopedAppSingleton<ChkPoint> installed(&chk);
+    int slot = 0;
+    KeptEdit kept;
+    EXPECT_EQ(store.openProject(project, ProjectSlot::kSharedWrite, slot), err::Ok);
+    EXPECT_EQ(store.loadProject(slot), err::Ok);
+    const codenum code = store.lastSectionCode(slot);
+    kept.number = store.getSectionNumberText(code);
+    std::string path;
+    EXPECT_EQ(store.createSectionEditFile(code, path, 0, 1), err::Ok);
+    std::ifstream in(path, std::ios::binary);
+    kept.text.assign(std::istreambuf_iterator<char>(in), {});
+    kept.text += "\x01Restored from the recovery folder\r\n";
+    store.discardSection(code);
+    store.discardProject(slot);
+    return kept;
+}
+
+TEST_F(Startup, KeptEditsAreOfferedAtStartAndRestoredDiscardedOrKeptAsAnswered)
+{
+    const std::string project = folder.path() + "/kept.spp";
+    writeProject(project, {1});
+    const KeptEdit kept = keptEditOf(project);
+    const std::string recovery = recoveryFolder();
+    ASSERT_FALSE(recovery.empty());
+    // Offered oldest first: restored, discarded, kept for later.
+    const char* names[] = {"restore.spd", "discard.spd", "later.spd"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = recovery + "/" + names[i];
+        std::ofstream(file, std::ios::binary) << kept.text;
+        IniDocument note;
+        note.set("Edit", "Project", project);
+        note.set("Edit", "Section", kept.number);
+        std::ofstream(recoveryNotePath(file)) << note.serialize();
+        const utimbuf when{1000000000 + i, 1000000000 + i};
+        ::utime(file.c_str(), &when);
+    }
+    capture.notifier.answers = {Answer::Yes, Answer::No, Answer::Cancel};
+    {
+        CTamrinApp a(options({project}));
+        ASSERT_TRUE(a.initInstance());
+        ASSERT_GE(capture.notifier.shown.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const auto& m = capture.notifier.shown[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.buttons, Buttons::YesNoCancel);
+            EXPECT_NE(m.text.find(kept.number), std::string::npos) << m.text;
+            EXPECT_NE(m.text.find(project), std::string::npos) << m.text;
+        }
+        const int slot = a.frame()->projectWindows().front()->document().slot;
+        EXPECT_EQ(a.store()->sectionsInUse(slot), 2) << "the section and its restored version";
+        a.exitInstance();
+    }
+    std::vector<std::string> left;
+    for (const RecoveredFile& f : listRecoveryFolder())
+        left.push_back(std::filesystem::path(f.path).filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"later.spd"}) << "nothing deleted without its answer";
+    // The restored version is in the project file (the project auto-saves).
+    RixPIO store;
+    int slot = 0;
+    ASSERT_EQ(store.openProject(project, ProjectSlot::kReadOnly, slot), err::Ok);
+    ASSERT_EQ(store.loadProject(slot), err::Ok);
+    const codenum newest = store.lastSectionCode(slot);
+    ASSERT_EQ(store.ZopenSection(newest, 0, false, 0, false, true, nullptr, false), err::Ok);
+    EXPECT_NE(store.runtime(newest).open[static_cast<std::size_t>(codeItem(newest) - 1)].text->find(
+                  "Restored from the recovery folder"),
+              std::string::npos);
+    store.resetSection(newest);
+    store.discardProject(slot);
 }
 
 TEST_F(Startup, SplashGoesAtAKeyPressOrAfterItsTime)

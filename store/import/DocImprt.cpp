@@ -53,9 +53,19 @@ int CDocConvert::readDocument(const std::string& path)
         notifier().show(Severity::Warning, formatMessage(loadString(61697), {path}));
         return 0;
     }
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+        notifier().show(Severity::Warning, formatMessage(loadString(183), {path}));
+        type_ = kDocUnknown;
+        return 0;
+    }
     scanForConverters(converter_.available());
+    if (type_ == kDocUnknown) {
+        notifier().show(Severity::Warning, formatMessage(loadString(184), {path}));
+        return 0;
+    }
     if (!documentTypeInfo(type_).read) {
-        notifier().show(Severity::Info, formatMessage(loadString(179), {docTypeName(type_)}));
+        notifier().show(Severity::Info, formatMessage(loadString(179), {docTypeName(type_), path}));
         return 0;
     }
     if (type_ == kDocText)
@@ -95,8 +105,7 @@ bool DocImprt::captureText(const std::string& path, int type)
     if (type == kDocText || type == kDocOemText) {
         if (readFileIntoBuffer(path, text, kMaxCapturedText) != err::Ok)
             return false;
-        if (type == kDocOemText)
-            text = codePages().oemToAnsiText(text);
+        text = type == kDocOemText ? codePages().oemToAnsiText(text) : plainTextAsAnsi(text);
     } else {
         const ConversionResult r = converter_.convert(path, "txt", kMaxCapturedText);
         if (!r.ok) {

@@ -3,6 +3,7 @@
 #include "platform/WriteAll.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -35,7 +36,29 @@ std::string tempNameFor(const std::string& file)
     return "." + file + "." + std::to_string(random() % 1000000000ULL) + ".part";
 }
 
+// File systems without hard links (FAT, many network and FUSE ones) refuse
+// the link itself rather than the name.
+bool linkRefused(int e) { return e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK; }
+
+// Puts temp in place as file unless something has that name: an atomic
+// no-replace rename where the file system has one, else a look and a rename.
+StoreError renameNoReplace(int at, const std::string& temp, const std::string& file)
+{
+    if (::renameat2(at, temp.c_str(), at, file.c_str(), RENAME_NOREPLACE) == 0)
+        return err::Ok;
+    if (errno == EEXIST)
+        return err::FileMissing;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return err::WriteFailed;
+    struct stat st {};
+    if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return err::FileMissing;
+    return ::renameat(at, temp.c_str(), at, file.c_str()) == 0 ? err::Ok : err::WriteFailed;
+}
+
 } // namespace
+
+ExportFolder::LinkCall ExportFolder::linkCall = &::linkat;
 
 ExportFolder::ExportFolder(const std::string& folder) : folder_(folder)
 {
@@ -111,9 +134,11 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
         if (replace) {
             if (::renameat(at.get(), temp.c_str(), at.get(), where.file.c_str()) != 0)
                 rc = err::WriteFailed;
-        } else if (::linkat(at.get(), temp.c_str(), at.get(), where.file.c_str(), 0) != 0) {
+        } else if (ExportFolder::linkCall(at.get(), temp.c_str(), at.get(), where.file.c_str(), 0) != 0) {
             // A link never replaces: whatever appeared under the name meanwhile stays.
-            rc = errno == EEXIST ? err::FileMissing : err::WriteFailed;
+            const int e = errno;
+            rc = e == EEXIST ? err::FileMissing : linkRefused(e) ? renameNoReplace(at.get(), temp, where.file)
+                                                                 : err::WriteFailed;
         }
     }
     // The temporary name is ours alone; after a rename it is already gone.

@@ -1,8 +1,8 @@
 #pragma once
 // The folder sections are exported into, held open so that every file and
 // sub-folder is reached from it: sub-folders are entered without following a
-// link, and a file is written beside its name and renamed into place, so a
-// failed write never leaves half a file where a good one stood.
+// link, and a file is written beside its name and linked or renamed into
+// place, so a failed write never leaves half a file where a good one stood.
 #include "platform/StoreError.h"
 #include "store/project/SectionExportPath.h"
 
@@ -36,6 +36,11 @@ public:
     StoreError remove(const SectionExportPath& where);
     // Gives the file a time as its access and modification time.
     bool setTime(const SectionExportPath& where, long long seconds);
+
+    // The link call that puts a new file in place (tests stand in a file
+    // system without hard links).
+    using LinkCall = int (*)(int, const char*, int, const char*, int);
+    static LinkCall linkCall;
 
 private:
     // The sub-folder's descriptor (the folder's own for none), or -1.

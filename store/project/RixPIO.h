@@ -363,6 +363,18 @@ public:
 
     // ---- working files and section transactions (RixPIOEditFiles.cpp, RixPIOTransactions.cpp) ----
     StoreError createSectionEditFile(codenum code, std::string& path, int language, int numberFormat);
+
+    // ---- edits kept for recovery (RixPIORecovery.cpp) ----
+    // The open edit of code whose editor no longer answers: its working file
+    // goes to the recovery folder (with its note), and the section is open no
+    // more. The kept file's path, or empty when nothing was kept.
+    std::string keepEditInRecovery(codenum code);
+    // A kept edit's bytes stored as a new version of code (taken back as an
+    // editor's save-and-close would be); fresh names the version.
+    StoreError storeRecoveredEdit(codenum code, std::string_view bytes, int numberFormat, codenum& fresh);
+    // The section of slot a recovery note names: the newest one not removed
+    // whose number text is number; kNoSection when none.
+    codenum findRecoveredSection(int slot, const std::string& number);
     // Opens a section with line text as its open text, a structured one
     // converted as options say (language, filter, number format).
     StoreError openSectionAsLineText(codenum code, const SectionExportOptions* options);
@@ -448,6 +460,10 @@ private:
     // Deletes the working file of an edit taken back or given up; refuses (and
     // names) anything at its path that is not the file made.
     StoreError dropWorkingFile(const std::string& path, const FileIdentity& made);
+    // A section whose edit ends without a new version is edited, no longer being edited.
+    void endEditingLevel(codenum code, const char* traceTag);
+    // Writes the note beside a new working file: the project and section whose edit it holds.
+    void writeRecoveryNote(codenum code, const std::string& workingPath);
     // Shows what was wrong with a working file, and gives its code.
     StoreError reportWorkingFile(const std::string& path, const WorkingFileProblem& problem, std::string_view outcome);
     bool writesAllowed(int slot) const;

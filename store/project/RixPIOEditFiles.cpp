@@ -146,6 +146,7 @@ StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int la
     open.name.reset();
     // Until the edit is taken back or given up the file holds the user's work.
     keepAtExit(file.path);
+    writeRecoveryNote(code, file.path);
     path = file.path;
     return err::Ok;
 }

@@ -3,6 +3,7 @@
 #include "store/project/RixPIO.h"
 
 #include "store/project/AddRollback.h"
+#include "platform/RecoveryFolder.h"
 
 #include "platform/AppSingletons.h"
 #include "platform/PrivateTemp.h"
@@ -220,7 +221,10 @@ StoreError RixPIO::dropWorkingFile(const std::string& path, const FileIdentity& 
         if (lockFile(probe.fd(), LockKind::Shared, false) != 0)
             return err::WorkingFileLocked;
     }
-    return removeFile(path) ? err::Ok : err::WorkingFileUndeletable;
+    if (!removeFile(path))
+        return err::WorkingFileUndeletable;
+    removeFile(recoveryNotePath(path));
+    return err::Ok;
 }
 
 StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name,
@@ -370,13 +374,18 @@ StoreError RixPIO::discardSection(codenum code)
     // Only a working file is deleted; an open text held in memory is no path.
     const StoreError result = open.textIsWorkingFile ? dropWorkingFile(*open.text, open.workingFile) : err::Ok;
     freeOpenSectionBuffers(code, false);
+    endEditingLevel(code, "discardSection - reset SectAttr.Level");
+    return result;
+}
+
+void RixPIO::endEditingLevel(codenum code, const char* traceTag)
+{
     SectionEntry& e = getSectionRecord(code).entry;
     if (e.level == kLevelEditing) {
-        trace(codeSlot(code), kTraceSection, "discardSection - reset SectAttr.Level");
+        trace(codeSlot(code), kTraceSection, traceTag);
         e.level = kLevelEdited;
         markSectionChanged(code);
     }
-    return result;
 }
 
 StoreError RixPIO::remSection(codenum code, int level)

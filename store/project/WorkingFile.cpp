@@ -146,28 +146,29 @@ std::string workingFileMessage(const std::string& path, const WorkingFileProblem
     return "The working file " + path + " " + problem.what + ": " + std::string(outcome);
 }
 
-void keepWorkingFileOfOpenEdit(const std::string& path)
+std::string keepWorkingFileOfOpenEdit(const std::string& path)
 {
     // A store outliving the exit's clean-up: that has kept and named the file.
     if (privateFolderCleanedUp())
-        return;
+        return {};
     struct stat st {};
     const bool found = ::lstat(path.c_str(), &st) == 0;
     if (!found || !S_ISREG(st.st_mode)) {
         releaseAtExit(path);
         log().write("Warning: the working file " + path + " of an edit not taken back " +
                     (found ? "is not a regular file" : "no longer exists") + "; nothing was kept.");
-        return;
+        return {};
     }
     const std::string moved = moveToRecoveryFolder(path);
     if (moved.empty()) {
         // Left where it is, and still kept when the program exits.
         log().write("Warning: the working file " + path +
                     " of an edit not taken back could not be moved to the recovery folder; it is kept where it is.");
-        return;
+        return path;
     }
     releaseAtExit(path);
     log().write("Warning: the working file " + path + " of an edit not taken back is kept as " + moved + ".");
+    return moved;
 }
 
 } // namespace tamrin

@@ -46,7 +46,8 @@ std::string workingFileMessage(const std::string& path, const WorkingFileProblem
 
 // The edit of a working file was not taken back and its project lets go of it:
 // the file goes to the recovery folder (or, when that fails, stays to be kept
-// at exit) and a warning in the log names where it is.
-void keepWorkingFileOfOpenEdit(const std::string& path);
+// at exit) and a warning in the log names where it is. The kept path, or
+// empty when the file stayed where it was (or was no file).
+std::string keepWorkingFileOfOpenEdit(const std::string& path);
 
 } // namespace tamrin

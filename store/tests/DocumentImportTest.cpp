@@ -38,6 +38,7 @@ TEST_F(DocumentImport, TypesComeFromTheFirstBytes)
     }
     ::mkfifo((dir + "/pipe.doc").c_str(), 0600);
     fs::create_directory(dir + "/folder.doc");
+    const std::string zip("PK\x03\x04", 4);
     const struct {
         std::string name, bytes;
         int type;
@@ -52,6 +53,13 @@ TEST_F(DocumentImport, TypesComeFromTheFirstBytes)
         {"x.doc", kCompound + std::string(600, '\0') + summary, kDocWord6Alt},
         {"x.doc", kCompound + std::string(600, '\0'), kDocWord},
         {"x.txt", "PART 1 - GENERAL\r\n", kDocText},
+        {"x.txt", "DOS text ends so\r\n\x1A", kDocText},
+        {"x.txt", std::string("a\0b", 3), kDocUnknown},
+        {"x.txt", std::string("\x89PNG\r\n\x1A\n\0\0", 10), kDocUnknown},
+        {"x.docx", zip + std::string(26, '\1') + "[Content_Types].xml" + zip + "word/document.xml", kDocOpenXml},
+        {"x.odt", zip + std::string(26, '\1') + "mimetypeapplication/vnd.oasis.opendocument.text" + zip, kDocOpenDocument},
+        {"x.ods", zip + std::string(26, '\1') + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet", kDocUnknown},
+        {"x.zip", zip + std::string(26, '\1') + "notes.txt", kDocUnknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(docTypeFromFile(write(c.name, c.bytes)), c.type) << c.name << " " << c.bytes.size();
@@ -73,6 +81,24 @@ TEST_F(DocumentImport, WithoutTheConverterWordDocumentsAreRefusedByName)
     EXPECT_EQ(convert.readDocument(write("w.doc", kCompound + std::string(600, '\0'))), 0);
     ASSERT_EQ(capture.notifier.shown.size(), 1u);
     EXPECT_NE(capture.notifier.shown[0].text.find("Word 6.0/95 document"), std::string::npos);
+}
+
+TEST_F(DocumentImport, TextIsUtf8WhenItReadsAsUtf8ElseWindows1252)
+{
+    const struct {
+        std::string bytes, ansi;
+    } cases[] = {
+        {"G\xC3\x89N\xC3\x89RAL", "G\xC9N\xC9RAL"},
+        {"\xEF\xBB\xBFG\xC3\x89N\xC3\x89RAL", "G\xC9N\xC9RAL"},
+        {"G\xC9N\xC9RAL", "G\xC9N\xC9RAL"},
+        {"plain", "plain"},
+        {"cut \xC3", "cut \xC3"},
+        {"overlong \xC0\xAF", "overlong \xC0\xAF"},
+        {"surrogate \xED\xA0\x80", "surrogate \xED\xA0\x80"},
+        {"\xE2\x80\x9Cquoted\xE2\x80\x9D", "\x93quoted\x94"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plainTextAsAnsi(c.bytes), c.ansi) << c.bytes;
 }
 
 TEST_F(DocumentImport, ABufferHoldsAtMost240000Bytes)

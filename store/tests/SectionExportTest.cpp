@@ -4,6 +4,7 @@
 // processor reads back.
 #include "StoreFixture.h"
 
+#include "store/project/ExportFolder.h"
 #include "store/project/SectionExportPath.h"
 
 #include <QFile>
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace tamrin::testing {
 namespace {
@@ -284,6 +288,66 @@ TEST_F(SectionExport, OverwriteReplacesTheOldFile)
     EXPECT_EQ(exported, 1);
     EXPECT_NE(contents(out + "/ES018000.mas").find("EPSILON"), std::string::npos);
     EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES018000.mas"});
+}
+
+// Exports into a folder whose file system has no hard links: new files are
+// renamed into place, an existing one is still never replaced.
+void exportWithoutLinks(RixPIO& store, codenum code, const std::string& out)
+{
+    std::string name;
+    ASSERT_EQ(store.exportSection(code, name, out, nullptr, false, 0, false, nullptr), err::Ok);
+    EXPECT_NE(StoreFixture::contents(name).find("THETA"), std::string::npos);
+    name.clear();
+    EXPECT_EQ(store.exportSection(code, name, out, nullptr, false, 0, false, nullptr), err::FileMissing);
+    EXPECT_EQ(filesUnder(out).size(), 1u) << "no part file is left beside it";
+}
+
+TEST_F(SectionExport, AFolderWithoutHardLinksTakesNewFilesByRename)
+{
+    const codenum code = addSection("019000", sectionText("THETA"), 0);
+    struct RefuseLinks {
+        RefuseLinks()
+        {
+            ExportFolder::linkCall = [](int, const char*, int, const char*, int) {
+                errno = EPERM;
+                return -1;
+            };
+        }
+        ~RefuseLinks() { ExportFolder::linkCall = &::linkat; }
+    } refuse;
+    exportWithoutLinks(store, code, out);
+}
+
+bool runs(const char* program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST_F(SectionExport, AFatFileSystemTakesExports)
+{
+    // A real FAT file system in an image, mounted through FUSE or, where the
+    // kernel has FAT, a loop device.
+    const std::string image = path("fat.img"), mountPoint = path("fat");
+    fs::create_directories(mountPoint);
+    if (!runs("/usr/sbin/mkfs.fat", {"-C", QString::fromStdString(image), "1024"}))
+        GTEST_SKIP() << "no FAT image can be made here (scripts/deps.sh installs dosfstools)";
+    const QString img = QString::fromStdString(image), at = QString::fromStdString(mountPoint);
+    const bool mounted = runs("/usr/bin/fusefat", {"-o", "rw+", img, at}) ||
+                         (::geteuid() == 0 && runs("/usr/bin/mount", {"-o", "loop", img, at}));
+    if (!mounted)
+        GTEST_SKIP() << "a FAT image cannot be mounted here (fusefat, or root and a loop device)";
+    struct Unmount {
+        std::string at;
+        ~Unmount()
+        {
+            if (!runs("/usr/bin/fusermount", {"-u", QString::fromStdString(at)}))
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{mountPoint};
+    const codenum code = addSection("019000", sectionText("THETA"), 0);
+    exportWithoutLinks(store, code, mountPoint);
 }
 
 TEST_F(SectionExport, TheTitleComesFromTheSectionsOwnHeader)

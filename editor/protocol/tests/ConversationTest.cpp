@@ -25,6 +25,7 @@ struct Host {
     std::string folder;
     std::vector<Disconnect> disconnects;
     std::vector<std::string> advises;
+    bool takeCloses = true;
     TDDEClient client;
 
     explicit Host(std::string serviceFolder)
@@ -32,8 +33,11 @@ struct Host {
           client(
               serviceFolder, [this](const std::string& t, bool closed) { disconnects.push_back({t, closed}); },
               [](const std::string&) {},
-              [this](const std::string& topic, const std::string& item, const std::string& data) {
+              [this](const std::string& topic, const std::string& item,
+                     const std::string& data) -> TDDEClient::AdviseAnswer {
                   advises.push_back(topic + " " + item + " " + data);
+                  if (!takeCloses && (item == "/DOSAVEEXIT" || item == "/DODISCARD"))
+                      return {false, "not now"};
                   return true;
               })
     {
@@ -182,24 +186,33 @@ TEST(EditorConversation, WindowItemsNeedAConnectionAndCloseStopsLinksThenShutsDo
 
 TEST(EditorConversation, AdvisesReachTheHostAndADisconnectSaysWhetherCloseWasReported)
 {
-    for (const bool discardFirst : {false, true}) {
+    // The close report last sent, and whether the host takes it.
+    const struct {
+        const char* close;
+        bool taken, reported;
+    } cases[] = {{nullptr, true, false}, {"/DODISCARD", true, true}, {"/DOSAVEEXIT", true, true},
+                 {"/DOSAVEEXIT", false, false}};
+    for (const auto& c : cases) {
         Session s;
+        s.host.takeCloses = c.taken;
         ASSERT_EQ(s.open("/FILEOPEN", std::nullopt), kDdeOk);
         MessageSocket* peer = s.editor->server.conversation();
         ASSERT_NE(peer, nullptr);
         peer->send({"ADVISE", "1", "/DOSAVE", "0000000000"});
         // Data longer than the advise buffer is refused whole.
         peer->send({"ADVISE", "2", "/DOSAVE", std::string(73, '1')});
-        if (discardFirst) peer->send({"ADVISE", "3", "/DODISCARD", "0000000000"});
-        ASSERT_TRUE(spinUntil([&] { return s.editor->transcript.size() >= kSettings.size() + 10u + (discardFirst ? 3 : 2); }));
+        if (c.close) peer->send({"ADVISE", "3", c.close, "0000000000"});
+        ASSERT_TRUE(spinUntil([&] { return s.editor->transcript.size() >= kSettings.size() + 10u + (c.close ? 3 : 2); }));
         EXPECT_EQ(s.host.advises.front(), "00002045 /DOSAVE 0000000000");
-        EXPECT_EQ(s.host.advises.size(), discardFirst ? 2u : 1u);
+        EXPECT_EQ(s.host.advises.size(), c.close ? 2u : 1u);
         EXPECT_EQ(s.editor->transcript[kSettings.size() + 10], "ACK");
-        EXPECT_EQ(s.editor->transcript[kSettings.size() + 11], "NAK");
+        EXPECT_EQ(s.editor->transcript[kSettings.size() + 11], "NAK|the report is longer than a report may be");
+        if (c.close && !c.taken)
+            EXPECT_EQ(s.editor->transcript[kSettings.size() + 12], "NAK|not now");
         s.editor->server.closeConversation();
         ASSERT_TRUE(spinUntil([&] { return !s.host.disconnects.empty(); }));
         EXPECT_EQ(s.host.disconnects[0].topic, "00002045");
-        EXPECT_EQ(s.host.disconnects[0].closeReported, discardFirst);
+        EXPECT_EQ(s.host.disconnects[0].closeReported, c.reported) << (c.close ? c.close : "none") << c.taken;
     }
 }
 

@@ -176,8 +176,22 @@ TEST_F(ProjectWindow, RemoveRestoreToggleFollowTheCurrentRow)
     EXPECT_TRUE(store.isRetired(code));
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_TRUE(restore->isEnabled());
+    // A saved removal, restored, is a change that Save writes: reopened, the
+    // section is there again.
+    ASSERT_EQ(store.saveProject(slot), err::Ok);
+    EXPECT_EQ(store.projectChangeState(slot) & 0xFFFF, 0);
     toggle->trigger();
     EXPECT_FALSE(store.isRetired(code));
+    EXPECT_NE(store.projectChangeState(slot) & 0xFFFF, 0) << "Save is offered for the restore";
+    ASSERT_EQ(store.saveProject(slot), err::Ok);
+    {
+        RixPIO again;
+        int other = 0;
+        ASSERT_EQ(again.openProject(path("job.spp"), ProjectSlot::kReadOnly, other), err::Ok);
+        ASSERT_EQ(again.loadProject(other), err::Ok);
+        EXPECT_FALSE(again.isRetired(codeInSlot(other, code & 0x0FFF)));
+        again.discardProject(other);
+    }
     // Two rows selected: all three off.
     view.selectionModel()->select(QItemSelection(m.index(0, 0), m.index(1, 7)),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -53,6 +53,17 @@ extern "C" __attribute__((visibility("default"))) int SCRIVO_Editor(EdiIFace* re
         scrivoStubSave(shutdownBody.c_str(), 2, 0, 0, 0);
         scrivoStubClose();
     }
+    // The program ends the open section's edit: saved as told, else discarded.
+    if (record->command == EDI_COMMAND_CLOSE) {
+        if (!openRecord || openRecord->codenum != record->codenum)
+            return EDI_RESULT_FAILED;
+        if (saveOnShutdown)
+            scrivoStubSave(shutdownBody.c_str(), 2, 0, 0, 0);
+        else
+            scrivoStubSave(nullptr, 3, 0, 0, 0);
+        scrivoStubClose();
+        return EDI_RESULT_OK;
+    }
     openRecord = record->command == EDI_COMMAND_OPEN ? record : nullptr;
     return EDI_RESULT_OK;
 }
