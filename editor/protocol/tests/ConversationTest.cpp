@@ -207,8 +207,9 @@ TEST(EditorConversation, AdvisesReachTheHostAndADisconnectSaysWhetherCloseWasRep
         EXPECT_EQ(s.host.advises.size(), c.close ? 2u : 1u);
         EXPECT_EQ(s.editor->transcript[kSettings.size() + 10], "ACK");
         EXPECT_EQ(s.editor->transcript[kSettings.size() + 11], "NAK|the report is longer than a report may be");
-        if (c.close && !c.taken)
+        if (c.close && !c.taken) {
             EXPECT_EQ(s.editor->transcript[kSettings.size() + 12], "NAK|not now");
+        }
         s.editor->server.closeConversation();
         ASSERT_TRUE(spinUntil([&] { return !s.host.disconnects.empty(); }));
         EXPECT_EQ(s.host.disconnects[0].topic, "00002045");
