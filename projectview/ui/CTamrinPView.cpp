@@ -9,6 +9,12 @@
 #include "projectview/list/SectionQueries.h"
 #include "projectview/operations/SectionSets.h"
 #include "projectview/operations/UppercaseTitles.h"
+#include "platform/AppSingletons.h"
+#include "projectview/reports/ListOfContents.h"
+#include "projectview/reports/RelatedSectionsReport.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "store/undo/ChkPoint.h"
+#include "projectview/reports/StandardsReport.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
@@ -31,9 +37,9 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
+    32775, 32777, 32785, 32824, 32830, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
     32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
-    32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903};
+    32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894};
 
 // The commands that hand the current section to an editor.
 constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
@@ -41,6 +47,9 @@ constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803
 
 constexpr int kFindCommands[] = {32909, 32910, 32911, 32912, 32913, 32914};
 constexpr int kUppercaseCommands[] = {32904, 32905, 32906};
+constexpr int kRelatedCommands[] = {32781, 32897, 32898};
+constexpr int kLocCommands[] = {32780, 32895, 32896};
+constexpr int kStandardsCommands[] = {32901, 32902, 32903};
 
 } // namespace
 
@@ -125,6 +134,12 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : kRelatedCommands)
+        make(id, [this, id] { onRelatedSections(id); });
+    for (int id : kStandardsCommands)
+        make(id, [this, id] { onReferencedStandards(id); });
+    for (int id : kLocCommands)
+        make(id, [this, id] { onListOfContents(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -235,6 +250,12 @@ void CTamrinPView::updateScopeCommands()
         update(id, findWork_ != nullptr);
     for (int id : kUppercaseCommands)
         update(id, titleWork_ != nullptr && checkpoints_ != nullptr);
+    for (int id : kRelatedCommands)
+        update(id, true);
+    for (int id : kStandardsCommands)
+        update(id, true);
+    for (int id : kLocCommands)
+        update(id, appSingleton<ChkPoint>() != nullptr);
 }
 
 void CTamrinPView::updateStatusPanes()
@@ -565,6 +586,43 @@ void CTamrinPView::onUppercaseTitles(int id)
                          : id == 32905 ? currentLanguage(language_ == 1)
                                        : otherLanguage(language_ == 1);
     uppercaseProjectTitles(store_, *checkpoints_, model_.slot(), language, *titleWork_, &model_);
+}
+
+int CTamrinPView::commandLanguage(int id, int both, int current) const
+{
+    return id == both ? kBothLanguages : id == current ? currentLanguage(language_ == 1) : otherLanguage(language_ == 1);
+}
+
+bool CTamrinPView::mastersOnly() const { return ProjectLanguages::of(model_.counters()).structuredOnly(); }
+
+void CTamrinPView::onRelatedSections(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefRelatedSectionsReport(store_, model_.slot(), commandLanguage(id, 32781, 32897), mastersOnly());
+}
+
+void CTamrinPView::onReferencedStandards(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefReferencedStandardsReport(store_, model_.slot(), commandLanguage(id, 32901, 32902), mastersOnly());
+}
+
+void CTamrinPView::onListOfContents(int id)
+{
+    QAction* a = action(id);
+    ChkPoint* checkpoints = appSingleton<ChkPoint>();
+    if (!a || !a->isEnabled() || !checkpoints)
+        return;
+    LocRequest request;
+    request.slot = model_.slot();
+    request.language = commandLanguage(id, 32780, 32895);
+    request.mastersOnly = mastersOnly();
+    request.numberForm = model_.numberForm();
+    buildListOfContents(store_, *checkpoints, request, appSingleton<DivisionTitles>(), &model_);
 }
 
 void applyCommandState(QAction& action, const CommandState& state)

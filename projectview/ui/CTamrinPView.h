@@ -92,6 +92,12 @@ public:
     // The language variants of find and replace (32909-32914) and of upper-casing titles (32904-32906).
     void onFindText(int id);
     void onUppercaseTitles(int id);
+    // The related-sections report in both, the current or the other language (32781, 32897, 32898).
+    void onRelatedSections(int id);
+    // The referenced-standards report in both, the current or the other language (32901-32903).
+    void onReferencedStandards(int id);
+    // The List of Contents in both, the current or the other language (32780, 32895, 32896).
+    void onListOfContents(int id);
 
 public slots:
     // Select All (Ctrl+A, by the key sequence and not the key's position)
@@ -115,6 +121,10 @@ private:
     void updateStatusPanes();
     void updateScopeCommands();
     int usableSelected() const;
+    // The language a variant of a project-wide command passes on (both, current, other).
+    int commandLanguage(int id, int both, int current) const;
+    // The project holds structured masters and no plain section: the reports read the masters.
+    bool mastersOnly() const;
 
     RixPIO& store_;
     PFileViewers& model_;
