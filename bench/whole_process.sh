@@ -93,7 +93,7 @@ for lang in en fr; do
 done
 
 if [ -x "$bench/bench_editor_section" ]; then
-  "$bench/bench_editor_section" --benchmark_filter=BM_WindowOpen --benchmark_format=csv \
+  "$bench/bench_editor_section" --benchmark_filter="BM_WindowOpen/" --benchmark_format=csv \
     > "$work/editor.csv" 2>/dev/null || true
   awk -F, 'NR > 1 && $1 ~ /BM_WindowOpen/ { printf "%-44s %-52s %s\n", "editor window open, 10,000-line section", sprintf("%.1f ms (%s)", $3, $1), "< 50 ms" }' "$work/editor.csv"
 fi

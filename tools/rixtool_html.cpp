@@ -5,6 +5,7 @@
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -14,8 +15,16 @@ bool writePage(const tamrin::SectionHtmlPage& page)
         std::cerr << "rixtool html: " << page.error << "\n";
         return false;
     }
-    for (const auto& line : page.lines)
-        std::cout << line << '\n';
+    // One write a page: the page has thousands of lines.
+    std::string text;
+    std::size_t size = 0;
+    for (const auto& line : page.lines) size += line.size() + 1;
+    text.reserve(size);
+    for (const auto& line : page.lines) {
+        text += line;
+        text += '\n';
+    }
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return true;
 }
 
