@@ -57,32 +57,26 @@ void BM_ModelOpenAndSave(benchmark::State& state)
 }
 BENCHMARK(BM_ModelOpenAndSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_WindowOpenAndSave(benchmark::State& state)
+// A fresh view, as each opened section gets, filled from the text; with
+// save, its rows are also encoded back as the editor saves them.
+void openWindow(benchmark::State& state, bool save)
 {
     app();
     const std::string bytes = bigSection(static_cast<int>(state.range(0)), 10000);
     for (auto _ : state) {
-        // A fresh view, as each opened section gets.
         tamrin::SectionTextEdit edit;
         const tamrin::SectionText text(bytes);
         edit.setRecords(text.records(), text.formatKind());
-        benchmark::DoNotOptimize(text.encode(edit.records()).bytes.size());
+        if (save) benchmark::DoNotOptimize(text.encode(edit.records()).bytes.size());
+        else benchmark::DoNotOptimize(edit.document()->blockCount());
     }
 }
+
+void BM_WindowOpenAndSave(benchmark::State& state) { openWindow(state, true); }
 BENCHMARK(BM_WindowOpenAndSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The open alone: the text read and the window's document filled.
-void BM_WindowOpen(benchmark::State& state)
-{
-    app();
-    const std::string bytes = bigSection(static_cast<int>(state.range(0)), 10000);
-    for (auto _ : state) {
-        tamrin::SectionTextEdit edit;
-        const tamrin::SectionText text(bytes);
-        edit.setRecords(text.records(), text.formatKind());
-        benchmark::DoNotOptimize(edit.document()->blockCount());
-    }
-}
+void BM_WindowOpen(benchmark::State& state) { openWindow(state, false); }
 BENCHMARK(BM_WindowOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
