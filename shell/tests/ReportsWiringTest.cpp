@@ -4,6 +4,7 @@
 #include "projectview/tests/ReportTestSupport.h"
 #include "platform/FixedField.h"
 #include "shell/frame/CMainFrame.h"
+#include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
@@ -51,6 +52,9 @@ protected:
                                              sectionWithBody(s.number, s.title, partStart(1, "GENERAL", "REFERENCES") + s.body),
                                              false, nullptr, 0),
                       err::Ok);
+            // A section's language is its format's.
+            store.getSectionRecord(code).format.flags = static_cast<std::uint8_t>(0x80 | s.language);
+            store.markSectionChanged(code);
         }
         store.slot(slot).headerChanged = 1;
         ASSERT_EQ(store.closeProject(slot), err::Ok);
