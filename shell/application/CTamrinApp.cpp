@@ -338,7 +338,10 @@ void CTamrinApp::createEditingBridge()
     else
         log().write("No private folder for the editor program's sockets: " + why);
     EditorHostServices services{*store_, *settings_, *frame_, protocol_.get(), filePrinter_.get(), programFolder,
-                                &AppEditingHost::startWordProcessor};
+                                [this](CTamrinDoc& document) {
+                                    if (editingHost_)
+                                        editingHost_->startWordProcessor(document);
+                                }};
     editingSessions_ = std::make_unique<EditingSessions>(editRegistry_, std::move(services));
     // While editors are asked to end their edits the main window takes no
     // input: the answers are given in the editors' own windows.

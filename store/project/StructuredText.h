@@ -3,6 +3,7 @@
 // patch of a template section and the conversion to line text by the master
 // parser.
 #include "master/parser/SectionHeaderFields.h"
+#include "master/tree/SectCon.h"
 #include "platform/StoreError.h"
 #include "sectiontext/headers/HdrTexts.h"
 
@@ -24,6 +25,10 @@ int patchSgmlHead(std::string& text, const HdrTexts& texts);
 // text, or a parser failure, is ConversionFailed and leaves text unchanged.
 StoreError convertStructuredText(std::string& text, ParserRunOptions& options, int language, bool wantOutput,
                                  int numberFormat);
+
+// The statistics of the last section a structured read went through (the
+// section filter dialog shows them beside the parser's summaries).
+SectionStatisticsArea& lastStructuredStatistics();
 
 // The number-format option of the settings: 1 compact, 2 expanded when it
 // fits, 3 expanded.
