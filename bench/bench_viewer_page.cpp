@@ -54,7 +54,7 @@ void BM_ViewerPage(benchmark::State& state)
     store.addSectionBuffer(slot, e, "s.mas", first, body(lines, 0), false, nullptr, 0);
     std::size_t prefix = 0;
     store.ZopenSection(first, 0, false, 0, false, false, &prefix, false);
-    const std::string text = store.openText(first)->substr(0, prefix) + body(lines, 1);
+    const std::string text = openTextOf(store, first)->substr(0, prefix) + body(lines, 1);
     codenum second = kNoSection;
     store.zcloseSection(first, text, second, false);
     CDAOTechStandardsSet set(db);

@@ -6,6 +6,7 @@
 #include "shell/bridge/CTamrinDoc.h"
 #include "shell/bridge/EditingSessions.h"
 #include "shell/viewer/SectionFilterDialogs.h"
+#include "shell/viewer/ViewerPageLoader.h"
 #include "shell/viewer/WordProcessorSession.h"
 #include "platform/Process.h"
 #include "store/import/DocumentConverter.h"
@@ -117,7 +118,7 @@ void AppEditingHost::startWordProcessor(CTamrinDoc& document)
     const codenum code = document.code;
     RixPIO* store = appSingleton<RixPIO>();
     // The section's text is the one the store holds open for this session.
-    const std::string* text = store && store->isValidCode(code) ? store->openText(code) : nullptr;
+    const std::string* text = store && store->isValidCode(code) ? openTextOf(*store, code) : nullptr;
     if (text)
         showWordTrace(*text, document.french);
     auto* window = new WordProcessorWindow(ansiToQString(document.title()), QApplication::activeWindow());

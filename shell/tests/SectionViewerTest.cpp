@@ -17,6 +17,7 @@
 #include "shell/viewer/SectionViewer.h"
 #include "shell/viewer/StripLayout.h"
 #include "shell/viewer/ViewerBrowser.h"
+#include "shell/viewer/ViewerPageLoader.h"
 #include "store/undo/ChkPoint.h"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@ codenum newVersion(RixPIO& store, codenum code, const std::string& body)
 {
     std::size_t prefix = 0;
     EXPECT_EQ(store.ZopenSection(code, 0, false, 0, false, false, &prefix, false), err::Ok);
-    const std::string text = store.openText(code)->substr(0, prefix) + body;
+    const std::string text = openTextOf(store, code)->substr(0, prefix) + body;
     codenum fresh = kNoSection;
     EXPECT_EQ(store.zcloseSection(code, text, fresh, false), err::Ok);
     return fresh;

@@ -21,6 +21,11 @@
 #include <QUrl>
 
 namespace tamrin {
+namespace {
+// The new-window choice lives as long as the program: every viewer starts
+// from the last one's, and it is never stored.
+int runNewWindowChoice = 0;
+} // namespace
 
 CHTMLFormView::CHTMLFormView(SYSIO& settings, QWidget* parent) : QWidget(parent), settings_(settings)
 {
@@ -35,7 +40,7 @@ CHTMLFormView::CHTMLFormView(SYSIO& settings, QWidget* parent) : QWidget(parent)
     hyperlinks_->setChecked(haveStandards && settings.settings.ShowStandardHyperlinks != 0);
     newWindow_ = new QCheckBox(c.newWindow, this);
     newWindow_->setObjectName("1250");
-    newWindow_->setChecked(settings.standardsNewWindow != 0);
+    newWindow_->setChecked(runNewWindowChoice != 0);
     back_ = new QPushButton(this);
     back_->setObjectName("1093");
     back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -73,7 +78,7 @@ CHTMLFormView::CHTMLFormView(SYSIO& settings, QWidget* parent) : QWidget(parent)
     connect(markup_, &QCheckBox::clicked, this, &CHTMLFormView::reshowRequested);
     connect(hyperlinks_, &QCheckBox::clicked, this, &CHTMLFormView::onHyperlinksClicked);
     connect(newWindow_, &QCheckBox::clicked, this, [this](bool on) {
-        settings_.standardsNewWindow = on ? 1 : 0;
+        runNewWindowChoice = on ? 1 : 0;
         emit reshowRequested();
     });
     connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
@@ -94,7 +99,7 @@ CHTMLFormView::CHTMLFormView(SYSIO& settings, QWidget* parent) : QWidget(parent)
     showStoreControls(hyperlinks_->isChecked());
 }
 
-CHTMLFormView::~CHTMLFormView() { settings_.standardsNewWindow = newWindow_->isChecked() ? 1 : 0; }
+CHTMLFormView::~CHTMLFormView() { runNewWindowChoice = newWindow_->isChecked() ? 1 : 0; }
 
 std::string CHTMLFormView::storeAddress()
 {

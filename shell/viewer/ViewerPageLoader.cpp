@@ -2,6 +2,7 @@
 
 #include "sectiontext/export/SectionViewPage.h"
 #include "sectiontext/lineformat/FormatSettings.h"
+#include "store/project/GroupRuntimeTable.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 
@@ -17,7 +18,7 @@ StoreError readViewText(RixPIO& store, codenum code, int language, int numberFor
         return err::BadSlot;
     if (const StoreError e = store.ZopenSection(code, language, true, numberFormat, false, false, nullptr, false))
         return e;
-    if (const std::string* open = store.openText(code))
+    if (const std::string* open = openTextOf(store, code))
         text = *open;
     const StoreError released = store.resetSection(code);
     return text.empty() ? err::NoStoredText : released;
@@ -26,6 +27,12 @@ StoreError readViewText(RixPIO& store, codenum code, int language, int numberFor
 bool isFrench(const FormatSettings& f) { return f.valid() && (f.flags & FormatSettings::kFrench); }
 
 } // namespace
+
+const std::string* openTextOf(RixPIO& store, codenum code)
+{
+    const OpenSection& open = store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)];
+    return open.text && !open.textIsWorkingFile ? &*open.text : nullptr;
+}
 
 int viewerNumberFormat(const SYSIO& settings)
 {

@@ -31,6 +31,10 @@ struct ViewerPage {
 ViewerPage loadSectionPage(RixPIO& store, const SYSIO& settings, codenum code, bool compareWithFirst,
                            const ViewerBoxes& boxes, CDAOTechStandardsSet* standards, const std::string& storeAddress);
 
+// The open text the store holds in memory for a section; null when it has
+// none or its text is a working file.
+const std::string* openTextOf(RixPIO& store, codenum code);
+
 // The section-number format the viewer reads with: 1 plain, 2 expanded, 3
 // expanded and width-adjusted.
 int viewerNumberFormat(const SYSIO& settings);

@@ -23,8 +23,8 @@ public:
     explicit DocumentConverter(std::string program = findOffice(), int timeLimitMs = 120000);
     bool available() const { return !program_.empty(); }
 
-    // target "rtf", "txt" (UTF-8 text) or "ott" (a text template). At most maximum bytes of the result
-    // are kept. Blocks until the converter ends or its time is up.
+    // target "rtf", "txt" (UTF-8 text) or "ott" (a text template). At most
+    // maximum bytes of the result are kept. Blocks until the converter ends or its time is up.
     ConversionResult convert(const std::string& documentPath, std::string_view target, std::size_t maximum) const;
 
 private:

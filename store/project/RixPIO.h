@@ -357,13 +357,6 @@ public:
     static std::string fontName(const FormatSettings& format);
     std::uint64_t storedTextSize(codenum code);
     bool isSectionOpen(codenum code) { return runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text.has_value(); }
-    // The open text of a section held in memory; null when it has none or
-    // its text is a working file.
-    const std::string* openText(codenum code)
-    {
-        const OpenSection& open = openState(code);
-        return open.text && !open.textIsWorkingFile ? &*open.text : nullptr;
-    }
     // The format a section is shown and edited with; a structured section
     // takes its language from the argument (1 French).
     FormatSettings effectiveSectionFormat(codenum code, int language);

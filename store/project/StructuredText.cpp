@@ -3,6 +3,7 @@
 #include "master/parser/CharacterEntities.h"
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
+#include "master/tree/SectCon.h"
 #include "platform/AppSingletons.h"
 #include "platform/FixedField.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"

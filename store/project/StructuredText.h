@@ -3,13 +3,14 @@
 // patch of a template section and the conversion to line text by the master
 // parser.
 #include "master/parser/SectionHeaderFields.h"
-#include "master/tree/SectCon.h"
 #include "platform/StoreError.h"
 #include "sectiontext/headers/HdrTexts.h"
 
 #include <string>
 
 namespace tamrin {
+
+struct SectionStatisticsArea;
 
 // Only the start of a text holds the head the patch looks for.
 inline constexpr std::size_t kSgmlHeadWindow = 425;

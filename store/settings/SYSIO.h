@@ -112,9 +112,6 @@ public:
     char masterExportFolder[256] = "";
     char wordExportFolder[256] = "";
     char externalFileFolder[256] = "";
-    // The viewer's choice of a separate window for standards links; kept for
-    // the run of the program, never stored.
-    int standardsNewWindow = 0;
 
     // Reads every setting from the user's profile; absent values keep theirs.
     void loadSettings();
