@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/operations/FindTextRun.h"
+#include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/ProjectViewTexts.h"
 #include "projectview/list/SectionQueries.h"
@@ -30,10 +31,9 @@ namespace {
 
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
-constexpr int kOtherCommands[] = {
-    32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
-    32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
-    32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903};
+constexpr int kOtherCommands[] = {32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842,
+                                  32847, 32850, 32859, 32860, 32862, 32863, 32877, 32890, 32891, 32894,
+                                  32895, 32896, 32897, 32898, 32901, 32902, 32903};
 
 // The commands that hand the current section to an editor.
 constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
@@ -125,6 +125,8 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : overrideCommandIds())
+        make(id, [this, id] { onResetOverride(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -216,7 +218,45 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateOverrideCommands(row, multiple);
     updateStatusPanes();
+}
+
+void CTamrinPView::updateOverrideCommands(const CurrentRow& row, bool multiple)
+{
+    const bool current = !isNoSection(row.code) && store_.isValidCode(row.code);
+    const bool usable = current && row.notRetired && !multiple;
+    const bool fr = model_.frenchInterface();
+    const SectionRecord* record = current ? &store_.getSectionRecord(row.code) : nullptr;
+    const HdrLayout project = current ? effectiveProjectLayout(*store_.slot(codeSlot(row.code)).header) : HdrLayout{};
+    for (int id : overrideCommandIds()) {
+        QAction* a = actions_[id];
+        if (!record) {
+            a->setEnabled(false);
+            a->setChecked(false);
+            continue;
+        }
+        const OverrideCommandState s = overrideCommandState(id, usable, record->format, record->layout, project, fr);
+        a->setEnabled(s.enabled);
+        a->setCheckable(s.checked);
+        a->setChecked(s.checked);
+        if (!s.text.empty())
+            a->setText(ansiToQString(s.text));
+    }
+}
+
+void CTamrinPView::onResetOverride(int id)
+{
+    QAction* a = action(id);
+    const codenum code = model_.current().code;
+    if (!a || !a->isEnabled() || isNoSection(code))
+        return;
+    const StoreError rc = applyOverrideCommand(store_, code, id);
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning,
+                        "RixPView: Another command is at work on the project; the section's format was not "
+                        "changed, rc=" + std::to_string(rc) + ".");
+    updateCommands();
 }
 
 void CTamrinPView::updateScopeCommands()

@@ -1,5 +1,10 @@
 #include "shell/application/CTamrinApp.h"
 
+#include "shell/application/FrameSheetMessages.h"
+#include "shell/sheets/ProjectPropertySheet.h"
+#include "shell/sheets/SystemPropertySheet.h"
+#include "projectview/ui/HeaderWindowHost.h"
+
 #include "platform/AppSingletons.h"
 #include "platform/CodePage1252.h"
 #include "platform/FixedField.h"
@@ -648,6 +653,55 @@ bool CTamrinApp::onNewProject(bool visible)
     return true;
 }
 
+void CTamrinApp::onProjectProperties()
+{
+    ProjectChildWindow* active = frame_->activeProjectWindow();
+    if (!active)
+        return;
+    FrameSheetMessages messages(*frame_);
+    ProjectPropertySheet sheet(*store_, checkpoints_.get(), active->document().slot, messages, frame_.get(),
+                               active->frame().listModel().numberForm());
+    sheet.showHelp = [this](int context) { help_->show(context, helpLanguage_); };
+    // Embedded texts are looked for in the documents folder first.
+    sheet.chooseTextFile = [this]() -> std::optional<std::string> {
+        std::string name = std::string(settings_->folders.documentsFolder) + "/*.txt";
+        if (!promptTextFileName(name))
+            return std::nullopt;
+        return name;
+    };
+    sheet.run();
+}
+
+void CTamrinApp::onSystemPreferences()
+{
+    const std::string library = std::string(settings_->folders.programFolder) + "libscrivo.so";
+    SystemPropertySheet sheet(*settings_, fileExists(library), settings_->canUseProjectDefaultsDatabase(), frame_.get());
+    sheet.showHelp = [this](int context) { help_->show(context, helpLanguage_); };
+    sheet.showNumberForms = [&sheet] { runTextDialog(385, false, &sheet); };
+    SystemApplyEffects effects;
+    if (!sheet.run(effects))
+        return;
+    ProjectChildWindow* active = frame_->activeProjectWindow();
+    if (effects.autoSaveMessage == 205) {
+        const std::string name = active ? std::string(store_->slot(active->document().slot).header->name.data())
+                                        : utf8ToAnsi(interfaceLanguage() == French ? "vos projets" : "your projects");
+        notifier().show(Severity::Info, formatMessage(loadString(205), {name}));
+    } else if (effects.autoSaveMessage == 206) {
+        notifier().show(Severity::Info, loadString(206));
+    }
+    if (effects.closeHeaderWindow && active)
+        if (CTamrinPView* view = findProjectView(active->document().slot))
+            if (HeaderWindowHost* host = view->headerWindowHost(); host && host->isHeaderWindowOpen())
+                host->closeHeaderWindow();
+    if (effects.languageChanged) {
+        language_ = settings_->uiLanguage;
+        setInterfaceLanguage(language_ == 1 ? French : English);
+        frame_->showMenuResource(frame_->menuResourceShown());
+    }
+    if (effects.refreshLists)
+        frame_->onUserMessage(CMainFrame::ListFilterChanged, 0, 0);
+}
+
 void CTamrinApp::onFileNew()
 {
     if (openLastProject_) {
@@ -843,6 +897,8 @@ bool CTamrinApp::onCommand(int id)
     case 32818: onImportDocuments(); return true;
     case 32819: onAddSections(); return true;
     case 32907: onNewSection(); return true;
+    case 32779: onProjectProperties(); return true;
+    case 32810: onSystemPreferences(); return true;
     default: return false;
     }
 }
@@ -928,10 +984,14 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
     case 32849:
         action.setEnabled(true);
         return true;
+    case 32779:
+        action.setEnabled(projectPropertiesEnabled(state) && active != nullptr);
+        return true;
+    case 32810:
+        action.setEnabled(true);
+        return true;
     // Commands whose windows and dialogs are not part of this program yet.
-    case 32779: // project properties
     case 32791: // edit an outside master or Word file
-    case 32810: // system preferences
     case 32828: // header window
     case 32829:
         action.setEnabled(false);

@@ -153,6 +153,8 @@ private:
     void onAddSections();
     void onImportDocuments();
     void onNewSection();
+    void onProjectProperties();
+    void onSystemPreferences();
     void connectAddingCommands(ProjectChildWindow& window);
     // The open sessions' save questions when the main window closes; false on cancel.
     bool closeEditingSessions();
