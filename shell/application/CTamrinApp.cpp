@@ -1,6 +1,8 @@
 #include "shell/application/CTamrinApp.h"
 
 #include "shell/application/FrameSheetMessages.h"
+#include "shell/application/ShellInstallerSheets.h"
+#include "shell/frame/TextDialog.h"
 #include "shell/sheets/ProjectPropertySheet.h"
 #include "shell/sheets/SystemPropertySheet.h"
 #include "projectview/ui/HeaderWindowHost.h"
@@ -81,26 +83,6 @@ bool fileExists(const std::string& path)
 // Texts of the catalogue are ANSI; Qt wants UTF-8. Paths are the file
 // system's own bytes and pass unchanged.
 std::string toUtf8(const std::string& ansi) { return ansiToUtf8(ansi); }
-
-// A modal dialog of text lines with OK (and Cancel); true on OK.
-bool runTextDialog(int id, bool withCancel, QWidget* parent)
-{
-    const DialogText* text = dialogText(id);
-    QDialog dialog(parent);
-    dialog.setObjectName(QString("dialog%1").arg(id));
-    dialog.setWindowTitle(QString::fromUtf8(uiText(text->caption)));
-    auto* layout = new QVBoxLayout(&dialog);
-    for (const Bilingual& line : text->lines)
-        layout->addWidget(new QLabel(QString::fromUtf8(uiText(line))));
-    auto* buttons = new QDialogButtonBox(withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                                    : QDialogButtonBox::Ok);
-    if (withCancel && interfaceLanguage() == French)
-        buttons->button(QDialogButtonBox::Cancel)->setText("Annuler");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 } // namespace
 
@@ -651,6 +633,13 @@ bool CTamrinApp::onNewProject(bool visible)
     if (!visible)
         w->hide();
     return true;
+}
+
+InstallerSheets& CTamrinApp::installerSheets()
+{
+    if (!installerSheets_)
+        installerSheets_ = std::make_unique<ShellInstallerSheets>(*store_, *settings_);
+    return *installerSheets_;
 }
 
 void CTamrinApp::onProjectProperties()

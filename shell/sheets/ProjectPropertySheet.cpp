@@ -4,12 +4,12 @@
 #include "platform/Profile.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
+#include "shell/sheets/FontPage.h"
 #include "shell/sheets/SheetMessages.h"
 #include "store/project/ProjectDefaults.h"
 #include "store/project/RixPIO.h"
 
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,7 +57,7 @@ ProjectPropertySheet::ProjectPropertySheet(RixPIO& store, ChkPoint* checkpoints,
     addPage(makeGeneralPage(), "General", "Général", 0);
     addPage(makePageFormatPage(), "Page Format", "Format de page", 154);
     addPage(makeParaFormatPage(), "Paragraph Format", "Format de paragraphe", 156);
-    addPage(makeFontPage(), "Font", "Police", 167);
+    addPage(new FontPage(values_.font), "Font", "Police", 167);
     addPage(makeHeaderPage(), "Header", "En-tête", 154);
     addPage(makeListOfContentsPage(), "List of Contents", "Table des matières", 143);
     onPageShown = [this](int index) {
@@ -205,42 +205,6 @@ void ProjectPropertySheet::showParaButtons(IndentFormat format)
 {
     rixFormat_->setEnabled(format != IndentFormat::Rix);
     cscFormat_->setEnabled(format != IndentFormat::Csc);
-}
-
-QWidget* ProjectPropertySheet::makeFontPage()
-{
-    auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
-    fontName_ = named(new QLabel, 1026);
-    fontSize_ = named(new QLabel, 1027);
-    form->addRow(sheetText("Font:", "Police :"), fontName_);
-    form->addRow(sheetText("Size:", "Taille :"), fontSize_);
-    auto* choose = named(new QPushButton(sheetText("Choose Font...", "Choisir la police...")), 1025);
-    form->addRow(choose);
-    connect(choose, &QPushButton::clicked, this, &ProjectPropertySheet::chooseFont);
-    showFont();
-    return page;
-}
-
-void ProjectPropertySheet::showFont()
-{
-    char size[16];
-    std::snprintf(size, sizeof size, "%3d", values_.font.size);
-    fontName_->setText(ansiToQString(values_.font.fontName));
-    fontSize_->setText(QString::fromLatin1(size));
-}
-
-void ProjectPropertySheet::chooseFont()
-{
-    bool ok = false;
-    QFont initial(ansiToQString(values_.font.fontName));
-    initial.setPointSize(std::max(1, values_.font.size));
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this, sheetText("Font", "Police"));
-    if (!ok)
-        return;
-    values_.font.fontName = qStringToAnsi(chosen.family());
-    values_.font.size = std::clamp(chosen.pointSize(), 1, 255);
-    showFont();
 }
 
 QWidget* ProjectPropertySheet::makeHeaderPage()

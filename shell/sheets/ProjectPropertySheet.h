@@ -41,14 +41,11 @@ private:
     QWidget* makeGeneralPage();
     QWidget* makePageFormatPage();
     QWidget* makeParaFormatPage();
-    QWidget* makeFontPage();
     QWidget* makeHeaderPage();
     QWidget* makeListOfContentsPage();
     void chooseEmbeddedFile(int which);
     void showGeneralPage();
     void showParaButtons(IndentFormat format);
-    void showFont();
-    void chooseFont();
     void confirmThen(int stringId, const std::function<void()>& work);
     // Widgets to values.
     void takeValues();
@@ -74,8 +71,6 @@ private:
     std::array<QLineEdit*, ProjectPPParaFormat::kNumbers> numbers_{};
     QPushButton* rixFormat_ = nullptr;
     QPushButton* cscFormat_ = nullptr;
-    QLabel* fontName_ = nullptr;
-    QLabel* fontSize_ = nullptr;
     QRadioButton* type2_ = nullptr;
     QPushButton* resetCustom_ = nullptr;
     std::array<QCheckBox*, 5> locOptions_{};

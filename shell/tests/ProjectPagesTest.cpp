@@ -13,6 +13,7 @@
 #include "platform/testing/CapturingServices.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -248,6 +249,14 @@ TEST_F(ProjectPages, EmbeddedTexts)
     page.chooseFile(ProjectPPListOfContents::kTop, big);
     page.apply(ctx);
     EXPECT_EQ(store.findSectionOfKind(slot, 1), first);
+
+    // A folder or a FIFO in place of a file is refused without waiting.
+    const std::string fifo = folder.path() + "/fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& notAFile : {folder.path(), fifo}) {
+        EXPECT_NE(page.chooseFile(ProjectPPListOfContents::kBottom, notAFile).find("could not be read"), std::string::npos);
+        EXPECT_FALSE(page.texts[ProjectPPListOfContents::kBottom].buffer) << notAFile;
+    }
 
     // An empty file cannot be added: the text the project had stays.
     EXPECT_FALSE(page.chooseFile(ProjectPPListOfContents::kTop, empty).empty());

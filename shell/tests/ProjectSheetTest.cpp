@@ -72,6 +72,21 @@ TEST_F(ProjectSheet, FontChangeInCaseOnlyCountsButStoresNothing)
     EXPECT_EQ(record(1).format.fontText(), own);
 }
 
+TEST_F(ProjectSheet, TheInstallerFontIsWrittenWithoutSectionsOrChangeMark)
+{
+    ProjectPPFont font;
+    font.load(store, slot);
+    font.fontName = "Liberation Serif";
+    font.size = 12;
+    const FormatSettings section = record(0).format;
+    SheetContext ctx = context();
+    EXPECT_EQ(font.apply(ctx, false), 1);
+    EXPECT_EQ(head().format.fontText(), "Liberation Serif");
+    EXPECT_EQ(head().format.fontSize, 12);
+    EXPECT_EQ(record(0).format, section);
+    EXPECT_EQ(header().headerChanged, 0);
+}
+
 TEST_F(ProjectSheet, RefitShrinksTheSectionTitleAndMovesTheRightColumn)
 {
     const HdrLayout own = giveOwnLayout(80);

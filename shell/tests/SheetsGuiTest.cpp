@@ -8,9 +8,11 @@
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/InstallerSheets.h"
 #include "platform/StringCatalog.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/ProjectChildWindow.h"
+#include "shell/sheets/FontPage.h"
 #include "shell/sheets/ProjectPropertySheet.h"
 #include "shell/sheets/SystemPropertySheet.h"
 #include "store/settings/SYSIO.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
@@ -226,6 +229,42 @@ TEST_F(SheetsGui, SystemPreferencesInBothLanguages)
         savePages(sheet, "system_fr");
         sheet.reject();
     });
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(SheetsGui, InstallerSheetsThroughTheApplication)
+{
+    app->settings()->settings.DefaultWordExportUseProjectAttributes = 1;
+    bool seen = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* sheet = qobject_cast<InstallerPropertySheet*>(QApplication::activeModalWidget())) {
+            seen = true;
+            EXPECT_EQ(sheet->windowTitle(), "Installer Preferences");
+            EXPECT_FALSE(control<QRadioButton>(*sheet, 1339)->isEnabled());
+            EXPECT_FALSE(control<QRadioButton>(*sheet, 1339)->isChecked());
+            savePages(*sheet, "installer_en");
+            control<QPushButton>(*sheet, 1)->click();
+        }
+    });
+    timer.start(0);
+    EXPECT_TRUE(app->installerSheets().runPreferences(app->frame()));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(app->settings()->settings.DefaultWordExportUseProjectAttributes, 1);
+
+    seen = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* sheet = qobject_cast<InstallerWordTextFontPropertySheet*>(QApplication::activeModalWidget())) {
+            seen = true;
+            EXPECT_EQ(sheet->windowTitle(), "Text Font");
+            EXPECT_EQ(control<QLabel>(*sheet, 1026)->text().toStdString(), std::string(head().format.fontText()));
+            savePages(*sheet, "installer_font_en");
+            sheet->reject();
+        }
+    });
+    timer.start(0);
+    EXPECT_FALSE(app->installerSheets().runTextFont(slot, app->frame()));
     EXPECT_TRUE(seen);
 }
 
