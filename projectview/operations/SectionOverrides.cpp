@@ -1,6 +1,7 @@
 #include "projectview/operations/SectionOverrides.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/DecimalText.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/ChkPoint.h"
@@ -11,7 +12,6 @@ namespace tamrin {
 
 namespace {
 
-using namespace overrides;
 
 constexpr std::uint8_t kAuxValid = FormatSettings::kAuxChanged;
 constexpr std::uint8_t kRuleBits = 0x06; // layout byte 0 bits 1-2
@@ -22,11 +22,11 @@ bool headerOverridden(const FormatSettings& f) { return (f.auxFlags & kAuxValid)
 std::uint8_t formatBit(int id)
 {
     switch (id) {
-    case kDocWidth: return FormatSettings::kOverrideWidth;
-    case kFont: return FormatSettings::kOverrideFont;
-    case kFontSize: return FormatSettings::kOverrideSize;
-    case kJustification: return FormatSettings::kOverrideJustification;
-    case kTabs: return FormatSettings::kOverrideTabs;
+    case cmdid::ResetDocumentWidth: return FormatSettings::kOverrideWidth;
+    case cmdid::ResetFont: return FormatSettings::kOverrideFont;
+    case cmdid::ResetFontSize: return FormatSettings::kOverrideSize;
+    case cmdid::ResetJustification: return FormatSettings::kOverrideJustification;
+    case cmdid::ResetTabs: return FormatSettings::kOverrideTabs;
     default: return 0;
     }
 }
@@ -35,12 +35,12 @@ std::uint8_t formatBit(int id)
 int fieldItem(int id)
 {
     switch (id) {
-    case kProjectField: return 1;
-    case kSectionField: return 2;
-    case kNumberField: return 3;
-    case kPageField: return 4;
-    case kDateField: return 5;
-    case kAltTitleField: return 6;
+    case cmdid::ResetProjectField: return 1;
+    case cmdid::ResetSectionTitleField: return 2;
+    case cmdid::ResetSectionNumberField: return 3;
+    case cmdid::ResetPageField: return 4;
+    case cmdid::ResetDateField: return 5;
+    case cmdid::ResetSecondTitleField: return 6;
     default: return 0;
     }
 }
@@ -101,14 +101,14 @@ OverrideCommandState formatState(int id, bool usable, const FormatSettings& f, b
     s.checked = overridden(f, bit);
     s.enabled = usable && s.checked;
     switch (id) {
-    case kDocWidth:
+    case cmdid::ResetDocumentWidth:
         s.text = text(french, "Document Width: ", "Largeur du document : ") + widthText(f.width);
         break;
-    case kFont: s.text = text(french, "Font: ", "Caractères : ") + std::string(f.fontText()); break;
-    case kFontSize:
+    case cmdid::ResetFont: s.text = text(french, "Font: ", "Caractères : ") + std::string(f.fontText()); break;
+    case cmdid::ResetFontSize:
         s.text = text(french, "Font Size: ", "Dimensions des caractères : ") + decimalText(f.fontSize);
         break;
-    case kJustification:
+    case cmdid::ResetJustification:
         s.text = text(french, "Justification: ", "Justification : ") +
                  (!s.checked ? text(french, "undefined", "non définie")
                              : (f.flags & FormatSettings::kJustified) ? text(french, "ON", "OUI")
@@ -124,23 +124,23 @@ OverrideCommandState headerState(int id, bool usable, const HdrLayout& s, const 
     OverrideCommandState st;
     bool differs = false;
     switch (id) {
-    case kHeaderStyle:
+    case cmdid::ResetHeaderStyle:
         differs = typeClass(s) != typeClass(p);
         st.text = text(french, "Layout: ", "Disposition : ") +
                   (typeClass(s) == 2 ? text(french, "LayoutCSC", "DispositionTOV")
                                      : text(french, "LayoutRix", "DispositionLum"));
         break;
-    case kHeaderHeight:
+    case cmdid::ResetHeaderHeight:
         differs = s.rows != p.rows;
         st.text = french ? "Hauteur : " + decimalText(s.lineSpan()) + " lignes"
                          : "Height: " + decimalText(s.lineSpan()) + " lines";
         break;
-    case kHeaderWidth:
+    case cmdid::ResetHeaderWidth:
         differs = s.width != p.width;
         st.text = french ? "Largeur : " + decimalText(s.width) + " colonnes"
                          : "Width: " + decimalText(s.width) + " columns";
         break;
-    case kHeaderUnderline:
+    case cmdid::ResetHeaderUnderline:
         differs = (s.lineStyle & kRuleBits) != (p.lineStyle & kRuleBits);
         st.text = text(french, "Underline: ", "Soulignement : ") + underlineName(s, french);
         break;
@@ -152,7 +152,7 @@ OverrideCommandState headerState(int id, bool usable, const HdrLayout& s, const 
         const int n = fieldItem(id);
         differs = !sameRect(s.item(n), p.item(n));
         st.text = rectText(french ? utf8ToAnsi(kFrench[n - 1]).c_str() : kEnglish[n - 1], s.item(n));
-        if (id == kAltTitleField && typeClass(s) != 2)
+        if (id == cmdid::ResetSecondTitleField && typeClass(s) != 2)
             differs = false;
     }
     }
@@ -188,7 +188,7 @@ bool copyHeaderPart(int id, HdrLayout& s, const HdrLayout& p)
         s.lineStyle = static_cast<std::uint8_t>((s.lineStyle & ~kRuleBits) | (from & kRuleBits));
     };
     switch (id) {
-    case kHeaderStyle:
+    case cmdid::ResetHeaderStyle:
         if (typeClass(s) != typeClass(p)) {
             const std::uint8_t rows = s.rows, width = s.width, style = s.lineStyle;
             s.setLayoutType(typeClass(p), false);
@@ -197,9 +197,9 @@ bool copyHeaderPart(int id, HdrLayout& s, const HdrLayout& p)
             rules(style);
         }
         break;
-    case kHeaderHeight: s.rows = p.rows; break;
-    case kHeaderWidth: s.width = p.width; break;
-    case kHeaderUnderline: rules(p.lineStyle); break;
+    case cmdid::ResetHeaderHeight: s.rows = p.rows; break;
+    case cmdid::ResetHeaderWidth: s.width = p.width; break;
+    case cmdid::ResetHeaderUnderline: rules(p.lineStyle); break;
     default: {
         const int n = fieldItem(id);
         HdrLayoutItem& to = s.item(n);
@@ -217,10 +217,13 @@ bool copyHeaderPart(int id, HdrLayout& s, const HdrLayout& p)
 
 const std::vector<int>& overrideCommandIds()
 {
-    static const std::vector<int> ids = {kResetAll,      kDocWidth,     kFont,          kFontSize,   kJustification,
-                                         kTabs,          kHeaderLayout, kHeaderHeight,  kHeaderStyle, kHeaderWidth,
-                                         kHeaderUnderline, kProjectField, kAltTitleField, kSectionField,
-                                         kNumberField,   kPageField,    kDateField};
+    static const std::vector<int> ids = {
+        cmdid::ResetAllOverrides,     cmdid::ResetDocumentWidth,     cmdid::ResetFont,
+        cmdid::ResetFontSize,         cmdid::ResetJustification,     cmdid::ResetTabs,
+        cmdid::ResetHeaderLayout,     cmdid::ResetHeaderHeight,      cmdid::ResetHeaderStyle,
+        cmdid::ResetHeaderWidth,      cmdid::ResetHeaderUnderline,   cmdid::ResetProjectField,
+        cmdid::ResetSecondTitleField, cmdid::ResetSectionTitleField, cmdid::ResetSectionNumberField,
+        cmdid::ResetPageField,        cmdid::ResetDateField};
     return ids;
 }
 
@@ -239,11 +242,11 @@ OverrideCommandState overrideCommandState(int id, bool usable, const FormatSetti
     if (formatBit(id))
         return formatState(id, usable, section, french);
     OverrideCommandState s;
-    if (id == kResetAll) {
+    if (id == cmdid::ResetAllOverrides) {
         s.enabled = usable && (overridden(section, FormatSettings::kOverrideMask) || headerOverridden(section));
         return s;
     }
-    if (id == kHeaderLayout) {
+    if (id == cmdid::ResetHeaderLayout) {
         s.enabled = usable && headerOverridden(section);
         return s;
     }
@@ -261,11 +264,11 @@ StoreError applyOverrideCommand(RixPIO& store, codenum code, int id)
     if (const std::uint8_t bit = formatBit(id)) {
         if (!f.valid() || (f.flags & bit))
             changeFormatFlags(store, code, bit);
-    } else if (id == kResetAll) {
+    } else if (id == cmdid::ResetAllOverrides) {
         if (!f.valid() || (f.flags & FormatSettings::kOverrideMask))
             changeFormatFlags(store, code, FormatSettings::kOverrideMask);
         clearHeaderOverride(store, code);
-    } else if (id == kHeaderLayout) {
+    } else if (id == cmdid::ResetHeaderLayout) {
         clearHeaderOverride(store, code);
     } else {
         const HdrLayout project = effectiveProjectLayout(*store.slot(codeSlot(code)).header);

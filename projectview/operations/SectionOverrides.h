@@ -15,27 +15,7 @@ class RixPIO;
 struct FormatSettings;
 struct HdrLayout;
 
-namespace overrides {
-inline constexpr int kResetAll = 32852;
-inline constexpr int kDocWidth = 32853;
-inline constexpr int kFont = 32854;
-inline constexpr int kFontSize = 32855;
-inline constexpr int kJustification = 32856;
-inline constexpr int kTabs = 32857;
-inline constexpr int kHeaderHeight = 32865;
-inline constexpr int kHeaderStyle = 32866;
-inline constexpr int kHeaderWidth = 32867;
-inline constexpr int kHeaderUnderline = 32868;
-inline constexpr int kProjectField = 32869;
-inline constexpr int kAltTitleField = 32870;
-inline constexpr int kSectionField = 32871;
-inline constexpr int kNumberField = 32872;
-inline constexpr int kPageField = 32873;
-inline constexpr int kDateField = 32874;
-inline constexpr int kHeaderLayout = 32875;
-} // namespace overrides
-
-// The seventeen command ids.
+// The seventeen command ids (cmdid::ResetAllOverrides ... cmdid::ResetHeaderLayout).
 const std::vector<int>& overrideCommandIds();
 
 struct OverrideCommandState {

@@ -3,6 +3,7 @@
 // project another command holds.
 #include "projectview/operations/SectionOverrides.h"
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "store/tests/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 namespace tamrin {
 namespace {
 
-using namespace overrides;
 
 class SectionOverrides : public testing::StoreFixture {
 protected:
@@ -42,13 +42,13 @@ TEST_F(SectionOverrides, FormatResetsLeaveTheseBytes)
         std::uint8_t flags, aux;         // before
         std::uint8_t wantFlags, wantAux; // after
     } cases[] = {
-        {kResetAll, 0x01, 0, V | 0x01, AuxV},                // a flag byte not yet valid becomes valid
-        {kResetAll, V | J | W | F, AuxV, V | J, AuxV},       // overrides cleared, bits 0, 1 and 7 kept
-        {kResetAll, V, AuxV | Own, V, AuxV},                 // the header override alone: flag byte left
-        {kDocWidth, V | W | F, 0, V | F, 0},                 // one bit only
-        {kDocWidth, V | F, 0, V | F, 0},                     // nothing to change
-        {kHeaderLayout, V | W, AuxV | Own, V | W, AuxV},
-        {kHeaderLayout, V, 0, V, AuxV},                      // an aux byte not yet valid becomes valid
+        {cmdid::ResetAllOverrides, 0x01, 0, V | 0x01, AuxV},                // a flag byte not yet valid becomes valid
+        {cmdid::ResetAllOverrides, V | J | W | F, AuxV, V | J, AuxV},       // overrides cleared, bits 0, 1 and 7 kept
+        {cmdid::ResetAllOverrides, V, AuxV | Own, V, AuxV},                 // the header override alone: flag byte left
+        {cmdid::ResetDocumentWidth, V | W | F, 0, V | F, 0},                 // one bit only
+        {cmdid::ResetDocumentWidth, V | F, 0, V | F, 0},                     // nothing to change
+        {cmdid::ResetHeaderLayout, V | W, AuxV | Own, V | W, AuxV},
+        {cmdid::ResetHeaderLayout, V, 0, V, AuxV},                      // an aux byte not yet valid becomes valid
     };
     for (const auto& c : cases) {
         format().flags = c.flags;
@@ -78,11 +78,11 @@ TEST_F(SectionOverrides, MenuTextsInBothLanguages)
         const char* french;
         bool checked;
     } cases[] = {
-        {kFontSize, "Font Size: 11", "Dimensions des caractères : 11", true},
-        {kDocWidth, "Document Width: 5.94", "Largeur du document : 5.94", true},
-        {kTabs, "Tabs: Rix format", "Tabulations : format Lum", true},
-        {kJustification, "Justification: undefined", "Justification : non définie", false},
-        {kFont, "Font: Courier New", "Caractères : Courier New", false},
+        {cmdid::ResetFontSize, "Font Size: 11", "Dimensions des caractères : 11", true},
+        {cmdid::ResetDocumentWidth, "Document Width: 5.94", "Largeur du document : 5.94", true},
+        {cmdid::ResetTabs, "Tabs: Rix format", "Tabulations : format Lum", true},
+        {cmdid::ResetJustification, "Justification: undefined", "Justification : non définie", false},
+        {cmdid::ResetFont, "Font: Courier New", "Caractères : Courier New", false},
     };
     for (const auto& c : cases) {
         const OverrideCommandState en = state(c.id);
@@ -94,42 +94,42 @@ TEST_F(SectionOverrides, MenuTextsInBothLanguages)
     }
     for (int i = 0; i < 10; ++i)
         format().tabStops[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i < 9 ? 5 + 5 * i : 0);
-    EXPECT_EQ(state(kTabs).text, "Tabs: CSC format");
+    EXPECT_EQ(state(cmdid::ResetTabs).text, "Tabs: CSC format");
     format().tabStops.fill(0);
-    EXPECT_EQ(state(kTabs).text, "Tabs: undefined");
+    EXPECT_EQ(state(cmdid::ResetTabs).text, "Tabs: undefined");
     format().tabStops[3] = 1;
-    EXPECT_EQ(state(kTabs).text, "Tabs: custom format");
+    EXPECT_EQ(state(cmdid::ResetTabs).text, "Tabs: custom format");
 }
 
 TEST_F(SectionOverrides, HeaderPartsCompareWithTheProjectsStandardLayout)
 {
     layout() = project();
-    for (int id : {kHeaderStyle, kHeaderHeight, kHeaderWidth, kHeaderUnderline, kProjectField, kSectionField,
-                   kNumberField, kPageField, kDateField, kAltTitleField})
+    for (int id : {cmdid::ResetHeaderStyle, cmdid::ResetHeaderHeight, cmdid::ResetHeaderWidth, cmdid::ResetHeaderUnderline, cmdid::ResetProjectField, cmdid::ResetSectionTitleField,
+                   cmdid::ResetSectionNumberField, cmdid::ResetPageField, cmdid::ResetDateField, cmdid::ResetSecondTitleField})
         EXPECT_FALSE(state(id).enabled) << id;
 
     layout().width = 80;
     layout().item(2).lastColumn = 63;
-    EXPECT_EQ(state(kHeaderWidth).text, "Width: 80 columns");
-    EXPECT_TRUE(state(kHeaderWidth).enabled);
-    EXPECT_EQ(state(kSectionField).text, "Section: (27,1)-(63,3)");
-    EXPECT_TRUE(state(kSectionField).enabled);
-    EXPECT_FALSE(state(kAltTitleField).enabled) << "a type-1 section has no second project line";
-    EXPECT_EQ(state(kHeaderHeight).text, "Height: 3 lines");
+    EXPECT_EQ(state(cmdid::ResetHeaderWidth).text, "Width: 80 columns");
+    EXPECT_TRUE(state(cmdid::ResetHeaderWidth).enabled);
+    EXPECT_EQ(state(cmdid::ResetSectionTitleField).text, "Section: (27,1)-(63,3)");
+    EXPECT_TRUE(state(cmdid::ResetSectionTitleField).enabled);
+    EXPECT_FALSE(state(cmdid::ResetSecondTitleField).enabled) << "a type-1 section has no second project line";
+    EXPECT_EQ(state(cmdid::ResetHeaderHeight).text, "Height: 3 lines");
 
-    EXPECT_EQ(applyOverrideCommand(store, code, kSectionField), err::Ok);
+    EXPECT_EQ(applyOverrideCommand(store, code, cmdid::ResetSectionTitleField), err::Ok);
     EXPECT_EQ(layout().item(2).lastColumn, project().item(2).lastColumn);
     EXPECT_EQ(layout().width, 80) << "one part at a time";
-    EXPECT_EQ(applyOverrideCommand(store, code, kHeaderWidth), err::Ok);
+    EXPECT_EQ(applyOverrideCommand(store, code, cmdid::ResetHeaderWidth), err::Ok);
     EXPECT_EQ(layout(), project());
 
     // A type-2 project: the style command takes its type and keeps the section's width.
     store.slot(slot).header->headerStyle = 2;
-    EXPECT_EQ(state(kHeaderStyle).text, "Layout: LayoutRix");
-    ASSERT_TRUE(state(kHeaderStyle).enabled);
-    EXPECT_EQ(applyOverrideCommand(store, code, kHeaderStyle), err::Ok);
+    EXPECT_EQ(state(cmdid::ResetHeaderStyle).text, "Layout: LayoutRix");
+    ASSERT_TRUE(state(cmdid::ResetHeaderStyle).enabled);
+    EXPECT_EQ(applyOverrideCommand(store, code, cmdid::ResetHeaderStyle), err::Ok);
     EXPECT_EQ(layout().layoutType, 2);
-    EXPECT_EQ(state(kHeaderStyle).text, "Layout: LayoutCSC");
+    EXPECT_EQ(state(cmdid::ResetHeaderStyle).text, "Layout: LayoutCSC");
 }
 
 TEST_F(SectionOverrides, UnderlineIsTakenOverAsTheProjectStoresIt)
@@ -142,11 +142,11 @@ TEST_F(SectionOverrides, UnderlineIsTakenOverAsTheProjectStoresIt)
         p.lineStyle = static_cast<std::uint8_t>((p.lineStyle & ~0x06) | (code2 << 1));
         layout().lineStyle = static_cast<std::uint8_t>(layout().lineStyle & ~0x06);
         if (code2 != 0) {
-            ASSERT_TRUE(state(kHeaderUnderline).enabled) << int(code2);
+            ASSERT_TRUE(state(cmdid::ResetHeaderUnderline).enabled) << int(code2);
         }
-        EXPECT_EQ(applyOverrideCommand(store, code, kHeaderUnderline), err::Ok);
+        EXPECT_EQ(applyOverrideCommand(store, code, cmdid::ResetHeaderUnderline), err::Ok);
         EXPECT_EQ(layout().lineStyle & 0x06, code2 << 1) << int(code2);
-        EXPECT_FALSE(state(kHeaderUnderline).enabled) << "nothing left to take over: " << int(code2);
+        EXPECT_FALSE(state(cmdid::ResetHeaderUnderline).enabled) << "nothing left to take over: " << int(code2);
         EXPECT_EQ(underlineName(layout(), false), underlineName(p, false));
     }
     HdrLayout top = layout();
@@ -161,7 +161,7 @@ TEST_F(SectionOverrides, AProjectAnotherCommandHoldsIsLeftAlone)
     format().flags = FormatSettings::kValid | FormatSettings::kOverrideWidth;
     layout().width = 90;
     ASSERT_TRUE(checkpoints()->lockCommand(slot, cmd::UppercaseTitles, 132));
-    for (int id : {kDocWidth, kResetAll, kHeaderWidth})
+    for (int id : {cmdid::ResetDocumentWidth, cmdid::ResetAllOverrides, cmdid::ResetHeaderWidth})
         EXPECT_EQ(applyOverrideCommand(store, code, id), err::LockNotHeld) << id;
     EXPECT_EQ(format().flags, FormatSettings::kValid | FormatSettings::kOverrideWidth);
     EXPECT_EQ(layout().width, 90);

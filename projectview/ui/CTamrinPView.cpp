@@ -1,6 +1,7 @@
 #include "projectview/ui/CTamrinPView.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/operations/FindTextRun.h"
@@ -31,16 +32,27 @@ namespace {
 
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
-constexpr int kOtherCommands[] = {32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842,
-                                  32847, 32850, 32859, 32860, 32862, 32863, 32877, 32890, 32891, 32894,
-                                  32895, 32896, 32897, 32898, 32901, 32902, 32903};
+constexpr int kOtherCommands[] = {
+    cmdid::AddExternalSections, cmdid::ChangeHeaders, cmdid::ContentsBoth, cmdid::RelatedBoth, cmdid::PrintBoth,
+    cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
+    cmdid::ExportSectionsToWord, cmdid::ResizeHeaders, cmdid::ExportSectionAsMaster, cmdid::ProjectHeaderWindow,
+    cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
+    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved,
+    cmdid::ContentsCurrent, cmdid::ContentsOther, cmdid::RelatedCurrent, cmdid::RelatedOther, cmdid::StandardsBoth,
+    cmdid::StandardsCurrent, cmdid::StandardsOther};
 
 // The commands that hand the current section to an editor.
-constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
-                                 32805, 32806, 32807, 32808, 32809, 32801, 32835, 32836};
+constexpr int kEditCommands[] = {
+    cmdid::SectionEdit, cmdid::SectionOpen, cmdid::GlobalReplace, cmdid::UpdateStandards, cmdid::SpellCheck,
+    cmdid::DropSpecNotes, cmdid::DropOptions, cmdid::Reformat, cmdid::RenumberParagraphs, cmdid::SeparateLanguagesYes,
+    cmdid::JoinLanguages, cmdid::SeparateLanguagesNo, cmdid::OpenWithProgram, cmdid::PrintSections,
+    cmdid::PrintCurrentSection, cmdid::PrintCurrentSectionOptions};
 
-constexpr int kFindCommands[] = {32909, 32910, 32911, 32912, 32913, 32914};
-constexpr int kUppercaseCommands[] = {32904, 32905, 32906};
+constexpr int kFindCommands[] = {
+    cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent, cmdid::FindSelectedOther, cmdid::ReplaceProjectBoth,
+    cmdid::ReplaceProjectCurrent, cmdid::ReplaceProjectOther};
+constexpr int kUppercaseCommands[] = {
+    cmdid::UppercaseBoth, cmdid::UppercaseCurrent, cmdid::UppercaseOther};
 
 } // namespace
 
@@ -110,10 +122,10 @@ void CTamrinPView::addActions()
         actions_[id] = a;
         QWidget::addAction(a);
     };
-    make(kSectionRemove, [this] { onSectionRemove(); });
-    make(kSectionRestore, [this] { onSectionRestore(); });
-    make(kSectionToggleRemoved, [this] { onSectionToggleRemoved(); });
-    make(kRefreshList, [this] { onRefreshList(); });
+    make(cmdid::SectionRemove, [this] { onSectionRemove(); });
+    make(cmdid::SectionRestore, [this] { onSectionRestore(); });
+    make(cmdid::SectionToggleRemoved, [this] { onSectionToggleRemoved(); });
+    make(cmdid::RefreshList, [this] { onRefreshList(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
     for (int id : kEditCommands)
@@ -208,9 +220,9 @@ void CTamrinPView::updateCommands()
     refreshCurrent();
     const bool multiple = hasMultipleSelection();
     const CurrentRow& row = model_.current();
-    actions_[kSectionRemove]->setEnabled(removeEnabled(row, multiple));
-    actions_[kSectionRestore]->setEnabled(restoreEnabled(row, multiple));
-    actions_[kSectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
+    actions_[cmdid::SectionRemove]->setEnabled(removeEnabled(row, multiple));
+    actions_[cmdid::SectionRestore]->setEnabled(restoreEnabled(row, multiple));
+    actions_[cmdid::SectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
     for (int id : kEditCommands) {
         actions_[id]->setEnabled(editing_ && editing_->editCommandEnabled(id, multiple));
         // An empty text leaves the menu's own.
@@ -571,22 +583,22 @@ void CTamrinPView::onFindText(int id)
     const int usable = collectSelectedSections(store_, selected, true, false, nullptr);
     FindTextRequest request;
     request.slot = model_.slot();
-    request.replace = id >= 32912;
+    request.replace = id >= cmdid::ReplaceProjectBoth;
     request.structuredOnly = so;
-    const int variant = (id - 32909) % 3; // 0 both, 1 current, 2 other
+    const int variant = (id - cmdid::FindSelectedBoth) % 3; // 0 both, 1 current, 2 other
     request.languageSelector = variant == 0 ? 3 : variant;
     request.language = variant == 0   ? kBothLanguages
                        : variant == 1 ? currentLanguage(language_ == 1)
                                       : otherLanguage(language_ == 1);
     switch (id) {
-    case 32909:
+    case cmdid::FindSelectedBoth:
         request.useSelection = usable > 0 && so;
         break;
-    case 32910:
-    case 32911:
+    case cmdid::FindSelectedCurrent:
+    case cmdid::FindSelectedOther:
         request.useSelection = usable > 0 && !so;
         break;
-    case 32912:
+    case cmdid::ReplaceProjectBoth:
         request.useSelection = false;
         break;
     default:
@@ -601,8 +613,8 @@ void CTamrinPView::onUppercaseTitles(int id)
     QAction* a = action(id);
     if (!titleWork_ || !checkpoints_ || !a || !a->isEnabled())
         return;
-    const int language = id == 32904   ? kBothLanguages
-                         : id == 32905 ? currentLanguage(language_ == 1)
+    const int language = id == cmdid::UppercaseBoth   ? kBothLanguages
+                         : id == cmdid::UppercaseCurrent ? currentLanguage(language_ == 1)
                                        : otherLanguage(language_ == 1);
     uppercaseProjectTitles(store_, *checkpoints_, model_.slot(), language, *titleWork_, &model_);
 }

@@ -28,10 +28,6 @@ class TitleWork;
 class CTamrinPView : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int kSectionRemove = 32776;
-    static constexpr int kSectionRestore = 32822;
-    static constexpr int kSectionToggleRemoved = 32823;
-    static constexpr int kRefreshList = 32839;
     // Clicks that make a row current.
     static constexpr int kLeftClick = 1;
     static constexpr int kRightClick = 2;
@@ -91,7 +87,7 @@ public:
     void onSectionRestore();
     void onSectionToggleRemoved();
     void onRefreshList();
-    // The language variants of find and replace (32909-32914) and of upper-casing titles (32904-32906).
+    // The language variants of find and replace and of upper-casing titles.
     void onFindText(int id);
     void onUppercaseTitles(int id);
     // Gives one of the current section's own format values back to the project.

@@ -9,6 +9,7 @@
 
 #include "platform/AppSingletons.h"
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
 #include "platform/PathParts.h"
@@ -374,8 +375,8 @@ void CTamrinApp::connectAddingCommands(ProjectChildWindow& window)
     // Commands of the project's own list: external sections and project links.
     CTamrinPView& view = window.frame().listView();
     const std::pair<int, void (SectionAdding::*)()> commands[] = {
-        {kAddExternalSectionsCommand, &SectionAdding::onProjectAddExternalSections},
-        {kLinkToProjectCommand, &SectionAdding::onProjectLinkToProject},
+        {cmdid::AddExternalSections, &SectionAdding::onProjectAddExternalSections},
+        {cmdid::LinkToProject, &SectionAdding::onProjectLinkToProject},
     };
     for (const auto& [id, run] : commands) {
         QAction* a = view.action(id);
@@ -842,22 +843,22 @@ bool CTamrinApp::onCommand(int id)
 {
     ProjectChildWindow* active = frame_->activeProjectWindow();
     switch (id) {
-    case 57600: onFileNew(); return true;
-    case 57601:
-    case 32772: onOpenProject(); return true;
-    case 32771: onNewProject(true); return true;
-    case 57602:
+    case cmdid::FileNew: onFileNew(); return true;
+    case cmdid::FileOpen:
+    case cmdid::OpenProjectFile: onOpenProject(); return true;
+    case cmdid::NewEmptyProject: onNewProject(true); return true;
+    case cmdid::FileClose:
         if (QMdiSubWindow* w = frame_->mdiArea().activeSubWindow())
             w->close();
         return true;
-    case 57603:
+    case cmdid::FileSave:
         if (active) {
             active->document().onFileSave();
             active->updateTitle();
             frame_->refreshTitle();
         }
         return true;
-    case 57604:
+    case cmdid::FileSaveAs:
         if (active) {
             active->document().onFileSaveAs();
             active->updateTitle();
@@ -866,28 +867,28 @@ bool CTamrinApp::onCommand(int id)
                 rememberRecent(active->document().pathName());
         }
         return true;
-    case 57606: onFilePrintSetup(); return true;
-    case 57643: onEditUndo(false); return true;
-    case 57644: onEditUndo(true); return true;
-    case 57664: runTextDialog(100, false, frame_.get()); return true;
-    case 57665: frame_->close(); return true;
-    case 57667:
-    case 57670: help_->show(101, helpLanguage_); return true;
-    case 32794: onImportOldProject(); return true;
-    case 32813: onClearRecentFiles(); return true;
-    case 32826: kinds_.find(133)->openNew(); return true;
-    case 32827:
+    case cmdid::FilePrintSetup: onFilePrintSetup(); return true;
+    case cmdid::EditUndo: onEditUndo(false); return true;
+    case cmdid::EditRedo: onEditUndo(true); return true;
+    case cmdid::AppAbout: runTextDialog(100, false, frame_.get()); return true;
+    case cmdid::AppExit: frame_->close(); return true;
+    case cmdid::HelpTopics:
+    case cmdid::Help: help_->show(101, helpLanguage_); return true;
+    case cmdid::ImportOldProject: onImportOldProject(); return true;
+    case cmdid::ClearRecentFiles: onClearRecentFiles(); return true;
+    case cmdid::DivisionTitles: kinds_.find(133)->openNew(); return true;
+    case cmdid::ResetSystemPreferences:
         if (runTextDialog(214, true, frame_.get()))
             settings_->resetSettings();
         return true;
-    case 32843: help_->show(0, 0); return true;
-    case 32844: help_->show(0, 1); return true;
-    case 32849: onOpenDemoProject(); return true;
-    case 32818: onImportDocuments(); return true;
-    case 32819: onAddSections(); return true;
-    case 32907: onNewSection(); return true;
-    case 32779: onProjectProperties(); return true;
-    case 32810: onSystemPreferences(); return true;
+    case cmdid::HelpEnglishContents: help_->show(0, 0); return true;
+    case cmdid::HelpFrenchContents: help_->show(0, 1); return true;
+    case cmdid::OpenDemoProject: onOpenDemoProject(); return true;
+    case cmdid::ImportDocuments: onImportDocuments(); return true;
+    case cmdid::AddSections: onAddSections(); return true;
+    case cmdid::NewSection: onNewSection(); return true;
+    case cmdid::ProjectProperties: onProjectProperties(); return true;
+    case cmdid::SystemPreferences: onSystemPreferences(); return true;
     default: return false;
     }
 }
@@ -907,25 +908,25 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
         return true;
     }
     switch (id) {
-    case 57600:
-    case 57601:
-    case 32771:
-    case 32772:
-    case 32794:
+    case cmdid::FileNew:
+    case cmdid::FileOpen:
+    case cmdid::NewEmptyProject:
+    case cmdid::OpenProjectFile:
+    case cmdid::ImportOldProject:
         action.setEnabled(fileNewEnabled(inUse));
         return true;
-    case 57602:
+    case cmdid::FileClose:
         action.setEnabled(state.hasChild);
         return true;
-    case 57603:
+    case cmdid::FileSave:
         action.setEnabled(active && active->document().saveEnabled());
         return true;
-    case 57604:
+    case cmdid::FileSaveAs:
         action.setEnabled(active != nullptr);
         return true;
-    case 57643:
-    case 57644: {
-        const bool redo = id == 57644;
+    case cmdid::EditUndo:
+    case cmdid::EditRedo: {
+        const bool redo = id == cmdid::EditRedo;
         std::string text;
         bool available = false;
         if (active)
@@ -941,48 +942,48 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
             action.setText(QString::fromStdString(toUtf8(*s->label)));
         return true;
     }
-    case 32813:
+    case cmdid::ClearRecentFiles:
         action.setEnabled(clearRecentEnabled(recentCleared_));
         return true;
-    case 32819:
+    case cmdid::AddSections:
         action.setEnabled(addSectionsEnabled(state.hasChild, state.isProjectView));
         return true;
-    case 32818:
+    case cmdid::ImportDocuments:
         action.setEnabled(importDocumentsEnabled(state.isProjectView));
         return true;
-    case 32907:
+    case cmdid::NewSection:
         action.setEnabled(state.isProjectView);
         return true;
-    case 32843:
+    case cmdid::HelpEnglishContents:
         action.setEnabled(helpContentsEnabled(helpContentsEnglish_));
         return true;
-    case 32844:
+    case cmdid::HelpFrenchContents:
         action.setEnabled(helpContentsEnabled(helpContentsFrench_));
         return true;
-    case 57667:
-    case 57670:
+    case cmdid::HelpTopics:
+    case cmdid::Help:
         // A missing page hides its help.
         action.setVisible(help_->has(101, helpLanguage_));
         action.setEnabled(action.isVisible());
         return true;
-    case 57606:
-    case 57664:
-    case 57665:
-    case 32826:
-    case 32827:
-    case 32849:
+    case cmdid::FilePrintSetup:
+    case cmdid::AppAbout:
+    case cmdid::AppExit:
+    case cmdid::DivisionTitles:
+    case cmdid::ResetSystemPreferences:
+    case cmdid::OpenDemoProject:
         action.setEnabled(true);
         return true;
-    case 32779:
+    case cmdid::ProjectProperties:
         action.setEnabled(projectPropertiesEnabled(state) && active != nullptr);
         return true;
-    case 32810:
+    case cmdid::SystemPreferences:
         action.setEnabled(true);
         return true;
     // Commands whose windows and dialogs are not part of this program yet.
-    case 32791: // edit an outside master or Word file
-    case 32828: // header window
-    case 32829:
+    case cmdid::EditOutsideFile: // edit an outside master or Word file
+    case cmdid::HeaderWindow: // header window
+    case cmdid::NewHeaderWindow:
         action.setEnabled(false);
         return true;
     default:

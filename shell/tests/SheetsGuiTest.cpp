@@ -3,6 +3,7 @@
 // in the build folder), and what OK and Cancel leave in the project.
 #include "ShellTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "platform/Profile.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
@@ -100,8 +101,8 @@ protected:
 
 TEST_F(SheetsGui, ProjectPropertiesStoresWhatOkTakes)
 {
-    ASSERT_TRUE(enabled(32779));
-    const bool seen = runSheet<ProjectPropertySheet>(32779, [&](ProjectPropertySheet& sheet) {
+    ASSERT_TRUE(enabled(cmdid::ProjectProperties));
+    const bool seen = runSheet<ProjectPropertySheet>(cmdid::ProjectProperties, [&](ProjectPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), "Project Properties");
         EXPECT_EQ(sheet.tabs().count(), 6);
         savePages(sheet, "project_en");
@@ -131,7 +132,7 @@ TEST_F(SheetsGui, CancelAfterKeepingDefaultsLeavesTheProjectAlone)
     head().format.fontSize = 13;
     head().format.flags |= FormatSettings::kOverrideSize;
     const ProjectHeader before = head();
-    const bool seen = runSheet<ProjectPropertySheet>(32779, [&](ProjectPropertySheet& sheet) {
+    const bool seen = runSheet<ProjectPropertySheet>(cmdid::ProjectProperties, [&](ProjectPropertySheet& sheet) {
         control<QLineEdit>(sheet, 1175)->setText("Never stored");
         auto* keep = control<QPushButton>(sheet, 1177);
         ASSERT_TRUE(keep->isEnabled());
@@ -149,7 +150,7 @@ TEST_F(SheetsGui, CancelAfterKeepingDefaultsLeavesTheProjectAlone)
 TEST_F(SheetsGui, ProjectPropertiesInFrench)
 {
     setInterfaceLanguage(French);
-    const bool seen = runSheet<ProjectPropertySheet>(32779, [&](ProjectPropertySheet& sheet) {
+    const bool seen = runSheet<ProjectPropertySheet>(cmdid::ProjectProperties, [&](ProjectPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8("Propriétés du projet"));
         EXPECT_EQ(control<QPushButton>(sheet, 2)->text(), "Annuler");
         EXPECT_EQ(control<QPushButton>(sheet, 9)->text(), "Aide");
@@ -171,26 +172,29 @@ TEST_F(SheetsGui, OverrideCommandsFollowTheCurrentSection)
     format.flags = FormatSettings::kValid | FormatSettings::kOverrideSize;
     format.fontSize = 11;
     ASSERT_TRUE(window->frame().listView().makeRowCurrent(model.rowOf(code)));
-    EXPECT_TRUE(enabled(32855));
-    EXPECT_EQ(app->frame()->action(32855)->text(), "Font Size: 11");
-    EXPECT_TRUE(enabled(32852));
-    for (int id : {32853, 32854, 32856, 32857, 32875, 32865, 32866, 32867, 32868, 32869, 32870, 32871, 32872,
-                   32873, 32874})
+    EXPECT_TRUE(enabled(cmdid::ResetFontSize));
+    EXPECT_EQ(app->frame()->action(cmdid::ResetFontSize)->text(), "Font Size: 11");
+    EXPECT_TRUE(enabled(cmdid::ResetAllOverrides));
+    for (int id : {cmdid::ResetDocumentWidth, cmdid::ResetFont, cmdid::ResetJustification, cmdid::ResetTabs,
+                   cmdid::ResetHeaderLayout, cmdid::ResetHeaderHeight, cmdid::ResetHeaderStyle, cmdid::ResetHeaderWidth,
+                   cmdid::ResetHeaderUnderline, cmdid::ResetProjectField, cmdid::ResetSecondTitleField,
+                   cmdid::ResetSectionTitleField, cmdid::ResetSectionNumberField, cmdid::ResetPageField,
+                   cmdid::ResetDateField})
         EXPECT_FALSE(enabled(id)) << id;
-    app->frame()->runCommand(32855);
+    app->frame()->runCommand(cmdid::ResetFontSize);
     EXPECT_EQ(format.flags, FormatSettings::kValid);
-    EXPECT_FALSE(enabled(32855));
-    EXPECT_FALSE(enabled(32852));
+    EXPECT_FALSE(enabled(cmdid::ResetFontSize));
+    EXPECT_FALSE(enabled(cmdid::ResetAllOverrides));
 }
 
 TEST_F(SheetsGui, SystemPreferencesInBothLanguages)
 {
-    ASSERT_TRUE(enabled(32810));
+    ASSERT_TRUE(enabled(cmdid::SystemPreferences));
     SYSIO& sysio = *app->settings();
     sysio.settings.AutoSaveSectionEdits = 0;
     sysio.settings.DefaultProjectEditor = 1;
     bool formsShown = false;
-    bool seen = runSheet<SystemPropertySheet>(32810, [&](SystemPropertySheet& sheet) {
+    bool seen = runSheet<SystemPropertySheet>(cmdid::SystemPreferences, [&](SystemPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), "System Preferences");
         EXPECT_EQ(sheet.tabs().count(), 8);
         savePages(sheet, "system_en");
@@ -223,7 +227,7 @@ TEST_F(SheetsGui, SystemPreferencesInBothLanguages)
     EXPECT_NE(capture.notifier.shown.back().text.find(name), std::string::npos) << capture.notifier.shown.back().text;
 
     setInterfaceLanguage(French);
-    seen = runSheet<SystemPropertySheet>(32810, [&](SystemPropertySheet& sheet) {
+    seen = runSheet<SystemPropertySheet>(cmdid::SystemPreferences, [&](SystemPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8("Préférences du système"));
         EXPECT_EQ(control<QPushButton>(sheet, 2)->text(), "Annuler");
         savePages(sheet, "system_fr");
