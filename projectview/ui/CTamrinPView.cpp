@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/operations/FindTextRun.h"
+#include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/ProjectViewTexts.h"
 #include "projectview/list/SectionQueries.h"
@@ -35,12 +36,8 @@ constexpr int kOtherCommands[] = {
     cmdid::AddExternalSections, cmdid::ChangeHeaders, cmdid::ContentsBoth, cmdid::RelatedBoth, cmdid::PrintBoth,
     cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
     cmdid::ExportSectionsToWord, cmdid::ResizeHeaders, cmdid::ExportSectionAsMaster, cmdid::ProjectHeaderWindow,
-    cmdid::ResetAllOverrides, cmdid::ResetDocumentWidth, cmdid::ResetFont, cmdid::ResetFontSize,
-    cmdid::ResetJustification, cmdid::ResetTabs, cmdid::UppercaseSectionTitles, cmdid::RenumberSections,
-    cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile, cmdid::ResetHeaderHeight, cmdid::ResetHeaderStyle,
-    cmdid::ResetHeaderWidth, cmdid::ResetHeaderUnderline, cmdid::ResetProjectField, cmdid::ResetSecondTitleField,
-    cmdid::ResetSectionTitleField, cmdid::ResetSectionNumberField, cmdid::ResetPageField, cmdid::ResetDateField,
-    cmdid::ResetHeaderLayout, cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved,
+    cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
+    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved,
     cmdid::ContentsCurrent, cmdid::ContentsOther, cmdid::RelatedCurrent, cmdid::RelatedOther, cmdid::StandardsBoth,
     cmdid::StandardsCurrent, cmdid::StandardsOther};
 
@@ -140,6 +137,8 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : overrideCommandIds())
+        make(id, [this, id] { onResetOverride(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -231,7 +230,45 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateOverrideCommands(row, multiple);
     updateStatusPanes();
+}
+
+void CTamrinPView::updateOverrideCommands(const CurrentRow& row, bool multiple)
+{
+    const bool current = !isNoSection(row.code) && store_.isValidCode(row.code);
+    const bool usable = current && row.notRetired && !multiple;
+    const bool fr = model_.frenchInterface();
+    const SectionRecord* record = current ? &store_.getSectionRecord(row.code) : nullptr;
+    const HdrLayout project = current ? effectiveProjectLayout(*store_.slot(codeSlot(row.code)).header) : HdrLayout{};
+    for (int id : overrideCommandIds()) {
+        QAction* a = actions_[id];
+        if (!record) {
+            a->setEnabled(false);
+            a->setChecked(false);
+            continue;
+        }
+        const OverrideCommandState s = overrideCommandState(id, usable, record->format, record->layout, project, fr);
+        a->setEnabled(s.enabled);
+        a->setCheckable(s.checked);
+        a->setChecked(s.checked);
+        if (!s.text.empty())
+            a->setText(ansiToQString(s.text));
+    }
+}
+
+void CTamrinPView::onResetOverride(int id)
+{
+    QAction* a = action(id);
+    const codenum code = model_.current().code;
+    if (!a || !a->isEnabled() || isNoSection(code))
+        return;
+    const StoreError rc = applyOverrideCommand(store_, code, id);
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning,
+                        "RixPView: Another command is at work on the project; the section's format was not "
+                        "changed, rc=" + std::to_string(rc) + ".");
+    updateCommands();
 }
 
 void CTamrinPView::updateScopeCommands()
