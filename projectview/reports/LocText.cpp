@@ -3,6 +3,7 @@
 #include "projectview/reports/ReportText.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/lineformat/WrapTextLine.h"
+#include "store/project/LocNumberSuffix.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,12 +168,7 @@ std::vector<std::string> splitLocFile(std::string_view text)
 
 std::string locNumber(std::string_view suffix, bool secondary, const std::string& existing, bool sixDigitNumbers)
 {
-    int value = 0;
-    for (char c : suffix) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-    }
+    int value = locSuffixNumber(suffix);
     if (value == 0) {
         if (!existing.empty())
             return existing;

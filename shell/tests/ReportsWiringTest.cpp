@@ -2,6 +2,7 @@
 // project's languages, and shown in the text window.
 #include "ShellTestSupport.h"
 #include "projectview/tests/ReportTestSupport.h"
+#include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "shell/frame/CMainFrame.h"
 #include "projectview/documents/CTamrinPrj.h"
@@ -73,11 +74,13 @@ protected:
 
 TEST_F(ReportsWiring, CommandsFollowTheProjectsLanguages)
 {
-    const int all[] = {32780, 32895, 32896, 32781, 32897, 32898, 32901, 32902, 32903};
+    const std::vector<int> all = {cmdid::ContentsBoth,   cmdid::ContentsCurrent,  cmdid::ContentsOther,
+                                  cmdid::RelatedBoth,    cmdid::RelatedCurrent,   cmdid::RelatedOther,
+                                  cmdid::StandardsBoth,  cmdid::StandardsCurrent, cmdid::StandardsOther};
     const struct {
         bool withFrench;
         std::vector<int> enabled;
-    } cases[] = {{false, {32780, 32781, 32901}}, {true, {32780, 32895, 32896, 32781, 32897, 32898, 32901, 32902, 32903}}};
+    } cases[] = {{false, {cmdid::ContentsBoth, cmdid::RelatedBoth, cmdid::StandardsBoth}}, {true, all}};
     for (const auto& c : cases) {
         auto app = openProject(c.withFrench);
         for (int id : all) {
@@ -98,10 +101,10 @@ TEST_F(ReportsWiring, ReportsFromTheMenusReachTheTextWindow)
         const char* inside; // only the sections of the chosen language are read
         const char* outside;
     } cases[] = {
-        {32781, "XREF Related Sections Report", "Section 09 91 01 - Peinture", ""},
-        {32897, "XREF Related Sections Report", "Section 09 91 00 - Painting", "Peinture"},
-        {32898, "XREF Related Sections Report", "Section 09 91 01 - Peinture", "Painting"},
-        {32901, "XREF Referenced Standards Report", "ASTM", ""},
+        {cmdid::RelatedBoth, "XREF Related Sections Report", "Section 09 91 01 - Peinture", ""},
+        {cmdid::RelatedCurrent, "XREF Related Sections Report", "Section 09 91 00 - Painting", "Peinture"},
+        {cmdid::RelatedOther, "XREF Related Sections Report", "Section 09 91 01 - Peinture", "Painting"},
+        {cmdid::StandardsBoth, "XREF Referenced Standards Report", "ASTM", ""},
     };
     for (const auto& c : cases) {
         capture.textWindow.shown.clear();
@@ -127,7 +130,7 @@ TEST_F(ReportsWiring, ListOfContentsFromTheMenusIsStoredAndListed)
     RixPIO& store = *app->store();
     const int slot = app->frame()->activeProjectWindow()->document().slot;
     const int before = store.sectionsInUse(slot);
-    app->frame()->runCommand(32780);
+    app->frame()->runCommand(cmdid::ContentsBoth);
     ASSERT_EQ(store.sectionsInUse(slot), before + 1)
         << (capture.notifier.shown.empty() ? "" : capture.notifier.shown[0].text);
     const codenum loc = store.lastSectionCode(slot);
@@ -135,7 +138,7 @@ TEST_F(ReportsWiring, ListOfContentsFromTheMenusIsStoredAndListed)
     PFileViewers& list = app->frame()->activeProjectWindow()->frame().listView().listModel();
     EXPECT_GE(list.rowOf(loc), 0) << "the list shows it";
     app->frame()->updateCommands();
-    EXPECT_TRUE(app->frame()->action(57643)->isEnabled()) << "and Undo can take it back";
+    EXPECT_TRUE(app->frame()->action(cmdid::EditUndo)->isEnabled()) << "and Undo can take it back";
     EXPECT_TRUE(app->frame()->grab().save("loc_wiring.png"));
 }
 
