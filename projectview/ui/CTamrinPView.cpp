@@ -22,6 +22,7 @@
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
 #include "store/project/RixPIO.h"
+#include "store/undo/CommandLock.h"
 #include "store/settings/SYSIO.h"
 
 #include <QAction>
@@ -555,9 +556,11 @@ void CTamrinPView::onSectionRemove()
     if (entry.isMasterDerived() && model_.current().successors == 0 &&
         notifier().show(Severity::Question, loadString(146), Buttons::OkCancel) == Answer::Cancel)
         return;
-    store_.openTransaction(code, cmd::RetireFile);
-    store_.setSectionRetired(code, nullptr);
-    store_.closeTransactionSectionProperties(code, cmd::RetireFile);
+    const StoreError rc = store_.changeSectionProperties(code, cmd::RetireFile, [&] {
+        store_.setSectionRetired(code, nullptr);
+    });
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning, commandRefusedText("remove the section"));
     model_.refreshViews(true, 0);
 }
 
@@ -566,12 +569,14 @@ void CTamrinPView::onSectionRestore()
     if (!refreshCurrent() || !restoreEnabled(model_.current(), hasMultipleSelection()))
         return;
     const codenum code = model_.current().code;
-    store_.openTransaction(code, cmd::RestoreFile);
-    store_.resetSectionRetired(code, -1);
-    // Undoing a removal is a change of its own, saved as the removal was:
-    // without the mark the project would keep the section removed.
-    store_.markSectionChanged(code);
-    store_.closeTransactionSectionProperties(code, cmd::RestoreFile);
+    const StoreError rc = store_.changeSectionProperties(code, cmd::RestoreFile, [&] {
+        store_.resetSectionRetired(code, -1);
+        // Undoing a removal is a change of its own, saved as the removal was:
+        // without the mark the project would keep the section removed.
+        store_.markSectionChanged(code);
+    });
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning, commandRefusedText("restore the section"));
     model_.refreshViews(true, 0);
 }
 

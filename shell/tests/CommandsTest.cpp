@@ -281,7 +281,7 @@ TEST_F(Commands, ProjectWindowsWriteThePanesAndSendTheirListSettings)
     w->frame().onListActivated();
     EXPECT_EQ(app->frame()->paneText(2), w->frame().listModel().autoSaves() ? "AutoSave ON" : "AutoSave off");
     // A box of the list form goes to the main frame as message +210, which relays it out.
-    auto* retired = w->frame().findChild<QCheckBox*>("1319");
+    auto* retired = w->frame().findChild<QCheckBox*>(QString::number(CChildPFrm::kRemovedBox));
     ASSERT_NE(retired, nullptr);
     retired->setChecked(true);
     EXPECT_TRUE(w->frame().listModel().showRetired());
