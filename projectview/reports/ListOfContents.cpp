@@ -16,6 +16,7 @@
 #include "store/project/RixPIO.h"
 #include "store/project/SectionEntryText.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 #include "store/undo/CommandId.h"
 #include "store/undo/ViewRefresher.h"
 
@@ -28,7 +29,6 @@ namespace tamrin {
 namespace {
 
 constexpr std::uint8_t kLocMark = 0x04;
-constexpr int kLockSections = 132;
 
 bool frenchInterface() { return interfaceLanguage() == French; }
 
@@ -218,15 +218,16 @@ std::vector<LocSection> locSections(RixPIO& store, const LocRequest& r, bool fre
     return sections;
 }
 
-bool lockOrRefuse(ChkPoint& checkpoints, int slot, CommandId id)
+// Runs change under the project's command lock; says so when another command holds it.
+template <class Change>
+StoreError underLock(ChkPoint& checkpoints, int slot, CommandId id, Change&& change)
 {
-    if (checkpoints.lockCommand(slot, id, kLockSections))
-        return true;
-    refuse(frenchInterface() ? utf8ToAnsi("Le projet est occupé par une autre commande : la table des matières n'a pas "
-                                          "été enregistrée.")
-                             : std::string("The project is busy with another command: the List of Contents was not "
-                                           "stored."));
-    return false;
+    const CommandLock lock(&checkpoints, slot, id, CommandLockKind::Sections);
+    if (!lock.granted()) {
+        refuse(commandRefusedText("store the List of Contents"));
+        return lock.status();
+    }
+    return change();
 }
 
 // Marks, language and layout of the stored List of Contents.
@@ -356,11 +357,8 @@ codenum buildListOfContents(RixPIO& store, ChkPoint& checkpoints, const LocReque
     if (!unchanged) {
         const int position = checkpoints.beginCheckpoint(r.slot, id, 1);
         StoreError rc = err::Ok;
-        if (!lockOrRefuse(checkpoints, r.slot, id)) {
-            rc = err::LockNotHeld;
-        } else if (!isNoSection(existing)) {
-            rc = store.zcloseSection(existing, text, stored, false);
-            checkpoints.unlockCommand(r.slot, id);
+        if (!isNoSection(existing)) {
+            rc = underLock(checkpoints, r.slot, id, [&] { return store.zcloseSection(existing, text, stored, false); });
         } else {
             SectionEntry entry;
             entry.level = r.forPrinting ? 8 : 4;
@@ -374,14 +372,20 @@ codenum buildListOfContents(RixPIO& store, ChkPoint& checkpoints, const LocReque
             copyToField(entry.approvalDate, boundedCopy(header->date, 15));
             setTitle(entry, titleText);
             setLanguage(entry, french ? 1 : 0);
-            rc = store.addSectionBuffer(r.slot, entry, "ListOfContents.spd", stored, text, false, nullptr, 0);
-            if (rc == err::Ok && r.forPrinting)
-                store.setSectionRetired(stored, nullptr);
-            checkpoints.unlockCommand(r.slot, id);
+            rc = underLock(checkpoints, r.slot, id, [&] {
+                StoreError added =
+                    store.addSectionBuffer(r.slot, entry, "ListOfContents.spd", stored, text, false, nullptr, 0);
+                if (added == err::Ok && r.forPrinting)
+                    store.setSectionRetired(stored, nullptr);
+                return added;
+            });
         }
-        if (rc == err::Ok && lockOrRefuse(checkpoints, r.slot, id)) {
-            setLocMarks(store, stored, french, layout);
-            checkpoints.unlockCommand(r.slot, id);
+        if (rc == err::Ok)
+            rc = underLock(checkpoints, r.slot, id, [&] {
+                setLocMarks(store, stored, french, layout);
+                return err::Ok;
+            });
+        if (rc == err::Ok) {
             checkpoints.commitCheckpoint(r.slot, position, 1);
         } else {
             if (rc == err::TooManyGroups)

@@ -6,6 +6,7 @@
 #include "projectview/reports/ReportStrings.h"
 #include "store/project/SectionEntryText.h"
 #include "store/testing/RecordingViewRefresher.h"
+#include "store/undo/CommandLock.h"
 
 #include <gtest/gtest.h>
 
@@ -140,13 +141,15 @@ TEST_F(LocStore, RefusalsStoreNothing)
 {
     const int before = store.sectionsInUse(slot);
     // Another command holds the lock.
-    ASSERT_TRUE(chk.lockCommand(slot, cmd::UppercaseTitles, 132));
-    EXPECT_TRUE(isNoSection(build()));
-    ASSERT_FALSE(capture.notifier.shown.empty());
-    EXPECT_NE(capture.notifier.shown.back().text.find("busy"), std::string::npos);
-    std::string menu;
-    EXPECT_FALSE(chk.undoMenuText(slot, menu)) << "the checkpoint is discarded";
-    chk.unlockCommand(slot, cmd::UppercaseTitles);
+    {
+        const CommandLock other(&chk, slot, cmd::UppercaseTitles, CommandLockKind::Sections);
+        ASSERT_TRUE(other.granted());
+        EXPECT_TRUE(isNoSection(build()));
+        ASSERT_FALSE(capture.notifier.shown.empty());
+        EXPECT_NE(capture.notifier.shown.back().text.find("another command"), std::string::npos);
+        std::string menu;
+        EXPECT_FALSE(chk.undoMenuText(slot, menu)) << "the checkpoint is discarded";
+    }
     // A suffix of 999 leaves no number for the other language.
     copyToField(store.slot(slot).header->locSuffix, "999");
     EXPECT_TRUE(isNoSection(build(2)));
