@@ -11,6 +11,7 @@
 #include "projectview/editing/EditingHost.h"
 #include "projectview/list/PFileViewers.h"
 #include "sectiontext/util/FileUtils.h"
+#include "store/file/EntryAttributes.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/EditRequest.h"
 #include "store/project/RixPIO.h"
@@ -128,12 +129,12 @@ int SectionEditOps::editSection(codenum code, RunMode runMode, int language)
     if (!store_.isValidCode(code))
         return 0;
     const SectionEntry entry = store_.getSectionRecord(code).entry;
-    if (store_.isRetired(code) && entry.level != kListOfContentsLevel) {
+    if (store_.isRetired(code) && entry.level != sectionattr::kLevelTempContents) {
         statusSink().showText(editString(editstr::Retired));
         store_.freeEditRequest(code);
         return 0;
     }
-    if (entry.level == kExternalLevel && !externalSectionEditable(entry)) {
+    if (entry.level == sectionattr::kLevelExternal && !externalSectionEditable(entry)) {
         statusSink().showText(editString(editstr::ExternalNotEditable));
         store_.freeEditRequest(code);
         return 0;
@@ -334,9 +335,9 @@ void SectionEditOps::onSectionEdit()
         statusSink().showText(editString(editstr::OpenMarkReset));
         if (store_.openTransaction(code, cmd::ResetSectLevel)) {
             SectionRecord& record = store_.getSectionRecord(code);
-            if (record.entry.level != kEditedLevel) {
+            if (record.entry.level != sectionattr::kLevelEdited) {
                 store_.trace(codeSlot(code), RixPIO::kTraceSection, "setSectionLevel");
-                record.entry.level = kEditedLevel;
+                record.entry.level = sectionattr::kLevelEdited;
                 store_.markSectionChanged(code);
             }
             store_.closeTransactionSectionProperties(code, cmd::ResetSectLevel);
@@ -345,7 +346,7 @@ void SectionEditOps::onSectionEdit()
         refreshList();
         return;
     }
-    if (store_.getSectionRecord(code).entry.level == kExternalLevel) {
+    if (store_.getSectionRecord(code).entry.level == sectionattr::kLevelExternal) {
         host_.editExternalSection(code);
         return;
     }
