@@ -101,7 +101,8 @@ public:
 private:
     void prepareEngine(HDRUtils& engine, int layoutType, int& span, int& width) const;
     void applyEngineLayout(codenum code, const HDRUtils& engine, int layoutType, int span, int width);
-    void takeFileFormat(const HDRUtils& engine, const struct FormatLine& line);
+    // -34 when another command holds the project.
+    StoreError takeFileFormat(const HDRUtils& engine, const struct FormatLine& line);
     // One line of a list file: 1 added, 0 skipped, a StoreError or -1 when it stops the list.
     int addListLine(std::string_view line, int lineNumber);
     void refresh() const;

@@ -13,6 +13,7 @@
 #include "sectiontext/util/FileUtils.h"
 #include "store/file/EntryAttributes.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 #include "store/project/EditRequest.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
@@ -41,16 +42,6 @@ std::string folderOf(const std::string& path) { return std::filesystem::path(pat
 std::string baseNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 } // namespace
-
-StoreError underCommandLock(RixPIO& store, codenum code, CommandId id, const std::function<StoreError()>& operation)
-{
-    if (!store.openTransaction(code, id))
-        return err::LockNotHeld;
-    const StoreError rc = operation();
-    if (ChkPoint* chk = appSingleton<ChkPoint>())
-        chk->unlockCommand(codeSlot(code), id);
-    return rc;
-}
 
 SectionEditOps::SectionEditOps(RixPIO& store, SYSIO& settings, ChkPoint& checkpoints, PFileViewers& model,
                                EditSessions& sessions, EditingHost& host)
@@ -284,11 +275,14 @@ int SectionEditOps::spawnFilteredSection(codenum& code, bool french)
     request.language = french ? 1 : 0;
     // The copy is a checkpointed command of its own, so undo takes it away again.
     const int position = checkpoints_.beginCheckpoint(slot, cmd::FilterMaster, 1);
-    const StoreError rc = underCommandLock(store_, code, cmd::FilterMaster, [&] { return store_.duplicateSection(request); });
+    const StoreError rc = underCommandLock(slot, cmd::FilterMaster, CommandLockKind::Sections,
+                                           [&] { return store_.duplicateSection(request); });
     if (position >= 0)
         checkpoints_.commitCheckpoint(slot, position, rc == err::Ok ? 1 : 0);
     if (rc == err::TooManyGroups)
         reportWarning(editString(editstr::ProjectFull));
+    else if (rc == err::LockNotHeld)
+        reportWarning(commandRefusedText("copy the section for filtering"));
     if (rc != err::Ok)
         return 0;
     if (store_.autoSaves(slot)) {
@@ -333,15 +327,16 @@ void SectionEditOps::onSectionEdit()
         }
         // Marked open with no session behind it: clear the mark.
         statusSink().showText(editString(editstr::OpenMarkReset));
-        if (store_.openTransaction(code, cmd::ResetSectLevel)) {
+        const StoreError rc = store_.changeSectionProperties(code, cmd::ResetSectLevel, [&] {
             SectionRecord& record = store_.getSectionRecord(code);
             if (record.entry.level != sectionattr::kLevelEdited) {
                 store_.trace(codeSlot(code), RixPIO::kTraceSection, "setSectionLevel");
                 record.entry.level = sectionattr::kLevelEdited;
                 store_.markSectionChanged(code);
             }
-            store_.closeTransactionSectionProperties(code, cmd::ResetSectLevel);
-        }
+        });
+        if (rc == err::LockNotHeld)
+            reportWarning(commandRefusedText("clear the section's open mark"));
         store_.resetSection(code);
         refreshList();
         return;

@@ -31,10 +31,6 @@ inline constexpr StoreError UnknownAdviseCode = -39;
 inline constexpr StoreError UnknownEditorKind = -71;
 } // namespace editerr
 
-// Runs one store operation under the project's command lock for id, taken
-// right before and given back right after; -34 when another command holds it.
-StoreError underCommandLock(RixPIO& store, codenum code, CommandId id, const std::function<StoreError()>& operation);
-
 // Applies an editor's report to the store (codes 1, 2, 3 and 5; -39 for any
 // other). Also called by the main frame for a project without a view.
 StoreError applyEditTerminate(RixPIO& store, EditSessions& sessions, int code, codenum section, EditSession* session,

@@ -5,17 +5,25 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/operations/FindTextRun.h"
+#include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/ProjectViewTexts.h"
 #include "projectview/list/SectionQueries.h"
 #include "projectview/operations/SectionSets.h"
 #include "projectview/operations/UppercaseTitles.h"
+#include "platform/AppSingletons.h"
+#include "projectview/reports/ListOfContents.h"
+#include "projectview/reports/RelatedSectionsReport.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "store/undo/ChkPoint.h"
+#include "projectview/reports/StandardsReport.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
 #include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
+#include "store/undo/CommandLock.h"
 #include "store/settings/SYSIO.h"
 
 #include <QAction>
@@ -33,17 +41,11 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    cmdid::AddExternalSections, cmdid::ChangeHeaders, cmdid::ContentsBoth, cmdid::RelatedBoth, cmdid::PrintBoth,
+    cmdid::AddExternalSections, cmdid::ChangeHeaders, cmdid::PrintBoth,
     cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
     cmdid::ExportSectionsToWord, cmdid::ResizeHeaders, cmdid::ExportSectionAsMaster, cmdid::ProjectHeaderWindow,
-    cmdid::ResetAllOverrides, cmdid::ResetDocumentWidth, cmdid::ResetFont, cmdid::ResetFontSize,
-    cmdid::ResetJustification, cmdid::ResetTabs, cmdid::UppercaseSectionTitles, cmdid::RenumberSections,
-    cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile, cmdid::ResetHeaderHeight, cmdid::ResetHeaderStyle,
-    cmdid::ResetHeaderWidth, cmdid::ResetHeaderUnderline, cmdid::ResetProjectField, cmdid::ResetSecondTitleField,
-    cmdid::ResetSectionTitleField, cmdid::ResetSectionNumberField, cmdid::ResetPageField, cmdid::ResetDateField,
-    cmdid::ResetHeaderLayout, cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved,
-    cmdid::ContentsCurrent, cmdid::ContentsOther, cmdid::RelatedCurrent, cmdid::RelatedOther, cmdid::StandardsBoth,
-    cmdid::StandardsCurrent, cmdid::StandardsOther};
+    cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
+    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
 
 // The commands that hand the current section to an editor.
 constexpr int kEditCommands[] = {
@@ -57,6 +59,9 @@ constexpr int kFindCommands[] = {
     cmdid::ReplaceProjectCurrent, cmdid::ReplaceProjectOther};
 constexpr int kUppercaseCommands[] = {
     cmdid::UppercaseBoth, cmdid::UppercaseCurrent, cmdid::UppercaseOther};
+constexpr int kRelatedCommands[] = {cmdid::RelatedBoth, cmdid::RelatedCurrent, cmdid::RelatedOther};
+constexpr int kLocCommands[] = {cmdid::ContentsBoth, cmdid::ContentsCurrent, cmdid::ContentsOther};
+constexpr int kStandardsCommands[] = {cmdid::StandardsBoth, cmdid::StandardsCurrent, cmdid::StandardsOther};
 
 } // namespace
 
@@ -141,6 +146,14 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : kRelatedCommands)
+        make(id, [this, id] { onRelatedSections(id); });
+    for (int id : kStandardsCommands)
+        make(id, [this, id] { onReferencedStandards(id); });
+    for (int id : kLocCommands)
+        make(id, [this, id] { onListOfContents(id); });
+    for (int id : overrideCommandIds())
+        make(id, [this, id] { onResetOverride(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -232,7 +245,45 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateOverrideCommands(row, multiple);
     updateStatusPanes();
+}
+
+void CTamrinPView::updateOverrideCommands(const CurrentRow& row, bool multiple)
+{
+    const bool current = !isNoSection(row.code) && store_.isValidCode(row.code);
+    const bool usable = current && row.notRetired && !multiple;
+    const bool fr = model_.frenchInterface();
+    const SectionRecord* record = current ? &store_.getSectionRecord(row.code) : nullptr;
+    const HdrLayout project = current ? effectiveProjectLayout(*store_.slot(codeSlot(row.code)).header) : HdrLayout{};
+    for (int id : overrideCommandIds()) {
+        QAction* a = actions_[id];
+        if (!record) {
+            a->setEnabled(false);
+            a->setChecked(false);
+            continue;
+        }
+        const OverrideCommandState s = overrideCommandState(id, usable, record->format, record->layout, project, fr);
+        a->setEnabled(s.enabled);
+        a->setCheckable(s.checked);
+        a->setChecked(s.checked);
+        if (!s.text.empty())
+            a->setText(ansiToQString(s.text));
+    }
+}
+
+void CTamrinPView::onResetOverride(int id)
+{
+    QAction* a = action(id);
+    const codenum code = model_.current().code;
+    if (!a || !a->isEnabled() || isNoSection(code))
+        return;
+    const StoreError rc = applyOverrideCommand(store_, code, id);
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning,
+                        "RixPView: Another command is at work on the project; the section's format was not "
+                        "changed, rc=" + std::to_string(rc) + ".");
+    updateCommands();
 }
 
 void CTamrinPView::updateScopeCommands()
@@ -251,6 +302,12 @@ void CTamrinPView::updateScopeCommands()
         update(id, findWork_ != nullptr);
     for (int id : kUppercaseCommands)
         update(id, titleWork_ != nullptr && checkpoints_ != nullptr);
+    for (int id : kRelatedCommands)
+        update(id, true);
+    for (int id : kStandardsCommands)
+        update(id, true);
+    for (int id : kLocCommands)
+        update(id, appSingleton<ChkPoint>() != nullptr);
 }
 
 void CTamrinPView::updateStatusPanes()
@@ -501,9 +558,11 @@ void CTamrinPView::onSectionRemove()
     if (entry.isMasterDerived() && model_.current().successors == 0 &&
         notifier().show(Severity::Question, loadString(146), Buttons::OkCancel) == Answer::Cancel)
         return;
-    store_.openTransaction(code, cmd::RetireFile);
-    store_.setSectionRetired(code, nullptr);
-    store_.closeTransactionSectionProperties(code, cmd::RetireFile);
+    const StoreError rc = store_.changeSectionProperties(code, cmd::RetireFile, [&] {
+        store_.setSectionRetired(code, nullptr);
+    });
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning, commandRefusedText("remove the section"));
     model_.refreshViews(true, 0);
 }
 
@@ -512,12 +571,14 @@ void CTamrinPView::onSectionRestore()
     if (!refreshCurrent() || !restoreEnabled(model_.current(), hasMultipleSelection()))
         return;
     const codenum code = model_.current().code;
-    store_.openTransaction(code, cmd::RestoreFile);
-    store_.resetSectionRetired(code, -1);
-    // Undoing a removal is a change of its own, saved as the removal was:
-    // without the mark the project would keep the section removed.
-    store_.markSectionChanged(code);
-    store_.closeTransactionSectionProperties(code, cmd::RestoreFile);
+    const StoreError rc = store_.changeSectionProperties(code, cmd::RestoreFile, [&] {
+        store_.resetSectionRetired(code, -1);
+        // Undoing a removal is a change of its own, saved as the removal was:
+        // without the mark the project would keep the section removed.
+        store_.markSectionChanged(code);
+    });
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning, commandRefusedText("restore the section"));
     model_.refreshViews(true, 0);
 }
 
@@ -582,6 +643,43 @@ void CTamrinPView::onUppercaseTitles(int id)
                          : id == cmdid::UppercaseCurrent ? currentLanguage(language_ == 1)
                                        : otherLanguage(language_ == 1);
     uppercaseProjectTitles(store_, *checkpoints_, model_.slot(), language, *titleWork_, &model_);
+}
+
+int CTamrinPView::commandLanguage(int id, int both, int current) const
+{
+    return id == both ? kBothLanguages : id == current ? currentLanguage(language_ == 1) : otherLanguage(language_ == 1);
+}
+
+bool CTamrinPView::mastersOnly() const { return ProjectLanguages::of(model_.counters()).structuredOnly(); }
+
+void CTamrinPView::onRelatedSections(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefRelatedSectionsReport(store_, model_.slot(), commandLanguage(id, cmdid::RelatedBoth, cmdid::RelatedCurrent), mastersOnly());
+}
+
+void CTamrinPView::onReferencedStandards(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefReferencedStandardsReport(store_, model_.slot(), commandLanguage(id, cmdid::StandardsBoth, cmdid::StandardsCurrent), mastersOnly());
+}
+
+void CTamrinPView::onListOfContents(int id)
+{
+    QAction* a = action(id);
+    ChkPoint* checkpoints = appSingleton<ChkPoint>();
+    if (!a || !a->isEnabled() || !checkpoints)
+        return;
+    LocRequest request;
+    request.slot = model_.slot();
+    request.language = commandLanguage(id, cmdid::ContentsBoth, cmdid::ContentsCurrent);
+    request.mastersOnly = mastersOnly();
+    request.numberForm = model_.numberForm();
+    buildListOfContents(store_, *checkpoints, request, appSingleton<DivisionTitles>(), &model_);
 }
 
 void applyCommandState(QAction& action, const CommandState& state)

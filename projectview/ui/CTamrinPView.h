@@ -16,6 +16,7 @@ class QMenu;
 namespace tamrin {
 
 class ChkPoint;
+struct CurrentRow;
 class FindTextWork;
 class HeaderWindowHost;
 class PFileViewers;
@@ -45,6 +46,7 @@ public:
     void setStatusPanes(StatusPanes* panes) { panes_ = panes; }
     void setSectionEditing(SectionEditing* editing) { editing_ = editing; }
     void setHeaderWindowHost(HeaderWindowHost* host) { headerHost_ = host; }
+    HeaderWindowHost* headerWindowHost() const { return headerHost_; }
     // The find dialog and search, and the title dialog and rewrite, for the
     // project-wide commands; their commands stay disabled without them.
     void setFindTextWork(FindTextWork* work);
@@ -88,6 +90,14 @@ public:
     // The language variants of find and replace and of upper-casing titles.
     void onFindText(int id);
     void onUppercaseTitles(int id);
+    // The related-sections report in both, the current or the other language.
+    void onRelatedSections(int id);
+    // The referenced-standards report in both, the current or the other language.
+    void onReferencedStandards(int id);
+    // The List of Contents in both, the current or the other language.
+    void onListOfContents(int id);
+    // Gives one of the current section's own format values back to the project.
+    void onResetOverride(int id);
 
 public slots:
     // Select All (Ctrl+A, by the key sequence and not the key's position)
@@ -110,7 +120,12 @@ private:
     void followCurrentInHeaderWindow(codenum code, bool external, int clickKind);
     void updateStatusPanes();
     void updateScopeCommands();
+    void updateOverrideCommands(const CurrentRow& row, bool multiple);
     int usableSelected() const;
+    // The language a variant of a project-wide command passes on (both, current, other).
+    int commandLanguage(int id, int both, int current) const;
+    // The project holds structured masters and no plain section: the reports read the masters.
+    bool mastersOnly() const;
 
     RixPIO& store_;
     PFileViewers& model_;

@@ -1,5 +1,12 @@
 #include "shell/application/CTamrinApp.h"
 
+#include "shell/application/FrameSheetMessages.h"
+#include "shell/application/ShellInstallerSheets.h"
+#include "shell/frame/TextDialog.h"
+#include "shell/sheets/ProjectPropertySheet.h"
+#include "shell/sheets/SystemPropertySheet.h"
+#include "projectview/ui/HeaderWindowHost.h"
+
 #include "platform/AppSingletons.h"
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
@@ -77,26 +84,6 @@ bool fileExists(const std::string& path)
 // Texts of the catalogue are ANSI; Qt wants UTF-8. Paths are the file
 // system's own bytes and pass unchanged.
 std::string toUtf8(const std::string& ansi) { return ansiToUtf8(ansi); }
-
-// A modal dialog of text lines with OK (and Cancel); true on OK.
-bool runTextDialog(int id, bool withCancel, QWidget* parent)
-{
-    const DialogText* text = dialogText(id);
-    QDialog dialog(parent);
-    dialog.setObjectName(QString("dialog%1").arg(id));
-    dialog.setWindowTitle(QString::fromUtf8(uiText(text->caption)));
-    auto* layout = new QVBoxLayout(&dialog);
-    for (const Bilingual& line : text->lines)
-        layout->addWidget(new QLabel(QString::fromUtf8(uiText(line))));
-    auto* buttons = new QDialogButtonBox(withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                                    : QDialogButtonBox::Ok);
-    if (withCancel && interfaceLanguage() == French)
-        buttons->button(QDialogButtonBox::Cancel)->setText("Annuler");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 } // namespace
 
@@ -339,7 +326,10 @@ void CTamrinApp::createEditingBridge()
     else
         log().write("No private folder for the editor program's sockets: " + why);
     EditorHostServices services{*store_, *settings_, *frame_, protocol_.get(), filePrinter_.get(), programFolder,
-                                &AppEditingHost::startWordProcessor};
+                                [this](CTamrinDoc& document) {
+                                    if (editingHost_)
+                                        editingHost_->startWordProcessor(document);
+                                }};
     editingSessions_ = std::make_unique<EditingSessions>(editRegistry_, std::move(services));
     // While editors are asked to end their edits the main window takes no
     // input: the answers are given in the editors' own windows.
@@ -649,6 +639,62 @@ bool CTamrinApp::onNewProject(bool visible)
     return true;
 }
 
+InstallerSheets& CTamrinApp::installerSheets()
+{
+    if (!installerSheets_)
+        installerSheets_ = std::make_unique<ShellInstallerSheets>(*store_, *settings_);
+    return *installerSheets_;
+}
+
+void CTamrinApp::onProjectProperties()
+{
+    ProjectChildWindow* active = frame_->activeProjectWindow();
+    if (!active)
+        return;
+    FrameSheetMessages messages(*frame_);
+    ProjectPropertySheet sheet(*store_, checkpoints_.get(), active->document().slot, messages, frame_.get(),
+                               active->frame().listModel().numberForm());
+    sheet.showHelp = [this](int context) { help_->show(context, helpLanguage_); };
+    // Embedded texts are looked for in the documents folder first.
+    sheet.chooseTextFile = [this]() -> std::optional<std::string> {
+        std::string name = std::string(settings_->folders.documentsFolder) + "/*.txt";
+        if (!promptTextFileName(name))
+            return std::nullopt;
+        return name;
+    };
+    sheet.run();
+}
+
+void CTamrinApp::onSystemPreferences()
+{
+    const std::string library = std::string(settings_->folders.programFolder) + "libscrivo.so";
+    SystemPropertySheet sheet(*settings_, fileExists(library), settings_->canUseProjectDefaultsDatabase(), frame_.get());
+    sheet.showHelp = [this](int context) { help_->show(context, helpLanguage_); };
+    sheet.showNumberForms = [&sheet] { runTextDialog(385, false, &sheet); };
+    SystemApplyEffects effects;
+    if (!sheet.run(effects))
+        return;
+    ProjectChildWindow* active = frame_->activeProjectWindow();
+    if (effects.autoSaveMessage == 205) {
+        const std::string name = active ? std::string(store_->slot(active->document().slot).header->name.data())
+                                        : utf8ToAnsi(interfaceLanguage() == French ? "vos projets" : "your projects");
+        notifier().show(Severity::Info, formatMessage(loadString(205), {name}));
+    } else if (effects.autoSaveMessage == 206) {
+        notifier().show(Severity::Info, loadString(206));
+    }
+    if (effects.closeHeaderWindow && active)
+        if (CTamrinPView* view = findProjectView(active->document().slot))
+            if (HeaderWindowHost* host = view->headerWindowHost(); host && host->isHeaderWindowOpen())
+                host->closeHeaderWindow();
+    if (effects.languageChanged) {
+        language_ = settings_->uiLanguage;
+        setInterfaceLanguage(language_ == 1 ? French : English);
+        frame_->showMenuResource(frame_->menuResourceShown());
+    }
+    if (effects.refreshLists)
+        frame_->onUserMessage(CMainFrame::ListFilterChanged, 0, 0);
+}
+
 void CTamrinApp::onFileNew()
 {
     if (openLastProject_) {
@@ -844,6 +890,8 @@ bool CTamrinApp::onCommand(int id)
     case cmdid::ImportDocuments: onImportDocuments(); return true;
     case cmdid::AddSections: onAddSections(); return true;
     case cmdid::NewSection: onNewSection(); return true;
+    case cmdid::ProjectProperties: onProjectProperties(); return true;
+    case cmdid::SystemPreferences: onSystemPreferences(); return true;
     default: return false;
     }
 }
@@ -929,10 +977,14 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
     case cmdid::OpenDemoProject:
         action.setEnabled(true);
         return true;
+    case cmdid::ProjectProperties:
+        action.setEnabled(projectPropertiesEnabled(state) && active != nullptr);
+        return true;
+    case cmdid::SystemPreferences:
+        action.setEnabled(true);
+        return true;
     // Commands whose windows and dialogs are not part of this program yet.
-    case cmdid::ProjectProperties: // project properties
     case cmdid::EditOutsideFile: // edit an outside master or Word file
-    case cmdid::SystemPreferences: // system preferences
     case cmdid::HeaderWindow: // header window
     case cmdid::NewHeaderWindow:
         action.setEnabled(false);

@@ -55,22 +55,7 @@ protected:
     template <class Dialog>
     bool runWithDialog(int id, std::function<void(Dialog&)> fill)
     {
-        bool seen = false;
-        // Owned here, so that a timer left over from a command that opened no
-        // dialog never fires into a later one.
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                seen = true;
-                fill(*d);
-            } else if (QWidget* other = QApplication::activeModalWidget()) {
-                other->close();
-            }
-        });
-        timer.start(0);
-        app->frame()->runCommand(id);
-        return seen;
+        return withModalDialog<Dialog>([&] { app->frame()->runCommand(id); }, fill);
     }
 
     std::string file;

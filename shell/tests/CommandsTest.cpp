@@ -120,11 +120,10 @@ TEST_F(Commands, CommandsNotBuiltStayOff)
 {
     auto app = start();
     app->frame()->updateCommands();
-    // Property sheets, header windows and outside master files come with
+    // Header windows and outside master files come with
     // their own windows (an outside master also needs the export that writes it back).
-    for (int id : {cmdid::ProjectProperties, cmdid::EditOutsideFile, cmdid::SystemPreferences, cmdid::HeaderWindow,
-                   cmdid::NewHeaderWindow, cmdid::ProjectStatistics, cmdid::NewEditingWindow,
-                   cmdid::RenumberSections, cmdid::ContentsBoth})
+    for (int id : {cmdid::EditOutsideFile, cmdid::HeaderWindow, cmdid::NewHeaderWindow, cmdid::ProjectStatistics,
+                   cmdid::NewEditingWindow, cmdid::RenumberSections})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
     for (int id : {cmdid::FilePrintSetup, cmdid::AppAbout, cmdid::DivisionTitles, cmdid::ResetSystemPreferences,
                    cmdid::OpenDemoProject, cmdid::FileClose, cmdid::FileSaveAs})

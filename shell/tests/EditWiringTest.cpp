@@ -46,12 +46,8 @@ protected:
         writeProject(file, {2});
         // The editor program's stand-in starts and ends at once: the test
         // serves the editor itself, in this process.
-        const std::string bin = folder.path() + "/bin";
-        std::filesystem::create_directories(bin);
-        std::ofstream(bin + "/rixedit") << "#!/bin/sh\nexit 0\n";
-        ::chmod((bin + "/rixedit").c_str(), 0700);
         AppOptions o = options({file});
-        o.editorFolder = bin;
+        o.editorFolder = stubEditorProgram(folder.path());
         app = std::make_unique<CTamrinApp>(std::move(o));
         ASSERT_TRUE(app->initInstance());
         app->settings()->settings.DefaultProjectEditor = 1; // the library
@@ -233,7 +229,6 @@ TEST_F(EditWiring, DialogsThisVersionLacksSayWhyInsteadOfDoingNothing)
         std::function<void()> run;
         MissingFeature feature;
     } cases[] = {
-        {[&] { EXPECT_FALSE(host.askSectionFilter("012345", 0)); }, MissingFeature::SectionFilter},
         {[&] { EXPECT_FALSE(host.askPrintOptions(sectionAt(0), request)); }, MissingFeature::PrintDialog},
         {[&] { host.printDivision(slot(), 3); }, MissingFeature::PrintDialog},
         {[&] { EXPECT_NE(host.exportSection(sectionAt(0), folder.path() + "/x.rtf"), 0); }, MissingFeature::Export},
