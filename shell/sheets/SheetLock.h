@@ -4,6 +4,9 @@
 // back when the page is done. A lock held by another command is refused:
 // the page then writes nothing and the refusal is kept for the sheet to say.
 #include "store/undo/CommandId.h"
+#include "store/undo/CommandLock.h"
+
+#include <optional>
 
 namespace tamrin {
 
@@ -33,13 +36,13 @@ public:
 
     // Takes the lock unless this page holds it already; false when refused.
     bool take(int kind);
-    bool held() const { return held_; }
-    void release();
+    bool held() const { return lock_.has_value(); }
+    void release() { lock_.reset(); }
 
 private:
     SheetContext& context_;
     CommandId id_;
-    bool held_ = false;
+    std::optional<CommandLock> lock_;
 };
 
 // Marks the project changed (its header is written with the next save).
