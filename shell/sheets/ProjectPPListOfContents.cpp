@@ -155,10 +155,8 @@ StoreError ProjectPPListOfContents::saveBuffer(SheetContext& context, int which)
         if (rc != err::Ok)
             return rc;
     }
-    if (!isNoSection(old) && store.openTransaction(old, cmd::RetireFile)) {
-        store.remSection(old, kLevel);
-        store.closeTransactionSectionProperties(old, cmd::RetireFile);
-    }
+    if (!isNoSection(old))
+        (void)store.changeSectionProperties(old, cmd::RetireFile, [&] { store.remSection(old, kLevel); });
     t.code = fresh;
     if (store.autoSaves(context.slot)) {
         const StoreError rc = store.autoSaveSection(fresh, kNoSection);
