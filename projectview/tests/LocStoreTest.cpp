@@ -146,7 +146,7 @@ TEST_F(LocStore, RefusalsStoreNothing)
         ASSERT_TRUE(other.granted());
         EXPECT_TRUE(isNoSection(build()));
         ASSERT_FALSE(capture.notifier.shown.empty());
-        EXPECT_NE(capture.notifier.shown.back().text.find("another command"), std::string::npos);
+        EXPECT_NE(capture.notifier.shown.back().text.find("Another command"), std::string::npos);
         std::string menu;
         EXPECT_FALSE(chk.undoMenuText(slot, menu)) << "the checkpoint is discarded";
     }
