@@ -257,29 +257,28 @@ StoreError applyOverrideCommand(RixPIO& store, codenum code, int id)
 {
     if (!store.isValidCode(code))
         return err::BadSlot;
-    if (!store.openTransaction(code, cmd::ResetOverride))
-        return err::LockNotHeld;
-    SectionRecord& record = store.getSectionRecord(code);
-    FormatSettings& f = record.format;
-    if (const std::uint8_t bit = formatBit(id)) {
-        if (!f.valid() || (f.flags & bit))
-            changeFormatFlags(store, code, bit);
-    } else if (id == cmdid::ResetAllOverrides) {
-        if (!f.valid() || (f.flags & FormatSettings::kOverrideMask))
-            changeFormatFlags(store, code, FormatSettings::kOverrideMask);
-        clearHeaderOverride(store, code);
-    } else if (id == cmdid::ResetHeaderLayout) {
-        clearHeaderOverride(store, code);
-    } else {
-        const HdrLayout project = effectiveProjectLayout(*store.slot(codeSlot(code)).header);
-        HdrLayout changed = record.layout;
-        if (copyHeaderPart(id, changed, project)) {
-            ChkPoint::traceChange(codeSlot(code), RixPIO::kTraceSection, "setHdrLayout");
-            record.layout = changed;
-            store.markSectionChanged(code);
+    return store.changeSectionProperties(code, cmd::ResetOverride, [&] {
+        SectionRecord& record = store.getSectionRecord(code);
+        FormatSettings& f = record.format;
+        if (const std::uint8_t bit = formatBit(id)) {
+            if (!f.valid() || (f.flags & bit))
+                changeFormatFlags(store, code, bit);
+        } else if (id == cmdid::ResetAllOverrides) {
+            if (!f.valid() || (f.flags & FormatSettings::kOverrideMask))
+                changeFormatFlags(store, code, FormatSettings::kOverrideMask);
+            clearHeaderOverride(store, code);
+        } else if (id == cmdid::ResetHeaderLayout) {
+            clearHeaderOverride(store, code);
+        } else {
+            const HdrLayout project = effectiveProjectLayout(*store.slot(codeSlot(code)).header);
+            HdrLayout changed = record.layout;
+            if (copyHeaderPart(id, changed, project)) {
+                ChkPoint::traceChange(codeSlot(code), RixPIO::kTraceSection, "setHdrLayout");
+                record.layout = changed;
+                store.markSectionChanged(code);
+            }
         }
-    }
-    return store.closeTransactionSectionProperties(code, cmd::ResetOverride);
+    });
 }
 
 } // namespace tamrin

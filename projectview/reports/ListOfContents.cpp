@@ -16,19 +16,20 @@
 #include "store/project/RixPIO.h"
 #include "store/project/SectionEntryText.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 #include "store/undo/CommandId.h"
 #include "store/undo/ViewRefresher.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace tamrin {
 
 namespace {
 
 constexpr std::uint8_t kLocMark = 0x04;
-constexpr int kLockSections = 132;
 
 bool frenchInterface() { return interfaceLanguage() == French; }
 
@@ -218,15 +219,17 @@ std::vector<LocSection> locSections(RixPIO& store, const LocRequest& r, bool fre
     return sections;
 }
 
-bool lockOrRefuse(ChkPoint& checkpoints, int slot, CommandId id)
+// The project's lock for id, or null (the writer told) while another command holds it.
+std::unique_ptr<CommandLock> lockOrRefuse(ChkPoint& checkpoints, int slot, CommandId id)
 {
-    if (checkpoints.lockCommand(slot, id, kLockSections))
-        return true;
+    auto lock = std::make_unique<CommandLock>(&checkpoints, slot, id, CommandLockKind::Sections);
+    if (lock->granted())
+        return lock;
     refuse(frenchInterface() ? utf8ToAnsi("Le projet est occupé par une autre commande : la table des matières n'a pas "
                                           "été enregistrée.")
                              : std::string("The project is busy with another command: the List of Contents was not "
                                            "stored."));
-    return false;
+    return nullptr;
 }
 
 // Marks, language and layout of the stored List of Contents.
@@ -356,11 +359,12 @@ codenum buildListOfContents(RixPIO& store, ChkPoint& checkpoints, const LocReque
     if (!unchanged) {
         const int position = checkpoints.beginCheckpoint(r.slot, id, 1);
         StoreError rc = err::Ok;
-        if (!lockOrRefuse(checkpoints, r.slot, id)) {
+        std::unique_ptr<CommandLock> lock = lockOrRefuse(checkpoints, r.slot, id);
+        if (!lock) {
             rc = err::LockNotHeld;
         } else if (!isNoSection(existing)) {
             rc = store.zcloseSection(existing, text, stored, false);
-            checkpoints.unlockCommand(r.slot, id);
+            lock.reset();
         } else {
             SectionEntry entry;
             entry.level = r.forPrinting ? 8 : 4;
@@ -377,11 +381,11 @@ codenum buildListOfContents(RixPIO& store, ChkPoint& checkpoints, const LocReque
             rc = store.addSectionBuffer(r.slot, entry, "ListOfContents.spd", stored, text, false, nullptr, 0);
             if (rc == err::Ok && r.forPrinting)
                 store.setSectionRetired(stored, nullptr);
-            checkpoints.unlockCommand(r.slot, id);
+            lock.reset();
         }
-        if (rc == err::Ok && lockOrRefuse(checkpoints, r.slot, id)) {
+        if (rc == err::Ok && (lock = lockOrRefuse(checkpoints, r.slot, id))) {
             setLocMarks(store, stored, french, layout);
-            checkpoints.unlockCommand(r.slot, id);
+            lock.reset();
             checkpoints.commitCheckpoint(r.slot, position, 1);
         } else {
             if (rc == err::TooManyGroups)

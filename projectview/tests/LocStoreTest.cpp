@@ -1,4 +1,5 @@
 // Building and storing the List of Contents in a project made by the store.
+#include "store/undo/CommandLock.h"
 #include "ReportTestSupport.h"
 #include "platform/FixedField.h"
 #include "projectview/reports/ListOfContents.h"
@@ -8,6 +9,8 @@
 #include "store/testing/RecordingViewRefresher.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tamrin {
 namespace {
@@ -140,13 +143,14 @@ TEST_F(LocStore, RefusalsStoreNothing)
 {
     const int before = store.sectionsInUse(slot);
     // Another command holds the lock.
-    ASSERT_TRUE(chk.lockCommand(slot, cmd::UppercaseTitles, 132));
+    auto other = std::make_unique<CommandLock>(&chk, slot, cmd::UppercaseTitles, CommandLockKind::Sections);
+    ASSERT_TRUE(other->granted());
     EXPECT_TRUE(isNoSection(build()));
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_NE(capture.notifier.shown.back().text.find("busy"), std::string::npos);
     std::string menu;
     EXPECT_FALSE(chk.undoMenuText(slot, menu)) << "the checkpoint is discarded";
-    chk.unlockCommand(slot, cmd::UppercaseTitles);
+    other.reset();
     // A suffix of 999 leaves no number for the other language.
     copyToField(store.slot(slot).header->locSuffix, "999");
     EXPECT_TRUE(isNoSection(build(2)));

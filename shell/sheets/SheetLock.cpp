@@ -11,7 +11,10 @@ bool SheetLock::take(int kind)
         return true;
     if (context_.refused)
         return false;
-    if (context_.checkpoints && !context_.checkpoints->lockCommand(context_.slot, id_, kind)) {
+    // Kind 131 (the header alone) has no name among the store's lock kinds; it is the number kept with the lock.
+    lock_.emplace(context_.checkpoints, context_.slot, id_, static_cast<CommandLockKind>(kind));
+    if (!lock_->granted()) {
+        lock_.reset();
         context_.refused = true;
         return false;
     }
@@ -23,8 +26,7 @@ void SheetLock::release()
 {
     if (!held_)
         return;
-    if (context_.checkpoints)
-        context_.checkpoints->unlockCommand(context_.slot, id_);
+    lock_.reset();
     held_ = false;
 }
 

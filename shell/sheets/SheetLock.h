@@ -3,11 +3,12 @@
 // has something to write, under the page's command and lock kind, and given
 // back when the page is done. A lock held by another command is refused:
 // the page then writes nothing and the refusal is kept for the sheet to say.
-#include "store/undo/CommandId.h"
+#include "store/undo/CommandLock.h"
+
+#include <optional>
 
 namespace tamrin {
 
-class ChkPoint;
 class RixPIO;
 
 // Lock kinds: the project header only, section records directly, the header
@@ -40,6 +41,7 @@ private:
     SheetContext& context_;
     CommandId id_;
     bool held_ = false;
+    std::optional<CommandLock> lock_;
 };
 
 // Marks the project changed (its header is written with the next save).
