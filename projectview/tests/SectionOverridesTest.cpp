@@ -5,7 +5,6 @@
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
 #include "store/tests/StoreFixture.h"
-
 #include "store/undo/CommandLock.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +161,7 @@ TEST_F(SectionOverrides, AProjectAnotherCommandHoldsIsLeftAlone)
 {
     format().flags = FormatSettings::kValid | FormatSettings::kOverrideWidth;
     layout().width = 90;
-    const CommandLock other(checkpoints(), slot, cmd::UppercaseTitles, CommandLockKind::Sections);
+    const CommandLock other(slot, cmd::UppercaseTitles, CommandLockKind::Sections);
     ASSERT_TRUE(other.granted());
     for (int id : {cmdid::ResetDocumentWidth, cmdid::ResetAllOverrides, cmdid::ResetHeaderWidth})
         EXPECT_EQ(applyOverrideCommand(store, code, id), err::LockNotHeld) << id;

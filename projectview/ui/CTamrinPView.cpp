@@ -280,9 +280,7 @@ void CTamrinPView::onResetOverride(int id)
         return;
     const StoreError rc = applyOverrideCommand(store_, code, id);
     if (rc == err::LockNotHeld)
-        notifier().show(Severity::Warning,
-                        "RixPView: Another command is at work on the project; the section's format was not "
-                        "changed, rc=" + std::to_string(rc) + ".");
+        notifier().show(Severity::Warning, "RixPView: " + commandRefusedText("reset the section's format"));
     updateCommands();
 }
 

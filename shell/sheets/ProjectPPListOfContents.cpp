@@ -155,8 +155,16 @@ StoreError ProjectPPListOfContents::saveBuffer(SheetContext& context, int which)
         if (rc != err::Ok)
             return rc;
     }
-    if (!isNoSection(old))
-        (void)store.changeSectionProperties(old, cmd::RetireFile, [&] { store.remSection(old, kLevel); });
+    if (!isNoSection(old)) {
+        StoreError retired = err::Ok;
+        const StoreError rc =
+            store.changeSectionProperties(old, cmd::RetireFile, [&] { retired = store.remSection(old, kLevel); });
+        // The new text is in; an old one left in place is said, not lost.
+        if (rc != err::Ok || retired != err::Ok)
+            notifier().show(Severity::Warning, "ProjectPPListOfContents::saveBuffer - The earlier embedded file "
+                                               "could not be retired, rc=" +
+                                                   decimalText(rc != err::Ok ? rc : retired) + ".");
+    }
     t.code = fresh;
     if (store.autoSaves(context.slot)) {
         const StoreError rc = store.autoSaveSection(fresh, kNoSection);

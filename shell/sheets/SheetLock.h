@@ -3,14 +3,12 @@
 // has something to write, under the page's command and lock kind, and given
 // back when the page is done. A lock held by another command is refused:
 // the page then writes nothing and the refusal is kept for the sheet to say.
-#include "store/undo/CommandId.h"
 #include "store/undo/CommandLock.h"
 
 #include <optional>
 
 namespace tamrin {
 
-class ChkPoint;
 class RixPIO;
 
 // Lock kinds: the project header only, section records directly, the header
@@ -36,12 +34,13 @@ public:
 
     // Takes the lock unless this page holds it already; false when refused.
     bool take(int kind);
-    bool held() const { return lock_.has_value(); }
-    void release() { lock_.reset(); }
+    bool held() const { return held_; }
+    void release();
 
 private:
     SheetContext& context_;
     CommandId id_;
+    bool held_ = false;
     std::optional<CommandLock> lock_;
 };
 
