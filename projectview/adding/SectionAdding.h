@@ -73,7 +73,7 @@ public:
     // nothing to store.
     StoreError newSection(const std::string& templatePath);
 
-    // Command 32775: one external section, or many from a list file.
+    // Add External Sections: one external section, or many from a list file.
     void onProjectAddExternalSections();
     // Adds one external section, or replaces `replaced` with a new version
     // (a new outside file chosen in the edit dialog).
@@ -83,7 +83,7 @@ public:
     int addExternalSectionsFromList(const std::string& listFile, bool& stopped);
     // 1 when handled (or refused as open), 0 otherwise.
     int editExternalSection(codenum code);
-    // Command 32877.
+    // Link to Project.
     void onProjectLinkToProject();
     // Adds a link entry for a filled link record; 0 or a StoreError.
     StoreError addProjectLink(const ProjectLinkSpec& link);
@@ -101,7 +101,8 @@ public:
 private:
     void prepareEngine(HDRUtils& engine, int layoutType, int& span, int& width) const;
     void applyEngineLayout(codenum code, const HDRUtils& engine, int layoutType, int span, int width);
-    void takeFileFormat(const HDRUtils& engine, const struct FormatLine& line);
+    // -34 when another command holds the project.
+    StoreError takeFileFormat(const HDRUtils& engine, const struct FormatLine& line);
     // One line of a list file: 1 added, 0 skipped, a StoreError or -1 when it stops the list.
     int addListLine(std::string_view line, int lineNumber);
     void refresh() const;

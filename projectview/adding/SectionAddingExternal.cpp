@@ -6,13 +6,13 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/adding/BilingualText.h"
-#include "projectview/operations/CommandLock.h"
 #include "projectview/adding/EntryValidators.h"
 #include "projectview/adding/ExternalEntry.h"
 #include "projectview/adding/SectionAddingMessages.h"
 #include "projectview/adding/SectionListFile.h"
 #include "store/headers/HDRUtils.h"
 #include "store/project/RixPIO.h"
+#include "store/undo/CommandLock.h"
 #include "store/project/SectionEntryText.h"
 #include "store/import/WordImportMeta.h"
 
@@ -89,8 +89,10 @@ StoreError SectionAdding::addExternalSection(ExternalSectionSpec& spec, const st
     StoreError rc = err::Ok;
     StoreError removal = err::Ok;
     {
-        CommandLock lock(slot_, cmd::AddExtSection, kLockSections);
-        rc = store_.addSection(slot_, entry, outside, code, true, stored);
+        const CommandLock lock(slot_, cmd::AddExtSection, CommandLockKind::Sections);
+        rc = lock.status();
+        if (rc == err::Ok)
+            rc = store_.addSection(slot_, entry, outside, code, true, stored);
         if (rc == err::Ok && spec.editResult == 2 && replacing) {
             store_.freeOpenSectionBuffers(replaced, false);
             removal = store_.remSection(replaced, kKeepLevel);
@@ -148,11 +150,8 @@ int SectionAdding::addListLine(std::string_view text, int lineNumber)
     SectionEntry entry = makeEntry(3, 5, kExternalLevel);
     applySpecToEntry(entry, spec);
     codenum code = kNoSection;
-    StoreError rc = err::Ok;
-    {
-        CommandLock lock(slot_, cmd::AddExtSection, kLockSections);
-        rc = store_.addSection(slot_, entry, {}, code);
-    }
+    StoreError rc = underCommandLock(slot_, cmd::AddExtSection, CommandLockKind::Sections,
+                                     [&] { return store_.addSection(slot_, entry, {}, code); });
     if (rc == err::Ok)
         rc = autoSaveSection(code, "the new external section");
     if (rc == err::Ok)
@@ -236,11 +235,14 @@ int SectionAdding::editExternalSection(codenum code)
             refresh();
         return 1;
     }
-    store_.openTransaction(code, cmd::EditExtSection);
-    const bool changed = applySpecToEntry(store_.getSectionRecord(code).entry, spec) != 0;
-    if (changed)
-        store_.markSectionChanged(code);
-    store_.closeTransactionSectionProperties(code, cmd::EditExtSection);
+    bool changed = false;
+    const StoreError rc = store_.changeSectionProperties(code, cmd::EditExtSection, [&] {
+        changed = applySpecToEntry(store_.getSectionRecord(code).entry, spec) != 0;
+        if (changed)
+            store_.markSectionChanged(code);
+    });
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning, commandRefusedText("change the external section"));
     if (changed)
         refresh();
     return 1;

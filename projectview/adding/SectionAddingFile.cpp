@@ -8,7 +8,7 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/documents/CTamrinPrj.h"
-#include "projectview/operations/CommandLock.h"
+#include "store/undo/CommandLock.h"
 #include "projectview/adding/EntryValidators.h"
 #include "projectview/adding/ExternalEntry.h"
 #include "projectview/adding/SectionAddingMessages.h"
@@ -180,13 +180,17 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
     codenum code = kNoSection;
     StoreError rc = err::Ok;
     if (buffer) {
-        CommandLock lock(slot_, cmd::AddWordMaster, kLockSections);
-        rc = store_.addSectionBuffer(slot_, entry, path, code, *buffer, entry.sourceType == 0, nullptr, 0);
+        const CommandLock lock(slot_, cmd::AddWordMaster, CommandLockKind::Sections);
+        rc = lock.status();
+        if (rc == err::Ok)
+            rc = store_.addSectionBuffer(slot_, entry, path, code, *buffer, entry.sourceType == 0, nullptr, 0);
         if (rc == err::Ok && hint == addhint::ConvertedDocument)
             applyEngineLayout(code, engine, layoutType, span, width);
     } else {
-        CommandLock lock(slot_, cmd::AddRixMaster, kLockSections);
-        rc = store_.addSection(slot_, entry, path, code);
+        const CommandLock lock(slot_, cmd::AddRixMaster, CommandLockKind::Sections);
+        rc = lock.status();
+        if (rc == err::Ok)
+            rc = store_.addSection(slot_, entry, path, code);
         if (rc == err::Ok) {
             if (entry.level == 5 || hint == addhint::Unknown)
                 hint = engine.format;
@@ -204,13 +208,15 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
     return rc;
 }
 
-void SectionAdding::takeFileFormat(const HDRUtils& engine, const FormatLine& line)
+StoreError SectionAdding::takeFileFormat(const HDRUtils& engine, const FormatLine& line)
 {
     ProjectSlot& s = store_.slot(slot_);
     FormatSettings file = FormatSettings::makeDefault();
     if (!formatLineToSettings(file, line, s.pageWidth))
-        return;
-    CommandLock lock(slot_, cmd::TempProject, kLockHeaderAndSections);
+        return err::Ok;
+    const CommandLock lock(slot_, cmd::TempProject, CommandLockKind::HeaderAndSections);
+    if (!lock.granted())
+        return lock.status();
     FormatSettings& own = s.header->format;
     const auto take = [&](bool differs, std::uint8_t mask, auto&& assign) {
         if (!differs)
@@ -236,6 +242,7 @@ void SectionAdding::takeFileFormat(const HDRUtils& engine, const FormatLine& lin
     for (int i = 1; i <= engine.itemCount(); ++i)
         layout.item(i) = engine.items[static_cast<std::size_t>(i - 1)];
     store_.setProjectHdrLayout(slot_, layout);
+    return err::Ok;
 }
 
 StoreError SectionAdding::openMasterSectionFile(const std::string& path, const std::string& saveTemplate)
@@ -254,7 +261,10 @@ StoreError SectionAdding::openMasterSectionFile(const std::string& path, const s
     notifier().show(Severity::Info,
                     "Section path '" + path + "' header-lines=" + std::to_string(engine.headerLineCount));
     if (line.usable()) {
-        takeFileFormat(engine, line);
+        if (const StoreError rc = takeFileFormat(engine, line)) {
+            notifier().show(Severity::Warning, commandRefusedText("take the file's format into the project"));
+            return rc;
+        }
         HdrLayout* projectLayout = nullptr;
         store_.getProjectHdrLayout(slot_, projectLayout);
         notifier().show(Severity::Info,

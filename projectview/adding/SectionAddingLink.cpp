@@ -5,7 +5,6 @@
 #include "platform/FixedField.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
-#include "projectview/operations/CommandLock.h"
 #include "projectview/adding/EntryValidators.h"
 #include "projectview/adding/ExternalEntry.h"
 #include "projectview/adding/LinkedProjectInfo.h"
@@ -13,6 +12,7 @@
 #include "sectiontext/util/FileUtils.h"
 #include "store/file/ProjectFileAccess.h"
 #include "store/project/RixPIO.h"
+#include "store/undo/CommandLock.h"
 
 namespace tamrin {
 
@@ -65,12 +65,9 @@ StoreError SectionAdding::addProjectLink(const ProjectLinkSpec& link)
     setDateStampFromFile(entry, link.projectFile);
     setFileNameField(entry, link.projectFile);
     codenum code = kNoSection;
-    StoreError rc = err::Ok;
-    {
-        // A link keeps only the path it is opened by, never the project's bytes.
-        CommandLock lock(slot_, cmd::AddExtSection, kLockSections);
-        rc = store_.addSection(slot_, entry, {}, code, true, stored);
-    }
+    // A link keeps only the path it is opened by, never the project's bytes.
+    StoreError rc = underCommandLock(slot_, cmd::AddExtSection, CommandLockKind::Sections,
+                          [&] { return store_.addSection(slot_, entry, {}, code, true, stored); });
     if (rc == err::Ok)
         rc = autoSaveSection(code, "the new external project link");
     if (rc == err::Ok) {

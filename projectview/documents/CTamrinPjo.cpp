@@ -2,19 +2,14 @@
 
 #include "platform/AppSingletons.h"
 #include "platform/Services.h"
-#include "store/undo/ChkPoint.h"
 #include "store/undo/CommandId.h"
+#include "store/undo/CommandLock.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 
 #include <cstring>
 
 namespace tamrin {
-
-namespace {
-// The import changes the project header and the sections that copy it.
-constexpr int kHeaderAndSectionsLock = 133;
-} // namespace
 
 CTamrinPjo::CTamrinPjo(RixPIO& store, SYSIO& settings, Profile* profile, ProjectDocumentHost& host)
     : CTamrinPrj(store, settings, profile, host)
@@ -42,11 +37,12 @@ bool CTamrinPjo::onOpenDocument(const std::string& path)
 
 bool CTamrinPjo::importLegacy(const std::string& path)
 {
-    ChkPoint* chk = appSingleton<ChkPoint>();
-    const bool locked = chk && chk->lockCommand(slot, cmd::ImportPlusPrj, kHeaderAndSectionsLock);
-    setResult(store_.importOldProject(slot, path));
-    if (locked && store_.isSlotInUse(slot))
-        chk->unlockCommand(slot, cmd::ImportPlusPrj);
+    {
+        // A failed import releases the slot; its lock goes back all the same,
+        // so the next project in the slot does not find it held.
+        const CommandLock lock(slot, cmd::ImportPlusPrj, CommandLockKind::HeaderAndSections);
+        setResult(lock.granted() ? store_.importOldProject(slot, path) : lock.status());
+    }
     if (failed) {
         warn("Create Rix-2 Project: Unable to import old project; error=", lastError);
         // Every import error releases the slot.

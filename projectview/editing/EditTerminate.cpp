@@ -11,6 +11,7 @@
 #include "sectiontext/util/FileUtils.h"
 #include "store/file/ProjectFileAccess.h"
 #include "store/project/RixPIO.h"
+#include "store/undo/CommandLock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +36,7 @@ WidthBefore widthOf(RixPIO& store, codenum code)
 
 void storePageCount(RixPIO& store, codenum code, int count)
 {
-    underCommandLock(store, code, cmd::SetPageCount, [&] {
+    const StoreError rc = underCommandLock(codeSlot(code), cmd::SetPageCount, CommandLockKind::Sections, [&] {
         if (store.getPageCount(code) != count) {
             store.trace(codeSlot(code), RixPIO::kTraceSection, "setAttrUse");
             store.setPageCount(code, static_cast<std::uint8_t>(count));
@@ -43,14 +44,18 @@ void storePageCount(RixPIO& store, codenum code, int count)
         }
         return err::Ok;
     });
+    if (rc != err::Ok)
+        warn(commandRefusedText("record the section's page count"));
 }
 
 void storePageWidth(RixPIO& store, codenum code, int width, const WidthBefore& before)
 {
-    underCommandLock(store, code, cmd::SetPageWidth, [&] {
+    const StoreError rc = underCommandLock(codeSlot(code), cmd::SetPageWidth, CommandLockKind::Sections, [&] {
         applyEditorPageWidth(store, code, width, before.overrides, before.width);
         return err::Ok;
     });
+    if (rc != err::Ok)
+        warn(commandRefusedText("record the section's page width"));
 }
 
 // The editor lets go of its working file once it reports an end; only then
@@ -72,7 +77,8 @@ StoreError saveEdit(RixPIO& store, bool keepOpen, codenum section, EditSession* 
     // makes the store re-code the text as if it were ANSI, and the working
     // file holds the OEM line text the store wrote.
     codenum fresh = kNoSection;
-    StoreError rc = underCommandLock(store, section, keepOpen ? cmd::SaveSectEdit : cmd::CloseSectEdit,
+    StoreError rc = underCommandLock(codeSlot(section), keepOpen ? cmd::SaveSectEdit : cmd::CloseSectEdit,
+                                     CommandLockKind::Sections,
                                      [&] { return store.closeSection(section, fresh, keepOpen, false); });
     if (rc == err::TooManyGroups) {
         warn(editString(editstr::ProjectFull));
@@ -108,13 +114,14 @@ StoreError discardEdit(RixPIO& store, bool ifOpen, codenum section, EditSession*
     const std::string number = store.getSectionNumberText(section);
     if (ifOpen || store.isSectionOpen(section)) {
         const StoreError rc =
-            underCommandLock(store, section, cmd::DiscSectEdit, [&] { return store.discardSection(section); });
+            underCommandLock(codeSlot(section), cmd::DiscSectEdit, CommandLockKind::Sections,
+                             [&] { return store.discardSection(section); });
         if (rc == err::SectionNotOpen && !ifOpen)
             return rc;
         if (rc != err::Ok && rc != err::SectionNotOpen) {
             warn(std::string(ifOpen ? "RixPView: Unable to discard-if-open section changes for '"
                                     : "RixPView: Unable to discard section changes for '") +
-                 number + "', rc=" + std::to_string(rc) + ".");
+                 number + "', rc=" + std::to_string(rc) + "." + store.writeFailureSentence(rc));
             return rc;
         }
     }

@@ -5,6 +5,7 @@
 #include "projectview/editing/SectionEditOps.h"
 #include "store/file/SectionTextRecord.h"
 #include "store/project/RixPIO.h"
+#include "store/undo/CommandLock.h"
 
 namespace tamrin {
 
@@ -32,8 +33,8 @@ StoreError restoreRecoveredEdit(RixPIO& store, int slot, const RecoveredEdit& ed
     if (readWholeFile(edit.path, bytes, kMaxSectionTextBytes) != 0)
         return err::ReadFailed;
     codenum fresh = kNoSection;
-    const StoreError rc = underCommandLock(store, code, cmd::CloseSectEdit,
-                                          [&] { return store.storeRecoveredEdit(code, bytes, numberFormat, fresh); });
+    const StoreError rc = underCommandLock(slot, cmd::CloseSectEdit, CommandLockKind::Sections,
+                                           [&] { return store.storeRecoveredEdit(code, bytes, numberFormat, fresh); });
     if (rc != err::Ok)
         return rc;
     code = fresh;

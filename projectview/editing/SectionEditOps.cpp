@@ -1,6 +1,7 @@
 #include "projectview/editing/SectionEditOps.h"
 
 #include "platform/AppSingletons.h"
+#include "platform/CommandIds.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/documents/CTamrinPrj.h"
@@ -11,6 +12,7 @@
 #include "projectview/list/PFileViewers.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 #include "store/project/EditRequest.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
@@ -39,16 +41,6 @@ std::string folderOf(const std::string& path) { return std::filesystem::path(pat
 std::string baseNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 } // namespace
-
-StoreError underCommandLock(RixPIO& store, codenum code, CommandId id, const std::function<StoreError()>& operation)
-{
-    if (!store.openTransaction(code, id))
-        return err::LockNotHeld;
-    const StoreError rc = operation();
-    if (ChkPoint* chk = appSingleton<ChkPoint>())
-        chk->unlockCommand(codeSlot(code), id);
-    return rc;
-}
 
 SectionEditOps::SectionEditOps(RixPIO& store, SYSIO& settings, ChkPoint& checkpoints, PFileViewers& model,
                                EditSessions& sessions, EditingHost& host)
@@ -282,11 +274,14 @@ int SectionEditOps::spawnFilteredSection(codenum& code, bool french)
     request.language = french ? 1 : 0;
     // The copy is a checkpointed command of its own, so undo takes it away again.
     const int position = checkpoints_.beginCheckpoint(slot, cmd::FilterMaster, 1);
-    const StoreError rc = underCommandLock(store_, code, cmd::FilterMaster, [&] { return store_.duplicateSection(request); });
+    const StoreError rc = underCommandLock(slot, cmd::FilterMaster, CommandLockKind::Sections,
+                                           [&] { return store_.duplicateSection(request); });
     if (position >= 0)
         checkpoints_.commitCheckpoint(slot, position, rc == err::Ok ? 1 : 0);
     if (rc == err::TooManyGroups)
         reportWarning(editString(editstr::ProjectFull));
+    else if (rc == err::LockNotHeld)
+        reportWarning(commandRefusedText("copy the section for filtering"));
     if (rc != err::Ok)
         return 0;
     if (store_.autoSaves(slot)) {
@@ -306,11 +301,11 @@ bool SectionEditOps::runCommand(int commandId)
 {
     RunMode mode{};
     switch (commandId) {
-    case editcmd::Edit: onSectionEdit(); return true;
-    case editcmd::Open: onSectionOpen(); return true;
-    case editcmd::PrintSections: onPrintSections(); return true;
-    case editcmd::PrintCurrent: onPrintCurrentSection(); return true;
-    case editcmd::PrintCurrentOptions: onPrintCurrentSectionOptions(); return true;
+    case cmdid::SectionEdit: onSectionEdit(); return true;
+    case cmdid::SectionOpen: onSectionOpen(); return true;
+    case cmdid::PrintSections: onPrintSections(); return true;
+    case cmdid::PrintCurrentSection: onPrintCurrentSection(); return true;
+    case cmdid::PrintCurrentSectionOptions: onPrintCurrentSectionOptions(); return true;
     default:
         if (!editorFunctionMode(commandId, mode))
             return false;
@@ -331,15 +326,16 @@ void SectionEditOps::onSectionEdit()
         }
         // Marked open with no session behind it: clear the mark.
         statusSink().showText(editString(editstr::OpenMarkReset));
-        if (store_.openTransaction(code, cmd::ResetSectLevel)) {
+        const StoreError rc = store_.changeSectionProperties(code, cmd::ResetSectLevel, [&] {
             SectionRecord& record = store_.getSectionRecord(code);
             if (record.entry.level != kEditedLevel) {
                 store_.trace(codeSlot(code), RixPIO::kTraceSection, "setSectionLevel");
                 record.entry.level = kEditedLevel;
                 store_.markSectionChanged(code);
             }
-            store_.closeTransactionSectionProperties(code, cmd::ResetSectLevel);
-        }
+        });
+        if (rc == err::LockNotHeld)
+            reportWarning(commandRefusedText("clear the section's open mark"));
         store_.resetSection(code);
         refreshList();
         return;

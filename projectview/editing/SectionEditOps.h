@@ -31,10 +31,6 @@ inline constexpr StoreError UnknownAdviseCode = -39;
 inline constexpr StoreError UnknownEditorKind = -71;
 } // namespace editerr
 
-// Runs one store operation under the project's command lock for id, taken
-// right before and given back right after; -34 when another command holds it.
-StoreError underCommandLock(RixPIO& store, codenum code, CommandId id, const std::function<StoreError()>& operation);
-
 // Applies an editor's report to the store (codes 1, 2, 3 and 5; -39 for any
 // other). Also called by the main frame for a project without a view.
 StoreError applyEditTerminate(RixPIO& store, EditSessions& sessions, int code, codenum section, EditSession* session,
@@ -58,12 +54,12 @@ public:
     int spawnFilteredSection(codenum& code, bool french);
 
     // Commands on the list's current section.
-    void onSectionEdit();             // 32812
-    void onSectionOpen();             // 32821
-    void onEditorFunction(RunMode mode); // 32797-32809
-    void onPrintSections();           // 32801
-    void onPrintCurrentSection();     // 32835
-    void onPrintCurrentSectionOptions(); // 32836
+    void onSectionEdit();
+    void onSectionOpen(); // edit in the other language
+    void onEditorFunction(RunMode mode);
+    void onPrintSections();
+    void onPrintCurrentSection();
+    void onPrintCurrentSectionOptions();
     EditTarget currentTarget(bool multipleSelected) const;
     // Runs one of the commands above by its id; false for any other id.
     bool runCommand(int commandId);

@@ -1,7 +1,7 @@
 #pragma once
-// The application's Add Sections (32819) and Import Documents (32818)
-// commands over the active project window: the shell connects its actions to
-// these functions, with the enabling rules below for their update handlers.
+// The application's Add Sections and Import Documents commands over the
+// active project window: the shell connects its actions to these functions,
+// with the enabling rules below for their update handlers.
 #include <QStringList>
 
 #include <string>
@@ -21,7 +21,7 @@ struct AddSectionsResult {
     bool cancelled = true;
     int added = 0;
     // A structured file was previewed: the project window should list
-    // structured sections (its box 1313).
+    // structured sections (its kStructuredBox).
     bool structuredSeen = false;
 };
 

@@ -1,5 +1,6 @@
 #include "projectview/ui/AddSectionsDialog.h"
 
+#include "platform/CommandIds.h"
 #include "projectview/adding/AddSectionsCommand.h"
 #include "projectview/ui/DialogText.h"
 #include "store/settings/SYSIO.h"
@@ -11,7 +12,6 @@ namespace tamrin {
 
 namespace {
 
-constexpr int kAddSectionsTitle = 57348;
 
 } // namespace
 
@@ -37,7 +37,7 @@ AddSectionsDialog::AddSectionsDialog(RixPIO& store, int slot, const SYSIO& setti
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFiles);
-    setWindowTitle(fromAnsi(loadString(kAddSectionsTitle)));
+    setWindowTitle(fromAnsi(loadString(cmdtext::AddSectionsTitle)));
     const QStringList filters = addSectionsFilters();
     setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
@@ -46,7 +46,7 @@ AddSectionsDialog::AddSectionsDialog(RixPIO& store, int slot, const SYSIO& setti
         setDirectory(QString::fromLocal8Bit(settings.settings.AddFilePath));
 
     preview_ = new QLabel(this);
-    preview_->setObjectName("1094");
+    preview_->setObjectName(QString::number(kPreview));
     preview_->setTextFormat(Qt::PlainText);
     preview_->setMinimumHeight(64);
     preview_->setFrameShape(QFrame::StyledPanel);

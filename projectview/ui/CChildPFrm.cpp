@@ -23,7 +23,8 @@
 
 namespace tamrin {
 
-CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent)
+CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent,
+                       const ViewerPaneMaker& makePanes)
     : QWidget(parent), settings_(settings), treeModel_(std::make_unique<SectionTreeModel>()),
       viewers_(std::make_unique<PFileViewers>(store, settings, titles))
 {
@@ -43,18 +44,18 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     auto* formLayout = new QHBoxLayout(listForm_);
     formLayout->setContentsMargins(4, 1, 4, 1);
     byDivision_ = new QCheckBox(french ? "Par division" : "By division", listForm_);
-    byDivision_->setObjectName("1314");
+    byDivision_->setObjectName(QString::number(kByDivisionBox));
     structured_ = new QCheckBox(ansiToQString(french ? "Balis\xe9" : "Structured"), listForm_);
-    structured_->setObjectName("1313");
+    structured_->setObjectName(QString::number(kStructuredBox));
     retired_ = new QCheckBox(ansiToQString(french ? "Enlev\xe9" : "Removed"), listForm_);
-    retired_->setObjectName("1319");
+    retired_->setObjectName(QString::number(kRemovedBox));
     count_ = new QLineEdit(listForm_);
-    count_->setObjectName("1316");
+    count_->setObjectName(QString::number(kHiddenCount));
     count_->setReadOnly(true);
     count_->setMaximumWidth(40);
     count_->setToolTip(ansiToQString(french ? "Sections balis\xe9" "es cach\xe9" "es" : "Structured sections hidden"));
     capacity_ = new QLabel(listForm_);
-    capacity_->setObjectName("1317");
+    capacity_->setObjectName(QString::number(kCapacity));
     for (QWidget* w : std::initializer_list<QWidget*>{retired_, byDivision_, structured_, count_, capacity_})
         formLayout->addWidget(w);
     formLayout->addStretch();
@@ -68,7 +69,11 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     treeForm_ = new QWidget(treeSplitter);
     treeForm_->setObjectName("349");
     treeForm_->setFixedHeight(listForm_->sizeHint().height());
-    tree_ = new QTreeView(treeSplitter);
+    const ViewerPanes panes = makePanes ? makePanes(*viewers_, *treeModel_, treeSplitter, main_) : ViewerPanes{};
+    tree_ = panes.tree ? panes.tree : new QTreeView(treeSplitter);
+    viewer_ = panes.viewer ? panes.viewer : new QWidget(main_);
+    if (!panes.viewer)
+        viewer_->setObjectName("viewer");
     tree_->setHeaderHidden(true);
     tree_->setModel(treeModel_.get());
     tree_->setItemDelegate(new SectionListDelegate(tree_));
@@ -77,9 +82,6 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     connect(treeModel_.get(), &QAbstractItemModel::modelReset, tree_, &QTreeView::expandAll);
     connect(viewers_.get(), &PFileViewers::treeItemSelected, tree_,
             [this](const QModelIndex& node) { tree_->scrollTo(node); });
-
-    auto* viewer = new QWidget(main_);
-    viewer->setObjectName("viewer");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

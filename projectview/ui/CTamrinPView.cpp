@@ -1,19 +1,28 @@
 #include "projectview/ui/CTamrinPView.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/operations/FindTextRun.h"
+#include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/ProjectViewTexts.h"
 #include "projectview/list/SectionQueries.h"
 #include "projectview/operations/SectionSets.h"
 #include "projectview/operations/UppercaseTitles.h"
+#include "platform/AppSingletons.h"
+#include "projectview/reports/ListOfContents.h"
+#include "projectview/reports/RelatedSectionsReport.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "store/undo/ChkPoint.h"
+#include "projectview/reports/StandardsReport.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
 #include "store/project/RixPIO.h"
+#include "store/undo/CommandLock.h"
 #include "store/settings/SYSIO.h"
 
 #include <QAction>
@@ -31,16 +40,27 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
-    32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
-    32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903};
+    cmdid::AddExternalSections, cmdid::ChangeHeaders, cmdid::PrintBoth,
+    cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
+    cmdid::ExportSectionsToWord, cmdid::ResizeHeaders, cmdid::ExportSectionAsMaster, cmdid::ProjectHeaderWindow,
+    cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
+    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
 
 // The commands that hand the current section to an editor.
-constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
-                                 32805, 32806, 32807, 32808, 32809, 32801, 32835, 32836};
+constexpr int kEditCommands[] = {
+    cmdid::SectionEdit, cmdid::SectionOpen, cmdid::GlobalReplace, cmdid::UpdateStandards, cmdid::SpellCheck,
+    cmdid::DropSpecNotes, cmdid::DropOptions, cmdid::Reformat, cmdid::RenumberParagraphs, cmdid::SeparateLanguagesYes,
+    cmdid::JoinLanguages, cmdid::SeparateLanguagesNo, cmdid::OpenWithProgram, cmdid::PrintSections,
+    cmdid::PrintCurrentSection, cmdid::PrintCurrentSectionOptions};
 
-constexpr int kFindCommands[] = {32909, 32910, 32911, 32912, 32913, 32914};
-constexpr int kUppercaseCommands[] = {32904, 32905, 32906};
+constexpr int kFindCommands[] = {
+    cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent, cmdid::FindSelectedOther, cmdid::ReplaceProjectBoth,
+    cmdid::ReplaceProjectCurrent, cmdid::ReplaceProjectOther};
+constexpr int kUppercaseCommands[] = {
+    cmdid::UppercaseBoth, cmdid::UppercaseCurrent, cmdid::UppercaseOther};
+constexpr int kRelatedCommands[] = {cmdid::RelatedBoth, cmdid::RelatedCurrent, cmdid::RelatedOther};
+constexpr int kLocCommands[] = {cmdid::ContentsBoth, cmdid::ContentsCurrent, cmdid::ContentsOther};
+constexpr int kStandardsCommands[] = {cmdid::StandardsBoth, cmdid::StandardsCurrent, cmdid::StandardsOther};
 
 } // namespace
 
@@ -110,10 +130,10 @@ void CTamrinPView::addActions()
         actions_[id] = a;
         QWidget::addAction(a);
     };
-    make(kSectionRemove, [this] { onSectionRemove(); });
-    make(kSectionRestore, [this] { onSectionRestore(); });
-    make(kSectionToggleRemoved, [this] { onSectionToggleRemoved(); });
-    make(kRefreshList, [this] { onRefreshList(); });
+    make(cmdid::SectionRemove, [this] { onSectionRemove(); });
+    make(cmdid::SectionRestore, [this] { onSectionRestore(); });
+    make(cmdid::SectionToggleRemoved, [this] { onSectionToggleRemoved(); });
+    make(cmdid::RefreshList, [this] { onRefreshList(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
     for (int id : kEditCommands)
@@ -125,6 +145,14 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : kRelatedCommands)
+        make(id, [this, id] { onRelatedSections(id); });
+    for (int id : kStandardsCommands)
+        make(id, [this, id] { onReferencedStandards(id); });
+    for (int id : kLocCommands)
+        make(id, [this, id] { onListOfContents(id); });
+    for (int id : overrideCommandIds())
+        make(id, [this, id] { onResetOverride(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -206,9 +234,9 @@ void CTamrinPView::updateCommands()
     refreshCurrent();
     const bool multiple = hasMultipleSelection();
     const CurrentRow& row = model_.current();
-    actions_[kSectionRemove]->setEnabled(removeEnabled(row, multiple));
-    actions_[kSectionRestore]->setEnabled(restoreEnabled(row, multiple));
-    actions_[kSectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
+    actions_[cmdid::SectionRemove]->setEnabled(removeEnabled(row, multiple));
+    actions_[cmdid::SectionRestore]->setEnabled(restoreEnabled(row, multiple));
+    actions_[cmdid::SectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
     for (int id : kEditCommands) {
         actions_[id]->setEnabled(editing_ && editing_->editCommandEnabled(id, multiple));
         // An empty text leaves the menu's own.
@@ -216,7 +244,45 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateOverrideCommands(row, multiple);
     updateStatusPanes();
+}
+
+void CTamrinPView::updateOverrideCommands(const CurrentRow& row, bool multiple)
+{
+    const bool current = !isNoSection(row.code) && store_.isValidCode(row.code);
+    const bool usable = current && row.notRetired && !multiple;
+    const bool fr = model_.frenchInterface();
+    const SectionRecord* record = current ? &store_.getSectionRecord(row.code) : nullptr;
+    const HdrLayout project = current ? effectiveProjectLayout(*store_.slot(codeSlot(row.code)).header) : HdrLayout{};
+    for (int id : overrideCommandIds()) {
+        QAction* a = actions_[id];
+        if (!record) {
+            a->setEnabled(false);
+            a->setChecked(false);
+            continue;
+        }
+        const OverrideCommandState s = overrideCommandState(id, usable, record->format, record->layout, project, fr);
+        a->setEnabled(s.enabled);
+        a->setCheckable(s.checked);
+        a->setChecked(s.checked);
+        if (!s.text.empty())
+            a->setText(ansiToQString(s.text));
+    }
+}
+
+void CTamrinPView::onResetOverride(int id)
+{
+    QAction* a = action(id);
+    const codenum code = model_.current().code;
+    if (!a || !a->isEnabled() || isNoSection(code))
+        return;
+    const StoreError rc = applyOverrideCommand(store_, code, id);
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning,
+                        "RixPView: Another command is at work on the project; the section's format was not "
+                        "changed, rc=" + std::to_string(rc) + ".");
+    updateCommands();
 }
 
 void CTamrinPView::updateScopeCommands()
@@ -235,6 +301,12 @@ void CTamrinPView::updateScopeCommands()
         update(id, findWork_ != nullptr);
     for (int id : kUppercaseCommands)
         update(id, titleWork_ != nullptr && checkpoints_ != nullptr);
+    for (int id : kRelatedCommands)
+        update(id, true);
+    for (int id : kStandardsCommands)
+        update(id, true);
+    for (int id : kLocCommands)
+        update(id, appSingleton<ChkPoint>() != nullptr);
 }
 
 void CTamrinPView::updateStatusPanes()
@@ -484,9 +556,11 @@ void CTamrinPView::onSectionRemove()
     if (entry.isMasterDerived() && model_.current().successors == 0 &&
         notifier().show(Severity::Question, loadString(146), Buttons::OkCancel) == Answer::Cancel)
         return;
-    store_.openTransaction(code, cmd::RetireFile);
-    store_.setSectionRetired(code, nullptr);
-    store_.closeTransactionSectionProperties(code, cmd::RetireFile);
+    const StoreError rc = store_.changeSectionProperties(code, cmd::RetireFile, [&] {
+        store_.setSectionRetired(code, nullptr);
+    });
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning, commandRefusedText("remove the section"));
     model_.refreshViews(true, 0);
 }
 
@@ -495,12 +569,14 @@ void CTamrinPView::onSectionRestore()
     if (!refreshCurrent() || !restoreEnabled(model_.current(), hasMultipleSelection()))
         return;
     const codenum code = model_.current().code;
-    store_.openTransaction(code, cmd::RestoreFile);
-    store_.resetSectionRetired(code, -1);
-    // Undoing a removal is a change of its own, saved as the removal was:
-    // without the mark the project would keep the section removed.
-    store_.markSectionChanged(code);
-    store_.closeTransactionSectionProperties(code, cmd::RestoreFile);
+    const StoreError rc = store_.changeSectionProperties(code, cmd::RestoreFile, [&] {
+        store_.resetSectionRetired(code, -1);
+        // Undoing a removal is a change of its own, saved as the removal was:
+        // without the mark the project would keep the section removed.
+        store_.markSectionChanged(code);
+    });
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning, commandRefusedText("restore the section"));
     model_.refreshViews(true, 0);
 }
 
@@ -531,22 +607,22 @@ void CTamrinPView::onFindText(int id)
     const int usable = collectSelectedSections(store_, selected, true, false, nullptr);
     FindTextRequest request;
     request.slot = model_.slot();
-    request.replace = id >= 32912;
+    request.replace = id >= cmdid::ReplaceProjectBoth;
     request.structuredOnly = so;
-    const int variant = (id - 32909) % 3; // 0 both, 1 current, 2 other
+    const int variant = (id - cmdid::FindSelectedBoth) % 3; // 0 both, 1 current, 2 other
     request.languageSelector = variant == 0 ? 3 : variant;
     request.language = variant == 0   ? kBothLanguages
                        : variant == 1 ? currentLanguage(language_ == 1)
                                       : otherLanguage(language_ == 1);
     switch (id) {
-    case 32909:
+    case cmdid::FindSelectedBoth:
         request.useSelection = usable > 0 && so;
         break;
-    case 32910:
-    case 32911:
+    case cmdid::FindSelectedCurrent:
+    case cmdid::FindSelectedOther:
         request.useSelection = usable > 0 && !so;
         break;
-    case 32912:
+    case cmdid::ReplaceProjectBoth:
         request.useSelection = false;
         break;
     default:
@@ -561,10 +637,47 @@ void CTamrinPView::onUppercaseTitles(int id)
     QAction* a = action(id);
     if (!titleWork_ || !checkpoints_ || !a || !a->isEnabled())
         return;
-    const int language = id == 32904   ? kBothLanguages
-                         : id == 32905 ? currentLanguage(language_ == 1)
+    const int language = id == cmdid::UppercaseBoth   ? kBothLanguages
+                         : id == cmdid::UppercaseCurrent ? currentLanguage(language_ == 1)
                                        : otherLanguage(language_ == 1);
     uppercaseProjectTitles(store_, *checkpoints_, model_.slot(), language, *titleWork_, &model_);
+}
+
+int CTamrinPView::commandLanguage(int id, int both, int current) const
+{
+    return id == both ? kBothLanguages : id == current ? currentLanguage(language_ == 1) : otherLanguage(language_ == 1);
+}
+
+bool CTamrinPView::mastersOnly() const { return ProjectLanguages::of(model_.counters()).structuredOnly(); }
+
+void CTamrinPView::onRelatedSections(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefRelatedSectionsReport(store_, model_.slot(), commandLanguage(id, cmdid::RelatedBoth, cmdid::RelatedCurrent), mastersOnly());
+}
+
+void CTamrinPView::onReferencedStandards(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefReferencedStandardsReport(store_, model_.slot(), commandLanguage(id, cmdid::StandardsBoth, cmdid::StandardsCurrent), mastersOnly());
+}
+
+void CTamrinPView::onListOfContents(int id)
+{
+    QAction* a = action(id);
+    ChkPoint* checkpoints = appSingleton<ChkPoint>();
+    if (!a || !a->isEnabled() || !checkpoints)
+        return;
+    LocRequest request;
+    request.slot = model_.slot();
+    request.language = commandLanguage(id, cmdid::ContentsBoth, cmdid::ContentsCurrent);
+    request.mastersOnly = mastersOnly();
+    request.numberForm = model_.numberForm();
+    buildListOfContents(store_, *checkpoints, request, appSingleton<DivisionTitles>(), &model_);
 }
 
 void applyCommandState(QAction& action, const CommandState& state)

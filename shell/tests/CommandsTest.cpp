@@ -3,6 +3,7 @@
 // projects, the Undo label, the file prompts and the demonstration project.
 #include "ShellTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "platform/Profile.h"
 #include "projectview/documents/CTamrinPrj.h"
@@ -41,9 +42,10 @@ TEST(CommandsRules, EnablingAsPlainFunctions)
     EXPECT_FALSE(newSectionEnabled(none));
     EXPECT_FALSE(clearRecentEnabled(true));
     EXPECT_FALSE(helpContentsEnabled(""));
-    for (int id : {32782, 32783, 32784, 32786, 32792})
+    for (int id : {cmdid::ProjectStatistics, cmdid::ProjectNotes, cmdid::ProjectArchive, cmdid::ProjectBackup,
+                   cmdid::NewEditingWindow})
         EXPECT_TRUE(alwaysOff(id)) << id;
-    EXPECT_FALSE(alwaysOff(57600));
+    EXPECT_FALSE(alwaysOff(cmdid::FileNew));
 
     // Undo: nothing changes without a child; off on another view; the
     // store's text, or "Nothing to Undo", on a menu item; a button keeps its text.
@@ -96,7 +98,7 @@ TEST_F(Commands, StartUpReopensOnlyTheFirstProjectEntry)
         EXPECT_EQ(openTitles(*app), c.opened) << c.recent.front();
         EXPECT_FALSE(app->openLastProject()) << "only during start-up";
         // File New from the menu always makes a new project.
-        app->frame()->runCommand(57600);
+        app->frame()->runCommand(cmdid::FileNew);
         EXPECT_EQ(openTitles(*app).back(), "Untitled");
     }
 }
@@ -105,12 +107,12 @@ TEST_F(Commands, EightProjectsInUseDisableNewAndOpen)
 {
     auto app = start();
     app->frame()->updateCommands();
-    EXPECT_TRUE(app->frame()->action(57600)->isEnabled());
-    EXPECT_TRUE(app->frame()->action(57601)->isEnabled());
+    EXPECT_TRUE(app->frame()->action(cmdid::FileNew)->isEnabled());
+    EXPECT_TRUE(app->frame()->action(cmdid::FileOpen)->isEnabled());
     while (app->store()->firstFreeSlot() != 0)
         app->onNewProject();
     app->frame()->updateCommands();
-    for (int id : {57600, 57601, 32771, 32772})
+    for (int id : {cmdid::FileNew, cmdid::FileOpen, cmdid::NewEmptyProject, cmdid::OpenProjectFile})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
 }
 
@@ -118,11 +120,13 @@ TEST_F(Commands, CommandsNotBuiltStayOff)
 {
     auto app = start();
     app->frame()->updateCommands();
-    // Property sheets, header windows and outside master files come with
+    // Header windows and outside master files come with
     // their own windows (an outside master also needs the export that writes it back).
-    for (int id : {32779, 32791, 32810, 32828, 32829, 32782, 32792, 32860, 32780})
+    for (int id : {cmdid::EditOutsideFile, cmdid::HeaderWindow, cmdid::NewHeaderWindow, cmdid::ProjectStatistics,
+                   cmdid::NewEditingWindow, cmdid::RenumberSections})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
-    for (int id : {57606, 57664, 32826, 32827, 32849, 57602, 57604})
+    for (int id : {cmdid::FilePrintSetup, cmdid::AppAbout, cmdid::DivisionTitles, cmdid::ResetSystemPreferences,
+                   cmdid::OpenDemoProject, cmdid::FileClose, cmdid::FileSaveAs})
         EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
 }
 
@@ -186,7 +190,7 @@ TEST_F(Commands, LinkedProjectsOpenRelativeToTheirProject)
 TEST_F(Commands, UndoLabelFollowsTheActiveProject)
 {
     auto app = start();
-    QAction* undo = app->frame()->action(57643);
+    QAction* undo = app->frame()->action(cmdid::EditUndo);
     app->frame()->updateCommands();
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_EQ(undo->text(), "Nothing to Undo");
@@ -207,8 +211,8 @@ TEST_F(Commands, UndoLabelFollowsTheActiveProject)
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text().toStdString(), expected);
     // Undoing it leaves nothing; a second Undo says so.
-    app->frame()->runCommand(57643);
-    app->frame()->runCommand(57643);
+    app->frame()->runCommand(cmdid::EditUndo);
+    app->frame()->runCommand(cmdid::EditUndo);
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_EQ(capture.notifier.shown.back().text, "SEVERE: Nothing to Undo");
 }
@@ -225,7 +229,7 @@ TEST_F(Commands, FilePromptsAndOpeningThroughThem)
     const std::string file = folder.path("Open Me.spp");
     writeProject(file);
     prompts.answers = {file};
-    app->frame()->runCommand(57601);
+    app->frame()->runCommand(cmdid::FileOpen);
     EXPECT_EQ(openTitles(*app).back(), "Open Me.spp");
     EXPECT_EQ(std::string(app->settings()->settings.OpenProjectPath), folder.path("")) << "its folder is remembered";
     // Opening it again activates its window.
@@ -233,7 +237,7 @@ TEST_F(Commands, FilePromptsAndOpeningThroughThem)
     EXPECT_EQ(app->frame()->projectWindows().size(), 2u);
     EXPECT_EQ(app->frame()->activeProjectWindow()->document().pathName(), file);
     // Cancel opens nothing.
-    app->frame()->runCommand(57601);
+    app->frame()->runCommand(cmdid::FileOpen);
     EXPECT_EQ(app->frame()->projectWindows().size(), 2u);
 }
 
@@ -277,7 +281,7 @@ TEST_F(Commands, ProjectWindowsWriteThePanesAndSendTheirListSettings)
     w->frame().onListActivated();
     EXPECT_EQ(app->frame()->paneText(2), w->frame().listModel().autoSaves() ? "AutoSave ON" : "AutoSave off");
     // A box of the list form goes to the main frame as message +210, which relays it out.
-    auto* retired = w->frame().findChild<QCheckBox*>("1319");
+    auto* retired = w->frame().findChild<QCheckBox*>(QString::number(CChildPFrm::kRemovedBox));
     ASSERT_NE(retired, nullptr);
     retired->setChecked(true);
     EXPECT_TRUE(w->frame().listModel().showRetired());
@@ -290,7 +294,7 @@ TEST_F(Commands, SaveAsMovesTheWindowToTheNewFile)
     ASSERT_NE(w, nullptr);
     const std::string target = folder.path("saved.spp");
     prompts.answers = {target};
-    app->frame()->runCommand(57604);
+    app->frame()->runCommand(cmdid::FileSaveAs);
     EXPECT_TRUE(fs::exists(target));
     EXPECT_EQ(w->windowTitle(), "saved.spp");
     EXPECT_EQ(app->frame()->windowTitle(), "Quillon Professional - saved.spp");

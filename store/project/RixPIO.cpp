@@ -3,6 +3,7 @@
 #include "store/file/DiskProjectFile.h"
 #include "store/project/ChangeMarks.h"
 #include "store/file/FileWrites.h"
+#include "store/undo/CommandLock.h"
 
 namespace tamrin {
 
@@ -283,6 +284,8 @@ std::string RixPIO::problemText(StoreError rc) const
 
 std::string RixPIO::writeFailureSentence(StoreError rc) const
 {
+    if (rc == err::LockNotHeld)
+        return " " + commandBusySentence();
     return rc == err::WriteFailed && !problem_.empty() ? " The project file " + problem_ + "." : std::string();
 }
 

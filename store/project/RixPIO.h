@@ -115,7 +115,8 @@ public:
     // lastProblem, or what the code itself says of the file.
     std::string problemText(StoreError rc) const;
     // For a failed write, a sentence to end a message with (" The project
-    // file could not be written: the disk is full."); else empty.
+    // file could not be written: the disk is full."), or for a refused
+    // command lock; else empty.
     std::string writeFailureSentence(StoreError rc) const;
 
     // ---- accessors (unchecked: code must name a loaded group) ----
@@ -390,9 +391,10 @@ public:
                                                      int filter, int language);
     // True when a section of any open project has path as its working file.
     bool isWorkingFileInUse(const std::string& path) const;
-    bool openTransaction(codenum code, CommandId id);
-    // Releases the lock only when `id` holds it (-34 otherwise).
-    StoreError closeTransactionSectionProperties(codenum code, CommandId id);
+    // Runs change, a change of the section's properties, under the project's
+    // command lock for id, then auto-saves the section. -34 without running
+    // it while another command holds the lock.
+    StoreError changeSectionProperties(codenum code, CommandId id, const std::function<void()>& change);
     StoreError autoSaveSection(codenum code, codenum second);
     StoreError autoSaveSections(const CodenumArray& codes, bool writeGroups, bool updateMarks);
     StoreError saveSectionIfChanged(codenum code);

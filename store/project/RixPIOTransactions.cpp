@@ -4,6 +4,7 @@
 
 #include "platform/Services.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 
 #include <string>
 
@@ -11,7 +12,6 @@ namespace tamrin {
 
 namespace {
 
-constexpr int kTransactionLockKind = 132;
 constexpr int kStatusAutoSaving = 203;
 constexpr int kStatusAutoSaved = 204;
 
@@ -59,19 +59,15 @@ StoreError RixPIO::writeRecordAsStanding(codenum code)
     return rc;
 }
 
-bool RixPIO::openTransaction(codenum code, CommandId id)
-{
-    ChkPoint* chk = checkpoints();
-    return !chk || chk->lockCommand(codeSlot(code), id, kTransactionLockKind);
-}
-
-StoreError RixPIO::closeTransactionSectionProperties(codenum code, CommandId id)
+StoreError RixPIO::changeSectionProperties(codenum code, CommandId id, const std::function<void()>& change)
 {
     const int n = codeSlot(code);
-    ChkPoint* chk = checkpoints();
-    // Only the command that took the lock gives it back.
-    if (chk && !chk->unlockCommand(n, id))
-        return err::LockNotHeld;
+    {
+        const CommandLock lock(n, id, CommandLockKind::Sections);
+        if (!lock.granted())
+            return lock.status();
+        change();
+    }
     if (!autoSaves(n))
         return err::Ok;
     const StoreError rc = saveSectionIfChanged(code);

@@ -490,16 +490,14 @@ void RixPIO::dropUndoneSections(int n)
     }
 }
 
-void RixPIO::dropRecord(int n, codenum dropped)
+void RixPIO::dropRecord(int /*slot*/, codenum dropped)
 {
     const codenum r = replacedRecord(*this, dropped);
     if (!isNoSection(r) && isValidCode(r) && isRetired(r)) {
         runtime(r).firstSuccessor[idx(r)] = 0;
-        ChkPoint* chk = checkpoints();
-        const bool locked = chk && chk->lockCommand(n, cmd::UndoLastSect, 132);
+        // No command lock here: a new command's checkpoint drops the undone
+        // records while that command holds it, and the record must stand again.
         resetSectionRetired(r, ((runtime(r).preChangeMask >> idx(r)) & 1) ? 1 : 0);
-        if (locked)
-            chk->unlockCommand(n, cmd::UndoLastSect);
     }
     getSectionRecord(dropped) = SectionRecord::makeUnused();
     GroupRuntimeTable& rt = runtime(dropped);

@@ -515,18 +515,21 @@ TEST_F(EditRoundTrip, StructuredSectionsAreNeverRetired)
     EXPECT_EQ(store.getSectionRecord(plain).entry.level, 3);
 }
 
-TEST_F(EditRoundTrip, TheTransactionReleasesOnlyItsOwnLock)
+TEST_F(EditRoundTrip, APropertyChangeIsRefusedWhileAnotherCommandHoldsTheProject)
 {
     const int slot = newProject("lock.spp");
     const codenum code = add(slot, "012345", text("x"));
-    ASSERT_TRUE(store.openTransaction(code, cmd::EditExtSection));
-    EXPECT_FALSE(store.openTransaction(code, cmd::RetireFile));
-    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::Any), err::LockNotHeld);
-    EXPECT_EQ(chk.heldCommand(slot), cmd::EditExtSection);
-    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::EditExtSection), err::Ok);
-    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::EditExtSection), err::LockNotHeld);
-    EXPECT_TRUE(store.openTransaction(code, cmd::RetireFile));
-    EXPECT_EQ(store.closeTransactionSectionProperties(code, cmd::RetireFile), err::Ok);
+    bool inner = false;
+    EXPECT_EQ(store.changeSectionProperties(code, cmd::EditExtSection, [&] {
+        EXPECT_EQ(chk.heldCommand(slot), cmd::EditExtSection);
+        EXPECT_EQ(store.changeSectionProperties(code, cmd::RetireFile, [&] { inner = true; }), err::LockNotHeld);
+    }),
+              err::Ok);
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(chk.heldCommand(slot), 0);
+    EXPECT_EQ(store.changeSectionProperties(code, cmd::RetireFile, [&] { store.setSectionRetired(code, nullptr); }),
+              err::Ok);
+    EXPECT_TRUE(store.isRetired(code));
 }
 
 TEST_F(EditRoundTrip, AutoSaveWritesOnlyTheChangedRecords)

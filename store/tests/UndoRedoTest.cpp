@@ -4,6 +4,9 @@
 #include "store/file/ProjectFileAccess.h"
 
 #include "store/testing/RecordingViewRefresher.h"
+#include "store/undo/CommandLock.h"
+
+#include <stdexcept>
 
 namespace tamrin::testing {
 namespace {
@@ -274,23 +277,42 @@ TEST_F(UndoRedo, TheHistoryIsCapped)
     EXPECT_EQ(sectionCount(store, slot), 20);
 }
 
-TEST_F(UndoRedo, CommandLockIsReleasedOnlyByItsHolder)
+TEST_F(UndoRedo, CommandLockRefusesAnotherCommandAndGoesBackOnEveryPath)
 {
     int slot = 0;
     ASSERT_EQ(store.createProject(0, slot, 0, 0, false, "", true), err::Ok);
-    EXPECT_FALSE(chk.unlockCommand(slot, cmd::RetireFile)); // free
-    ASSERT_TRUE(chk.lockCommand(slot, cmd::RetireFile, 132));
-    EXPECT_FALSE(chk.lockCommand(slot, cmd::RestoreFile, 132));
-    EXPECT_FALSE(chk.unlockCommand(slot, cmd::Any));
-    EXPECT_FALSE(chk.unlockCommand(slot, cmd::RestoreFile));
-    EXPECT_EQ(chk.heldCommand(slot), cmd::RetireFile);
-    EXPECT_TRUE(chk.unlockCommand(slot, cmd::RetireFile));
+    {
+        const CommandLock held(&chk, slot, cmd::RetireFile, CommandLockKind::Sections);
+        ASSERT_TRUE(held.granted());
+        EXPECT_EQ(chk.lockKind(slot), 132);
+        bool ran = false;
+        EXPECT_EQ(underCommandLock(slot, cmd::RestoreFile, CommandLockKind::HeaderAndSections, [&] {
+                      ran = true;
+                      return err::Ok;
+                  }),
+                  err::LockNotHeld);
+        EXPECT_FALSE(ran);
+        // The refused guard gives nothing back: the holder keeps the lock.
+        EXPECT_EQ(chk.heldCommand(slot), cmd::RetireFile);
+    }
+    EXPECT_EQ(chk.heldCommand(slot), 0);
     EXPECT_EQ(chk.lockKind(slot), ChkPoint::kLockFree);
 
+    // A failed operation and a thrown one give the lock back too.
+    EXPECT_EQ(underCommandLock(slot, cmd::RetireFile, CommandLockKind::Sections, [] { return err::WriteFailed; }),
+              err::WriteFailed);
+    EXPECT_THROW((void)underCommandLock(slot, cmd::RetireFile, CommandLockKind::Sections,
+                                        []() -> StoreError { throw std::runtime_error("disk gone"); }),
+                 std::runtime_error);
+    EXPECT_EQ(chk.heldCommand(slot), 0);
+    EXPECT_EQ(CommandLock(&chk, ChkPoint::kSlots + 1, cmd::RetireFile, CommandLockKind::Sections).status(), err::BadSlot);
+
     ASSERT_TRUE(chk.suspend(slot, cmd::SaveAsProject));
-    EXPECT_TRUE(chk.lockCommand(slot, cmd::RetireFile, 132)); // suspended: always granted...
-    EXPECT_TRUE(chk.unlockCommand(slot, cmd::RestoreFile));
-    EXPECT_EQ(chk.heldCommand(slot), cmd::SaveAsProject);   // ...without touching the lock
+    {
+        const CommandLock lock(&chk, slot, cmd::RetireFile, CommandLockKind::Sections);
+        EXPECT_TRUE(lock.granted()); // suspended: always granted...
+    }
+    EXPECT_EQ(chk.heldCommand(slot), cmd::SaveAsProject); // ...without touching the lock
     EXPECT_FALSE(chk.resume(slot, cmd::RetireFile));
     EXPECT_TRUE(chk.resume(slot, cmd::SaveAsProject));
     EXPECT_TRUE(chk.checkpointingOn(slot));

@@ -63,10 +63,6 @@ public:
     ChkPoint(const ChkPoint&) = delete;
     ChkPoint& operator=(const ChkPoint&) = delete;
 
-    // Command lock. With checkpointing suspended both succeed without touching it.
-    bool lockCommand(int slot, CommandId id, int kind);
-    // Releases the lock only when `id` is the command that holds it.
-    bool unlockCommand(int slot, CommandId id);
     bool suspend(int slot, CommandId id);
     bool resume(int slot, CommandId id);
 
@@ -113,6 +109,13 @@ public:
     const UndoRedoInfo* currentCheckpoint(int slot) const;
 
 private:
+    // The command lock, taken and given back only through CommandLock. With
+    // checkpointing suspended both succeed without touching it.
+    friend class CommandLock;
+    bool lockCommand(int slot, CommandId id, int kind);
+    // Releases the lock only when `id` is the command that holds it.
+    bool unlockCommand(int slot, CommandId id);
+
     struct SlotState {
         int on = 1;
         std::uint16_t lock = 0;
