@@ -21,6 +21,7 @@
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/CommandLock.h"
 #include "store/settings/SYSIO.h"
@@ -328,7 +329,8 @@ bool CTamrinPView::makeRowCurrent(int row, int clickKind)
     if (made && !isNoSection(code)) {
         if (model_.trackListToTree())
             model_.selectTreeItem(code);
-        followCurrentInHeaderWindow(code, store_.getSectionRecord(code).entry.level == 7, clickKind);
+        followCurrentInHeaderWindow(code, store_.getSectionRecord(code).entry.level == sectionattr::kLevelExternal,
+                                    clickKind);
     }
     updateCommands();
     return made;
@@ -407,7 +409,7 @@ void CTamrinPView::onDoubleClick()
     const CurrentRow& row = model_.current();
     const codenum code = row.code;
     const SectionEntry& entry = store_.getSectionRecord(code).entry;
-    if (entry.level == 7) {
+    if (entry.level == sectionattr::kLevelExternal) {
         editing_->editExternalSection(code);
         return;
     }
