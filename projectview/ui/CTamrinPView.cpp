@@ -9,6 +9,7 @@
 #include "projectview/list/SectionQueries.h"
 #include "projectview/operations/SectionSets.h"
 #include "projectview/operations/UppercaseTitles.h"
+#include "projectview/headers/HeaderCommandRules.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
@@ -31,7 +32,7 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    32775, 32777, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32842, 32847, 32850, 32852, 32853,
+    32775, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32847, 32852, 32853,
     32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
     32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903};
 
@@ -114,6 +115,9 @@ void CTamrinPView::addActions()
     make(kSectionRestore, [this] { onSectionRestore(); });
     make(kSectionToggleRemoved, [this] { onSectionToggleRemoved(); });
     make(kRefreshList, [this] { onRefreshList(); });
+    make(kCmdHeaderChange, [this] { onHeaderChange(); });
+    make(kCmdHeaderResize, [this] { onHeaderResize(); });
+    make(kCmdHeaderWindow, [this] { onHeaderWindow(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
     for (int id : kEditCommands)
@@ -216,7 +220,65 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateHeaderCommands();
     updateStatusPanes();
+}
+
+void CTamrinPView::updateHeaderCommands()
+{
+    HeaderCommandInputs in;
+    in.hasSections = model_.total() > 0;
+    in.windowOpen = headerHost_ && headerHost_->isHeaderWindowOpen();
+    in.perSectionLayouts = model_.settings().settings.ViewHeaderSectionLayout != 0;
+    in.mode = in.windowOpen ? headerHost_->headerWindowMode() : 0;
+    const int slot = model_.slot();
+    in.projectKind = store_.isSlotInUse(slot) ? store_.slot(slot).header->kind : 0;
+    for (int id : {kCmdHeaderChange, kCmdHeaderResize, kCmdHeaderWindow}) {
+        const HeaderCommandState state = headerCommandState(id, in);
+        actions_[id]->setEnabled(state.enabled && (id == kCmdHeaderWindow ? headerHost_ != nullptr : true));
+        actions_[id]->setText(ansiToQString(state.text));
+    }
+}
+
+void CTamrinPView::onHeaderChange()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->pressHeaderButton(true);
+    updateCommands();
+}
+
+void CTamrinPView::onHeaderResize()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->pressHeaderButton(false);
+    updateCommands();
+}
+
+void CTamrinPView::onHeaderWindow()
+{
+    if (!headerHost_)
+        return;
+    if (headerHost_->isHeaderWindowOpen()) {
+        // A window in the middle of an edit refuses and stays.
+        headerHost_->closeHeaderWindow();
+        updateCommands();
+        return;
+    }
+    codenum code = model_.current().code;
+    if (isNoSection(code) || !store_.isValidCode(code)) {
+        const SectAttrFilter plain = SectAttrFilter::all();
+        code = kNoSection;
+        for (codenum c = store_.findFirstSection(model_.slot(), true, plain); !isNoSection(c);
+             c = store_.findNextSection(c, true, plain))
+            if (store_.getSectionRecord(c).entry.sourceType == 0) {
+                code = c;
+                break;
+            }
+    } else if (store_.getSectionRecord(code).entry.sourceType == 5) {
+        code = kNoSection; // an external document has no header to show
+    }
+    headerHost_->openHeaderWindow(code, QRect());
+    updateCommands();
 }
 
 void CTamrinPView::updateScopeCommands()

@@ -92,6 +92,11 @@ public:
     // The language variants of find and replace (32909-32914) and of upper-casing titles (32904-32906).
     void onFindText(int id);
     void onUppercaseTitles(int id);
+    // The header commands: Change Header (32777) and Resize Header (32842)
+    // press the header window's buttons; Header Window (32850) toggles it.
+    void onHeaderChange();
+    void onHeaderResize();
+    void onHeaderWindow();
 
 public slots:
     // Select All (Ctrl+A, by the key sequence and not the key's position)
@@ -113,6 +118,7 @@ private:
     bool refreshCurrent();
     void followCurrentInHeaderWindow(codenum code, bool external, int clickKind);
     void updateStatusPanes();
+    void updateHeaderCommands();
     void updateScopeCommands();
     int usableSelected() const;
 

@@ -35,6 +35,7 @@
 #include "shell/frame/ProjectAdding.h"
 #include "shell/frame/ProjectEditing.h"
 #include "shell/frame/ProjectChildWindow.h"
+#include "shell/headers/HeaderWindowLink.h"
 #include "shell/frame/QtServices.h"
 #include "shell/application/RecentFiles.h"
 #include "shell/bridge/SocketEditorProtocol.h"
@@ -611,6 +612,7 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
 {
     auto* window = new ProjectChildWindow(std::move(document), resource, *store_, *settings_, divisionTitles_.get());
     window->frame().setStatusPanes(frame_.get());
+    window->headerLink().setStatusPanes(frame_.get());
     window->frame().setFrameMessages(frame_.get());
     if (editingHost_) {
         new ProjectEditing(*window, *store_, *settings_, *checkpoints_, editRegistry_, *editingHost_);
@@ -840,6 +842,12 @@ bool CTamrinApp::onCommand(int id)
     case 32843: help_->show(0, 0); return true;
     case 32844: help_->show(0, 1); return true;
     case 32849: onOpenDemoProject(); return true;
+    case 32828:
+    case 32829:
+        // A new header window for the active project window (its view keeps it).
+        if (active && !active->headerLink().isHeaderWindowOpen())
+            active->frame().listView().onHeaderWindow();
+        return true;
     case 32818: onImportDocuments(); return true;
     case 32819: onAddSections(); return true;
     case 32907: onNewSection(); return true;
@@ -932,9 +940,11 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
     case 32779: // project properties
     case 32791: // edit an outside master or Word file
     case 32810: // system preferences
-    case 32828: // header window
-    case 32829:
         action.setEnabled(false);
+        return true;
+    case 32828: // a header window for the active project window
+    case 32829:
+        action.setEnabled(frame_ && frame_->activeProjectWindow() != nullptr);
         return true;
     default:
         return false;

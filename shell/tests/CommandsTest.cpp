@@ -118,11 +118,12 @@ TEST_F(Commands, CommandsNotBuiltStayOff)
 {
     auto app = start();
     app->frame()->updateCommands();
-    // Property sheets, header windows and outside master files come with
-    // their own windows (an outside master also needs the export that writes it back).
-    for (int id : {32779, 32791, 32810, 32828, 32829, 32782, 32792, 32860, 32780})
+    // Property sheets and outside master files come with their own windows
+    // (an outside master also needs the export that writes it back).
+    for (int id : {32779, 32791, 32810, 32782, 32792, 32860, 32780})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
-    for (int id : {57606, 57664, 32826, 32827, 32849, 57602, 57604})
+    // The header window opens for the active project window.
+    for (int id : {57606, 57664, 32826, 32827, 32849, 57602, 57604, 32828, 32829})
         EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
 }
 
