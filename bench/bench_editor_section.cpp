@@ -1,5 +1,9 @@
 // Opening and saving a 10,000-line section in the section editor: the text
 // model alone, and the window's rows (offscreen) as the writer would see them.
+// The section is made of converted sections of a generated master
+// (BenchCorpus.h), English or French: the first whole, then the records of
+// the next ones after their format lines, up to 10,000 records.
+#include "bench/BenchCorpus.h"
 #include "editor/text/SectionText.h"
 #include "editor/window/SectionTextEdit.h"
 
@@ -12,16 +16,21 @@
 
 namespace {
 
-std::string bigSection(int rows)
+std::string bigSection(int language, int rows)
 {
-    std::string t("\0\x03", 2);
-    t.append(44, '!');
-    t += "\r\n";
-    t += std::string("\0PROJECT                     SECTION 09 91 23   PAGE 1\r\n\0\r\n", 60);
-    for (int i = 0; i < rows; ++i) {
-        t += static_cast<char>(i % 4);
-        t += "Paint and coat the surfaces of line " + std::to_string(i) + " with two coats\xB0of finish\r\n";
-        if (i % 7 == 0) t += "\x41*****\r\n";
+    const auto& sections = bench::corpusSections(language);
+    std::string t;
+    int records = 0;
+    for (std::size_t k = 0; k < sections.size() && records < rows; ++k) {
+        const std::string& s = sections[k];
+        std::size_t at = k == 0 ? 0 : s.find('\n') + 1;
+        while (at < s.size() && records < rows) {
+            const std::size_t end = s.find('\n', at);
+            const std::size_t next = end == std::string::npos ? s.size() : end + 1;
+            t.append(s, at, next - at);
+            at = next;
+            ++records;
+        }
     }
     return t;
 }
@@ -38,7 +47,7 @@ QApplication& app()
 
 void BM_ModelOpenAndSave(benchmark::State& state)
 {
-    const std::string bytes = bigSection(10000);
+    const std::string bytes = bigSection(static_cast<int>(state.range(0)), 10000);
     for (auto _ : state) {
         const tamrin::SectionText text(bytes);
         std::vector<tamrin::EditorRecord> rows = text.records();
@@ -46,21 +55,29 @@ void BM_ModelOpenAndSave(benchmark::State& state)
         benchmark::DoNotOptimize(text.encode(rows).bytes.size());
     }
 }
-BENCHMARK(BM_ModelOpenAndSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelOpenAndSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_WindowOpenAndSave(benchmark::State& state)
+// A fresh view, as each opened section gets, filled from the text; with
+// save, its rows are also encoded back as the editor saves them.
+void openWindow(benchmark::State& state, bool save)
 {
     app();
-    const std::string bytes = bigSection(10000);
+    const std::string bytes = bigSection(static_cast<int>(state.range(0)), 10000);
     for (auto _ : state) {
-        // A fresh view, as each opened section gets.
         tamrin::SectionTextEdit edit;
         const tamrin::SectionText text(bytes);
         edit.setRecords(text.records(), text.formatKind());
-        benchmark::DoNotOptimize(text.encode(edit.records()).bytes.size());
+        if (save) benchmark::DoNotOptimize(text.encode(edit.records()).bytes.size());
+        else benchmark::DoNotOptimize(edit.document()->blockCount());
     }
 }
-BENCHMARK(BM_WindowOpenAndSave)->Unit(benchmark::kMillisecond);
+
+void BM_WindowOpenAndSave(benchmark::State& state) { openWindow(state, true); }
+BENCHMARK(BM_WindowOpenAndSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The open alone: the text read and the window's document filled.
+void BM_WindowOpen(benchmark::State& state) { openWindow(state, false); }
+BENCHMARK(BM_WindowOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

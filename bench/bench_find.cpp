@@ -1,7 +1,9 @@
-// Finding a word in a project's worth of sections (500 generated sections of
-// 1,000 lines each) the way the project-wide find does it: each section's meta
-// list is built and searched. Measured beside grep -c -i on the same bytes
-// (target: within twice grep's time), for a frequent and a rare word.
+// Finding a word in a project's worth of sections the way the project-wide
+// find does it (each section's meta list built and searched), over the
+// converted sections of a generated master of 500 sections, English and
+// French (BenchCorpus.h). Measured beside grep -c -i on the same bytes
+// (target: within twice grep's time), for a frequent word and one no section holds.
+#include "bench/BenchCorpus.h"
 #include "platform/FixedField.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocExportMeta.h"
@@ -20,62 +22,17 @@
 
 namespace {
 
-constexpr int kSections = 500;
-constexpr int kLines = 1000;
-
 std::string record(char kind, const std::string& text) { return std::string(1, kind) + text + "\r\n"; }
 
-// A format-0 section: PART headings, article titles in the left column,
-// paragraphs with continuation lines, spec notes, tables. Every hundredth
-// section names galvanized steel once.
-std::string section(int index)
-{
-    std::string s = record(0, "\x03" "format") + record(0, "SECTION " + std::to_string(9900 + index)) +
-                    record(0, "PAINTING AND COATING") + record(0, "");
-    int lines = 4;
-    for (int part = 1; lines < kLines; part = part % 3 + 1) {
-        s += record(0, "PART " + std::to_string(part) + " - GENERAL") + record(0, "");
-        lines += 2;
-        for (int article = 1; article <= 9 && lines < kLines; ++article) {
-            std::string title = std::to_string(part) + "." + std::to_string(article) + " SURFACES";
-            title.resize(21, ' ');
-            s += record(0, title + ".1   Prepare surfaces to receive paint as the manufacturer");
-            s += record(0, std::string(26, ' ') + "directs, and remove loose material before priming.");
-            s += record(2, ".1  Apply each coat at the spreading rate required.");
-            s += record(2, ".2  Use the primer that the coating system names [______].");
-            s += record(0, "") + record(0, std::string(21, ' ') + "SPEC NOTE: Choose the systems that apply.");
-            s += record(0, "") + record(0, "   System    Coats     Finish");
-            s += record(0, "   Alkyd     2         Satin paint") + record(0, "");
-            lines += 11;
-        }
-    }
-    if (index % 100 == 0) s += record(1, ".9 Touch up galvanized steel.");
-    return s;
-}
+const std::vector<std::string>& sections(int language) { return bench::corpusSections(language); }
+std::int64_t totalBytes(int language) { return bench::corpusBytes(language); }
 
-const std::vector<std::string>& sections()
-{
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> v;
-        for (int i = 0; i < kSections; ++i) v.push_back(section(i));
-        return v;
-    }();
-    return all;
-}
-
-std::int64_t totalBytes()
-{
-    std::int64_t n = 0;
-    for (const auto& s : sections()) n += static_cast<std::int64_t>(s.size());
-    return n;
-}
-
-long findInAll(const char* word)
+long findInAll(int language, const char* word)
 {
     tamrin::FindTextSettings settings;
     tamrin::copyToField(settings.findText, word);
     long hits = 0;
-    for (const std::string& text : sections()) {
+    for (const std::string& text : sections(language)) {
         if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
         auto list = tamrin::buildSectionMetaList(text);
         tamrin::CListTxStrElement found;
@@ -86,31 +43,34 @@ long findInAll(const char* word)
     return hits;
 }
 
-void BM_Find(benchmark::State& state, const char* word)
+void BM_Find(benchmark::State& state, int language, const char* word)
 {
-    sections(); // generated before the clock runs
+    sections(language); // generated before the clock runs
     long hits = 0;
-    for (auto _ : state) hits = findInAll(word);
+    for (auto _ : state) hits = findInAll(language, word);
     state.counters["hits"] = static_cast<double>(hits);
-    state.SetBytesProcessed(state.iterations() * totalBytes());
+    state.SetBytesProcessed(state.iterations() * totalBytes(language));
 }
-BENCHMARK_CAPTURE(BM_Find, frequent, "paint")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Find, rare, "galvanized")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Find, en_frequent, 0, "the")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Find, en_absent, 0, "xylophone")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Find, fr_frequent, 1, "les")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Find, fr_absent, 1, "xylophone")->Unit(benchmark::kMillisecond);
 
 // The two halves of the find apart: building the meta lists, and the search
 // pass on lists built beforehand.
 void BM_BuildLists(benchmark::State& state)
 {
+    const int language = static_cast<int>(state.range(0));
     for (auto _ : state)
-        for (const std::string& text : sections()) benchmark::DoNotOptimize(tamrin::buildSectionMetaList(text));
-    state.SetBytesProcessed(state.iterations() * totalBytes());
+        for (const std::string& text : sections(language)) benchmark::DoNotOptimize(tamrin::buildSectionMetaList(text));
+    state.SetBytesProcessed(state.iterations() * totalBytes(language));
 }
-BENCHMARK(BM_BuildLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_SearchPass(benchmark::State& state, const char* word)
+void BM_SearchPass(benchmark::State& state, int language, const char* word)
 {
     std::vector<std::unique_ptr<tamrin::MyMetaList>> lists;
-    for (const std::string& text : sections()) lists.push_back(tamrin::buildSectionMetaList(text));
+    for (const std::string& text : sections(language)) lists.push_back(tamrin::buildSectionMetaList(text));
     tamrin::FindTextSettings settings;
     tamrin::copyToField(settings.findText, word);
     for (auto _ : state) {
@@ -122,10 +82,10 @@ void BM_SearchPass(benchmark::State& state, const char* word)
             benchmark::DoNotOptimize(found.size());
         }
     }
-    state.SetBytesProcessed(state.iterations() * totalBytes());
+    state.SetBytesProcessed(state.iterations() * totalBytes(language));
 }
-BENCHMARK_CAPTURE(BM_SearchPass, frequent, "paint")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchPass, rare, "galvanized")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchPass, en_frequent, 0, "the")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchPass, en_absent, 0, "xylophone")->Unit(benchmark::kMillisecond);
 
 // Freeing the items of a search whose hits crowd into one record (a table of
 // 20,000 lines, a hit on each): each item takes its occurrences out of the
@@ -156,12 +116,12 @@ BENCHMARK(BM_FreeCrowdedHits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // grep -c -i over one file of the same bytes: the processor time grep takes
 // (its start included, a millisecond or so), the file being in the page cache.
-void BM_GrepCount(benchmark::State& state, const char* word)
+void BM_GrepCount(benchmark::State& state, int language, const char* word)
 {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "tamrin_bench_find.mas";
     {
         std::ofstream out(file, std::ios::binary);
-        for (const auto& s : sections()) out << s;
+        for (const auto& s : sections(language)) out << s;
     }
     const std::string command = std::string("grep -c -i ") + word + " " + file.string();
     long lines = 0;
@@ -184,10 +144,12 @@ void BM_GrepCount(benchmark::State& state, const char* word)
         state.SetIterationTime(seconds(after) - seconds(before));
     }
     state.counters["lines"] = static_cast<double>(lines);
-    state.SetBytesProcessed(state.iterations() * totalBytes());
+    state.SetBytesProcessed(state.iterations() * totalBytes(language));
     std::filesystem::remove(file);
 }
-BENCHMARK_CAPTURE(BM_GrepCount, frequent, "paint")->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_GrepCount, rare, "galvanized")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_GrepCount, en_frequent, 0, "the")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_GrepCount, en_absent, 0, "xylophone")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_GrepCount, fr_frequent, 1, "les")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_GrepCount, fr_absent, 1, "xylophone")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -1,55 +1,47 @@
-// HTML page and line-format write-back speed over a section of about 1 MB
-// (target: 50 MB/s of section text on one core for the page).
-#include "sectiontext/meta/DocExportMeta.h"
-#include "sectiontext/export/HTMLExport.h"
+// HTML page and line-format write-back speed over the converted sections of
+// a generated master of 500 sections, English and French (BenchCorpus.h)
+// (target for the page: 100 MB/s of line text on one core). Argument:
+// language (0 English, 1 French).
+#include "bench/BenchCorpus.h"
 #include "sectiontext/export/QuillonExport.h"
+#include "sectiontext/export/SectionHtmlPage.h"
+#include "sectiontext/meta/DocExportMeta.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// A fixture section whose body (from its first PART heading on) is repeated
-// up to about 1 MB.
-std::string largeSection()
-{
-    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/sectiontext/tests/data/sections/en_format0.mas", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string fixture = s.str();
-    const std::size_t body = fixture.find("PART 1") - 1;
-    std::string text = fixture.substr(0, body);
-    while (text.size() < (1u << 20)) text.append(fixture, body);
-    return text;
-}
-
+// The whole page of each section, from its text, as the viewer and `rixtool html` ask for it.
 void BM_HtmlPage(benchmark::State& state)
 {
-    const std::string section = largeSection();
-    auto list = tamrin::buildSectionMetaList(section);
-    for (auto _ : state) {
-        tamrin::HTMLExport page(*list);
-        page.exportToList(0, 0);
-        benchmark::DoNotOptimize(page.output->lines.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * section.size()));
+    const int language = static_cast<int>(state.range(0));
+    const auto& sections = bench::corpusSections(language);
+    for (auto _ : state)
+        for (const std::string& section : sections) {
+            const auto page = tamrin::sectionHtmlPage(section);
+            benchmark::DoNotOptimize(page.lines.data());
+        }
+    state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }
+BENCHMARK(BM_HtmlPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LineFormatWriteUnchanged(benchmark::State& state)
 {
-    const std::string section = largeSection();
-    auto list = tamrin::buildSectionMetaList(section);
-    for (auto _ : state) {
-        const auto written = tamrin::writeSectionText(section, *list);
-        benchmark::DoNotOptimize(written.text.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * section.size()));
+    const int language = static_cast<int>(state.range(0));
+    const auto& sections = bench::corpusSections(language);
+    std::vector<std::unique_ptr<tamrin::MyMetaList>> lists;
+    for (const std::string& section : sections) lists.push_back(tamrin::buildSectionMetaList(section));
+    for (auto _ : state)
+        for (std::size_t k = 0; k < sections.size(); ++k) {
+            const auto written = tamrin::writeSectionText(sections[k], *lists[k]);
+            benchmark::DoNotOptimize(written.text.data());
+        }
+    state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }
+BENCHMARK(BM_LineFormatWriteUnchanged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK(BM_HtmlPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineFormatWriteUnchanged)->Unit(benchmark::kMillisecond);

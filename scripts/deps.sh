@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   qt6-base-dev libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 opensp poppler-utils ccache
+  fonts-liberation2 opensp poppler-utils ccache time
   libreoffice-writer-nogui cups-client xvfb xdotool dosfstools fusefat
 )
 missing=()

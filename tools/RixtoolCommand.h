@@ -1,5 +1,6 @@
 #pragma once
 // Subcommands of the developer tool register themselves here, one file each.
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,13 @@ inline constexpr std::uint64_t kMaxSectionBytes = std::uint64_t(64) << 20;
 bool readInputFile(const std::string& path, std::string& contents, std::uint64_t maxBytes = kMaxMasterBytes);
 // The same test for a reader that opens the file itself, before it does.
 bool checkInputFile(const std::string& path, std::uint64_t maxBytes = kMaxMasterBytes);
+
+// A whole argument read as a decimal number; false for anything else.
+inline bool parseNumber(const std::string& s, unsigned long& value)
+{
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size();
+}
 
 struct Register {
     Register(const std::string& name, Command command) { commands()[name] = std::move(command); }

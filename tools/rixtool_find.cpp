@@ -24,9 +24,11 @@ const char* kindName(int type)
     }
 }
 
-// One line per hit: file, PART, paragraph path, kind, then the hit in its line.
+// One line per hit: file, PART, paragraph path, kind, then the hit in its
+// line; a file's lines are written at once.
 void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
 {
+    std::string out;
     hits.forEach([&](const tamrin::TxStrElem& item) {
         if (!item.occurrences()) return;
         for (tamrin::SRTItemInstance* o : *item.occurrences()) {
@@ -40,12 +42,14 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             const std::size_t lineEnd = record.find("<br>", hitFrom + static_cast<std::size_t>(hit->length));
             const std::string_view text = record.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin);
             const std::size_t from = hitFrom - begin;
-            std::cout << path << ": PART " << hit->part << " " << tamrin::fieldText(hit->path) << " ["
-                      << kindName(hit->record->type) << "] " << rixtool::shown(text.substr(0, from)) << ">>"
-                      << rixtool::shown(text.substr(from, static_cast<std::size_t>(hit->length))) << "<<"
-                      << rixtool::shown(text.substr(from + static_cast<std::size_t>(hit->length))) << "\n";
+            out.append(path).append(": PART ").append(std::to_string(hit->part)).append(" ");
+            out.append(tamrin::fieldText(hit->path)).append(" [").append(kindName(hit->record->type)).append("] ");
+            out.append(rixtool::shown(text.substr(0, from))).append(">>");
+            out.append(rixtool::shown(text.substr(from, static_cast<std::size_t>(hit->length)))).append("<<");
+            out.append(rixtool::shown(text.substr(from + static_cast<std::size_t>(hit->length)))).append("\n");
         }
     });
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 int runFind(const rixtool::Args& a)

@@ -3,18 +3,9 @@
 #include "master/testing/GeneratedMaster.h"
 #include "tools/RixtoolCommand.h"
 
-#include <charconv>
 #include <iostream>
 
-namespace {
-
-bool parseNumber(const std::string& s, unsigned long& value)
-{
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-} // namespace
+using rixtool::parseNumber;
 
 static rixtool::Register reg("genmaster", {"genmaster N [SEED]", "write a generated master of N sections",
     [](const rixtool::Args& a) {

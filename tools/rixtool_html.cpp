@@ -1,35 +1,60 @@
-// rixtool html FILE.mas | rixtool html --compare OLD.mas NEW.mas: the HTML page
-// of a section (or of a newer version compared with an older one) on standard output.
+// rixtool html FILE.mas... | rixtool html --compare OLD.mas NEW.mas: the HTML
+// page of each section (or of a newer version compared with an older one) on
+// standard output.
 #include "sectiontext/export/SectionHtmlPage.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>
+#include <string>
 
 namespace {
 
+bool writePage(const tamrin::SectionHtmlPage& page)
+{
+    if (!page.ok) {
+        std::cerr << "rixtool html: " << page.error << "\n";
+        return false;
+    }
+    // One write a page: the page has thousands of lines.
+    std::string text;
+    std::size_t size = 0;
+    for (const auto& line : page.lines) size += line.size() + 1;
+    text.reserve(size);
+    for (const auto& line : page.lines) {
+        text += line;
+        text += '\n';
+    }
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return true;
+}
+
+constexpr const char* kUsage = "usage: rixtool html FILE.mas... | rixtool html --compare OLD.mas NEW.mas\n";
+
 int runHtml(const rixtool::Args& args)
 {
-    const bool compare = args.size() == 3 && args[0] == "--compare";
-    if (!compare && args.size() != 1) {
-        std::cerr << "usage: rixtool html FILE.mas | rixtool html --compare OLD.mas NEW.mas\n";
+    const bool compare = !args.empty() && args[0] == "--compare";
+    if (args.empty() || (compare && args.size() != 3)) {
+        std::cerr << kUsage;
         return 2;
     }
     std::string first;
     std::string second;
-    if (!rixtool::readInputFile(args[compare ? 1 : 0], first, rixtool::kMaxSectionBytes)) return 1;
-    if (compare && !rixtool::readInputFile(args[2], second, rixtool::kMaxSectionBytes)) return 1;
-    const auto page = compare ? tamrin::sectionComparePage(first, second) : tamrin::sectionHtmlPage(first);
-    if (!page.ok) {
-        std::cerr << "rixtool html: " << page.error << "\n";
-        return 1;
+    if (compare) {
+        if (!rixtool::readInputFile(args[1], first, rixtool::kMaxSectionBytes) ||
+            !rixtool::readInputFile(args[2], second, rixtool::kMaxSectionBytes))
+            return 1;
+        return writePage(tamrin::sectionComparePage(first, second)) && std::cout.good() ? 0 : 1;
     }
-    for (const auto& line : page.lines)
-        std::cout << line << '\n';
-    return std::cout.good() ? 0 : 1;
+    // A file that cannot be shown is named and passed over; the rest go on.
+    bool failed = false;
+    for (const std::string& path : args)
+        failed |= !rixtool::readInputFile(path, first, rixtool::kMaxSectionBytes) ||
+                  !writePage(tamrin::sectionHtmlPage(first));
+    return std::cout.good() && !failed ? 0 : 1;
 }
 
-rixtool::Register reg("html", {"html FILE.mas | html --compare OLD.mas NEW.mas",
-                               "writes the HTML page of a section, or of NEW compared with OLD, to standard output",
+rixtool::Register reg("html", {"html FILE.mas... | html --compare OLD.mas NEW.mas",
+                               "writes the HTML page of each section, or of NEW compared with OLD, to standard output",
                                runHtml});
 
 } // namespace

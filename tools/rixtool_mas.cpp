@@ -1,7 +1,8 @@
 // rixtool mas FILE.sgm [fr]: a master file converted to the stored line text
-// of its sections, written to standard output byte for byte. Warnings go to
-// standard error; a conversion that lost text or converted nothing writes
-// what it has and exits 1.
+// of its sections, written to standard output byte for byte as it is laid
+// out, the master read piece by piece: memory stays the same however large
+// the master. Warnings go to standard error; a conversion that lost text or
+// converted nothing writes what it has and exits 1.
 #include "tools/MasterConversion.h"
 
 namespace {
@@ -11,9 +12,8 @@ int convertMaster(const rixtool::Args& a)
     std::string out;
     tamrin::ProcessRequest request;
     request.output = &out;
-    return rixtool::runMasterConversion(a, "mas", request, [&out] {
-        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-    });
+    request.sink = [](std::string_view piece) { std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())); };
+    return rixtool::runMasterConversion(a, "mas", request, [] {}, rixtool::MasterInput::Streamed);
 }
 
 } // namespace

@@ -369,6 +369,7 @@ void ParseDriver::processDocument(const ParseRun& run)
             default: break;
             }
             if (!parser_.tagPushedBack()) parser_.pool().reset();
+            if (run.unitDone) run.unitDone();
         } else if (closesUnit(n)) {
             if (n != el::Div && n != el::Minimast) openUnit_.clear();
             if (writesSgml(run)) run.sgml->event(2, n, {});
@@ -392,10 +393,18 @@ void ParseDriver::finishReport(std::size_t droppedBefore)
         log.traceLine("WARNING: No section content or front or back matter found: nothing converted.");
 }
 
-int processBuffer(SGMLParser& parser, const ProcessRequest& r)
+namespace {
+
+// Hands what output holds to the request's sink once it holds at least least bytes.
+void drainOutput(const ProcessRequest& r, std::size_t least)
 {
-    if (r.output) r.output->clear();
-    if (!parser.bufferMode()) return kProcessFailed;
+    if (!r.sink || !r.output || r.output->empty() || r.output->size() < least) return;
+    r.sink(*r.output);
+    r.output->clear();
+}
+
+int processInput(SGMLParser& parser, const ProcessRequest& r)
+{
     ParserRunOptions given = r.runOptions ? *r.runOptions : ParserRunOptions{};
     if (!parser.startInput()) {
         parser.closeInputs();
@@ -415,8 +424,10 @@ int processBuffer(SGMLParser& parser, const ProcessRequest& r)
     run.callback = r.wordMode ? OutputCallback(wordModeCallback) : writer.callback();
     run.trace = r.treeDump != nullptr;
     run.dumps = r.treeDump;
+    if (r.sink) run.unitDone = [&r] { drainOutput(r, kOutputPiece); };
     driver.processDocument(run);
     parser.closeInputs();
+    drainOutput(r, 0);
     if (r.report) *r.report = driver.report();
     if (r.statistics) *r.statistics = driver.statistics();
     if (r.wordMode) {
@@ -428,6 +439,22 @@ int processBuffer(SGMLParser& parser, const ProcessRequest& r)
         return given.filter;
     }
     return 0;
+}
+
+} // namespace
+
+int processBuffer(SGMLParser& parser, const ProcessRequest& r)
+{
+    if (r.output) r.output->clear();
+    if (!parser.bufferMode()) return kProcessFailed;
+    return processInput(parser, r);
+}
+
+int processFile(SGMLParser& parser, const ProcessRequest& r)
+{
+    if (r.output) r.output->clear();
+    if (!parser.fileMode()) return kProcessFailed;
+    return processInput(parser, r);
 }
 
 } // namespace tamrin

@@ -13,6 +13,7 @@
 #include "master/tree/SgmlWriter.h"
 #include "master/driver/TraceFiles.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ struct ParseRun {
     TitleCapitals* sgmlCapitals = nullptr;
     // Every tree dump is also appended here, after a line naming its trace file; null: none.
     std::string* dumps = nullptr;
+    // Called after each unit the run reads (front or back matter, division,
+    // section head or content, mini-specification); empty: none.
+    std::function<void()> unitDone;
 };
 
 class ParseDriver {
@@ -133,7 +137,14 @@ struct ProcessRequest {
     // section heads and contents, mini-specifications), appended; null: none.
     std::string* treeDump = nullptr;
     ProcessReport* report = nullptr;          // what the run could not keep; null: not wanted
+    // Line text written as produced: with output set, what the run has laid
+    // out is handed here in pieces of about kOutputPiece bytes between
+    // sections, and the rest at the end; output then holds only what was not
+    // yet handed on. Empty: output grows whole.
+    std::function<void(std::string_view)> sink;
 };
+
+inline constexpr std::size_t kOutputPiece = 64 * 1024;
 
 // Status of processBuffer: failure is distinct from every success.
 inline constexpr int kProcessFailed = -1;
@@ -143,6 +154,9 @@ inline constexpr int kProcessFailed = -1;
 // run options' filter (0 when none was given). A run that lost text or
 // converted nothing still returns so; the request's report tells it.
 int processBuffer(SGMLParser& parser, const ProcessRequest& request);
+// The same for the master file of SGMLParser::openFile, read piece by piece
+// (entity files it declares are read from below its folder).
+int processFile(SGMLParser& parser, const ProcessRequest& request);
 
 // The word mode's callback: drops lines and answers yes to 'w'.
 int wordModeCallback(int code, const AttrCell* cells, int start, int count, int flag);

@@ -3,9 +3,8 @@
 // published one, is converted in English and in French, and every section
 // goes through the meta list, the writer, the HTML page, the compare, the
 // reference and search passes and a replace.
-#include "master/driver/ParseDriver.h"
 #include "master/parser/CharacterEntities.h"
-#include "master/parser/SGMLParser.h"
+#include "master/testing/ConvertedCorpus.h"
 #include "master/testing/GeneratedMaster.h"
 #include "platform/FixedField.h"
 #include "sectiontext/export/QuillonExport.h"
@@ -33,17 +32,6 @@ struct ConvertedSection {
     std::vector<std::string> titles; // the articles' titles as the master writes them (entities kept)
 };
 
-std::vector<std::string> sgmlSections(const std::string& sgml)
-{
-    std::vector<std::string> sections;
-    for (std::size_t at = sgml.find("<sect"); at != std::string::npos; at = sgml.find("<sect", at + 1)) {
-        if (sgml.compare(at, 6, "<sect ") != 0 && sgml.compare(at, 8, "<sectl2 ") != 0) continue;
-        const std::size_t end = sgml.find("</sectcon>", at);
-        sections.push_back(sgml.substr(at, end - at));
-    }
-    return sections;
-}
-
 std::vector<std::string> articleTitles(const std::string& section, int language)
 {
     std::vector<std::string> titles;
@@ -57,38 +45,11 @@ std::vector<std::string> articleTitles(const std::string& section, int language)
     return titles;
 }
 
-// The stored texts of a converted master's sections: each begins with its format line.
-std::vector<std::string> sectionTexts(const std::string& out)
-{
-    std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at + 1 < out.size(); at = out.find('\n', at) + 1) {
-        if (out[at] == '\0' && out[at + 1] == '\x03') starts.push_back(at);
-        if (out.find('\n', at) == std::string::npos) break;
-    }
-    std::vector<std::string> texts;
-    for (std::size_t k = 0; k < starts.size(); ++k)
-        texts.push_back(out.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : out.size()) - starts[k]));
-    return texts;
-}
-
 std::vector<ConvertedSection> buildCorpus()
 {
-    const std::string sgml = testing::generatedMaster(160, 35);
-    const std::vector<std::string> sections = sgmlSections(sgml);
     std::vector<ConvertedSection> corpus;
-    for (int language : {0, 1}) {
-        SGMLParser parser;
-        parser.setInputBuffer(sgml.data(), sgml.size());
-        std::string out;
-        ProcessRequest request;
-        request.language = language;
-        request.output = &out;
-        EXPECT_EQ(processBuffer(parser, request), 0);
-        const std::vector<std::string> texts = sectionTexts(out);
-        EXPECT_EQ(texts.size(), sections.size());
-        for (std::size_t k = 0; k < texts.size() && k < sections.size(); ++k)
-            corpus.push_back({texts[k], language, articleTitles(sections[k], language)});
-    }
+    for (testing::ConvertedSection& s : testing::convertedCorpus(160, 35))
+        corpus.push_back({std::move(s.text), s.language, articleTitles(s.element, s.language)});
     return corpus;
 }
 
@@ -153,6 +114,8 @@ std::string oem(std::string_view sgmlText)
 TEST(ConvertedSections, CorpusHoldsSectionsInBothLanguages)
 {
     ASSERT_GE(corpus().size(), 300u);
+    // Every section of the master, once in each language.
+    EXPECT_EQ(corpus().size(), 2 * testing::masterSectionElements(testing::generatedMaster(160, 35)).size());
     std::size_t titles = 0;
     for (const ConvertedSection& s : corpus()) titles += s.titles.size();
     EXPECT_GE(titles, corpus().size() * 6);

@@ -140,6 +140,49 @@ TEST(GeneratedMaster, ConvertsWithinTheLineWidthInBothLanguages)
     }
 }
 
+// The master read from its file piece by piece, its line text handed on in
+// pieces as it is laid out, gives the bytes of the whole buffer converted at
+// once, in both languages; every piece but the last is a whole number of records.
+TEST(GeneratedMaster, StreamedConversionGivesTheBytesOfTheWholeOne)
+{
+    const std::string sgml = generatedMaster(60, 13);
+    const std::string file = writeTempFile("streamed.sgm", sgml);
+    for (const int language : {0, 1}) {
+        const Conversion whole = convert(sgml, language);
+        ASSERT_EQ(whole.status, 0);
+        SGMLParser parser;
+        parser.openFile(file);
+        std::string held, streamed;
+        std::vector<std::size_t> pieces;
+        ProcessReport report;
+        ProcessRequest r;
+        r.language = language;
+        r.output = &held;
+        r.report = &report;
+        r.sink = [&](std::string_view piece) {
+            streamed.append(piece);
+            pieces.push_back(piece.size());
+        };
+        EXPECT_EQ(processFile(parser, r), 0) << language;
+        EXPECT_TRUE(report.complete()) << language;
+        EXPECT_TRUE(held.empty()) << "everything was handed on";
+        EXPECT_EQ(streamed, whole.text) << language;
+        ASSERT_GT(pieces.size(), 2u) << "the text came in pieces";
+        std::size_t at = 0;
+        for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
+            at += pieces[k];
+            EXPECT_GE(pieces[k], kOutputPiece);
+            EXPECT_EQ(streamed.compare(at - 2, 2, "\r\n"), 0) << "piece " << k;
+        }
+    }
+    // Each kind of input goes to its own run.
+    SGMLParser parser;
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    EXPECT_EQ(processFile(parser, ProcessRequest{}), kProcessFailed);
+    parser.openFile(file);
+    EXPECT_EQ(processBuffer(parser, ProcessRequest{}), kProcessFailed);
+}
+
 TEST(GeneratedMaster, FrenchSectionsCarryTheirAccentedText)
 {
     const std::string sgml = generatedMaster(3, 5);

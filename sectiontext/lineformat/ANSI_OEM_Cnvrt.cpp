@@ -44,7 +44,7 @@ const Pair* findExplicit(int oem)
 
 } // namespace
 
-ANSI_OEM_Cnvrt::ANSI_OEM_Cnvrt() { buildTables(); }
+ANSI_OEM_Cnvrt::ANSI_OEM_Cnvrt() : ANSI_OEM_Cnvrt(codePages()) {}
 
 void ANSI_OEM_Cnvrt::addPair(int oem, int ansi, bool identityDefault)
 {
@@ -100,7 +100,7 @@ std::string ANSI_OEM_Cnvrt::oemToAnsiText(std::string_view oem) const { return c
 
 const ANSI_OEM_Cnvrt& codePages()
 {
-    static const ANSI_OEM_Cnvrt tables;
+    static const ANSI_OEM_Cnvrt tables{ANSI_OEM_Cnvrt::Build{}};
     return tables;
 }
 

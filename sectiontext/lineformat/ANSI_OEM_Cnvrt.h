@@ -12,9 +12,11 @@ class ANSI_OEM_Cnvrt {
 public:
     using Table = std::array<std::uint8_t, 256>;
 
+    // A copy of the shared tables: an exporter made per section (which
+    // holds its own tables) copies 1 KB instead of building them anew.
     ANSI_OEM_Cnvrt();
 
-    // Fills the four tables; called once by the constructor after zeroing them.
+    // Fills the four tables after zeroing them; the shared instance is built so.
     void buildTables();
 
     std::uint8_t toOem(std::uint8_t ansi) const { return ansiToOem[ansi]; }
@@ -31,6 +33,9 @@ public:
     Table oemToAnsi{};
 
 private:
+    struct Build {};
+    explicit ANSI_OEM_Cnvrt(Build) { buildTables(); }
+    friend const ANSI_OEM_Cnvrt& codePages();
     void addPair(int oem, int ansi, bool identityDefault);
     void fillAnsiFallbacks();
 };

@@ -35,6 +35,13 @@ TEST(AnsiOemCnvrt, TablesEqualTheGoldenVectors)
         EXPECT_EQ(c.oemToAnsi[i], oemToAnsi[i]) << "OEM " << i;
         EXPECT_EQ(c.ansiToOem[i], ansiToOem[i]) << "ANSI " << i;
     }
+    // A converter copies the shared tables; building them anew gives the same.
+    ANSI_OEM_Cnvrt built;
+    built.buildTables();
+    EXPECT_EQ(built.oemToAnsi, c.oemToAnsi);
+    EXPECT_EQ(built.ansiToOem, c.ansiToOem);
+    EXPECT_EQ(built.oemToAnsiDefault, c.oemToAnsiDefault);
+    EXPECT_EQ(built.ansiToOemDefault, c.ansiToOemDefault);
 }
 
 TEST(AnsiOemCnvrt, ExplicitPairsWinOverIdentityDefaults)

@@ -162,6 +162,73 @@ TEST(RixtoolLog, LibraryWarningsGoToStandardError)
     }
 }
 
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+ToolRun runRixtool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(RIXTOOL_PATH), args);
+    ToolRun r;
+    if (!p.waitForFinished(kTimeLimitMs)) return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+// The exports over several files in one run: each readable file's export in
+// turn, one that cannot be read named and passed over, and the run failed.
+TEST(RixtoolManyFiles, ExportsEachFileAndNamesTheOneItCannotRead)
+{
+    const QString section = QStringLiteral(TAMRIN_SOURCE_DIR "/sectiontext/tests/data/sections/en_format1.mas");
+    const QString missing = QStringLiteral("/nonexistent/missing.mas");
+    const struct {
+        const char* command;
+        const char* perFile; // once in each file's export
+    } cases[] = {{"rtf", "{\\rtf1"}, {"html", "</BODY></HTML>"}};
+    for (const auto& c : cases) {
+        const ToolRun one = runRixtool({QString::fromLatin1(c.command), section});
+        const ToolRun many = runRixtool({QString::fromLatin1(c.command), section, missing, section});
+        EXPECT_EQ(one.exitCode, 0) << c.command;
+        EXPECT_EQ(many.exitCode, 1) << c.command;
+        EXPECT_EQ(many.out, one.out + one.out) << c.command;
+        EXPECT_NE(many.err.find("missing.mas"), std::string::npos) << c.command << many.err;
+        EXPECT_NE(one.out.find(c.perFile), std::string::npos) << c.command;
+    }
+}
+
+// The corpus of converted sections: one file a section in each language,
+// the same bytes for the same count and seed; a folder that cannot be made
+// is named.
+TEST(RixtoolCorpus, WritesEachSectionOnceInEachLanguage)
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    const ToolRun first = runRixtool({QStringLiteral("corpus"), dir.path() + "/a", QStringLiteral("3"), QStringLiteral("9")});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.out.find("3 English and 3 French sections"), std::string::npos) << first.out;
+    ASSERT_EQ(runRixtool({QStringLiteral("corpus"), dir.path() + "/b", QStringLiteral("3"), QStringLiteral("9")}).exitCode, 0);
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    for (const char* language : {"/en/", "/fr/"})
+        for (const char* name : {"0001.mas", "0002.mas", "0003.mas"}) {
+            const std::string a = bytes(root + "/a" + language + name);
+            EXPECT_EQ(a.substr(0, 2), std::string("\0\x03", 2)) << language << name << ": a section text";
+            EXPECT_EQ(a, bytes(root + "/b" + language + name)) << language << name;
+        }
+    EXPECT_NE(bytes(root + "/a/en/0001.mas"), bytes(root + "/a/fr/0001.mas"));
+    std::ofstream(root + "/file") << "x";
+    const ToolRun blocked = runRixtool({QStringLiteral("corpus"), dir.path() + "/file", QStringLiteral("3")});
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_NE(blocked.err.find(root + "/file"), std::string::npos) << blocked.err;
+    EXPECT_EQ(runRixtool({QStringLiteral("corpus"), dir.path() + "/c", QStringLiteral("0")}).exitCode, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Subcommands, RixtoolInputs, ::testing::ValuesIn(kSubcommands),
                          [](const ::testing::TestParamInfo<Subcommand>& info) { return std::string(info.param.name); });
 
