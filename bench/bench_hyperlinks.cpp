@@ -1,8 +1,7 @@
 // The standard-hyperlink pass over 500 sections that cite many standards,
 // looked up in a technical-standards database of 50,000 records (both made
 // here): reference collection, lookups and link spans per section.
-#include "platform/Sqlite.h"
-#include "platform/testing/TempFolder.h"
+#include "BenchStandardsDatabase.h"
 #include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/HyperlinkMetaDataReferences.h"
@@ -19,30 +18,7 @@ namespace {
 
 using namespace tamrin;
 
-std::string makeDatabase()
-{
-    static const testing::TempFolder folder("tamrin-bench-links");
-    const std::string db = folder.path("TechStds.db");
-    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/data/TechStds.sql");
-    const std::string schema{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    SqliteDatabase d;
-    d.open(db, SqliteDatabase::Mode::Create);
-    d.execute(schema);
-    d.execute("BEGIN");
-    SqliteStatement insert = d.prepare("INSERT INTO [Standards] ([PRD_ID], [DOC_TYPE], [DOC_NMBR], [DOC_REVN], "
-                                       "[DOC_LANG], [TITLE]) VALUES (?1, '005', ?2, ?3, ?4, ?5)");
-    for (int i = 0; i < 50000; ++i) {
-        insert.reset();
-        insert.bindInt(1, 100000 + i);
-        insert.bindText(2, "C" + std::to_string(i));
-        insert.bindText(3, std::to_string(1990 + i % 20));
-        insert.bindText(4, i % 3 ? "E" : "F");
-        insert.bindText(5, "Standard Specification number " + std::to_string(i));
-        insert.step();
-    }
-    d.execute("COMMIT");
-    return db;
-}
+std::string makeDatabase() { return bench::makeStandardsDatabase("tamrin-bench-links", 50000); }
 
 std::string section(int n)
 {

@@ -1,6 +1,7 @@
 #include "platform/StringCatalog.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/Services.h"
 
 #include <atomic>
@@ -103,14 +104,14 @@ const Entry kEntries[] = {
     {259, "%1 section(s) searched, %2 with the text.", "%1 section(s) parcourue(s), %2 avec le texte."},
     {260, "%1 section(s) of this project are open for editing. Close them before changing the header.",
      "%1 section(s) de ce projet sont ouvertes pour modification. Fermez-les avant de modifier l'en-tête."},
-    {32788, "&Edit Section", "&Modifier la section"},
-    {32789, "Edit as a &French Section", "Modifier en section &française"},
-    {32790, "Edit as an &English Section", "Modifier en section &anglaise"},
-    {32793, "&Restore Section", "&Rétablir la section"},
+    {cmdtext::EditSection, "&Edit Section", "&Modifier la section"},
+    {cmdtext::EditAsFrench, "Edit as a &French Section", "Modifier en section &française"},
+    {cmdtext::EditAsEnglish, "Edit as an &English Section", "Modifier en section &anglaise"},
+    {cmdtext::RestoreSection, "&Restore Section", "&Rétablir la section"},
     {32832, "Show &Header Window", "Afficher la fenêtre d'&en-tête"},
     {32833, "Hide &Header Window", "Masquer la fenêtre d'&en-tête"},
-    {57348, "Add Sections", "Ajouter des sections"},
-    {57349, "Import Documents", "Importer des documents"},
+    {cmdtext::AddSectionsTitle, "Add Sections", "Ajouter des sections"},
+    {cmdtext::ImportDocumentsTitle, "Import Documents", "Importer des documents"},
     {61697, "%1 could not be opened.", "Impossible d'ouvrir %1."},
     {61729, "%1 was not found.", "%1 est introuvable."},
     {61730, "The disk is full: %1 could not be written.", "Le disque est plein : impossible d'écrire %1."},

@@ -2,6 +2,7 @@
 
 #include "editor/window/EditorWindow.h"
 #include "editor/text/OemText.h"
+#include "editor/text/SectionText.h"
 #include "editor/window/SectionTextEdit.h"
 #include "platform/testing/TempFolder.h"
 
@@ -112,6 +113,27 @@ TEST(EditorWindow, LevelsAndMarksShowAndAreSavedAsPicture)
     EXPECT_TRUE(o.edit().document()->findBlockByNumber(3).begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     QApplication::processEvents();
     EXPECT_TRUE(o.window->grab().toImage().save("editor_window.png"));
+}
+
+// The document is filled in one step: every row comes back with its text,
+// marks and level, the block formats carry the levels, the open is nothing
+// to undo, and a save without edits writes the bytes read.
+TEST(EditorWindow, OpeningFillsEveryRowWithItsLevelAndMarks)
+{
+    for (const int rows : {0, 1, 2000}) {
+        const std::string bytes = testing::sectionText(rows);
+        Opened o(bytes);
+        const SectionText text(bytes);
+        ASSERT_EQ(o.edit().records(), text.records()) << rows;
+        int k = 0;
+        for (QTextBlock b = o.edit().document()->begin(); b.isValid(); b = b.next(), ++k)
+            EXPECT_EQ(b.blockFormat().intProperty(kLevelProperty), text.records()[static_cast<std::size_t>(k)].level)
+                << rows << " rows, row " << k;
+        EXPECT_FALSE(o.edit().document()->isUndoAvailable()) << rows;
+        EXPECT_FALSE(o.window->isModified()) << rows;
+        ASSERT_TRUE(o.window->save());
+        EXPECT_EQ(contents(o.path), bytes) << rows;
+    }
 }
 
 TEST(EditorWindow, EditsThenUndoingAllGivesTheOriginalBytes)

@@ -113,6 +113,9 @@ void SectionTextEdit::setRecords(const std::vector<EditorRecord>& records, int f
     for (int level = 0; level <= kIndentLevels; ++level)
         levels[static_cast<std::size_t>(level)] = levelFormat(level);
     const QTextCharFormat plain = formatOfMark(Plain);
+    // One edit block: the document is laid out once at its end, not after
+    // each insertion (a cursor outside a block places itself after each).
+    cursor.beginEditBlock();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const EditorRecord& r = records[i];
         const QTextBlockFormat& level = levels[static_cast<std::size_t>(std::clamp(r.level, 0, kIndentLevels))];
@@ -128,6 +131,7 @@ void SectionTextEdit::setRecords(const std::vector<EditorRecord>& records, int f
         }
     }
     if (records.empty()) applyLevel(cursor, 0);
+    cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     // The view's first document goes with setDocument; later ones are ours.

@@ -73,7 +73,7 @@ public:
     // nothing to store.
     StoreError newSection(const std::string& templatePath);
 
-    // Command 32775: one external section, or many from a list file.
+    // Add External Sections: one external section, or many from a list file.
     void onProjectAddExternalSections();
     // Adds one external section, or replaces `replaced` with a new version
     // (a new outside file chosen in the edit dialog).
@@ -83,7 +83,7 @@ public:
     int addExternalSectionsFromList(const std::string& listFile, bool& stopped);
     // 1 when handled (or refused as open), 0 otherwise.
     int editExternalSection(codenum code);
-    // Command 32877.
+    // Link to Project.
     void onProjectLinkToProject();
     // Adds a link entry for a filled link record; 0 or a StoreError.
     StoreError addProjectLink(const ProjectLinkSpec& link);

@@ -1,6 +1,7 @@
 #include "projectview/editing/SectionEditOps.h"
 
 #include "platform/AppSingletons.h"
+#include "platform/CommandIds.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/documents/CTamrinPrj.h"
@@ -306,11 +307,11 @@ bool SectionEditOps::runCommand(int commandId)
 {
     RunMode mode{};
     switch (commandId) {
-    case editcmd::Edit: onSectionEdit(); return true;
-    case editcmd::Open: onSectionOpen(); return true;
-    case editcmd::PrintSections: onPrintSections(); return true;
-    case editcmd::PrintCurrent: onPrintCurrentSection(); return true;
-    case editcmd::PrintCurrentOptions: onPrintCurrentSectionOptions(); return true;
+    case cmdid::SectionEdit: onSectionEdit(); return true;
+    case cmdid::SectionOpen: onSectionOpen(); return true;
+    case cmdid::PrintSections: onPrintSections(); return true;
+    case cmdid::PrintCurrentSection: onPrintCurrentSection(); return true;
+    case cmdid::PrintCurrentSectionOptions: onPrintCurrentSectionOptions(); return true;
     default:
         if (!editorFunctionMode(commandId, mode))
             return false;

@@ -58,12 +58,12 @@ public:
     int spawnFilteredSection(codenum& code, bool french);
 
     // Commands on the list's current section.
-    void onSectionEdit();             // 32812
-    void onSectionOpen();             // 32821
-    void onEditorFunction(RunMode mode); // 32797-32809
-    void onPrintSections();           // 32801
-    void onPrintCurrentSection();     // 32835
-    void onPrintCurrentSectionOptions(); // 32836
+    void onSectionEdit();
+    void onSectionOpen(); // edit in the other language
+    void onEditorFunction(RunMode mode);
+    void onPrintSections();
+    void onPrintCurrentSection();
+    void onPrintCurrentSectionOptions();
     EditTarget currentTarget(bool multipleSelected) const;
     // Runs one of the commands above by its id; false for any other id.
     bool runCommand(int commandId);

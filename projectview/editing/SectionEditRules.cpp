@@ -1,5 +1,6 @@
 #include "projectview/editing/SectionEditRules.h"
 
+#include "platform/CommandIds.h"
 #include "projectview/list/CurrentRow.h"
 #include "sectiontext/util/EditIndexLine.h"
 #include "store/project/RixPIO.h"
@@ -90,17 +91,17 @@ bool printCurrentEnabled(const EditTarget& t) { return t.hasSection && t.level !
 bool editorFunctionMode(int commandId, RunMode& mode)
 {
     switch (commandId) {
-    case editcmd::GlobalReplace: mode = RunMode::Replace; return true;
-    case editcmd::UpdateStandards: mode = RunMode::UpdateStandards; return true;
-    case editcmd::SpellCheck: mode = RunMode::Spell; return true;
-    case editcmd::DropSpecNotes: mode = RunMode::DropSpecNotes; return true;
-    case editcmd::DropOptions: mode = RunMode::DropOptions; return true;
-    case editcmd::Reformat: mode = RunMode::Reformat; return true;
-    case editcmd::Renumber: mode = RunMode::Renumber; return true;
-    case editcmd::SeparateYes: mode = RunMode::SeparateYes; return true;
-    case editcmd::SeparateNo: mode = RunMode::SeparateNo; return true;
-    case editcmd::Unseparate: mode = RunMode::Unseparate; return true;
-    case editcmd::ExecFile: mode = RunMode::ExecFile; return true;
+    case cmdid::GlobalReplace: mode = RunMode::Replace; return true;
+    case cmdid::UpdateStandards: mode = RunMode::UpdateStandards; return true;
+    case cmdid::SpellCheck: mode = RunMode::Spell; return true;
+    case cmdid::DropSpecNotes: mode = RunMode::DropSpecNotes; return true;
+    case cmdid::DropOptions: mode = RunMode::DropOptions; return true;
+    case cmdid::Reformat: mode = RunMode::Reformat; return true;
+    case cmdid::RenumberParagraphs: mode = RunMode::Renumber; return true;
+    case cmdid::SeparateLanguagesYes: mode = RunMode::SeparateYes; return true;
+    case cmdid::SeparateLanguagesNo: mode = RunMode::SeparateNo; return true;
+    case cmdid::JoinLanguages: mode = RunMode::Unseparate; return true;
+    case cmdid::OpenWithProgram: mode = RunMode::ExecFile; return true;
     default: return false;
     }
 }
@@ -108,14 +109,14 @@ bool editorFunctionMode(int commandId, RunMode& mode)
 bool sectionEditCommandEnabled(int commandId, const EditTarget& t)
 {
     switch (commandId) {
-    case editcmd::Edit: return editOpenEnabled(t).edit;
-    case editcmd::Open: return editOpenEnabled(t).open;
-    case editcmd::GlobalReplace:
-    case editcmd::UpdateStandards:
-    case editcmd::SpellCheck: return false;
-    case editcmd::PrintSections: return printSectionsEnabled(t).enabled;
-    case editcmd::PrintCurrent:
-    case editcmd::PrintCurrentOptions: return printCurrentEnabled(t);
+    case cmdid::SectionEdit: return editOpenEnabled(t).edit;
+    case cmdid::SectionOpen: return editOpenEnabled(t).open;
+    case cmdid::GlobalReplace:
+    case cmdid::UpdateStandards:
+    case cmdid::SpellCheck: return false;
+    case cmdid::PrintSections: return printSectionsEnabled(t).enabled;
+    case cmdid::PrintCurrentSection:
+    case cmdid::PrintCurrentSectionOptions: return printCurrentEnabled(t);
     default: {
         RunMode mode{};
         return editorFunctionMode(commandId, mode);

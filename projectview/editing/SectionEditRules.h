@@ -3,6 +3,7 @@
 // view, as pure functions over what the list and the store say of the
 // current row, so tests call them without a window.
 #include "projectview/list/SectionListRules.h"
+#include "platform/CommandIds.h"
 #include "store/project/Codenum.h"
 
 #include <cstdint>
@@ -10,26 +11,6 @@
 namespace tamrin {
 
 enum class RunMode : int;
-
-// The command ids of the edit, editor-function and print commands.
-namespace editcmd {
-inline constexpr int Edit = 32812;
-inline constexpr int Open = 32821;
-inline constexpr int GlobalReplace = 32800;
-inline constexpr int UpdateStandards = 32797;
-inline constexpr int SpellCheck = 32798;
-inline constexpr int DropSpecNotes = 32802;
-inline constexpr int DropOptions = 32803;
-inline constexpr int Reformat = 32804;
-inline constexpr int Renumber = 32805;
-inline constexpr int SeparateYes = 32806;
-inline constexpr int Unseparate = 32807;
-inline constexpr int SeparateNo = 32808;
-inline constexpr int ExecFile = 32809;
-inline constexpr int PrintSections = 32801;
-inline constexpr int PrintCurrent = 32835;
-inline constexpr int PrintCurrentOptions = 32836;
-} // namespace editcmd
 
 class RixPIO;
 struct CurrentRow;
@@ -68,8 +49,8 @@ struct EditTarget {
 EditTarget editTargetOf(RixPIO& store, const CurrentRow& row, bool multipleSelected);
 
 struct EditOpenState {
-    bool edit = false; // 32812
-    bool open = false; // 32821
+    bool edit = false; // cmdid::SectionEdit
+    bool open = false; // cmdid::SectionOpen
 };
 EditOpenState editOpenEnabled(const EditTarget& t);
 
@@ -77,13 +58,14 @@ struct PrintSectionsState {
     bool enabled = false;
     bool entireDivision = false; // the menu text becomes "Entire Division"
 };
-PrintSectionsState printSectionsEnabled(const EditTarget& t); // 32801
-bool printCurrentEnabled(const EditTarget& t);                 // 32835, 32836
+PrintSectionsState printSectionsEnabled(const EditTarget& t); // cmdid::PrintSections
+bool printCurrentEnabled(const EditTarget& t);                 // and its Options
 
-// The run mode of an editor-function command (32797-32809), or none.
+// The run mode of an editor-function command (UpdateStandards to OpenWithProgram), or none.
 bool editorFunctionMode(int commandId, RunMode& mode);
 // Whether a command of this set is enabled; false for ids outside it. The
-// editor functions 32802-32809 are always enabled, 32797, 32798 and 32800 never.
+// editor functions DropSpecNotes to OpenWithProgram are always enabled,
+// UpdateStandards, SpellCheck and GlobalReplace never.
 bool sectionEditCommandEnabled(int commandId, const EditTarget& t);
 
 } // namespace tamrin

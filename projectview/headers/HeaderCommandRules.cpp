@@ -1,6 +1,7 @@
 #include "projectview/headers/HeaderCommandRules.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
 
 namespace tamrin {
@@ -12,17 +13,22 @@ constexpr int kInstallerPackage = 6;
 HeaderCommandState headerCommandState(int id, const HeaderCommandInputs& in)
 {
     HeaderCommandState s;
-    if (id == kCmdHeaderWindow) {
+    const CommandEntry* entry = commandEntry(id);
+    if (!entry)
+        return s;
+    if (id == cmdid::ProjectHeaderWindow) {
         s.enabled = in.projectKind != kInstallerPackage;
-        s.text = loadString(in.windowOpen ? 32833 : 32832);
+        s.text = loadString(in.windowOpen ? entry->otherMenuText : entry->menuText);
         return s;
     }
     s.enabled = in.hasSections && in.windowOpen && !in.perSectionLayouts;
-    const bool change = id == kCmdHeaderChange;
-    if (in.windowOpen && in.mode != 0)
-        s.text = "   " + loadString(in.mode == 2 ? 239 : 240) + ": " + loadString(change ? 241 : 242);
-    else
-        s.text = loadString(change ? 239 : 240);
+    // While the window edits, both items name the mode and what they do in it.
+    if (in.windowOpen && in.mode != 0) {
+        const int modeText = commandEntry(in.mode == 2 ? cmdid::ChangeHeaders : cmdid::ResizeHeaders)->menuText;
+        s.text = "   " + loadString(modeText) + ": " + loadString(entry->otherMenuText);
+    } else {
+        s.text = loadString(entry->menuText);
+    }
     return s;
 }
 

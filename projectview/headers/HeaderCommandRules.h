@@ -5,10 +5,6 @@
 
 namespace tamrin {
 
-inline constexpr int kCmdHeaderChange = 32777;
-inline constexpr int kCmdHeaderResize = 32842;
-inline constexpr int kCmdHeaderWindow = 32850;
-
 struct HeaderCommandInputs {
     bool hasSections = false;
     bool windowOpen = false;

@@ -1,15 +1,12 @@
 #include "projectview/list/ProjectViewTexts.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
 
 namespace tamrin {
 
 namespace {
-
-constexpr int kEditSection = 32812;
-constexpr int kOpenSection = 32821;
-constexpr int kToggleRemoved = 32823;
 
 struct MenuText {
     int id;
@@ -19,16 +16,16 @@ struct MenuText {
 
 // Menu 140: the section list's context menu.
 constexpr MenuText kMenu140[] = {
-    {kEditSection, "&Open Section", "&Ouvrir la section"},
-    {kOpenSection, "Open &Master", "Ouvrir le &maître"},
+    {cmdid::SectionEdit, "&Open Section", "&Ouvrir la section"},
+    {cmdid::SectionOpen, "Open &Master", "Ouvrir le &maître"},
     {0, "", ""},
-    {kToggleRemoved, "&Remove Section", "&Enlever la section"},
-    {32850, "&Header Window", "Fenêtre d'&en-tête"},
+    {cmdid::SectionToggleRemoved, "&Remove Section", "&Enlever la section"},
+    {cmdid::ProjectHeaderWindow, "&Header Window", "Fenêtre d'&en-tête"},
     {0, "", ""},
-    {32835, "&Print Section", "&Imprimer la section"},
-    {32847, "E&xport Section", "E&xporter la section"},
+    {cmdid::PrintCurrentSection, "&Print Section", "&Imprimer la section"},
+    {cmdid::ExportSectionAsMaster, "E&xport Section", "E&xporter la section"},
     {0, "", ""},
-    {32839, "Re&fresh List", "&Actualiser la liste"},
+    {cmdid::RefreshList, "Re&fresh List", "&Actualiser la liste"},
 };
 
 Language languageOf(bool french) { return french ? French : English; }
@@ -43,14 +40,16 @@ std::vector<MenuItem> contextMenuItems(int icon, bool frenchProject, bool action
     const bool sectionIcon = icon == 1 || (icon >= 6 && icon <= 16);
     for (const MenuText& t : kMenu140) {
         MenuItem item{t.id, utf8ToAnsi(fr ? t.french : t.english)};
-        if (t.id == kOpenSection && icon != 7)
+        if (t.id == cmdid::SectionOpen && icon != 7)
             continue;
-        if (t.id == kEditSection && sectionIcon)
-            item.text = catalogString(32788, languageOf(fr));
-        if (t.id == kOpenSection)
-            item.text = catalogString(frenchProject ? 32789 : 32790, languageOf(fr));
-        if (t.id == kToggleRemoved && actionableRetired)
-            item.text = catalogString(32793, languageOf(fr));
+        // The command table names the catalogue strings these items change to.
+        const CommandEntry* entry = commandEntry(t.id);
+        if (t.id == cmdid::SectionEdit && sectionIcon)
+            item.text = catalogString(entry->menuText, languageOf(fr));
+        if (t.id == cmdid::SectionOpen)
+            item.text = catalogString(frenchProject ? entry->menuText : entry->otherMenuText, languageOf(fr));
+        if (t.id == cmdid::SectionToggleRemoved && actionableRetired)
+            item.text = catalogString(entry->menuText, languageOf(fr));
         items.push_back(std::move(item));
     }
     return items;

@@ -1,5 +1,7 @@
 #include "projectview/operations/CommandScopes.h"
 
+#include "platform/CommandIds.h"
+
 namespace tamrin {
 
 int currentLanguage(bool viewFrench) { return viewFrench ? kFrenchOnly : kEnglishOnly; }
@@ -71,31 +73,31 @@ CommandState commandScopeState(int id, const ProjectLanguages& p, int selected, 
     };
     const ProjectLanguages plain{p.english, p.french, 0};
     switch (id) {
-    case 32780:
-    case 32781:
-    case 32901:
-    case 32912:
+    case cmdid::ContentsBoth:
+    case cmdid::RelatedBoth:
+    case cmdid::StandardsBoth:
+    case cmdid::ReplaceProjectBoth:
         return withText(!so, {});
-    case 32904:
+    case cmdid::UppercaseBoth:
         return {};
-    case 32895:
-    case 32897:
+    case cmdid::ContentsCurrent:
+    case cmdid::RelatedCurrent:
         return bilingual(scopeState(0, 0, viewFrench, fr), p);
-    case 32896:
-    case 32898:
+    case cmdid::ContentsOther:
+    case cmdid::RelatedOther:
         return bilingual(otherLanguageState(false, viewFrench, fr), p);
-    case 32905:
+    case cmdid::UppercaseCurrent:
         return bilingual(scopeState(0, 0, viewFrench, fr), plain);
-    case 32906:
+    case cmdid::UppercaseOther:
         return bilingual(otherLanguageState(false, viewFrench, fr), plain);
-    case 32902:
-    case 32903: {
-        const bool french = (id == 32902) == viewFrench;
+    case cmdid::StandardsCurrent:
+    case cmdid::StandardsOther: {
+        const bool french = (id == cmdid::StandardsCurrent) == viewFrench;
         const std::string text = french ? (fr ? "Normes \xe0 jour fran\xe7" "ais" : "French Standards")
                                         : (fr ? "Normes \xe0 jour anglais" : "English Standards");
         return bilingual(withText(true, text), p);
     }
-    case 32909: {
+    case cmdid::FindSelectedBoth: {
         if (!so)
             return scopeState(3, 0, viewFrench, fr);
         if (selected > 0)
@@ -104,14 +106,15 @@ CommandState commandScopeState(int id, const ProjectLanguages& p, int selected, 
         s.enabled = false;
         return s;
     }
-    case 32910:
-    case 32913:
-    case 32911:
-    case 32914: {
-        const bool replace = id == 32913 || id == 32914;
-        const bool current = id == 32910 || id == 32913;
+    case cmdid::FindSelectedCurrent:
+    case cmdid::ReplaceProjectCurrent:
+    case cmdid::FindSelectedOther:
+    case cmdid::ReplaceProjectOther: {
+        const bool replace = id == cmdid::ReplaceProjectCurrent || id == cmdid::ReplaceProjectOther;
+        const bool current = id == cmdid::FindSelectedCurrent || id == cmdid::ReplaceProjectCurrent;
         const bool counts = selected > 0 && (replace || !so);
-        CommandState s = current ? scopeState(counts ? 1 : 0, replace ? 32914 : 32911, viewFrench, fr)
+        const int toAdd = replace ? cmdid::ReplaceProjectOther : cmdid::FindSelectedOther;
+        CommandState s = current ? scopeState(counts ? 1 : 0, toAdd, viewFrench, fr)
                                  : otherLanguageState(counts, viewFrench, fr);
         if (replace && so)
             s.enabled = false;

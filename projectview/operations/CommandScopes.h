@@ -49,8 +49,8 @@ struct CommandState {
 std::string scopeMenuText(int type, bool viewFrench, bool frenchInterface);
 std::string otherLanguageMenuText(bool viewFrench, bool frenchInterface);
 
-// The update rule of a project-wide command id (32780-32914 of the scopes
-// table); selected: usable sections selected in the list.
+// The update rule of a project-wide command id (the reports, find and
+// replace, upper-casing titles); selected: usable sections selected in the list.
 CommandState commandScopeState(int id, const ProjectLanguages& project, int selected, bool viewFrench,
                                bool frenchInterface);
 

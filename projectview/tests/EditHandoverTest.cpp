@@ -3,6 +3,7 @@
 // commands.
 #include "EditTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "platform/PrivateTemp.h"
 #include "projectview/editing/EditIndexFile.h"
 #include "projectview/editing/EditStrings.h"
@@ -368,16 +369,18 @@ TEST(EditHandoverRules, EditAndOpenFollowTheSectionAndItsRelatedVersions)
 TEST(EditHandoverRules, EditorFunctionsStayAvailableExceptTheThreeNeverOffered)
 {
     EditTarget none; // whatever the row, these do not look at it
-    for (int id : {32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809})
+    for (int id : {cmdid::DropSpecNotes, cmdid::DropOptions, cmdid::Reformat, cmdid::RenumberParagraphs,
+                   cmdid::SeparateLanguagesYes, cmdid::JoinLanguages, cmdid::SeparateLanguagesNo,
+                   cmdid::OpenWithProgram})
         EXPECT_TRUE(sectionEditCommandEnabled(id, none)) << id;
-    for (int id : {32800, 32797, 32798, 32700})
+    for (int id : {cmdid::GlobalReplace, cmdid::UpdateStandards, cmdid::SpellCheck, 32700})
         EXPECT_FALSE(sectionEditCommandEnabled(id, none)) << id;
     RunMode mode{};
-    ASSERT_TRUE(editorFunctionMode(32808, mode));
+    ASSERT_TRUE(editorFunctionMode(cmdid::SeparateLanguagesNo, mode));
     EXPECT_EQ(mode, RunMode::SeparateNo);
-    ASSERT_TRUE(editorFunctionMode(32807, mode));
+    ASSERT_TRUE(editorFunctionMode(cmdid::JoinLanguages, mode));
     EXPECT_EQ(mode, RunMode::Unseparate);
-    EXPECT_FALSE(editorFunctionMode(32812, mode));
+    EXPECT_FALSE(editorFunctionMode(cmdid::SectionEdit, mode));
 }
 
 TEST_F(EditHandover, ExecFileRunsCountInTheirIndexNamesAndOtherFunctionsEndAtOnce)
@@ -386,16 +389,16 @@ TEST_F(EditHandover, ExecFileRunsCountInTheirIndexNamesAndOtherFunctionsEndAtOnc
     const codenum b = addSection("012346");
     const codenum c = addSection("012347");
     makeCurrent(a);
-    ASSERT_TRUE(editing->runCommand(32809));
+    ASSERT_TRUE(editing->runCommand(cmdid::OpenWithProgram));
     makeCurrent(b);
-    ASSERT_TRUE(editing->runCommand(32809));
+    ASSERT_TRUE(editing->runCommand(cmdid::OpenWithProgram));
     ASSERT_EQ(host.opened.size(), 2u);
     EXPECT_NE(host.opened[0].find("/PXRExec1"), std::string::npos) << host.opened[0];
     EXPECT_NE(host.opened[1].find("/PXRExec2"), std::string::npos) << host.opened[1];
     EXPECT_EQ(editing->execFileCounter(), 2);
 
     makeCurrent(c);
-    ASSERT_TRUE(editing->runCommand(32804));
+    ASSERT_TRUE(editing->runCommand(cmdid::Reformat));
     ASSERT_EQ(host.lines.size(), 3u);
     EXPECT_EQ(host.lines[2].runMode, RunMode::Reformat);
     EXPECT_FALSE(editing->runCommand(32700));

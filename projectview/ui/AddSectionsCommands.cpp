@@ -1,5 +1,6 @@
 #include "projectview/ui/AddSectionsCommands.h"
 
+#include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "projectview/adding/AddSectionsCommand.h"
 #include "projectview/adding/SectionAdding.h"
@@ -11,7 +12,6 @@ namespace tamrin {
 
 namespace {
 
-constexpr int kImportTitle = 57349;
 
 std::vector<std::string> localPaths(const QStringList& files)
 {
@@ -68,7 +68,7 @@ AddSectionsResult finishImportDocuments(const QStringList& files, SectionAdding&
 AddSectionsResult onImportDocuments(QWidget* parent, SectionAdding& adding, SYSIO& settings,
                                     const DocumentConverter& converter, ViewRefresher* views)
 {
-    QFileDialog dialog(parent, fromAnsi(loadString(kImportTitle)));
+    QFileDialog dialog(parent, fromAnsi(loadString(cmdtext::ImportDocumentsTitle)));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(importDocumentsFilters());

@@ -1,7 +1,7 @@
 #pragma once
-// The application's Add Sections (32819) and Import Documents (32818)
-// commands over the active project window: the shell connects its actions to
-// these functions, with the enabling rules below for their update handlers.
+// The application's Add Sections and Import Documents commands over the
+// active project window: the shell connects its actions to these functions,
+// with the enabling rules below for their update handlers.
 #include <QStringList>
 
 #include <string>

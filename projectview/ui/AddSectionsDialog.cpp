@@ -1,5 +1,6 @@
 #include "projectview/ui/AddSectionsDialog.h"
 
+#include "platform/CommandIds.h"
 #include "projectview/adding/AddSectionsCommand.h"
 #include "projectview/ui/DialogText.h"
 #include "store/settings/SYSIO.h"
@@ -11,7 +12,6 @@ namespace tamrin {
 
 namespace {
 
-constexpr int kAddSectionsTitle = 57348;
 
 } // namespace
 
@@ -37,7 +37,7 @@ AddSectionsDialog::AddSectionsDialog(RixPIO& store, int slot, const SYSIO& setti
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFiles);
-    setWindowTitle(fromAnsi(loadString(kAddSectionsTitle)));
+    setWindowTitle(fromAnsi(loadString(cmdtext::AddSectionsTitle)));
     const QStringList filters = addSectionsFilters();
     setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())

@@ -23,7 +23,8 @@
 
 namespace tamrin {
 
-CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent)
+CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent,
+                       const ViewerPaneMaker& makePanes)
     : QWidget(parent), settings_(settings), treeModel_(std::make_unique<SectionTreeModel>()),
       viewers_(std::make_unique<PFileViewers>(store, settings, titles))
 {
@@ -68,7 +69,11 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     treeForm_ = new QWidget(treeSplitter);
     treeForm_->setObjectName("349");
     treeForm_->setFixedHeight(listForm_->sizeHint().height());
-    tree_ = new QTreeView(treeSplitter);
+    const ViewerPanes panes = makePanes ? makePanes(*viewers_, *treeModel_, treeSplitter, main_) : ViewerPanes{};
+    tree_ = panes.tree ? panes.tree : new QTreeView(treeSplitter);
+    viewer_ = panes.viewer ? panes.viewer : new QWidget(main_);
+    if (!panes.viewer)
+        viewer_->setObjectName("viewer");
     tree_->setHeaderHidden(true);
     tree_->setModel(treeModel_.get());
     tree_->setItemDelegate(new SectionListDelegate(tree_));
@@ -77,9 +82,6 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     connect(treeModel_.get(), &QAbstractItemModel::modelReset, tree_, &QTreeView::expandAll);
     connect(viewers_.get(), &PFileViewers::treeItemSelected, tree_,
             [this](const QModelIndex& node) { tree_->scrollTo(node); });
-
-    auto* viewer = new QWidget(main_);
-    viewer->setObjectName("viewer");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

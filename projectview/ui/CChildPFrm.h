@@ -4,6 +4,7 @@
 // viewer pane side by side in a splitter. It owns the project's list model.
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -23,6 +24,15 @@ class SectionTreeModel;
 class RixPIO;
 class SYSIO;
 
+// The tree pane and the viewer pane, made by the program around the window;
+// without a maker the window has a plain tree and an empty viewer.
+struct ViewerPanes {
+    QTreeView* tree = nullptr;
+    QWidget* viewer = nullptr;
+};
+using ViewerPaneMaker =
+    std::function<ViewerPanes(PFileViewers& model, SectionTreeModel& tree, QWidget* treeParent, QWidget* viewerParent)>;
+
 class CChildPFrm : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +41,8 @@ public:
     static constexpr int kShowStructured = 2;
     static constexpr int kShowRetired = 4;
 
-    CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent = nullptr);
+    CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent = nullptr,
+               const ViewerPaneMaker& makePanes = {});
     ~CChildPFrm() override;
 
     PFileViewers& listModel() const { return *viewers_; }
@@ -43,6 +54,7 @@ public:
     QTreeView& treeView() const { return *tree_; }
     QWidget& listForm() const { return *listForm_; }
     QWidget& treeForm() const { return *treeForm_; }
+    QWidget& viewerPane() const { return *viewer_; }
 
     // The main window's status panes; panes 1 and 3 start blank.
     void setStatusPanes(StatusPanes* panes);
@@ -85,6 +97,7 @@ private:
     QTreeView* tree_ = nullptr;
     QWidget* listForm_ = nullptr;
     QWidget* treeForm_ = nullptr;
+    QWidget* viewer_ = nullptr;
     StatusPanes* panes_ = nullptr;
     FrameMessages* messages_ = nullptr;
 };

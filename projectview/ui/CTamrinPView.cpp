@@ -1,9 +1,11 @@
 #include "projectview/ui/CTamrinPView.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/operations/FindTextRun.h"
+#include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/ProjectViewTexts.h"
 #include "projectview/list/SectionQueries.h"
@@ -32,16 +34,26 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    32775, 32780, 32781, 32785, 32824, 32830, 32837, 32838, 32847, 32852, 32853,
-    32854, 32855, 32856, 32857, 32859, 32860, 32862, 32863, 32865, 32866, 32867, 32868, 32869, 32870, 32871,
-    32872, 32873, 32874, 32875, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 32901, 32902, 32903};
+    cmdid::AddExternalSections, cmdid::ContentsBoth, cmdid::RelatedBoth, cmdid::PrintBoth,
+    cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
+    cmdid::ExportSectionsToWord, cmdid::ExportSectionAsMaster,
+    cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
+    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved,
+    cmdid::ContentsCurrent, cmdid::ContentsOther, cmdid::RelatedCurrent, cmdid::RelatedOther, cmdid::StandardsBoth,
+    cmdid::StandardsCurrent, cmdid::StandardsOther};
 
 // The commands that hand the current section to an editor.
-constexpr int kEditCommands[] = {32812, 32821, 32800, 32797, 32798, 32802, 32803, 32804,
-                                 32805, 32806, 32807, 32808, 32809, 32801, 32835, 32836};
+constexpr int kEditCommands[] = {
+    cmdid::SectionEdit, cmdid::SectionOpen, cmdid::GlobalReplace, cmdid::UpdateStandards, cmdid::SpellCheck,
+    cmdid::DropSpecNotes, cmdid::DropOptions, cmdid::Reformat, cmdid::RenumberParagraphs, cmdid::SeparateLanguagesYes,
+    cmdid::JoinLanguages, cmdid::SeparateLanguagesNo, cmdid::OpenWithProgram, cmdid::PrintSections,
+    cmdid::PrintCurrentSection, cmdid::PrintCurrentSectionOptions};
 
-constexpr int kFindCommands[] = {32909, 32910, 32911, 32912, 32913, 32914};
-constexpr int kUppercaseCommands[] = {32904, 32905, 32906};
+constexpr int kFindCommands[] = {
+    cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent, cmdid::FindSelectedOther, cmdid::ReplaceProjectBoth,
+    cmdid::ReplaceProjectCurrent, cmdid::ReplaceProjectOther};
+constexpr int kUppercaseCommands[] = {
+    cmdid::UppercaseBoth, cmdid::UppercaseCurrent, cmdid::UppercaseOther};
 
 } // namespace
 
@@ -111,13 +123,13 @@ void CTamrinPView::addActions()
         actions_[id] = a;
         QWidget::addAction(a);
     };
-    make(kSectionRemove, [this] { onSectionRemove(); });
-    make(kSectionRestore, [this] { onSectionRestore(); });
-    make(kSectionToggleRemoved, [this] { onSectionToggleRemoved(); });
-    make(kRefreshList, [this] { onRefreshList(); });
-    make(kCmdHeaderChange, [this] { onHeaderChange(); });
-    make(kCmdHeaderResize, [this] { onHeaderResize(); });
-    make(kCmdHeaderWindow, [this] { onHeaderWindow(); });
+    make(cmdid::SectionRemove, [this] { onSectionRemove(); });
+    make(cmdid::SectionRestore, [this] { onSectionRestore(); });
+    make(cmdid::SectionToggleRemoved, [this] { onSectionToggleRemoved(); });
+    make(cmdid::RefreshList, [this] { onRefreshList(); });
+    make(cmdid::ChangeHeaders, [this] { onHeaderChange(); });
+    make(cmdid::ResizeHeaders, [this] { onHeaderResize(); });
+    make(cmdid::ProjectHeaderWindow, [this] { onHeaderWindow(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
     for (int id : kEditCommands)
@@ -129,6 +141,8 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : overrideCommandIds())
+        make(id, [this, id] { onResetOverride(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -210,9 +224,9 @@ void CTamrinPView::updateCommands()
     refreshCurrent();
     const bool multiple = hasMultipleSelection();
     const CurrentRow& row = model_.current();
-    actions_[kSectionRemove]->setEnabled(removeEnabled(row, multiple));
-    actions_[kSectionRestore]->setEnabled(restoreEnabled(row, multiple));
-    actions_[kSectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
+    actions_[cmdid::SectionRemove]->setEnabled(removeEnabled(row, multiple));
+    actions_[cmdid::SectionRestore]->setEnabled(restoreEnabled(row, multiple));
+    actions_[cmdid::SectionToggleRemoved]->setEnabled(toggleEnabled(row, multiple));
     for (int id : kEditCommands) {
         actions_[id]->setEnabled(editing_ && editing_->editCommandEnabled(id, multiple));
         // An empty text leaves the menu's own.
@@ -220,8 +234,46 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateOverrideCommands(row, multiple);
     updateHeaderCommands();
     updateStatusPanes();
+}
+
+void CTamrinPView::updateOverrideCommands(const CurrentRow& row, bool multiple)
+{
+    const bool current = !isNoSection(row.code) && store_.isValidCode(row.code);
+    const bool usable = current && row.notRetired && !multiple;
+    const bool fr = model_.frenchInterface();
+    const SectionRecord* record = current ? &store_.getSectionRecord(row.code) : nullptr;
+    const HdrLayout project = current ? effectiveProjectLayout(*store_.slot(codeSlot(row.code)).header) : HdrLayout{};
+    for (int id : overrideCommandIds()) {
+        QAction* a = actions_[id];
+        if (!record) {
+            a->setEnabled(false);
+            a->setChecked(false);
+            continue;
+        }
+        const OverrideCommandState s = overrideCommandState(id, usable, record->format, record->layout, project, fr);
+        a->setEnabled(s.enabled);
+        a->setCheckable(s.checked);
+        a->setChecked(s.checked);
+        if (!s.text.empty())
+            a->setText(ansiToQString(s.text));
+    }
+}
+
+void CTamrinPView::onResetOverride(int id)
+{
+    QAction* a = action(id);
+    const codenum code = model_.current().code;
+    if (!a || !a->isEnabled() || isNoSection(code))
+        return;
+    const StoreError rc = applyOverrideCommand(store_, code, id);
+    if (rc == err::LockNotHeld)
+        notifier().show(Severity::Warning,
+                        "RixPView: Another command is at work on the project; the section's format was not "
+                        "changed, rc=" + std::to_string(rc) + ".");
+    updateCommands();
 }
 
 void CTamrinPView::updateHeaderCommands()
@@ -233,9 +285,9 @@ void CTamrinPView::updateHeaderCommands()
     in.mode = in.windowOpen ? headerHost_->headerWindowMode() : 0;
     const int slot = model_.slot();
     in.projectKind = store_.isSlotInUse(slot) ? store_.slot(slot).header->kind : 0;
-    for (int id : {kCmdHeaderChange, kCmdHeaderResize, kCmdHeaderWindow}) {
+    for (int id : {cmdid::ChangeHeaders, cmdid::ResizeHeaders, cmdid::ProjectHeaderWindow}) {
         const HeaderCommandState state = headerCommandState(id, in);
-        actions_[id]->setEnabled(state.enabled && (id == kCmdHeaderWindow ? headerHost_ != nullptr : true));
+        actions_[id]->setEnabled(state.enabled && (id == cmdid::ProjectHeaderWindow ? headerHost_ != nullptr : true));
         actions_[id]->setText(ansiToQString(state.text));
     }
 }
@@ -593,22 +645,22 @@ void CTamrinPView::onFindText(int id)
     const int usable = collectSelectedSections(store_, selected, true, false, nullptr);
     FindTextRequest request;
     request.slot = model_.slot();
-    request.replace = id >= 32912;
+    request.replace = id >= cmdid::ReplaceProjectBoth;
     request.structuredOnly = so;
-    const int variant = (id - 32909) % 3; // 0 both, 1 current, 2 other
+    const int variant = (id - cmdid::FindSelectedBoth) % 3; // 0 both, 1 current, 2 other
     request.languageSelector = variant == 0 ? 3 : variant;
     request.language = variant == 0   ? kBothLanguages
                        : variant == 1 ? currentLanguage(language_ == 1)
                                       : otherLanguage(language_ == 1);
     switch (id) {
-    case 32909:
+    case cmdid::FindSelectedBoth:
         request.useSelection = usable > 0 && so;
         break;
-    case 32910:
-    case 32911:
+    case cmdid::FindSelectedCurrent:
+    case cmdid::FindSelectedOther:
         request.useSelection = usable > 0 && !so;
         break;
-    case 32912:
+    case cmdid::ReplaceProjectBoth:
         request.useSelection = false;
         break;
     default:
@@ -623,8 +675,8 @@ void CTamrinPView::onUppercaseTitles(int id)
     QAction* a = action(id);
     if (!titleWork_ || !checkpoints_ || !a || !a->isEnabled())
         return;
-    const int language = id == 32904   ? kBothLanguages
-                         : id == 32905 ? currentLanguage(language_ == 1)
+    const int language = id == cmdid::UppercaseBoth   ? kBothLanguages
+                         : id == cmdid::UppercaseCurrent ? currentLanguage(language_ == 1)
                                        : otherLanguage(language_ == 1);
     uppercaseProjectTitles(store_, *checkpoints_, model_.slot(), language, *titleWork_, &model_);
 }

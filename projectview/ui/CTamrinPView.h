@@ -16,6 +16,7 @@ class QMenu;
 namespace tamrin {
 
 class ChkPoint;
+struct CurrentRow;
 class FindTextWork;
 class HeaderWindowHost;
 class PFileViewers;
@@ -27,10 +28,6 @@ class TitleWork;
 class CTamrinPView : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int kSectionRemove = 32776;
-    static constexpr int kSectionRestore = 32822;
-    static constexpr int kSectionToggleRemoved = 32823;
-    static constexpr int kRefreshList = 32839;
     // Clicks that make a row current.
     static constexpr int kLeftClick = 1;
     static constexpr int kRightClick = 2;
@@ -49,6 +46,7 @@ public:
     void setStatusPanes(StatusPanes* panes) { panes_ = panes; }
     void setSectionEditing(SectionEditing* editing) { editing_ = editing; }
     void setHeaderWindowHost(HeaderWindowHost* host) { headerHost_ = host; }
+    HeaderWindowHost* headerWindowHost() const { return headerHost_; }
     // The find dialog and search, and the title dialog and rewrite, for the
     // project-wide commands; their commands stay disabled without them.
     void setFindTextWork(FindTextWork* work);
@@ -89,9 +87,11 @@ public:
     void onSectionRestore();
     void onSectionToggleRemoved();
     void onRefreshList();
-    // The language variants of find and replace (32909-32914) and of upper-casing titles (32904-32906).
+    // The language variants of find and replace and of upper-casing titles.
     void onFindText(int id);
     void onUppercaseTitles(int id);
+    // Gives one of the current section's own format values back to the project.
+    void onResetOverride(int id);
     // The header commands: Change Header (32777) and Resize Header (32842)
     // press the header window's buttons; Header Window (32850) toggles it.
     void onHeaderChange();
@@ -120,6 +120,7 @@ private:
     void updateStatusPanes();
     void updateHeaderCommands();
     void updateScopeCommands();
+    void updateOverrideCommands(const CurrentRow& row, bool multiple);
     int usableSelected() const;
 
     RixPIO& store_;

@@ -15,7 +15,7 @@ public:
     virtual ~SectionEditing() = default;
     virtual void editSection(codenum code, int runMode, int source) = 0;
     virtual void editExternalSection(codenum code) = 0;
-    // The edit, editor-function and print commands (32797-32836) by id:
+    // The edit, editor-function and print commands by id:
     // whether one is enabled on the current row, and running it.
     virtual bool editCommandEnabled(int /*commandId*/, bool /*multipleSelected*/) { return false; }
     virtual void runEditCommand(int /*commandId*/) {}

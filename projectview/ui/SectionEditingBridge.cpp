@@ -1,5 +1,6 @@
 #include "projectview/ui/SectionEditingBridge.h"
 
+#include "platform/CommandIds.h"
 #include "projectview/editing/EditingHost.h"
 #include "projectview/editing/SectionEditRules.h"
 
@@ -20,7 +21,7 @@ bool SectionEditingBridge::editCommandEnabled(int commandId, bool multipleSelect
 
 std::string SectionEditingBridge::editCommandText(int commandId, bool multipleSelected, bool frenchInterface)
 {
-    if (commandId != editcmd::PrintSections || !printSectionsEnabled(ops_.currentTarget(multipleSelected)).entireDivision)
+    if (commandId != cmdid::PrintSections || !printSectionsEnabled(ops_.currentTarget(multipleSelected)).entireDivision)
         return {};
     return frenchInterface ? "Division total" : "Entire Division";
 }

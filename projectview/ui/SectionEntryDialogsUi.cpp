@@ -1,5 +1,6 @@
 #include "projectview/ui/SectionEntryDialogsUi.h"
 
+#include "platform/CommandIds.h"
 #include "projectview/ui/AddExternalSectionDialog.h"
 #include "projectview/ui/AddLinkToProjectDialog.h"
 #include "projectview/ui/AddNewSectionDialog.h"
@@ -45,9 +46,9 @@ void updateAddExternalSectionsMenu(QMenu& menu)
 {
     for (QAction* a : menu.actions()) {
         const int id = a->data().toInt();
-        if (id == kLinkToProjectCommand || id == kRefreshListCommand)
+        if (id == cmdid::LinkToProject || id == cmdid::RefreshList)
             a->setVisible(false);
-        if (id == kAddExternalSectionsCommand)
+        if (id == cmdid::AddExternalSections)
             a->setEnabled(true);
     }
 }

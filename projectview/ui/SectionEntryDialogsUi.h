@@ -28,12 +28,7 @@ private:
     EntryFilePrompts* prompts_;
 };
 
-// Command ids of the menu that holds Add External Sections (32775).
-inline constexpr int kAddExternalSectionsCommand = 32775;
-inline constexpr int kLinkToProjectCommand = 32877;
-inline constexpr int kRefreshListCommand = 32839;
-
-// The update of command 32775: the link and refresh entries are not offered
+// The update of Add External Sections: the link and refresh entries are not offered
 // by that menu. They are found by their command ids (the action's data), not
 // by position; the command stays enabled.
 void updateAddExternalSectionsMenu(QMenu& menu);

@@ -11,6 +11,8 @@ public:
     // auto-save state, 3 a spare; the language and filter panes by the
     // command ids of their indicators.
     enum Pane { HeaderLayout = 1, AutoSave = 2, Spare = 3, Filter = 32884, Language = 32887 };
+    // The catalogue strings whose widths the first two panes take.
+    enum WidthText { HeaderLayoutWidthText = 59142, AutoSaveWidthText = 59145 };
 
     virtual ~StatusPanes() = default;
     virtual void setPaneText(int pane, const QString& text) = 0;

@@ -3,6 +3,7 @@
 // text, body as a table layout, attributes, marks, links and compare changes
 // as markup), and the sink of the HTML search reports. Every piece of text
 // that reaches the page is escaped; the page is UTF-8 and says so.
+#include "platform/CommandIds.h"
 #include "sectiontext/meta/DocExportMetaEmission.h"
 #include "sectiontext/meta/StandardLinkMarkup.h"
 
@@ -18,7 +19,7 @@ namespace tamrin {
 class HTMLExport : public DocExportMetaEmission {
 public:
     // The report kind whose page head carries the highlight classes.
-    static constexpr int kFindReport = 32909;
+    static constexpr int kFindReport = cmdid::FindSelectedBoth;
 
     // A section page over list (borrowed). Standard links point into the
     // store only when the address setting is an https URL; otherwise they are marks.

@@ -97,6 +97,11 @@ struct HdrLayout {
     // Brings a layout taken from stored data inside the header grid; true when
     // anything had to change.
     bool clampToGrid();
+    // Moves the columns so that the right edge falls on `width`: the left item
+    // of each row keeps its start, the item beside it takes the free width and
+    // the items at the right edge move. False, the layout unchanged, when the
+    // width is outside the grid or an item would be left without a column.
+    bool fitToWidth();
 
     void read(ByteReader& in);
     void write(ByteWriter& out) const;

@@ -1,7 +1,15 @@
 #include "shell/application/CTamrinApp.h"
 
+#include "shell/application/FrameSheetMessages.h"
+#include "shell/application/ShellInstallerSheets.h"
+#include "shell/frame/TextDialog.h"
+#include "shell/sheets/ProjectPropertySheet.h"
+#include "shell/sheets/SystemPropertySheet.h"
+#include "projectview/ui/HeaderWindowHost.h"
+
 #include "platform/AppSingletons.h"
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "platform/KnownFolders.h"
 #include "platform/PathParts.h"
@@ -77,26 +85,6 @@ bool fileExists(const std::string& path)
 // Texts of the catalogue are ANSI; Qt wants UTF-8. Paths are the file
 // system's own bytes and pass unchanged.
 std::string toUtf8(const std::string& ansi) { return ansiToUtf8(ansi); }
-
-// A modal dialog of text lines with OK (and Cancel); true on OK.
-bool runTextDialog(int id, bool withCancel, QWidget* parent)
-{
-    const DialogText* text = dialogText(id);
-    QDialog dialog(parent);
-    dialog.setObjectName(QString("dialog%1").arg(id));
-    dialog.setWindowTitle(QString::fromUtf8(uiText(text->caption)));
-    auto* layout = new QVBoxLayout(&dialog);
-    for (const Bilingual& line : text->lines)
-        layout->addWidget(new QLabel(QString::fromUtf8(uiText(line))));
-    auto* buttons = new QDialogButtonBox(withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                                    : QDialogButtonBox::Ok);
-    if (withCancel && interfaceLanguage() == French)
-        buttons->button(QDialogButtonBox::Cancel)->setText("Annuler");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 } // namespace
 
@@ -339,7 +327,10 @@ void CTamrinApp::createEditingBridge()
     else
         log().write("No private folder for the editor program's sockets: " + why);
     EditorHostServices services{*store_, *settings_, *frame_, protocol_.get(), filePrinter_.get(), programFolder,
-                                &AppEditingHost::startWordProcessor};
+                                [this](CTamrinDoc& document) {
+                                    if (editingHost_)
+                                        editingHost_->startWordProcessor(document);
+                                }};
     editingSessions_ = std::make_unique<EditingSessions>(editRegistry_, std::move(services));
     // While editors are asked to end their edits the main window takes no
     // input: the answers are given in the editors' own windows.
@@ -388,8 +379,8 @@ void CTamrinApp::connectAddingCommands(ProjectChildWindow& window)
     // Commands of the project's own list: external sections and project links.
     CTamrinPView& view = window.frame().listView();
     const std::pair<int, void (SectionAdding::*)()> commands[] = {
-        {kAddExternalSectionsCommand, &SectionAdding::onProjectAddExternalSections},
-        {kLinkToProjectCommand, &SectionAdding::onProjectLinkToProject},
+        {cmdid::AddExternalSections, &SectionAdding::onProjectAddExternalSections},
+        {cmdid::LinkToProject, &SectionAdding::onProjectLinkToProject},
     };
     for (const auto& [id, run] : commands) {
         QAction* a = view.action(id);
@@ -650,6 +641,62 @@ bool CTamrinApp::onNewProject(bool visible)
     return true;
 }
 
+InstallerSheets& CTamrinApp::installerSheets()
+{
+    if (!installerSheets_)
+        installerSheets_ = std::make_unique<ShellInstallerSheets>(*store_, *settings_);
+    return *installerSheets_;
+}
+
+void CTamrinApp::onProjectProperties()
+{
+    ProjectChildWindow* active = frame_->activeProjectWindow();
+    if (!active)
+        return;
+    FrameSheetMessages messages(*frame_);
+    ProjectPropertySheet sheet(*store_, checkpoints_.get(), active->document().slot, messages, frame_.get(),
+                               active->frame().listModel().numberForm());
+    sheet.showHelp = [this](int context) { help_->show(context, helpLanguage_); };
+    // Embedded texts are looked for in the documents folder first.
+    sheet.chooseTextFile = [this]() -> std::optional<std::string> {
+        std::string name = std::string(settings_->folders.documentsFolder) + "/*.txt";
+        if (!promptTextFileName(name))
+            return std::nullopt;
+        return name;
+    };
+    sheet.run();
+}
+
+void CTamrinApp::onSystemPreferences()
+{
+    const std::string library = std::string(settings_->folders.programFolder) + "libscrivo.so";
+    SystemPropertySheet sheet(*settings_, fileExists(library), settings_->canUseProjectDefaultsDatabase(), frame_.get());
+    sheet.showHelp = [this](int context) { help_->show(context, helpLanguage_); };
+    sheet.showNumberForms = [&sheet] { runTextDialog(385, false, &sheet); };
+    SystemApplyEffects effects;
+    if (!sheet.run(effects))
+        return;
+    ProjectChildWindow* active = frame_->activeProjectWindow();
+    if (effects.autoSaveMessage == 205) {
+        const std::string name = active ? std::string(store_->slot(active->document().slot).header->name.data())
+                                        : utf8ToAnsi(interfaceLanguage() == French ? "vos projets" : "your projects");
+        notifier().show(Severity::Info, formatMessage(loadString(205), {name}));
+    } else if (effects.autoSaveMessage == 206) {
+        notifier().show(Severity::Info, loadString(206));
+    }
+    if (effects.closeHeaderWindow && active)
+        if (CTamrinPView* view = findProjectView(active->document().slot))
+            if (HeaderWindowHost* host = view->headerWindowHost(); host && host->isHeaderWindowOpen())
+                host->closeHeaderWindow();
+    if (effects.languageChanged) {
+        language_ = settings_->uiLanguage;
+        setInterfaceLanguage(language_ == 1 ? French : English);
+        frame_->showMenuResource(frame_->menuResourceShown());
+    }
+    if (effects.refreshLists)
+        frame_->onUserMessage(CMainFrame::ListFilterChanged, 0, 0);
+}
+
 void CTamrinApp::onFileNew()
 {
     if (openLastProject_) {
@@ -801,22 +848,22 @@ bool CTamrinApp::onCommand(int id)
 {
     ProjectChildWindow* active = frame_->activeProjectWindow();
     switch (id) {
-    case 57600: onFileNew(); return true;
-    case 57601:
-    case 32772: onOpenProject(); return true;
-    case 32771: onNewProject(true); return true;
-    case 57602:
+    case cmdid::FileNew: onFileNew(); return true;
+    case cmdid::FileOpen:
+    case cmdid::OpenProjectFile: onOpenProject(); return true;
+    case cmdid::NewEmptyProject: onNewProject(true); return true;
+    case cmdid::FileClose:
         if (QMdiSubWindow* w = frame_->mdiArea().activeSubWindow())
             w->close();
         return true;
-    case 57603:
+    case cmdid::FileSave:
         if (active) {
             active->document().onFileSave();
             active->updateTitle();
             frame_->refreshTitle();
         }
         return true;
-    case 57604:
+    case cmdid::FileSaveAs:
         if (active) {
             active->document().onFileSaveAs();
             active->updateTitle();
@@ -825,32 +872,34 @@ bool CTamrinApp::onCommand(int id)
                 rememberRecent(active->document().pathName());
         }
         return true;
-    case 57606: onFilePrintSetup(); return true;
-    case 57643: onEditUndo(false); return true;
-    case 57644: onEditUndo(true); return true;
-    case 57664: runTextDialog(100, false, frame_.get()); return true;
-    case 57665: frame_->close(); return true;
-    case 57667:
-    case 57670: help_->show(101, helpLanguage_); return true;
-    case 32794: onImportOldProject(); return true;
-    case 32813: onClearRecentFiles(); return true;
-    case 32826: kinds_.find(133)->openNew(); return true;
-    case 32827:
+    case cmdid::FilePrintSetup: onFilePrintSetup(); return true;
+    case cmdid::EditUndo: onEditUndo(false); return true;
+    case cmdid::EditRedo: onEditUndo(true); return true;
+    case cmdid::AppAbout: runTextDialog(100, false, frame_.get()); return true;
+    case cmdid::AppExit: frame_->close(); return true;
+    case cmdid::HelpTopics:
+    case cmdid::Help: help_->show(101, helpLanguage_); return true;
+    case cmdid::ImportOldProject: onImportOldProject(); return true;
+    case cmdid::ClearRecentFiles: onClearRecentFiles(); return true;
+    case cmdid::DivisionTitles: kinds_.find(133)->openNew(); return true;
+    case cmdid::ResetSystemPreferences:
         if (runTextDialog(214, true, frame_.get()))
             settings_->resetSettings();
         return true;
-    case 32843: help_->show(0, 0); return true;
-    case 32844: help_->show(0, 1); return true;
-    case 32849: onOpenDemoProject(); return true;
-    case 32828:
-    case 32829:
+    case cmdid::HelpEnglishContents: help_->show(0, 0); return true;
+    case cmdid::HelpFrenchContents: help_->show(0, 1); return true;
+    case cmdid::OpenDemoProject: onOpenDemoProject(); return true;
+    case cmdid::HeaderWindow:
+    case cmdid::NewHeaderWindow:
         // A new header window for the active project window (its view keeps it).
         if (active && !active->headerLink().isHeaderWindowOpen())
             active->frame().listView().onHeaderWindow();
         return true;
-    case 32818: onImportDocuments(); return true;
-    case 32819: onAddSections(); return true;
-    case 32907: onNewSection(); return true;
+    case cmdid::ImportDocuments: onImportDocuments(); return true;
+    case cmdid::AddSections: onAddSections(); return true;
+    case cmdid::NewSection: onNewSection(); return true;
+    case cmdid::ProjectProperties: onProjectProperties(); return true;
+    case cmdid::SystemPreferences: onSystemPreferences(); return true;
     default: return false;
     }
 }
@@ -870,25 +919,25 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
         return true;
     }
     switch (id) {
-    case 57600:
-    case 57601:
-    case 32771:
-    case 32772:
-    case 32794:
+    case cmdid::FileNew:
+    case cmdid::FileOpen:
+    case cmdid::NewEmptyProject:
+    case cmdid::OpenProjectFile:
+    case cmdid::ImportOldProject:
         action.setEnabled(fileNewEnabled(inUse));
         return true;
-    case 57602:
+    case cmdid::FileClose:
         action.setEnabled(state.hasChild);
         return true;
-    case 57603:
+    case cmdid::FileSave:
         action.setEnabled(active && active->document().saveEnabled());
         return true;
-    case 57604:
+    case cmdid::FileSaveAs:
         action.setEnabled(active != nullptr);
         return true;
-    case 57643:
-    case 57644: {
-        const bool redo = id == 57644;
+    case cmdid::EditUndo:
+    case cmdid::EditRedo: {
+        const bool redo = id == cmdid::EditRedo;
         std::string text;
         bool available = false;
         if (active)
@@ -904,46 +953,50 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
             action.setText(QString::fromStdString(toUtf8(*s->label)));
         return true;
     }
-    case 32813:
+    case cmdid::ClearRecentFiles:
         action.setEnabled(clearRecentEnabled(recentCleared_));
         return true;
-    case 32819:
+    case cmdid::AddSections:
         action.setEnabled(addSectionsEnabled(state.hasChild, state.isProjectView));
         return true;
-    case 32818:
+    case cmdid::ImportDocuments:
         action.setEnabled(importDocumentsEnabled(state.isProjectView));
         return true;
-    case 32907:
+    case cmdid::NewSection:
         action.setEnabled(state.isProjectView);
         return true;
-    case 32843:
+    case cmdid::HelpEnglishContents:
         action.setEnabled(helpContentsEnabled(helpContentsEnglish_));
         return true;
-    case 32844:
+    case cmdid::HelpFrenchContents:
         action.setEnabled(helpContentsEnabled(helpContentsFrench_));
         return true;
-    case 57667:
-    case 57670:
+    case cmdid::HelpTopics:
+    case cmdid::Help:
         // A missing page hides its help.
         action.setVisible(help_->has(101, helpLanguage_));
         action.setEnabled(action.isVisible());
         return true;
-    case 57606:
-    case 57664:
-    case 57665:
-    case 32826:
-    case 32827:
-    case 32849:
+    case cmdid::FilePrintSetup:
+    case cmdid::AppAbout:
+    case cmdid::AppExit:
+    case cmdid::DivisionTitles:
+    case cmdid::ResetSystemPreferences:
+    case cmdid::OpenDemoProject:
+        action.setEnabled(true);
+        return true;
+    case cmdid::ProjectProperties:
+        action.setEnabled(projectPropertiesEnabled(state) && active != nullptr);
+        return true;
+    case cmdid::SystemPreferences:
         action.setEnabled(true);
         return true;
     // Commands whose windows and dialogs are not part of this program yet.
-    case 32779: // project properties
-    case 32791: // edit an outside master or Word file
-    case 32810: // system preferences
+    case cmdid::EditOutsideFile: // edit an outside master or Word file
         action.setEnabled(false);
         return true;
-    case 32828: // a header window for the active project window
-    case 32829:
+    case cmdid::HeaderWindow: // a header window for the active project window
+    case cmdid::NewHeaderWindow:
         action.setEnabled(frame_ && frame_->activeProjectWindow() != nullptr);
         return true;
     default:

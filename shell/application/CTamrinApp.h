@@ -41,6 +41,7 @@ class SocketEditorProtocol;
 class SystemFilePrinter;
 class FilePrompts;
 class HelpPages;
+class InstallerSheets;
 class MessageWindow;
 class ProjectChildWindow;
 class QtPrinterText;
@@ -102,6 +103,9 @@ public:
     // The editor program's protocol; null when no private service folder could be made.
     SocketEditorProtocol* editorProtocol() const { return protocol_.get(); }
     const std::string& editorServiceFolder() const { return serviceFolder_; }
+    // The sheets the master installer's dialog opens (its Word export
+    // preferences, the package's text font, the forms of section numbers).
+    InstallerSheets& installerSheets();
     // The edit operations of the project window showing slot, or null.
     SectionEditOps* sectionEditing(int slot) const;
     // Called once at exit, before the frame goes, to shut the editor library down.
@@ -153,6 +157,8 @@ private:
     void onAddSections();
     void onImportDocuments();
     void onNewSection();
+    void onProjectProperties();
+    void onSystemPreferences();
     void connectAddingCommands(ProjectChildWindow& window);
     // The open sessions' save questions when the main window closes; false on cancel.
     bool closeEditingSessions();
@@ -189,6 +195,7 @@ private:
     std::unique_ptr<EditorSessionReports> editorReports_;
     std::unique_ptr<AppEditingHost> editingHost_;
     std::unique_ptr<AppEntryPrompts> entryPrompts_;
+    std::unique_ptr<InstallerSheets> installerSheets_;
     int addSectionsFilterIndex_ = 0;
     std::unique_ptr<Splash> splash_;
     QElapsedTimer splashShown_;

@@ -1,5 +1,7 @@
 #include "shell/application/CommandRules.h"
 
+#include "platform/CommandIds.h"
+
 namespace tamrin {
 
 bool fileNewEnabled(int slotsInUse, int slotCount) { return slotsInUse < slotCount; }
@@ -34,11 +36,11 @@ std::optional<UndoItemState> undoItemState(const ActiveWindowState& active, bool
 bool alwaysOff(int commandId)
 {
     switch (commandId) {
-    case 32782:
-    case 32783:
-    case 32784:
-    case 32786:
-    case 32792:
+    case cmdid::ProjectStatistics:
+    case cmdid::ProjectNotes:
+    case cmdid::ProjectArchive:
+    case cmdid::ProjectBackup:
+    case cmdid::NewEditingWindow:
         return true;
     default:
         return false;

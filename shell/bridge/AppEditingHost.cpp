@@ -5,6 +5,15 @@
 #include "platform/StringCatalog.h"
 #include "shell/bridge/CTamrinDoc.h"
 #include "shell/bridge/EditingSessions.h"
+#include "shell/viewer/SectionFilterDialogs.h"
+#include "shell/viewer/ViewerPageLoader.h"
+#include "shell/viewer/WordProcessorSession.h"
+#include "platform/Process.h"
+#include "store/import/DocumentConverter.h"
+#include "store/project/RixPIO.h"
+#include "platform/AppSingletons.h"
+
+#include <QApplication>
 
 #include <filesystem>
 
@@ -14,20 +23,12 @@ std::string missingFeatureText(MissingFeature feature)
 {
     const bool fr = interfaceLanguage() == French;
     switch (feature) {
-    case MissingFeature::SectionFilter:
-        return fr ? "Le filtre des sections structurées (privé / public) n'est pas disponible dans cette version : "
-                    "la section n'a pas été ouverte."
-                  : "The structured-section filter (private / public) is not available in this version: "
-                    "the section was not opened.";
     case MissingFeature::PrintDialog:
         return fr ? "La boîte d'impression n'est pas disponible dans cette version : rien n'a été imprimé."
                   : "The print dialog is not available in this version: nothing was printed.";
     case MissingFeature::Export:
         return fr ? "L'exportation d'une section n'est pas disponible dans cette version : aucun fichier n'a été écrit."
                   : "Exporting a section is not available in this version: no file was written.";
-    case MissingFeature::WordProcessor:
-        return fr ? "Le traitement de texte n'est pas disponible dans cette version : la section n'a pas été ouverte."
-                  : "The word processor is not available in this version: the section was not opened.";
     case MissingFeature::ExternalSections:
         return fr ? "Les sections externes ne sont pas disponibles dans cette version : la section n'a pas été ouverte."
                   : "External sections are not available in this version: the section was not opened.";
@@ -42,7 +43,8 @@ void reportMissingFeature(MissingFeature feature)
 }
 
 AppEditingHost::AppEditingHost(EditingSessions& sessions, MainFrameLink& frame, SavePrompt savePrompt)
-    : sessions_(sessions), frame_(frame), savePrompt_(std::move(savePrompt))
+    : wordOffice(DocumentConverter::findOffice()), sessions_(sessions), frame_(frame),
+      savePrompt_(std::move(savePrompt))
 {
 }
 
@@ -61,10 +63,17 @@ void AppEditingHost::editExternalSection(codenum code)
 }
 
 
-std::optional<int> AppEditingHost::askSectionFilter(const std::string&, int)
+// The store's check of the section's text has just run the parser over it:
+// its counts and summaries are the section's.
+std::optional<int> AppEditingHost::askSectionFilter(const std::string& number, int preset)
 {
-    reportMissingFeature(MissingFeature::SectionFilter);
-    return std::nullopt;
+    const bool fr = interfaceLanguage() == French;
+    const SectionFilterData data = lastReadFilterData(fr);
+    int filter = 0;
+    SectFilter dialog(filter, number, data, preset, fr, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return filter;
 }
 
 bool AppEditingHost::askPrintOptions(codenum, EditRequest&)
@@ -102,6 +111,27 @@ StoreError AppEditingHost::exportSection(codenum, const std::string&)
     return -1;
 }
 
-void AppEditingHost::startWordProcessor(CTamrinDoc&) { reportMissingFeature(MissingFeature::WordProcessor); }
+WordProcessorWindow* AppEditingHost::wordWindow() const { return wordWindow_; }
+
+void AppEditingHost::startWordProcessor(CTamrinDoc& document)
+{
+    const codenum code = document.code;
+    RixPIO* store = appSingleton<RixPIO>();
+    // The section's text is the one the store holds open for this session.
+    const std::string* text = store && store->isValidCode(code) ? openTextOf(*store, code) : nullptr;
+    if (text)
+        showWordTrace(*text, document.french);
+    auto* window = new WordProcessorWindow(ansiToQString(document.title()), QApplication::activeWindow());
+    window->setWindowFlag(Qt::Window);
+    window->onClosed = [this, code] { sessions_.close(code); };
+    wordWindow_ = window;
+    window->show();
+    const std::string office = wordOffice;
+    auto open = openWordTemplate ? openWordTemplate : [office](const std::string& path) {
+        if (!office.empty())
+            runProcess(office, {"-n", path}, false);
+    };
+    window->start(office, wordTimeLimitMs, open);
+}
 
 } // namespace tamrin

@@ -1,13 +1,16 @@
 #pragma once
 // What handing a section to an editor asks of the program around the project
 // windows: sessions are opened and ended through the program's editing
-// sessions and the main frame; the section filter, print, export and
-// word-processor dialogs are not part of this version, so their requests are
-// answered with a message saying so and nothing is done. Ending a session
+// sessions and the main frame; the section filter asks the user, and the
+// word-processor session runs here. The print and export dialogs are not part
+// of this version, so their requests are answered with a message saying so
+// and nothing is done. Ending a session
 // asks its editor first; the folder check of a write-back goes through the
 // program's message boxes.
 #include "projectview/editing/EditingHost.h"
 #include "shell/bridge/EditorBridgeLinks.h"
+
+#include <QPointer>
 
 #include <functional>
 
@@ -16,9 +19,10 @@ namespace tamrin {
 class CTamrinDoc;
 class EditingSessions;
 class MainFrameLink;
+class WordProcessorWindow;
 
 // The features a request may need that this version does not have.
-enum class MissingFeature { SectionFilter, PrintDialog, Export, WordProcessor, ExternalSections };
+enum class MissingFeature { PrintDialog, Export, ExternalSections };
 // The message that says so, in the interface language (UTF-8).
 std::string missingFeatureText(MissingFeature feature);
 void reportMissingFeature(MissingFeature feature);
@@ -39,9 +43,17 @@ public:
     std::optional<std::string> askWriteBackPath(const std::string& proposed) override;
     StoreError exportSection(codenum code, const std::string& path) override;
 
-    // An outside editor's session: started by the word processor, which this
-    // version does not have.
-    static void startWordProcessor(CTamrinDoc& document);
+    // The word-processor session of document's section (the "MICROSWORD"
+    // kind): the trace of its open text, then a new document in the desktop's
+    // word processor, shown in the session's window; closing it ends the session.
+    void startWordProcessor(CTamrinDoc& document);
+    // The converter, its time limit, and how the made template is opened
+    // (by default LibreOffice starts a new document from it); tests put their own in.
+    std::string wordOffice;
+    int wordTimeLimitMs = 120000;
+    std::function<void(const std::string& templatePath)> openWordTemplate;
+    // The window of the last word-processor session, while it is open.
+    WordProcessorWindow* wordWindow() const;
 
     // Where editing an external section goes once the command exists.
     std::function<void(codenum)> externalSections;
@@ -50,6 +62,7 @@ private:
     EditingSessions& sessions_;
     MainFrameLink& frame_;
     SavePrompt savePrompt_;
+    QPointer<WordProcessorWindow> wordWindow_;
 };
 
 } // namespace tamrin

@@ -1,6 +1,7 @@
 #include "shell/frame/CMainFrame.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/PrinterText.h"
 #include "platform/Profile.h"
 #include "platform/StringCatalog.h"
@@ -51,22 +52,20 @@ std::string hex(unsigned v)
 QIcon commandIcon(QStyle* style, int id)
 {
     switch (id) {
-    case 57600: return style->standardIcon(QStyle::SP_FileIcon);
-    case 57601: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case 57603: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case 57643: return style->standardIcon(QStyle::SP_ArrowBack);
-    case 57644: return style->standardIcon(QStyle::SP_ArrowForward);
-    case 32819: return style->standardIcon(QStyle::SP_FileDialogNewFolder);
-    case 32812: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case 32801: return style->standardIcon(QStyle::SP_DriveFDIcon);
-    case 32779: return style->standardIcon(QStyle::SP_FileDialogInfoView);
-    case 32810: return style->standardIcon(QStyle::SP_ComputerIcon);
-    case 57664: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case cmdid::FileNew: return style->standardIcon(QStyle::SP_FileIcon);
+    case cmdid::FileOpen: return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case cmdid::FileSave: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case cmdid::EditUndo: return style->standardIcon(QStyle::SP_ArrowBack);
+    case cmdid::EditRedo: return style->standardIcon(QStyle::SP_ArrowForward);
+    case cmdid::AddSections: return style->standardIcon(QStyle::SP_FileDialogNewFolder);
+    case cmdid::SectionEdit: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case cmdid::PrintSections: return style->standardIcon(QStyle::SP_DriveFDIcon);
+    case cmdid::ProjectProperties: return style->standardIcon(QStyle::SP_FileDialogInfoView);
+    case cmdid::SystemPreferences: return style->standardIcon(QStyle::SP_ComputerIcon);
+    case cmdid::AppAbout: return style->standardIcon(QStyle::SP_MessageBoxInformation);
     default: return {};
     }
 }
-
-constexpr int kFirstRecent = 57616;
 
 } // namespace
 
@@ -118,8 +117,8 @@ void CMainFrame::createStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName("statusBar");
     const QFontMetrics fm(bar->font());
-    const int widths[] = {fm.horizontalAdvance(fromAnsi(loadString(59142))) + 12,
-                          fm.horizontalAdvance(fromAnsi(loadString(59145))) + 12,
+    const int widths[] = {fm.horizontalAdvance(fromAnsi(loadString(StatusPanes::HeaderLayoutWidthText))) + 12,
+                          fm.horizontalAdvance(fromAnsi(loadString(StatusPanes::AutoSaveWidthText))) + 12,
                           fm.horizontalAdvance("CAP") + 12,
                           fm.horizontalAdvance("NUM") + 12,
                           fm.horizontalAdvance("SCRL") + 12,
@@ -182,7 +181,7 @@ void CMainFrame::createActions()
                 a->setShortcut(QKeySequence(QString::fromUtf8(text->shortcut)));
         }
         a->setIcon(commandIcon(style(), id));
-        if (id == 59392 || id == 59393)
+        if (id == cmdid::ViewToolbar || id == cmdid::ViewStatusBar)
             a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
         // Shortcuts keep working for a command a menu no longer shows.
@@ -227,7 +226,7 @@ void CMainFrame::fillMenu(QMenu& menu, const std::vector<MenuItemText>& items)
     for (const MenuItemText& item : items) {
         if (item.id == 0) {
             menu.addSeparator();
-        } else if (item.id == kFirstRecent) {
+        } else if (item.id == cmdid::RecentFileFirst) {
             menu.addActions(QList<QAction*>(recentActions_.begin(), recentActions_.end()));
         } else if (item.id == MenuItemText::kSubmenu) {
             QMenu* sub = menu.addMenu(QString::fromUtf8(uiText(item.text)));
@@ -246,16 +245,16 @@ void CMainFrame::updatePopups(bool projectViewActive)
     // The update of Add External Sections takes Link to Project and Refresh
     // List out of the menu that holds it (their commands stay).
     if (projectViewActive)
-        for (QObject* owner : actions_.at(32775)->associatedObjects())
+        for (QObject* owner : actions_.at(cmdid::AddExternalSections)->associatedObjects())
             if (auto* menu = qobject_cast<QMenu*>(owner))
-                for (int gone : {32877, 32839})
+                for (int gone : {cmdid::LinkToProject, cmdid::RefreshList})
                     menu->removeAction(actions_.at(gone));
     // A popup's state is its head command's to decide; only the editor
-    // functions' head (32802) does, and it greys its popup while a project
-    // view is active. Its commands themselves stay enabled.
+    // functions' head (cmdid::DropSpecNotes) does, and it greys its popup
+    // while a project view is active. Its commands themselves stay enabled.
     for (const auto& [menu, head] : popups_)
         if (menu)
-            menu->menuAction()->setEnabled(!(head == 32802 && projectViewActive));
+            menu->menuAction()->setEnabled(!(head == cmdid::DropSpecNotes && projectViewActive));
 }
 
 void CMainFrame::setRecentFiles(const std::vector<std::string>& paths)
@@ -266,7 +265,7 @@ void CMainFrame::setRecentFiles(const std::vector<std::string>& paths)
     int n = 0;
     for (const std::string& path : paths) {
         auto* a = new QAction(QString("&%1 %2").arg(++n).arg(pathText(path)), this);
-        a->setData(kFirstRecent + n - 1);
+        a->setData(cmdid::RecentFileFirst + n - 1);
         connect(a, &QAction::triggered, this, [this, path] {
             if (openRecentFile)
                 openRecentFile(path);
@@ -286,13 +285,13 @@ void CMainFrame::runCommand(int id)
             own->trigger();
             return;
         }
-    if (id == 57650)
+    if (id == cmdid::WindowCascade)
         area_->cascadeSubWindows();
-    else if (id == 57651)
+    else if (id == cmdid::WindowTile)
         area_->tileSubWindows();
-    else if (id == 59392)
+    else if (id == cmdid::ViewToolbar)
         toolBar_->setVisible(!toolBar_->isVisible());
-    else if (id == 59393)
+    else if (id == cmdid::ViewStatusBar)
         statusBar()->setVisible(!statusBar()->isVisible());
     else if (handleCommand)
         handleCommand(id);
@@ -315,12 +314,12 @@ void CMainFrame::updateCommands()
                     a->setText(QString::fromUtf8(uiText(text->text)));
                 continue;
             }
-        if (id == 57650 || id == 57651 || id == 57649) {
-            a->setEnabled(!area_->subWindowList().isEmpty() && id != 57649);
+        if (id == cmdid::WindowCascade || id == cmdid::WindowTile || id == cmdid::WindowArrange) {
+            a->setEnabled(!area_->subWindowList().isEmpty() && id != cmdid::WindowArrange);
             continue;
         }
-        if (id == 59392 || id == 59393) {
-            a->setChecked(id == 59392 ? !toolBar_->isHidden() : !statusBar()->isHidden());
+        if (id == cmdid::ViewToolbar || id == cmdid::ViewStatusBar) {
+            a->setChecked(id == cmdid::ViewToolbar ? !toolBar_->isHidden() : !statusBar()->isHidden());
             continue;
         }
         // A command nobody here carries out stays off.

@@ -6,6 +6,7 @@
 #include "shell/frame/AppIcon.h"
 #include "shell/headers/HeaderWindowLink.h"
 #include "shell/texts/PathText.h"
+#include "shell/viewer/SectionViewer.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "store/file/ProjectHeader.h"
 #include "store/project/RixPIO.h"
@@ -25,7 +26,7 @@ ProjectChildWindow::ProjectChildWindow(std::unique_ptr<CTamrinPrj> document, int
                                        SYSIO& settings, DivisionTitles* titles, QWidget* parent)
     : QMdiSubWindow(parent), document_(std::move(document)), store_(store), resource_(resource)
 {
-    frame_ = new CChildPFrm(store, settings, titles, document_->slot);
+    frame_ = new CChildPFrm(store, settings, titles, document_->slot, nullptr, sectionViewerPanes(settings));
     // The keyboard starts in the section list: arrows pick a section, Ctrl+E edits it.
     frame_->setFocusProxy(&frame_->listView());
     frame_->setFocusPolicy(Qt::StrongFocus);

@@ -4,6 +4,7 @@
 // command takes out of its menu.
 #include "ShellTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/AddNewSectionDialog.h"
@@ -53,22 +54,7 @@ protected:
     template <class Dialog>
     bool runWithDialog(int id, std::function<void(Dialog&)> fill)
     {
-        bool seen = false;
-        // Owned here, so that a timer left over from a command that opened no
-        // dialog never fires into a later one.
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                seen = true;
-                fill(*d);
-            } else if (QWidget* other = QApplication::activeModalWidget()) {
-                other->close();
-            }
-        });
-        timer.start(0);
-        app->frame()->runCommand(id);
-        return seen;
+        return withModalDialog<Dialog>([&] { app->frame()->runCommand(id); }, fill);
     }
 
     std::string file;
@@ -78,14 +64,14 @@ protected:
 
 TEST_F(AddingWiring, EnabledByTheActiveWindow)
 {
-    for (int id : {32819, 32818, 32907, 32775})
+    for (int id : {cmdid::AddSections, cmdid::ImportDocuments, cmdid::NewSection, cmdid::AddExternalSections})
         EXPECT_TRUE(enabled(id)) << id;
     window->close();
     QApplication::processEvents();
     ASSERT_EQ(app->frame()->activeProjectWindow(), nullptr);
-    EXPECT_TRUE(enabled(32819)) << "no child window: the main frame itself is active";
-    EXPECT_FALSE(enabled(32818));
-    EXPECT_FALSE(enabled(32907));
+    EXPECT_TRUE(enabled(cmdid::AddSections)) << "no child window: the main frame itself is active";
+    EXPECT_FALSE(enabled(cmdid::ImportDocuments));
+    EXPECT_FALSE(enabled(cmdid::NewSection));
 }
 
 TEST_F(AddingWiring, AddSectionsAddsTheChosenFilesAndListsStructuredOnes)
@@ -100,7 +86,7 @@ TEST_F(AddingWiring, AddSectionsAddsTheChosenFilesAndListsStructuredOnes)
     window->frame().applyListSetting(CChildPFrm::kShowStructured, 0);
     const int before = sections();
 
-    EXPECT_TRUE(runWithDialog<AddSectionsDialog>(32819, [&](AddSectionsDialog& d) {
+    EXPECT_TRUE(runWithDialog<AddSectionsDialog>(cmdid::AddSections, [&](AddSectionsDialog& d) {
         d.setDirectory(QString::fromStdString(masters));
         d.selectNameFilter(addSectionsFilters()[2]);
         d.showPreview(QString::fromStdString(masters + "/header_section.sgm"));
@@ -120,11 +106,11 @@ TEST_F(AddingWiring, NewSectionNeedsItsTemplateBesideTheProgram)
     std::filesystem::create_directory(programFolder);
     copyToField(app->settings()->folders.programFolder, programFolder);
     // Without the template the command does nothing.
-    EXPECT_FALSE(runWithDialog<AddNewSectionDialog>(32907, [](AddNewSectionDialog& d) { d.reject(); }));
+    EXPECT_FALSE(runWithDialog<AddNewSectionDialog>(cmdid::NewSection, [](AddNewSectionDialog& d) { d.reject(); }));
     EXPECT_EQ(sections(), before);
 
     std::filesystem::copy_file(std::string(TAMRIN_SOURCE_DIR) + "/data/NewSectn.sgm", programFolder + "NewSectn.sgm");
-    EXPECT_TRUE(runWithDialog<AddNewSectionDialog>(32907, [](AddNewSectionDialog& d) {
+    EXPECT_TRUE(runWithDialog<AddNewSectionDialog>(cmdid::NewSection, [](AddNewSectionDialog& d) {
         d.edit(1188)->setText("092900");
         d.edit(1189)->setText("Gypsum Board");
         d.accept();
@@ -135,18 +121,18 @@ TEST_F(AddingWiring, NewSectionNeedsItsTemplateBesideTheProgram)
 TEST_F(AddingWiring, AddExternalSectionsTakesLinkAndRefreshOutOfItsMenuButF5StillRefreshes)
 {
     app->frame()->updateCommands();
-    QAction* add = app->frame()->action(32775);
+    QAction* add = app->frame()->action(cmdid::AddExternalSections);
     QMenu* menu = nullptr;
     for (QObject* o : add->associatedObjects())
         if (auto* m = qobject_cast<QMenu*>(o))
             menu = m;
     ASSERT_TRUE(menu);
-    EXPECT_FALSE(menu->actions().contains(app->frame()->action(32877)));
-    EXPECT_FALSE(menu->actions().contains(app->frame()->action(32839)));
+    EXPECT_FALSE(menu->actions().contains(app->frame()->action(cmdid::LinkToProject)));
+    EXPECT_FALSE(menu->actions().contains(app->frame()->action(cmdid::RefreshList)));
     EXPECT_TRUE(add->isEnabled());
     // Refresh List keeps its key on the main window.
-    EXPECT_TRUE(app->frame()->actions().contains(app->frame()->action(32839)));
-    EXPECT_EQ(app->frame()->action(32839)->shortcut(), QKeySequence("F5"));
+    EXPECT_TRUE(app->frame()->actions().contains(app->frame()->action(cmdid::RefreshList)));
+    EXPECT_EQ(app->frame()->action(cmdid::RefreshList)->shortcut(), QKeySequence("F5"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // projects, the Undo label, the file prompts and the demonstration project.
 #include "ShellTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "platform/Profile.h"
 #include "projectview/documents/CTamrinPrj.h"
@@ -41,9 +42,10 @@ TEST(CommandsRules, EnablingAsPlainFunctions)
     EXPECT_FALSE(newSectionEnabled(none));
     EXPECT_FALSE(clearRecentEnabled(true));
     EXPECT_FALSE(helpContentsEnabled(""));
-    for (int id : {32782, 32783, 32784, 32786, 32792})
+    for (int id : {cmdid::ProjectStatistics, cmdid::ProjectNotes, cmdid::ProjectArchive, cmdid::ProjectBackup,
+                   cmdid::NewEditingWindow})
         EXPECT_TRUE(alwaysOff(id)) << id;
-    EXPECT_FALSE(alwaysOff(57600));
+    EXPECT_FALSE(alwaysOff(cmdid::FileNew));
 
     // Undo: nothing changes without a child; off on another view; the
     // store's text, or "Nothing to Undo", on a menu item; a button keeps its text.
@@ -96,7 +98,7 @@ TEST_F(Commands, StartUpReopensOnlyTheFirstProjectEntry)
         EXPECT_EQ(openTitles(*app), c.opened) << c.recent.front();
         EXPECT_FALSE(app->openLastProject()) << "only during start-up";
         // File New from the menu always makes a new project.
-        app->frame()->runCommand(57600);
+        app->frame()->runCommand(cmdid::FileNew);
         EXPECT_EQ(openTitles(*app).back(), "Untitled");
     }
 }
@@ -105,12 +107,12 @@ TEST_F(Commands, EightProjectsInUseDisableNewAndOpen)
 {
     auto app = start();
     app->frame()->updateCommands();
-    EXPECT_TRUE(app->frame()->action(57600)->isEnabled());
-    EXPECT_TRUE(app->frame()->action(57601)->isEnabled());
+    EXPECT_TRUE(app->frame()->action(cmdid::FileNew)->isEnabled());
+    EXPECT_TRUE(app->frame()->action(cmdid::FileOpen)->isEnabled());
     while (app->store()->firstFreeSlot() != 0)
         app->onNewProject();
     app->frame()->updateCommands();
-    for (int id : {57600, 57601, 32771, 32772})
+    for (int id : {cmdid::FileNew, cmdid::FileOpen, cmdid::NewEmptyProject, cmdid::OpenProjectFile})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
 }
 
@@ -118,12 +120,15 @@ TEST_F(Commands, CommandsNotBuiltStayOff)
 {
     auto app = start();
     app->frame()->updateCommands();
-    // Property sheets and outside master files come with their own windows
-    // (an outside master also needs the export that writes it back).
-    for (int id : {32779, 32791, 32810, 32782, 32792, 32860, 32780})
+    // Outside master files come with their own windows (an outside master
+    // also needs the export that writes it back).
+    for (int id : {cmdid::EditOutsideFile, cmdid::ProjectStatistics, cmdid::NewEditingWindow, cmdid::RenumberSections,
+                   cmdid::ContentsBoth})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
     // The header window opens for the active project window.
-    for (int id : {57606, 57664, 32826, 32827, 32849, 57602, 57604, 32828, 32829})
+    for (int id : {cmdid::FilePrintSetup, cmdid::AppAbout, cmdid::DivisionTitles, cmdid::ResetSystemPreferences,
+                   cmdid::OpenDemoProject, cmdid::FileClose, cmdid::FileSaveAs, cmdid::HeaderWindow,
+                   cmdid::NewHeaderWindow})
         EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
 }
 
@@ -187,7 +192,7 @@ TEST_F(Commands, LinkedProjectsOpenRelativeToTheirProject)
 TEST_F(Commands, UndoLabelFollowsTheActiveProject)
 {
     auto app = start();
-    QAction* undo = app->frame()->action(57643);
+    QAction* undo = app->frame()->action(cmdid::EditUndo);
     app->frame()->updateCommands();
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_EQ(undo->text(), "Nothing to Undo");
@@ -208,8 +213,8 @@ TEST_F(Commands, UndoLabelFollowsTheActiveProject)
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text().toStdString(), expected);
     // Undoing it leaves nothing; a second Undo says so.
-    app->frame()->runCommand(57643);
-    app->frame()->runCommand(57643);
+    app->frame()->runCommand(cmdid::EditUndo);
+    app->frame()->runCommand(cmdid::EditUndo);
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_EQ(capture.notifier.shown.back().text, "SEVERE: Nothing to Undo");
 }
@@ -226,7 +231,7 @@ TEST_F(Commands, FilePromptsAndOpeningThroughThem)
     const std::string file = folder.path("Open Me.spp");
     writeProject(file);
     prompts.answers = {file};
-    app->frame()->runCommand(57601);
+    app->frame()->runCommand(cmdid::FileOpen);
     EXPECT_EQ(openTitles(*app).back(), "Open Me.spp");
     EXPECT_EQ(std::string(app->settings()->settings.OpenProjectPath), folder.path("")) << "its folder is remembered";
     // Opening it again activates its window.
@@ -234,7 +239,7 @@ TEST_F(Commands, FilePromptsAndOpeningThroughThem)
     EXPECT_EQ(app->frame()->projectWindows().size(), 2u);
     EXPECT_EQ(app->frame()->activeProjectWindow()->document().pathName(), file);
     // Cancel opens nothing.
-    app->frame()->runCommand(57601);
+    app->frame()->runCommand(cmdid::FileOpen);
     EXPECT_EQ(app->frame()->projectWindows().size(), 2u);
 }
 
@@ -291,7 +296,7 @@ TEST_F(Commands, SaveAsMovesTheWindowToTheNewFile)
     ASSERT_NE(w, nullptr);
     const std::string target = folder.path("saved.spp");
     prompts.answers = {target};
-    app->frame()->runCommand(57604);
+    app->frame()->runCommand(cmdid::FileSaveAs);
     EXPECT_TRUE(fs::exists(target));
     EXPECT_EQ(w->windowTitle(), "saved.spp");
     EXPECT_EQ(app->frame()->windowTitle(), "Quillon Professional - saved.spp");

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
@@ -45,12 +46,8 @@ protected:
         writeProject(file, {2});
         // The editor program's stand-in starts and ends at once: the test
         // serves the editor itself, in this process.
-        const std::string bin = folder.path() + "/bin";
-        std::filesystem::create_directories(bin);
-        std::ofstream(bin + "/rixedit") << "#!/bin/sh\nexit 0\n";
-        ::chmod((bin + "/rixedit").c_str(), 0700);
         AppOptions o = options({file});
-        o.editorFolder = bin;
+        o.editorFolder = stubEditorProgram(folder.path());
         app = std::make_unique<CTamrinApp>(std::move(o));
         ASSERT_TRUE(app->initInstance());
         app->settings()->settings.DefaultProjectEditor = 1; // the library
@@ -122,7 +119,7 @@ TEST_F(EditWiring, EditSaveAndCloseThroughTheMainWindowReachesTheProjectFile)
 {
     const codenum code = sectionAt(0);
     ASSERT_FALSE(isNoSection(code));
-    runOn(code, 32812);
+    runOn(code, cmdid::SectionEdit);
     EditSession* session = app->editRegistry().find(code);
     ASSERT_TRUE(session) << (capture.notifier.shown.empty() ? "" : capture.notifier.shown[0].text);
     EXPECT_EQ(StubLibrary::last()->codenum, code);
@@ -140,7 +137,7 @@ TEST_F(EditWiring, EditSaveAndCloseThroughTheMainWindowReachesTheProjectFile)
     ASSERT_NE(saved, code);
     EXPECT_EQ(app->store()->getPageCount(saved), 3);
 
-    app->frame()->runCommand(57603); // File Save
+    app->frame()->runCommand(cmdid::FileSave); // File Save
     QWidget& shot = *app->frame();
     EXPECT_TRUE(shot.grab().save("edit_wiring.png"));
     app.reset();
@@ -154,7 +151,7 @@ TEST_F(EditWiring, TheEditorProgramEditsOverTheSocketAndTheProjectFileHoldsIt)
     ASSERT_TRUE(protocol);
     protocol->tryIntervalMs = 20;
     const codenum code = sectionAt(0);
-    runOn(code, 32812);
+    runOn(code, cmdid::SectionEdit);
     ASSERT_TRUE(app->editRegistry().find(code)) << (capture.notifier.shown.empty() ? "" : capture.notifier.shown[0].text);
     char topic[9];
     std::snprintf(topic, sizeof topic, "%8.8X", static_cast<unsigned>(code));
@@ -168,7 +165,7 @@ TEST_F(EditWiring, TheEditorProgramEditsOverTheSocketAndTheProjectFileHoldsIt)
     ASSERT_TRUE(editor.window()->saveAndClose());
     ASSERT_TRUE(spinUntil([&] { return app->editRegistry().find(code) == nullptr; }));
     EXPECT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
-    app->frame()->runCommand(57603); // File Save
+    app->frame()->runCommand(cmdid::FileSave); // File Save
     app.reset();
     const std::string stored = newestTextInFile();
     // The typed words open the section's first line.
@@ -178,7 +175,7 @@ TEST_F(EditWiring, TheEditorProgramEditsOverTheSocketAndTheProjectFileHoldsIt)
 TEST_F(EditWiring, ClosingTheMainWindowAsksTheEditorAndItsDiscardStoresNothing)
 {
     const codenum code = sectionAt(1);
-    runOn(code, 32812);
+    runOn(code, cmdid::SectionEdit);
     ASSERT_TRUE(app->editRegistry().find(code));
     const std::string working = app->editRegistry().find(code)->dataPath;
     const std::string before = newestTextInFile();
@@ -198,7 +195,7 @@ TEST_F(EditWiring, ClosingTheMainWindowAsksTheEditorAndItsDiscardStoresNothing)
 TEST_F(EditWiring, ClosingTheMainWindowLetsTheEditorLibrarySaveIntoTheOpenProject)
 {
     const codenum code = sectionAt(0);
-    runOn(code, 32812);
+    runOn(code, cmdid::SectionEdit);
     ASSERT_TRUE(app->editRegistry().find(code));
     const std::string edited = "\x01" "Saved as the program ends\r\n";
     StubLibrary::saveOnShutdown(edited.c_str());
@@ -215,7 +212,7 @@ TEST_F(EditWiring, ClosingTheMainWindowLetsTheEditorLibrarySaveIntoTheOpenProjec
 TEST_F(EditWiring, PrintCompleteIsPostedAndRunsAfterTheEditorCallReturns)
 {
     const codenum code = sectionAt(0);
-    runOn(code, 32812);
+    runOn(code, cmdid::SectionEdit);
     ASSERT_EQ(StubLibrary::save(nullptr, 6), 1);
     // Still queued: the frame has not seen it while the library call ran.
     EXPECT_EQ(app->frame()->pendingPrintReports(), 0u);
@@ -232,7 +229,6 @@ TEST_F(EditWiring, DialogsThisVersionLacksSayWhyInsteadOfDoingNothing)
         std::function<void()> run;
         MissingFeature feature;
     } cases[] = {
-        {[&] { EXPECT_FALSE(host.askSectionFilter("012345", 0)); }, MissingFeature::SectionFilter},
         {[&] { EXPECT_FALSE(host.askPrintOptions(sectionAt(0), request)); }, MissingFeature::PrintDialog},
         {[&] { host.printDivision(slot(), 3); }, MissingFeature::PrintDialog},
         {[&] { EXPECT_NE(host.exportSection(sectionAt(0), folder.path() + "/x.rtf"), 0); }, MissingFeature::Export},
@@ -254,8 +250,8 @@ TEST_F(EditWiring, PrintSectionsReadsEntireDivisionOnADivisionRowOnly)
         if (model().data(model().index(row, 0), PFileViewers::DivisionRole).toInt() >= 0)
             divisionRow = row;
     ASSERT_GE(divisionRow, 0);
-    QAction& print = *app->frame()->action(32801);
-    const QString own = QString::fromUtf8(uiText(findCommandText(32801)->text));
+    QAction& print = *app->frame()->action(cmdid::PrintSections);
+    const QString own = QString::fromUtf8(uiText(findCommandText(cmdid::PrintSections)->text));
     ASSERT_EQ(own, "&Print Sections");
 
     ASSERT_TRUE(window->frame().listView().makeRowCurrent(divisionRow));
@@ -272,15 +268,17 @@ TEST_F(EditWiring, PrintSectionsReadsEntireDivisionOnADivisionRowOnly)
 
 TEST_F(EditWiring, EditorFunctionsPopupIsGreyedWhileItsCommandsStayEnabled)
 {
-    auto* popup = app->frame()->menuBar()->findChild<QMenu*>("popup32802");
+    auto* popup = app->frame()->menuBar()->findChild<QMenu*>(QString("popup%1").arg(cmdid::DropSpecNotes));
     ASSERT_TRUE(popup);
-    ASSERT_EQ(popup->actions().front(), app->frame()->action(32802));
+    ASSERT_EQ(popup->actions().front(), app->frame()->action(cmdid::DropSpecNotes));
     ASSERT_TRUE(window->frame().listView().makeRowCurrent(model().rowOf(sectionAt(0))));
     app->frame()->updateCommands();
     EXPECT_FALSE(popup->menuAction()->isEnabled());
-    for (int id : {32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809})
+    for (int id : {cmdid::DropSpecNotes, cmdid::DropOptions, cmdid::Reformat, cmdid::RenumberParagraphs,
+                   cmdid::SeparateLanguagesYes, cmdid::JoinLanguages, cmdid::SeparateLanguagesNo,
+                   cmdid::OpenWithProgram})
         EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
-    EXPECT_FALSE(app->frame()->action(32800)->isEnabled());
+    EXPECT_FALSE(app->frame()->action(cmdid::GlobalReplace)->isEnabled());
 }
 
 TEST_F(EditWiring, WriteBackPathAsksAgainForAMissingFolder)

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace tamrin::testing {
@@ -471,6 +472,65 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndPrint,
                                            PrintCase{"ProgramSections", 0, false, 3},
                                            PrintCase{"LibraryCurrent", 1, true, 1},
                                            PrintCase{"LibrarySections", 1, false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A structured section, added from a master file (kind 1) or made by New
+// Section from the shipped template (kind 6), opens in the editor through the
+// filter dialog as a filtered copy, which the project keeps.
+struct StructuredCase {
+    const char* name;
+    int sourceType;
+};
+
+class EndToEndStructured : public EndToEnd, public ::testing::WithParamInterface<StructuredCase> {};
+
+TEST_P(EndToEndStructured, TheFilterDialogHandsAFilteredCopyToTheEditor)
+{
+    const StructuredCase& c = GetParam();
+    std::string sgml = kStructuredMaster;
+    if (c.sourceType == 6) {
+        std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/data/NewSectn.sgm", std::ios::binary);
+        sgml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(sgml.empty());
+    }
+    fs::remove(project);
+    writeProject(project, {0});
+    auto sectionsInFile = [&] {
+        RixPIO store;
+        int slot = 0;
+        int n = -1;
+        if (store.openProject(project, ProjectSlot::kReadOnly, slot) == err::Ok && store.loadProject(slot) == err::Ok)
+            n = store.sectionsInUse(slot);
+        store.discardProject(slot);
+        return n;
+    };
+    addStructuredSection(project, "011100", sgml, c.sourceType);
+    ASSERT_EQ(sectionsInFile(), 1);
+    useEditor(0);
+    startProgram();
+    const std::string main = window(kMainWindow);
+    ASSERT_FALSE(main.empty());
+    clickFirstRow(main, 2);
+    const std::string filter = window("Filter structured section");
+    if (filter.empty())
+        display_.saveScreen(QString("e2e_no_filter_%1.png").arg(c.name));
+    ASSERT_FALSE(filter.empty()) << "the filter dialog did not show";
+    QThread::msleep(300);
+    display_.saveScreen(QString("e2e_filter_%1.png").arg(c.name));
+    keys(filter, {"Return"});
+    const std::string editor = window("Section Editor");
+    if (editor.empty())
+        display_.saveScreen(QString("e2e_filter_no_editor_%1.png").arg(c.name));
+    ASSERT_FALSE(editor.empty()) << "the filtered copy did not reach the editor";
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && sectionsInFile() != 2)
+        QThread::msleep(200);
+    EXPECT_EQ(sectionsInFile(), 2) << "the filtered copy is kept by the project";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndStructured,
+                         ::testing::Values(StructuredCase{"FromMasterFile", 1}, StructuredCase{"NewSection", 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

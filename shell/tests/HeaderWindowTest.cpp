@@ -3,6 +3,7 @@
 // redraw on message 211 and the project view's header commands.
 #include "ShellTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/documents/ProjectDocumentHost.h"
 #include "projectview/headers/HeaderLayoutModel.h"
@@ -83,7 +84,7 @@ protected:
     }
     StdHeadSplit& openHeader()
     {
-        frame->runCommand(32850);
+        frame->runCommand(cmdid::ProjectHeaderWindow);
         CChildHeaderFrm* header = window->headerLink().window();
         EXPECT_NE(header, nullptr);
         QApplication::processEvents();
@@ -122,24 +123,24 @@ protected:
 TEST_F(HeaderWindow, TheHeaderCommandsFollowTheirRules)
 {
     openProject();
-    EXPECT_FALSE(command(32777).isEnabled()) << "no header window yet";
-    EXPECT_FALSE(command(32842).isEnabled());
-    EXPECT_TRUE(command(32850).isEnabled());
-    EXPECT_EQ(command(32850).text().toStdString(), "Show &Header Window");
+    EXPECT_FALSE(command(cmdid::ChangeHeaders).isEnabled()) << "no header window yet";
+    EXPECT_FALSE(command(cmdid::ResizeHeaders).isEnabled());
+    EXPECT_TRUE(command(cmdid::ProjectHeaderWindow).isEnabled());
+    EXPECT_EQ(command(cmdid::ProjectHeaderWindow).text().toStdString(), "Show &Header Window");
     StdHeadSplit& editor = openHeader();
-    EXPECT_TRUE(command(32777).isEnabled());
-    EXPECT_EQ(command(32777).text().toStdString(), "Change Header");
-    EXPECT_EQ(command(32850).text().toStdString(), "Hide &Header Window");
-    frame->runCommand(32842);
+    EXPECT_TRUE(command(cmdid::ChangeHeaders).isEnabled());
+    EXPECT_EQ(command(cmdid::ChangeHeaders).text().toStdString(), "Change Header");
+    EXPECT_EQ(command(cmdid::ProjectHeaderWindow).text().toStdString(), "Hide &Header Window");
+    frame->runCommand(cmdid::ResizeHeaders);
     EXPECT_EQ(editor.model().mode(), HeaderLayoutModel::Resizing) << "Resize Header is the right button";
-    EXPECT_EQ(command(32777).text().toStdString(), "   Resize Header: OK");
-    EXPECT_EQ(command(32842).text().toStdString(), "   Resize Header: Cancel");
-    frame->runCommand(32842);
+    EXPECT_EQ(command(cmdid::ChangeHeaders).text().toStdString(), "   Resize Header: OK");
+    EXPECT_EQ(command(cmdid::ResizeHeaders).text().toStdString(), "   Resize Header: Cancel");
+    frame->runCommand(cmdid::ResizeHeaders);
     EXPECT_EQ(editor.model().mode(), HeaderLayoutModel::Idle);
     settings.settings.ViewHeaderSectionLayout = 1;
-    EXPECT_FALSE(command(32777).isEnabled()) << "per-section layouts are shown";
+    EXPECT_FALSE(command(cmdid::ChangeHeaders).isEnabled()) << "per-section layouts are shown";
     settings.settings.ViewHeaderSectionLayout = 0;
-    frame->runCommand(32850);
+    frame->runCommand(cmdid::ProjectHeaderWindow);
     QApplication::processEvents();
     EXPECT_FALSE(window->headerLink().isHeaderWindowOpen());
 }
@@ -241,11 +242,11 @@ TEST_F(HeaderWindow, ChangeOkMakesNewVersionsAndShowsTheNewHeader)
     StdHeadSplit& editor = openHeader();
     const codenum shown = window->frame().listModel().headerSection();
     ASSERT_FALSE(isNoSection(shown));
-    frame->runCommand(32777); // Change
+    frame->runCommand(cmdid::ChangeHeaders); // Change
     RixHeaderItem& cell = *editor.cell(P);
     cell.selectAll();
     QTest::keyClicks(&cell, "City Hall");
-    frame->runCommand(32777); // OK
+    frame->runCommand(cmdid::ChangeHeaders); // OK
     std::string menu;
     ASSERT_TRUE(chk.undoMenuText(slot, menu));
     EXPECT_EQ(menu, "&Undo: Change Header");

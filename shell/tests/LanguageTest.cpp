@@ -4,7 +4,9 @@
 #include "ShellTestSupport.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
+#include "projectview/ui/StatusPanes.h"
 #include "shell/application/HelpPages.h"
 #include "shell/texts/LanguageTexts.h"
 
@@ -13,6 +15,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 namespace tamrin::testing {
 namespace {
@@ -26,8 +29,9 @@ TEST(Language, EveryNumberedStringInBothLanguages)
 {
     for (LanguagePack pack : {LanguagePack::Main, LanguagePack::Installer}) {
         InstalledPack installed(pack);
-        const int ids[] = {100, 102, 141, 148, 149, 161, 168, 171, 172, 199, 200, 201, 205, 206,
-                           213, 231, 243, 244, 250, 59142, 59145, 61440, 61441, 61442};
+        const int ids[] = {100, 102, 141, 148, 149, 161, 168, 171, 172, 199, 200, 201, 205, 206, 213, 231, 243,
+                           244, 250, StatusPanes::HeaderLayoutWidthText, StatusPanes::AutoSaveWidthText, 61440,
+                           61441, 61442};
         for (int id : ids) {
             ASSERT_TRUE(catalogHas(id)) << id;
             const std::string en = catalogString(id, English), fr = catalogString(id, French);
@@ -67,16 +71,14 @@ TEST(Language, EveryCommandAndDialogHasItsTexts)
                 EXPECT_STRNE(m->text.french, "") << m->id;
             }
         }
-    // The application's commands and the project window's, as the Parts number them.
-    for (int id : {57600, 57601, 57606, 57643, 57644, 57664, 32771, 32772, 32779, 32782, 32783, 32784, 32786,
-                   32791, 32792, 32794, 32810, 32813, 32818, 32819, 32826, 32827, 32828, 32829, 32843, 32844,
-                   32849, 32907, 32775, 32776, 32777, 32780, 32781, 32785, 32894, 32797, 32798, 32800, 32801,
-                   32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809, 32812, 32821, 32822, 32823, 32824,
-                   32830, 32835, 32836, 32837, 32838, 32839, 32842, 32847, 32850, 32852, 32853, 32854, 32855,
-                   32856, 32857, 32875, 32859, 32860, 32862, 32863, 32865, 32874, 32877, 32890, 32891, 32895,
-                   32896, 32897, 32898, 32901, 32902, 32903, 32904, 32905, 32906, 32909, 32910, 32911, 32912,
-                   32913, 32914})
-        EXPECT_TRUE(inMenus.count(id)) << id;
+    // The command table and the menus name the same commands, each once.
+    std::set<std::string_view> names;
+    for (const CommandEntry& c : kCommandTable) {
+        EXPECT_TRUE(inMenus.count(c.id)) << c.name << " is in no menu";
+        EXPECT_TRUE(names.insert(c.name).second) << c.name;
+    }
+    for (int id : inMenus)
+        EXPECT_NE(commandEntry(id), nullptr) << id << " is not in the command table";
     for (int id : toolbarResource()) {
         if (id != 0) {
             EXPECT_TRUE(inMenus.count(id)) << "toolbar " << id;

@@ -3,6 +3,7 @@
 // the command line, the installer package and what exit leaves in the profile.
 #include "ShellTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "platform/IniDocument.h"
 #include "platform/Profile.h"
 #include "platform/RecoveryFolder.h"
@@ -304,7 +305,7 @@ TEST_F(Startup, ExitLeavesDebuggingDataOnAndAClearedRecentListEmpty)
         a.shutDownEditorLibrary = [&] { frameLivedAtShutDown = a.frame() && a.frame()->shuttingDown(); };
         a.onClearRecentFiles();
         a.frame()->updateCommands();
-        EXPECT_FALSE(a.frame()->action(32813)->isEnabled()) << "cleared once";
+        EXPECT_FALSE(a.frame()->action(cmdid::ClearRecentFiles)->isEnabled()) << "cleared once";
         ASSERT_TRUE(a.openDocumentFile(file)) << "opening after the clear is not remembered";
         a.exitInstance();
         EXPECT_TRUE(frameLivedAtShutDown) << "the editor library goes while the frame lives and ignores it";

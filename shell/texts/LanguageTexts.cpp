@@ -1,5 +1,8 @@
 #include "shell/texts/LanguageTexts.h"
 
+#include "platform/CommandIds.h"
+#include "projectview/ui/StatusPanes.h"
+
 #include <algorithm>
 #include <array>
 
@@ -41,8 +44,8 @@ const StringPackEntry kMainStrings[] = {
     {250, "The technical-standards database %1 was not found: standards are shown without links.",
      "La base de données des normes techniques %1 est introuvable : les normes sont affichées sans liens."},
     // Status-bar panes: their width is that of these texts.
-    {59142, "Header: type 2, 6 rows, 72 columns", "En-tête : type 2, 6 lignes, 72 colonnes"},
-    {59145, "AutoSave inactive", "AutoSave inactive"},
+    {StatusPanes::HeaderLayoutWidthText, "Header: type 2, 6 rows, 72 columns", "En-tête : type 2, 6 lignes, 72 colonnes"},
+    {StatusPanes::AutoSaveWidthText, "AutoSave inactive", "AutoSave inactive"},
     {61440, "Open", "Ouvrir"},
     {61441, "Save As", "Enregistrer sous"},
     {61442, "All Files (*.*)", "Tous les fichiers (*.*)"},
@@ -71,29 +74,29 @@ using M = MenuItemText;
 std::vector<MenuItemText> fileItems(bool projectOpen)
 {
     std::vector<MenuItemText> v = {
-        {57600, {"&New Project", "&Nouveau projet"}, "Ctrl+N"},
-        {57601, {"&Open Project...", "&Ouvrir un projet..."}, "Ctrl+O"},
-        {32771, {"New &Empty Project", "Nouveau projet &vide"}, nullptr},
-        {32772, {"Open a Project &File...", "Ouvrir un &fichier de projet..."}, nullptr},
+        {cmdid::FileNew, {"&New Project", "&Nouveau projet"}, "Ctrl+N"},
+        {cmdid::FileOpen, {"&Open Project...", "&Ouvrir un projet..."}, "Ctrl+O"},
+        {cmdid::NewEmptyProject, {"New &Empty Project", "Nouveau projet &vide"}, nullptr},
+        {cmdid::OpenProjectFile, {"Open a Project &File...", "Ouvrir un &fichier de projet..."}, nullptr},
     };
     if (projectOpen) {
-        v.push_back({57602, {"&Close", "&Fermer"}, nullptr});
-        v.push_back({57603, {"&Save", "&Enregistrer"}, "Ctrl+S"});
-        v.push_back({57604, {"Save &As...", "Enregistrer &sous..."}, nullptr});
+        v.push_back({cmdid::FileClose, {"&Close", "&Fermer"}, nullptr});
+        v.push_back({cmdid::FileSave, {"&Save", "&Enregistrer"}, "Ctrl+S"});
+        v.push_back({cmdid::FileSaveAs, {"Save &As...", "Enregistrer &sous..."}, nullptr});
     }
     const std::vector<MenuItemText> rest = {
         {0, {}, nullptr},
-        {32791, {"Edit a &Master or Word File...", "Modifier un fichier &maître ou Word..."}, nullptr},
-        {32794, {"&Import Old Project...", "&Importer un ancien projet..."}, nullptr},
-        {32818, {"Import &Documents...", "Importer des &documents..."}, nullptr},
-        {32849, {"Open the &Demonstration Project", "Ouvrir le projet de &démonstration"}, nullptr},
+        {cmdid::EditOutsideFile, {"Edit a &Master or Word File...", "Modifier un fichier &maître ou Word..."}, nullptr},
+        {cmdid::ImportOldProject, {"&Import Old Project...", "&Importer un ancien projet..."}, nullptr},
+        {cmdid::ImportDocuments, {"Import &Documents...", "Importer des &documents..."}, nullptr},
+        {cmdid::OpenDemoProject, {"Open the &Demonstration Project", "Ouvrir le projet de &démonstration"}, nullptr},
         {0, {}, nullptr},
-        {57606, {"P&rint Setup...", "&Configuration de l'impression..."}, nullptr},
+        {cmdid::FilePrintSetup, {"P&rint Setup...", "&Configuration de l'impression..."}, nullptr},
         {0, {}, nullptr},
-        {57616, {"Recent Project", "Projet récent"}, nullptr},
-        {32813, {"C&lear Recent Projects", "&Effacer les projets récents"}, nullptr},
+        {cmdid::RecentFileFirst, {"Recent Project", "Projet récent"}, nullptr},
+        {cmdid::ClearRecentFiles, {"C&lear Recent Projects", "&Effacer les projets récents"}, nullptr},
         {0, {}, nullptr},
-        {57665, {"E&xit", "&Quitter"}, nullptr},
+        {cmdid::AppExit, {"E&xit", "&Quitter"}, nullptr},
     };
     v.insert(v.end(), rest.begin(), rest.end());
     return v;
@@ -105,11 +108,11 @@ PopupText viewPopup()
 {
     return {{"&View", "&Affichage"},
             {
-                {59392, {"&Toolbar", "&Barre d'outils"}, nullptr},
-                {59393, {"&Status Bar", "Barre d'é&tat"}, nullptr},
+                {cmdid::ViewToolbar, {"&Toolbar", "&Barre d'outils"}, nullptr},
+                {cmdid::ViewStatusBar, {"&Status Bar", "Barre d'é&tat"}, nullptr},
                 {0, {}, nullptr},
-                {32826, {"&Division Titles", "Titres des &divisions"}, nullptr},
-                {32828, {"&Header Window", "Fenêtre d'&en-tête"}, nullptr},
+                {cmdid::DivisionTitles, {"&Division Titles", "Titres des &divisions"}, nullptr},
+                {cmdid::HeaderWindow, {"&Header Window", "Fenêtre d'&en-tête"}, nullptr},
             }};
 }
 
@@ -117,8 +120,8 @@ PopupText toolsPopup()
 {
     return {{"&Tools", "&Outils"},
             {
-                {32810, {"&System Preferences...", "Préférences du &système..."}, nullptr},
-                {32827, {"&Reset System Preferences...", "&Rétablir les préférences du système..."}, nullptr},
+                {cmdid::SystemPreferences, {"&System Preferences...", "Préférences du &système..."}, nullptr},
+                {cmdid::ResetSystemPreferences, {"&Reset System Preferences...", "&Rétablir les préférences du système..."}, nullptr},
             }};
 }
 
@@ -126,9 +129,9 @@ PopupText windowPopup()
 {
     return {{"&Window", "Fe&nêtre"},
             {
-                {57650, {"&Cascade", "&Cascade"}, nullptr},
-                {57651, {"&Tile", "&Mosaïque"}, nullptr},
-                {57649, {"&Arrange Icons", "&Réorganiser les icônes"}, nullptr},
+                {cmdid::WindowCascade, {"&Cascade", "&Cascade"}, nullptr},
+                {cmdid::WindowTile, {"&Tile", "&Mosaïque"}, nullptr},
+                {cmdid::WindowArrange, {"&Arrange Icons", "&Réorganiser les icônes"}, nullptr},
             }};
 }
 
@@ -136,12 +139,12 @@ PopupText helpPopup()
 {
     return {{"&Help", "Ai&de"},
             {
-                {57670, {"&Help", "&Aide"}, "F1"},
-                {57667, {"Help &Topics", "&Rubriques d'aide"}, nullptr},
-                {32843, {"&English Contents", "Sommaire &anglais"}, nullptr},
-                {32844, {"&French Contents", "Sommaire &français"}, nullptr},
+                {cmdid::Help, {"&Help", "&Aide"}, "F1"},
+                {cmdid::HelpTopics, {"Help &Topics", "&Rubriques d'aide"}, nullptr},
+                {cmdid::HelpEnglishContents, {"&English Contents", "Sommaire &anglais"}, nullptr},
+                {cmdid::HelpFrenchContents, {"&French Contents", "Sommaire &français"}, nullptr},
                 {0, {}, nullptr},
-                {57664, {"&About Quillon Professional...", "À &propos de Pennart Professionnel..."}, nullptr},
+                {cmdid::AppAbout, {"&About Quillon Professional...", "À &propos de Pennart Professionnel..."}, nullptr},
             }};
 }
 
@@ -149,8 +152,8 @@ PopupText editPopup()
 {
     return {{"&Edit", "É&dition"},
             {
-                {57643, {"&Undo", "&Annuler"}, "Ctrl+Z"},
-                {57644, {"&Redo", "&Rétablir"}, "Ctrl+Y"},
+                {cmdid::EditUndo, {"&Undo", "&Annuler"}, "Ctrl+Z"},
+                {cmdid::EditRedo, {"&Redo", "&Rétablir"}, "Ctrl+Y"},
             }};
 }
 
@@ -158,29 +161,29 @@ PopupText projectPopup()
 {
     return {{"&Project", "&Projet"},
             {
-                {32779, {"&Properties...", "&Propriétés..."}, nullptr},
+                {cmdid::ProjectProperties, {"&Properties...", "&Propriétés..."}, nullptr},
                 {0, {}, nullptr},
-                {32819, {"&Add Sections...", "&Ajouter des sections..."}, nullptr},
-                {32907, {"&New Section...", "&Nouvelle section..."}, nullptr},
-                {32775, {"Add &External Sections...", "Ajouter des sections &externes..."}, nullptr},
-                {32877, {"&Link to Project...", "&Lier à un projet..."}, nullptr},
-                {32830, {"&Copy Sections to a New Project", "&Copier des sections dans un nouveau projet"}, nullptr},
+                {cmdid::AddSections, {"&Add Sections...", "&Ajouter des sections..."}, nullptr},
+                {cmdid::NewSection, {"&New Section...", "&Nouvelle section..."}, nullptr},
+                {cmdid::AddExternalSections, {"Add &External Sections...", "Ajouter des sections &externes..."}, nullptr},
+                {cmdid::LinkToProject, {"&Link to Project...", "&Lier à un projet..."}, nullptr},
+                {cmdid::CopySectionsToNewProject, {"&Copy Sections to a New Project", "&Copier des sections dans un nouveau projet"}, nullptr},
                 {0, {}, nullptr},
-                {32850, {"&Header Window", "Fenêtre d'&en-tête"}, nullptr},
-                {32829, {"New Header &Window", "Nouvelle fenêtre d'en-&tête"}, nullptr},
-                {32777, {"Change &Headers...", "Modifier les en-&têtes..."}, nullptr},
-                {32842, {"&Resize Headers...", "&Redimensionner les en-têtes..."}, nullptr},
+                {cmdid::ProjectHeaderWindow, {"&Header Window", "Fenêtre d'&en-tête"}, nullptr},
+                {cmdid::NewHeaderWindow, {"New Header &Window", "Nouvelle fenêtre d'en-&tête"}, nullptr},
+                {cmdid::ChangeHeaders, {"Change &Headers...", "Modifier les en-&têtes..."}, nullptr},
+                {cmdid::ResizeHeaders, {"&Resize Headers...", "&Redimensionner les en-têtes..."}, nullptr},
                 {0, {}, nullptr},
-                {32862, {"Renumber to MasterFormat &2004", "Renuméroter selon MasterFormat &2004"}, nullptr},
-                {32860, {"Renumber &Section Numbers...", "Renuméroter les &numéros de section..."}, nullptr},
-                {32863, {"Convert Numbers in a &File...", "Convertir les numéros d'un &fichier..."}, nullptr},
-                {32859, {"&Uppercase Section Titles", "Titres de section en &majuscules"}, nullptr},
+                {cmdid::RenumberTo2004, {"Renumber to MasterFormat &2004", "Renuméroter selon MasterFormat &2004"}, nullptr},
+                {cmdid::RenumberSections, {"Renumber &Section Numbers...", "Renuméroter les &numéros de section..."}, nullptr},
+                {cmdid::ConvertNumbersInFile, {"Convert Numbers in a &File...", "Convertir les numéros d'un &fichier..."}, nullptr},
+                {cmdid::UppercaseSectionTitles, {"&Uppercase Section Titles", "Titres de section en &majuscules"}, nullptr},
                 {0, {}, nullptr},
-                {32839, {"Re&fresh List", "&Actualiser la liste"}, "F5"},
-                {32782, {"Project Statistics", "Statistiques du projet"}, nullptr},
-                {32783, {"Project Notes", "Notes du projet"}, nullptr},
-                {32784, {"Project Archive", "Archive du projet"}, nullptr},
-                {32786, {"Project Backup", "Copie de sécurité du projet"}, nullptr},
+                {cmdid::RefreshList, {"Re&fresh List", "&Actualiser la liste"}, "F5"},
+                {cmdid::ProjectStatistics, {"Project Statistics", "Statistiques du projet"}, nullptr},
+                {cmdid::ProjectNotes, {"Project Notes", "Notes du projet"}, nullptr},
+                {cmdid::ProjectArchive, {"Project Archive", "Archive du projet"}, nullptr},
+                {cmdid::ProjectBackup, {"Project Backup", "Copie de sécurité du projet"}, nullptr},
             }};
 }
 
@@ -188,58 +191,58 @@ PopupText sectionPopup()
 {
     return {{"&Section", "&Section"},
             {
-                {32812, {"&Edit", "&Modifier"}, "Ctrl+E"},
-                {32821, {"Edit in the &Other Language", "Modifier dans l'&autre langue"}, nullptr},
-                {32792, {"New Editing Window", "Nouvelle fenêtre d'édition"}, nullptr},
+                {cmdid::SectionEdit, {"&Edit", "&Modifier"}, "Ctrl+E"},
+                {cmdid::SectionOpen, {"Edit in the &Other Language", "Modifier dans l'&autre langue"}, nullptr},
+                {cmdid::NewEditingWindow, {"New Editing Window", "Nouvelle fenêtre d'édition"}, nullptr},
                 {0, {}, nullptr},
-                {32776, {"&Remove", "&Retirer"}, "Del"},
-                {32822, {"Re&store", "Ré&tablir"}, nullptr},
-                {32823, {"&Toggle Removed", "&Inverser l'état retiré"}, nullptr},
+                {cmdid::SectionRemove, {"&Remove", "&Retirer"}, "Del"},
+                {cmdid::SectionRestore, {"Re&store", "Ré&tablir"}, nullptr},
+                {cmdid::SectionToggleRemoved, {"&Toggle Removed", "&Inverser l'état retiré"}, nullptr},
                 {0, {}, nullptr},
-                {32801, {"&Print Sections", "&Imprimer les sections"}, "Ctrl+P"},
-                {32835, {"Print &Current Section", "Imprimer la section &courante"}, nullptr},
-                {32836, {"Print Current Section with &Options...", "Imprimer la section courante avec &options..."}, nullptr},
+                {cmdid::PrintSections, {"&Print Sections", "&Imprimer les sections"}, "Ctrl+P"},
+                {cmdid::PrintCurrentSection, {"Print &Current Section", "Imprimer la section &courante"}, nullptr},
+                {cmdid::PrintCurrentSectionOptions, {"Print Current Section with &Options...", "Imprimer la section courante avec &options..."}, nullptr},
                 {0, {}, nullptr},
-                {32797, {"Update &Standards", "Mettre à jour les &normes"}, nullptr},
-                {32798, {"Spell C&heck", "&Orthographe"}, nullptr},
-                {32800, {"&Global Replace", "Remplacement &global"}, nullptr},
-                // The editor functions: a popup headed by 32802, whose update greys it.
+                {cmdid::UpdateStandards, {"Update &Standards", "Mettre à jour les &normes"}, nullptr},
+                {cmdid::SpellCheck, {"Spell C&heck", "&Orthographe"}, nullptr},
+                {cmdid::GlobalReplace, {"&Global Replace", "Remplacement &global"}, nullptr},
+                // The editor functions: a popup headed by cmdid::DropSpecNotes, whose update greys it.
                 {MenuItemText::kSubmenu,
                  {"Editor &Functions", "&Fonctions de l'éditeur"},
                  nullptr,
                  {
-                     {32802, {"Drop Spec &Notes", "Supprimer les &notes au rédacteur"}, nullptr},
-                     {32803, {"Drop &Options", "Supprimer les &options"}, nullptr},
-                     {32804, {"Re&format", "Re&mettre en forme"}, nullptr},
-                     {32805, {"Re&number Paragraphs", "Re&numéroter les paragraphes"}, nullptr},
-                     {32806, {"Separate Languages (Yes)", "Séparer les langues (oui)"}, nullptr},
-                     {32808, {"Separate Languages (No)", "Séparer les langues (non)"}, nullptr},
-                     {32807, {"Join Languages", "Réunir les langues"}, nullptr},
-                     {32809, {"Open with its &Program", "Ouvrir avec son &programme"}, nullptr},
+                     {cmdid::DropSpecNotes, {"Drop Spec &Notes", "Supprimer les &notes au rédacteur"}, nullptr},
+                     {cmdid::DropOptions, {"Drop &Options", "Supprimer les &options"}, nullptr},
+                     {cmdid::Reformat, {"Re&format", "Re&mettre en forme"}, nullptr},
+                     {cmdid::RenumberParagraphs, {"Re&number Paragraphs", "Re&numéroter les paragraphes"}, nullptr},
+                     {cmdid::SeparateLanguagesYes, {"Separate Languages (Yes)", "Séparer les langues (oui)"}, nullptr},
+                     {cmdid::SeparateLanguagesNo, {"Separate Languages (No)", "Séparer les langues (non)"}, nullptr},
+                     {cmdid::JoinLanguages, {"Join Languages", "Réunir les langues"}, nullptr},
+                     {cmdid::OpenWithProgram, {"Open with its &Program", "Ouvrir avec son &programme"}, nullptr},
                  }},
                 {0, {}, nullptr},
-                {32824, {"Export Section to &Word...", "Exporter la section vers &Word..."}, nullptr},
-                {32847, {"Export Section as &Master...", "Exporter la section comme &maître..."}, nullptr},
-                {32838, {"Export Sections to W&ord...", "Exporter les sections vers W&ord..."}, nullptr},
-                {32837, {"Export Sections as M&asters...", "Exporter les sections comme m&aîtres..."}, nullptr},
+                {cmdid::ExportSectionToWord, {"Export Section to &Word...", "Exporter la section vers &Word..."}, nullptr},
+                {cmdid::ExportSectionAsMaster, {"Export Section as &Master...", "Exporter la section comme &maître..."}, nullptr},
+                {cmdid::ExportSectionsToWord, {"Export Sections to W&ord...", "Exporter les sections vers W&ord..."}, nullptr},
+                {cmdid::ExportSectionsAsMasters, {"Export Sections as M&asters...", "Exporter les sections comme m&aîtres..."}, nullptr},
                 {0, {}, nullptr},
-                {32852, {"Reset All Overrides", "Rétablir tous les formats"}, nullptr},
-                {32853, {"Reset Document Width", "Rétablir la largeur du document"}, nullptr},
-                {32854, {"Reset Font", "Rétablir la police"}, nullptr},
-                {32855, {"Reset Font Size", "Rétablir la taille de police"}, nullptr},
-                {32856, {"Reset Justification", "Rétablir la justification"}, nullptr},
-                {32857, {"Reset Tabs", "Rétablir les tabulations"}, nullptr},
-                {32875, {"Reset Header Layout", "Rétablir la disposition de l'en-tête"}, nullptr},
-                {32865, {"Reset Header Height", "Rétablir la hauteur de l'en-tête"}, nullptr},
-                {32866, {"Reset Header Style", "Rétablir le style de l'en-tête"}, nullptr},
-                {32867, {"Reset Header Width", "Rétablir la largeur de l'en-tête"}, nullptr},
-                {32868, {"Reset Header Underline", "Rétablir le soulignement de l'en-tête"}, nullptr},
-                {32869, {"Reset Project Field", "Rétablir le champ du projet"}, nullptr},
-                {32870, {"Reset Second Title Field", "Rétablir le second champ de titre"}, nullptr},
-                {32871, {"Reset Section Title Field", "Rétablir le champ du titre de section"}, nullptr},
-                {32872, {"Reset Section Number Field", "Rétablir le champ du numéro de section"}, nullptr},
-                {32873, {"Reset Page Field", "Rétablir le champ de page"}, nullptr},
-                {32874, {"Reset Date Field", "Rétablir le champ de date"}, nullptr},
+                {cmdid::ResetAllOverrides, {"Reset All Overrides", "Rétablir tous les formats"}, nullptr},
+                {cmdid::ResetDocumentWidth, {"Reset Document Width", "Rétablir la largeur du document"}, nullptr},
+                {cmdid::ResetFont, {"Reset Font", "Rétablir la police"}, nullptr},
+                {cmdid::ResetFontSize, {"Reset Font Size", "Rétablir la taille de police"}, nullptr},
+                {cmdid::ResetJustification, {"Reset Justification", "Rétablir la justification"}, nullptr},
+                {cmdid::ResetTabs, {"Reset Tabs", "Rétablir les tabulations"}, nullptr},
+                {cmdid::ResetHeaderLayout, {"Reset Header Layout", "Rétablir la disposition de l'en-tête"}, nullptr},
+                {cmdid::ResetHeaderHeight, {"Reset Header Height", "Rétablir la hauteur de l'en-tête"}, nullptr},
+                {cmdid::ResetHeaderStyle, {"Reset Header Style", "Rétablir le style de l'en-tête"}, nullptr},
+                {cmdid::ResetHeaderWidth, {"Reset Header Width", "Rétablir la largeur de l'en-tête"}, nullptr},
+                {cmdid::ResetHeaderUnderline, {"Reset Header Underline", "Rétablir le soulignement de l'en-tête"}, nullptr},
+                {cmdid::ResetProjectField, {"Reset Project Field", "Rétablir le champ du projet"}, nullptr},
+                {cmdid::ResetSecondTitleField, {"Reset Second Title Field", "Rétablir le second champ de titre"}, nullptr},
+                {cmdid::ResetSectionTitleField, {"Reset Section Title Field", "Rétablir le champ du titre de section"}, nullptr},
+                {cmdid::ResetSectionNumberField, {"Reset Section Number Field", "Rétablir le champ du numéro de section"}, nullptr},
+                {cmdid::ResetPageField, {"Reset Page Field", "Rétablir le champ de page"}, nullptr},
+                {cmdid::ResetDateField, {"Reset Date Field", "Rétablir le champ de date"}, nullptr},
             }};
 }
 
@@ -247,32 +250,32 @@ PopupText reportsPopup()
 {
     return {{"&Reports", "&Rapports"},
             {
-                {32780, {"List of Contents, &Both Languages", "Table des matières, &deux langues"}, nullptr},
-                {32895, {"List of Contents, &Current Language", "Table des matières, langue &courante"}, nullptr},
-                {32896, {"List of Contents, &Other Language", "Table des matières, &autre langue"}, nullptr},
+                {cmdid::ContentsBoth, {"List of Contents, &Both Languages", "Table des matières, &deux langues"}, nullptr},
+                {cmdid::ContentsCurrent, {"List of Contents, &Current Language", "Table des matières, langue &courante"}, nullptr},
+                {cmdid::ContentsOther, {"List of Contents, &Other Language", "Table des matières, &autre langue"}, nullptr},
                 {0, {}, nullptr},
-                {32781, {"Related Sections, Both Languages", "Sections connexes, deux langues"}, nullptr},
-                {32897, {"Related Sections, Current Language", "Sections connexes, langue courante"}, nullptr},
-                {32898, {"Related Sections, Other Language", "Sections connexes, autre langue"}, nullptr},
-                {32901, {"Referenced Standards, Both Languages", "Normes citées, deux langues"}, nullptr},
-                {32902, {"Referenced Standards, Current Language", "Normes citées, langue courante"}, nullptr},
-                {32903, {"Referenced Standards, Other Language", "Normes citées, autre langue"}, nullptr},
+                {cmdid::RelatedBoth, {"Related Sections, Both Languages", "Sections connexes, deux langues"}, nullptr},
+                {cmdid::RelatedCurrent, {"Related Sections, Current Language", "Sections connexes, langue courante"}, nullptr},
+                {cmdid::RelatedOther, {"Related Sections, Other Language", "Sections connexes, autre langue"}, nullptr},
+                {cmdid::StandardsBoth, {"Referenced Standards, Both Languages", "Normes citées, deux langues"}, nullptr},
+                {cmdid::StandardsCurrent, {"Referenced Standards, Current Language", "Normes citées, langue courante"}, nullptr},
+                {cmdid::StandardsOther, {"Referenced Standards, Other Language", "Normes citées, autre langue"}, nullptr},
                 {0, {}, nullptr},
-                {32904, {"Uppercase Titles, Both Languages", "Titres en majuscules, deux langues"}, nullptr},
-                {32905, {"Uppercase Titles, Current Language", "Titres en majuscules, langue courante"}, nullptr},
-                {32906, {"Uppercase Titles, Other Language", "Titres en majuscules, autre langue"}, nullptr},
+                {cmdid::UppercaseBoth, {"Uppercase Titles, Both Languages", "Titres en majuscules, deux langues"}, nullptr},
+                {cmdid::UppercaseCurrent, {"Uppercase Titles, Current Language", "Titres en majuscules, langue courante"}, nullptr},
+                {cmdid::UppercaseOther, {"Uppercase Titles, Other Language", "Titres en majuscules, autre langue"}, nullptr},
                 {0, {}, nullptr},
-                {32909, {"&Find in Selected Sections, Both Languages", "&Rechercher dans la sélection, deux langues"}, nullptr},
-                {32910, {"Find in Selected Sections, Current Language", "Rechercher dans la sélection, langue courante"}, nullptr},
-                {32911, {"Find in Selected Sections, Other Language", "Rechercher dans la sélection, autre langue"}, nullptr},
-                {32912, {"Find and &Replace in the Project, Both Languages", "Rechercher et &remplacer dans le projet, deux langues"}, nullptr},
-                {32913, {"Find and Replace in the Project, Current Language", "Rechercher et remplacer dans le projet, langue courante"}, nullptr},
-                {32914, {"Find and Replace in the Project, Other Language", "Rechercher et remplacer dans le projet, autre langue"}, nullptr},
+                {cmdid::FindSelectedBoth, {"&Find in Selected Sections, Both Languages", "&Rechercher dans la sélection, deux langues"}, nullptr},
+                {cmdid::FindSelectedCurrent, {"Find in Selected Sections, Current Language", "Rechercher dans la sélection, langue courante"}, nullptr},
+                {cmdid::FindSelectedOther, {"Find in Selected Sections, Other Language", "Rechercher dans la sélection, autre langue"}, nullptr},
+                {cmdid::ReplaceProjectBoth, {"Find and &Replace in the Project, Both Languages", "Rechercher et &remplacer dans le projet, deux langues"}, nullptr},
+                {cmdid::ReplaceProjectCurrent, {"Find and Replace in the Project, Current Language", "Rechercher et remplacer dans le projet, langue courante"}, nullptr},
+                {cmdid::ReplaceProjectOther, {"Find and Replace in the Project, Other Language", "Rechercher et remplacer dans le projet, autre langue"}, nullptr},
                 {0, {}, nullptr},
-                {32785, {"Print Both Languages", "Imprimer les deux langues"}, nullptr},
-                {32890, {"Print Current Language", "Imprimer la langue courante"}, nullptr},
-                {32891, {"Print Other Language", "Imprimer l'autre langue"}, nullptr},
-                {32894, {"Print Both Languages, Interleaved", "Imprimer les deux langues, en alternance"}, nullptr},
+                {cmdid::PrintBoth, {"Print Both Languages", "Imprimer les deux langues"}, nullptr},
+                {cmdid::PrintCurrent, {"Print Current Language", "Imprimer la langue courante"}, nullptr},
+                {cmdid::PrintOther, {"Print Other Language", "Imprimer l'autre langue"}, nullptr},
+                {cmdid::PrintInterleaved, {"Print Both Languages, Interleaved", "Imprimer les deux langues, en alternance"}, nullptr},
             }};
 }
 
@@ -365,8 +368,10 @@ const std::vector<PopupText>& menuResource(int resource)
 
 const std::vector<int>& toolbarResource()
 {
-    static const std::vector<int> ids = {57600, 57601, 57603, 0, 57643, 57644, 0, 32819, 32812, 32801,
-                                         0,     32779, 32810, 0, 57664};
+    static const std::vector<int> ids = {cmdid::FileNew, cmdid::FileOpen, cmdid::FileSave, 0, cmdid::EditUndo,
+                                         cmdid::EditRedo, 0, cmdid::AddSections, cmdid::SectionEdit,
+                                         cmdid::PrintSections, 0, cmdid::ProjectProperties, cmdid::SystemPreferences,
+                                         0, cmdid::AppAbout};
     return ids;
 }
 

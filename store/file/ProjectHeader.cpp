@@ -120,3 +120,20 @@ void ProjectHeader::write(ByteWriter& out) const
 }
 
 } // namespace tamrin
+
+namespace tamrin {
+
+HdrLayout effectiveProjectLayout(const ProjectHeader& header)
+{
+    if (header.customLayout)
+        return header.layout;
+    HdrLayout layout = HdrLayout::makeDefault();
+    const int type = header.headerStyleBits() > 1 ? 2 : 1;
+    if (type != layout.layoutType)
+        layout.setLayoutType(type, false);
+    layout.packedType1 = header.layout.packedType1;
+    layout.packedType2 = header.layout.packedType2;
+    return layout;
+}
+
+} // namespace tamrin

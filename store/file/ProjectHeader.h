@@ -74,4 +74,9 @@ struct ProjectHeader {
     bool operator==(const ProjectHeader&) const = default;
 };
 
+// The header layout the project's sections follow: its own when it has one,
+// else the standard layout of its header style (type 2 for a style above 1)
+// carrying the packed words of the stored layout.
+HdrLayout effectiveProjectLayout(const ProjectHeader& header);
+
 } // namespace tamrin

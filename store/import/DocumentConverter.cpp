@@ -53,7 +53,9 @@ ConversionResult DocumentConverter::convert(const std::string& documentPath, std
     }
     // Its own profile: no other LibreOffice instance is reused or disturbed,
     // and its default macro security stays as installed.
-    const std::string filter = target == "txt" ? "txt:Text (encoded):UTF8" : std::string(target);
+    const std::string filter = target == "txt"   ? "txt:Text (encoded):UTF8"
+                               : target == "ott" ? "ott:writer8_template"
+                                                 : std::string(target);
     QStringList args{"--headless", "--norestore", "--nolockcheck",
                      QString::fromStdString("-env:UserInstallation=file://" + work + "/profile"),
                      "--convert-to", QString::fromStdString(filter), "--outdir", QString::fromStdString(work + "/out"),

@@ -2,7 +2,7 @@
 // The word-processor converter: LibreOffice run headless as a separate
 // program, by absolute path with an argument list and a profile folder of its
 // own in the private temporary folder, and killed at a time limit. It turns a
-// document into RTF or into plain text.
+// document into RTF, plain text or a text template.
 #include <string>
 #include <string_view>
 
@@ -23,8 +23,8 @@ public:
     explicit DocumentConverter(std::string program = findOffice(), int timeLimitMs = 120000);
     bool available() const { return !program_.empty(); }
 
-    // target "rtf" or "txt" (UTF-8 text). At most maximum bytes of the result
-    // are kept. Blocks until the converter ends or its time is up.
+    // target "rtf", "txt" (UTF-8 text) or "ott" (a text template). At most
+    // maximum bytes of the result are kept. Blocks until the converter ends or its time is up.
     ConversionResult convert(const std::string& documentPath, std::string_view target, std::size_t maximum) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "master/parser/CharacterEntities.h"
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
+#include "master/tree/SectCon.h"
 #include "platform/AppSingletons.h"
 #include "platform/FixedField.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
@@ -94,6 +95,8 @@ StoreError convertStructuredText(std::string& text, ParserRunOptions& options, i
     request.layoutOption = numberFormat >= 1 && numberFormat <= 3 ? numberFormat : settingsNumberFormat();
     request.output = wantOutput ? &output : nullptr;
     request.runOptions = &options;
+    lastStructuredStatistics() = SectionStatisticsArea{};
+    request.statistics = &lastStructuredStatistics();
     ProcessReport report;
     request.report = &report;
     // Text the reader could not hold would be missing from the stored section.
@@ -107,6 +110,12 @@ StoreError convertStructuredText(std::string& text, ParserRunOptions& options, i
         return text.empty() ? err::Ok : err::ConversionFailed;
     text.assign(output, kParserFormatLine);
     return err::Ok;
+}
+
+SectionStatisticsArea& lastStructuredStatistics()
+{
+    static SectionStatisticsArea last;
+    return last;
 }
 
 int settingsNumberFormat()

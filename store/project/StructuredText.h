@@ -10,6 +10,8 @@
 
 namespace tamrin {
 
+struct SectionStatisticsArea;
+
 // Only the start of a text holds the head the patch looks for.
 inline constexpr std::size_t kSgmlHeadWindow = 425;
 
@@ -24,6 +26,10 @@ int patchSgmlHead(std::string& text, const HdrTexts& texts);
 // text, or a parser failure, is ConversionFailed and leaves text unchanged.
 StoreError convertStructuredText(std::string& text, ParserRunOptions& options, int language, bool wantOutput,
                                  int numberFormat);
+
+// The statistics of the last section a structured read went through (the
+// section filter dialog shows them beside the parser's summaries).
+SectionStatisticsArea& lastStructuredStatistics();
 
 // The number-format option of the settings: 1 compact, 2 expanded when it
 // fits, 3 expanded.

@@ -1,5 +1,6 @@
 // The project window offscreen: a project written by the store, opened as a
 // document, listed, selected, removed and restored through the view.
+#include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
 #include "projectview/list/ProjectViewTexts.h"
 #include "projectview/documents/CTamrinPrj.h"
@@ -162,11 +163,11 @@ TEST_F(ProjectWindow, RemoveRestoreToggleFollowTheCurrentRow)
     auto window = frame(slot);
     CTamrinPView& view = window->listView();
     const PFileViewers& m = view.listModel();
-    QAction* remove = view.action(CTamrinPView::kSectionRemove);
-    QAction* restore = view.action(CTamrinPView::kSectionRestore);
-    QAction* toggle = view.action(CTamrinPView::kSectionToggleRemoved);
+    QAction* remove = view.action(cmdid::SectionRemove);
+    QAction* restore = view.action(cmdid::SectionRestore);
+    QAction* toggle = view.action(cmdid::SectionToggleRemoved);
     EXPECT_FALSE(remove->isEnabled()) << "nothing current";
-    EXPECT_FALSE(view.action(32812)->isEnabled()) << "commands built elsewhere stay off";
+    EXPECT_FALSE(view.action(cmdid::SectionEdit)->isEnabled()) << "commands built elsewhere stay off";
     clickRow(view, 0);
     const codenum code = m.current().code;
     EXPECT_TRUE(remove->isEnabled());
@@ -218,7 +219,7 @@ TEST_F(ProjectWindow, UndoThenRemoveRetiresNothing)
     ASSERT_EQ(chk.doUndoLast(slot, &m), cmd::AddTmpSection);
     EXPECT_FALSE(store.isValidCode(added));
     EXPECT_EQ(m.current().code, kNoSection) << "the current row went with its section";
-    EXPECT_FALSE(view.action(CTamrinPView::kSectionRemove)->isEnabled());
+    EXPECT_FALSE(view.action(cmdid::SectionRemove)->isEnabled());
     view.onSectionRemove();
     const SectAttrFilter all = SectAttrFilter::all();
     for (codenum c = store.findFirstSection(slot, false, all); !isNoSection(c); c = store.findNextSection(c, false, all))
@@ -542,9 +543,9 @@ TEST_F(ProjectWindow, ContextMenuFollowsTheCurrentRow)
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, point);
     EXPECT_EQ(view.clickPoint(), point);
     auto items = texts(view.buildContextMenu());
-    EXPECT_EQ(textOf(items, 32812), catalogString(32788, English));
-    EXPECT_EQ(textOf(items, 32821), "(none)");
-    EXPECT_EQ(textOf(items, 32823), "&Remove Section");
+    EXPECT_EQ(textOf(items, cmdid::SectionEdit), catalogString(cmdtext::EditSection, English));
+    EXPECT_EQ(textOf(items, cmdid::SectionOpen), "(none)");
+    EXPECT_EQ(textOf(items, cmdid::SectionToggleRemoved), "&Remove Section");
     // Outside the rows: nothing changes.
     QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(50, view.viewport()->height() - 5));
     EXPECT_EQ(view.clickPoint(), point);
@@ -552,24 +553,24 @@ TEST_F(ProjectWindow, ContextMenuFollowsTheCurrentRow)
     view.makeRowCurrent(m.rowOf(m.codenumAt(3)));
     ASSERT_EQ(m.current().icon, 7);
     items = texts(view.buildContextMenu());
-    EXPECT_EQ(textOf(items, 32821), catalogString(32790, English));
+    EXPECT_EQ(textOf(items, cmdid::SectionOpen), catalogString(cmdtext::EditAsEnglish, English));
     // A removed section offers Restore.
     const codenum code = m.codenumAt(0);
     view.makeRowCurrent(0);
     view.onSectionRemove();
     view.makeRowCurrent(m.rowOf(code));
     items = texts(view.buildContextMenu());
-    EXPECT_EQ(textOf(items, 32823), catalogString(32793, English));
-    EXPECT_TRUE(view.action(32823)->isEnabled());
+    EXPECT_EQ(textOf(items, cmdid::SectionToggleRemoved), catalogString(cmdtext::RestoreSection, English));
+    EXPECT_TRUE(view.action(cmdid::SectionToggleRemoved)->isEnabled());
 }
 
 TEST(ProjectViewTexts, ContextMenuAndStatusTextsInBothLanguages)
 {
     const auto french = contextMenuItems(7, true, false, true);
     ASSERT_FALSE(french.empty());
-    EXPECT_EQ(french[0].text, catalogString(32788, French));
-    EXPECT_EQ(french[1].id, 32821);
-    EXPECT_EQ(french[1].text, catalogString(32789, French));
+    EXPECT_EQ(french[0].text, catalogString(cmdtext::EditSection, French));
+    EXPECT_EQ(french[1].id, cmdid::SectionOpen);
+    EXPECT_EQ(french[1].text, catalogString(cmdtext::EditAsFrench, French));
     EXPECT_TRUE(contextMenuItems(0, false, false, false).empty());
     const auto separator = contextMenuItems(17, false, false, false);
     EXPECT_EQ(separator[0].text, "&Open Section") << "a separator row keeps the menu's own text";
@@ -647,17 +648,17 @@ TEST_F(ProjectWindow, RemovingAnUneditedStructuredMasterAsksFirst)
     ASSERT_TRUE(store.getSectionRecord(master).entry.isMasterDerived());
     view.makeRowCurrent(3);
     capture.notifier.answers = {Answer::Cancel};
-    view.action(CTamrinPView::kSectionRemove)->trigger();
+    view.action(cmdid::SectionRemove)->trigger();
     ASSERT_EQ(capture.notifier.shown.size(), 1u);
     EXPECT_EQ(capture.notifier.shown[0].text, loadString(146));
     EXPECT_EQ(capture.notifier.shown[0].buttons, Buttons::OkCancel);
     EXPECT_FALSE(store.isRetired(master));
     capture.notifier.answers = {Answer::Ok};
-    view.action(CTamrinPView::kSectionRemove)->trigger();
+    view.action(cmdid::SectionRemove)->trigger();
     EXPECT_TRUE(store.isRetired(master));
     // A plain section is removed without a question.
     view.makeRowCurrent(0);
-    view.action(CTamrinPView::kSectionRemove)->trigger();
+    view.action(cmdid::SectionRemove)->trigger();
     EXPECT_EQ(capture.notifier.shown.size(), 2u);
 }
 
@@ -672,23 +673,23 @@ TEST_F(ProjectWindow, FindMenuFollowsTheSelection)
     auto window = frame(slot);
     CTamrinPView& view = window->listView();
     const PFileViewers& m = view.listModel();
-    EXPECT_FALSE(view.action(32910)->isEnabled()) << "no find without the find window";
+    EXPECT_FALSE(view.action(cmdid::FindSelectedCurrent)->isEnabled()) << "no find without the find window";
     FakeFind find;
     view.setFindTextWork(&find);
     QMenu menu;
-    for (int id : {32909, 32910, 32911})
+    for (int id : {cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent, cmdid::FindSelectedOther})
         menu.addAction(view.action(id));
     view.updateCommands();
-    EXPECT_EQ(view.action(32910)->text(), "English Sections");
-    EXPECT_EQ(view.action(32911)->text(), "French Sections");
+    EXPECT_EQ(view.action(cmdid::FindSelectedCurrent)->text(), "English Sections");
+    EXPECT_EQ(view.action(cmdid::FindSelectedOther)->text(), "French Sections");
     ASSERT_EQ(menu.actions().size(), 4) << "both language items, and the one added";
     // With sections selected: "Selected Sections", and the fourth item goes.
     view.selectionModel()->select(QItemSelection(m.index(0, 0), m.index(1, 7)),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view.updateCommands();
-    EXPECT_EQ(view.action(32910)->text(), "Selected Sections");
+    EXPECT_EQ(view.action(cmdid::FindSelectedCurrent)->text(), "Selected Sections");
     EXPECT_EQ(menu.actions().size(), 3);
-    view.action(32910)->trigger();
+    view.action(cmdid::FindSelectedCurrent)->trigger();
     EXPECT_EQ(find.searched, (std::vector<codenum>{m.codenumAt(0), m.codenumAt(1)}));
     EXPECT_EQ(find.language, kEnglishOnly);
 }

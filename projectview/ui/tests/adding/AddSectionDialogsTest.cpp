@@ -1,5 +1,6 @@
 // The dialogs of adding sections offscreen, driven through their widgets;
 // each saves a picture of itself in the build folder.
+#include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "projectview/adding/SectionAdding.h"
 #include "projectview/ui/AddExternalSectionDialog.h"
@@ -296,7 +297,7 @@ TEST_F(AddSectionDialogs, CommandRulesAndImportFolder)
 TEST_F(AddSectionDialogs, TheAddExternalMenuHidesLinkAndRefreshByTheirIds)
 {
     QMenu menu;
-    for (const int id : {32775, 32839, 12345, 32877}) {
+    for (const int id : {cmdid::AddExternalSections, cmdid::RefreshList, 12345, cmdid::LinkToProject}) {
         QAction* a = menu.addAction(QString::number(id));
         a->setData(id);
     }
@@ -306,7 +307,7 @@ TEST_F(AddSectionDialogs, TheAddExternalMenuHidesLinkAndRefreshByTheirIds)
     for (QAction* a : menu.actions())
         if (a->isVisible())
             visible.push_back(a->data().toInt());
-    EXPECT_EQ(visible, (std::vector<int>{32775, 12345}));
+    EXPECT_EQ(visible, (std::vector<int>{cmdid::AddExternalSections, 12345}));
 }
 
 } // namespace

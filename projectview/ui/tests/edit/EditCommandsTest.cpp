@@ -1,5 +1,6 @@
 // The project view's edit commands: enabled by the current row, and run
 // through the edit operations.
+#include "platform/CommandIds.h"
 #include "projectview/tests/EditTestSupport.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "projectview/ui/SectionEditingBridge.h"
@@ -31,16 +32,16 @@ TEST_F(EditCommands, ActionsFollowTheCurrentRowAndHandTheSectionOver)
     const codenum code = addSection("012345");
     CTamrinPView view(store, *model);
     view.updateCommands();
-    ASSERT_FALSE(view.action(32812)->isEnabled()); // nothing hands over without the edit operations
+    ASSERT_FALSE(view.action(cmdid::SectionEdit)->isEnabled()); // nothing hands over without the edit operations
     SectionEditingBridge bridge(*editing, host);
     view.setSectionEditing(&bridge);
     ASSERT_TRUE(view.makeRowCurrent(model->rowOf(code)));
-    EXPECT_TRUE(view.action(32812)->isEnabled());
-    EXPECT_FALSE(view.action(32821)->isEnabled()); // not a structured section
-    EXPECT_FALSE(view.action(32800)->isEnabled());
-    EXPECT_TRUE(view.action(32804)->isEnabled());
-    EXPECT_TRUE(view.action(32835)->isEnabled());
-    view.action(32812)->trigger();
+    EXPECT_TRUE(view.action(cmdid::SectionEdit)->isEnabled());
+    EXPECT_FALSE(view.action(cmdid::SectionOpen)->isEnabled()); // not a structured section
+    EXPECT_FALSE(view.action(cmdid::GlobalReplace)->isEnabled());
+    EXPECT_TRUE(view.action(cmdid::Reformat)->isEnabled());
+    EXPECT_TRUE(view.action(cmdid::PrintCurrentSection)->isEnabled());
+    view.action(cmdid::SectionEdit)->trigger();
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_EQ(host.lines[0].codenum, code);
     EXPECT_EQ(host.lines[0].runMode, RunMode::Editor);
