@@ -1,7 +1,11 @@
 #include "projectview/list/PFileViewers.h"
 
 #include "platform/CodePage1252.h"
+#include "projectview/headers/HeaderChange.h"
+#include "projectview/headers/HeaderContent.h"
+#include "projectview/headers/HeaderLayoutModel.h"
 #include "projectview/list/ListHeaderWindow.h"
+#include "store/undo/ChkPoint.h"
 #include "projectview/list/SectionQueries.h"
 #include "projectview/list/SectionTreeModel.h"
 #include "sectiontext/databases/DivisionTitles.h"
@@ -109,10 +113,73 @@ bool PFileViewers::selectTreeItem(codenum code)
 
 void PFileViewers::attachHeaderWindow(ListHeaderWindow* window)
 {
+    if (headerWindow_ && headerWindow_ != window) {
+        if (HeaderLayoutModel* editor = headerWindow_->headerLayoutModel())
+            editor->setOwner({});
+        headerWindow_->attachListModel(nullptr);
+    }
     headerWindow_ = window;
-    if (window)
-        window->attachListModel(this);
+    if (!window)
+        return;
+    window->attachListModel(this);
+    if (HeaderLayoutModel* editor = window->headerLayoutModel())
+        editor->setOwner([this](const std::string& text, std::uint32_t word) { return headerWindowCallback(text, word); });
 }
+
+bool PFileViewers::drawAHeader(codenum code)
+{
+    headerSection_ = kNoSection;
+    HeaderLayoutModel* editor = headerWindow_ ? headerWindow_->headerLayoutModel() : nullptr;
+    if (isNoSection(code) || !editor || !store_.isValidCode(code))
+        return false;
+    HeaderContent content;
+    if (!readHeaderContent(store_, settings_, code, content))
+        return false;
+    for (int item = 1; item <= 6; ++item)
+        editor->setCellText(item, content.cells[static_cast<std::size_t>(item - 1)]);
+    headerWindow_->headerContentChanged();
+    if (store_.getSectionRecord(code).entry.sourceType == 0)
+        headerSection_ = code;
+    return true;
+}
+
+int PFileViewers::headerWindowCallback(const std::string& text, std::uint32_t codeWord)
+{
+    const int code = static_cast<int>(codeWord & 0xFFFF);
+    if (code == hdrowner::MayEdit)
+        return countOpenSections();
+    if (code == hdrowner::Resized)
+        resizeHeader();
+    else
+        changeHeader(code, text, ((codeWord >> 16) & 0xFF) != 0);
+    return 1;
+}
+
+int PFileViewers::countOpenSections() { return HeaderChange(store_, checkpoints(), slot_).countOpenSections(); }
+
+void PFileViewers::changeHeader(int code, const std::string& text, bool changed)
+{
+    if (code == hdrowner::ChangeBegins) {
+        pendingTexts_ = std::make_unique<HeaderChange>(store_, checkpoints(), slot_);
+        pendingTexts_->begin();
+        return;
+    }
+    if (!pendingTexts_)
+        return;
+    if (code != hdrowner::ChangeEnds) {
+        pendingTexts_->setText(code, text, changed);
+        return;
+    }
+    const HeaderChange::Result result = pendingTexts_->applyChange(this);
+    pendingTexts_.reset();
+    const codenum successor = result.successorOf(headerSection_);
+    if (!isNoSection(headerSection_) && successor != headerSection_) {
+        drawAHeader(successor);
+        selectSection(successor);
+    }
+}
+
+void PFileViewers::resizeHeader() { HeaderChange(store_, checkpoints(), slot_).applyResize(this); }
 
 SectAttrFilter PFileViewers::listFilter()
 {

@@ -87,10 +87,14 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(main_);
 
+    // The forms above the list and the tree keep their height: a dragged bar
+    // snaps back, and neither form can be collapsed away.
+    const int formHeight = listForm_->sizeHint().height();
     for (QSplitter* split : {listSplitter, treeSplitter}) {
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
-        split->widget(0)->setMaximumHeight(listForm_->sizeHint().height());
+        split->setChildrenCollapsible(false);
+        split->widget(0)->setFixedHeight(formHeight);
     }
     // Activation of a pane: its view taking the focus, or a click into a form.
     for (QWidget* w : std::initializer_list<QWidget*>{view_, tree_, listForm_, treeForm_})

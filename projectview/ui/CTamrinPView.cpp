@@ -17,6 +17,7 @@
 #include "sectiontext/databases/DivisionTitles.h"
 #include "store/undo/ChkPoint.h"
 #include "projectview/reports/StandardsReport.h"
+#include "projectview/headers/HeaderCommandRules.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
@@ -41,9 +42,9 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    cmdid::AddExternalSections, cmdid::ChangeHeaders, cmdid::PrintBoth,
+    cmdid::AddExternalSections, cmdid::PrintBoth,
     cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
-    cmdid::ExportSectionsToWord, cmdid::ResizeHeaders, cmdid::ExportSectionAsMaster, cmdid::ProjectHeaderWindow,
+    cmdid::ExportSectionsToWord, cmdid::ExportSectionAsMaster,
     cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
     cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
 
@@ -135,6 +136,9 @@ void CTamrinPView::addActions()
     make(cmdid::SectionRestore, [this] { onSectionRestore(); });
     make(cmdid::SectionToggleRemoved, [this] { onSectionToggleRemoved(); });
     make(cmdid::RefreshList, [this] { onRefreshList(); });
+    make(cmdid::ChangeHeaders, [this] { onHeaderChange(); });
+    make(cmdid::ResizeHeaders, [this] { onHeaderResize(); });
+    make(cmdid::ProjectHeaderWindow, [this] { onHeaderWindow(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
     for (int id : kEditCommands)
@@ -246,6 +250,7 @@ void CTamrinPView::updateCommands()
     }
     updateScopeCommands();
     updateOverrideCommands(row, multiple);
+    updateHeaderCommands();
     updateStatusPanes();
 }
 
@@ -281,6 +286,63 @@ void CTamrinPView::onResetOverride(int id)
     const StoreError rc = applyOverrideCommand(store_, code, id);
     if (rc == err::LockNotHeld)
         notifier().show(Severity::Warning, "RixPView: " + commandRefusedText("reset the section's format"));
+    updateCommands();
+}
+
+void CTamrinPView::updateHeaderCommands()
+{
+    HeaderCommandInputs in;
+    in.hasSections = model_.total() > 0;
+    in.windowOpen = headerHost_ && headerHost_->isHeaderWindowOpen();
+    in.perSectionLayouts = model_.settings().settings.ViewHeaderSectionLayout != 0;
+    in.mode = in.windowOpen ? headerHost_->headerWindowMode() : 0;
+    const int slot = model_.slot();
+    in.projectKind = store_.isSlotInUse(slot) ? store_.slot(slot).header->kind : 0;
+    for (int id : {cmdid::ChangeHeaders, cmdid::ResizeHeaders, cmdid::ProjectHeaderWindow}) {
+        const HeaderCommandState state = headerCommandState(id, in);
+        actions_[id]->setEnabled(state.enabled && (id == cmdid::ProjectHeaderWindow ? headerHost_ != nullptr : true));
+        actions_[id]->setText(ansiToQString(state.text));
+    }
+}
+
+void CTamrinPView::onHeaderChange()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->pressHeaderButton(true);
+    updateCommands();
+}
+
+void CTamrinPView::onHeaderResize()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->pressHeaderButton(false);
+    updateCommands();
+}
+
+void CTamrinPView::onHeaderWindow()
+{
+    if (!headerHost_)
+        return;
+    if (headerHost_->isHeaderWindowOpen()) {
+        // A window in the middle of an edit refuses and stays.
+        headerHost_->closeHeaderWindow();
+        updateCommands();
+        return;
+    }
+    codenum code = model_.current().code;
+    if (isNoSection(code) || !store_.isValidCode(code)) {
+        const SectAttrFilter plain = SectAttrFilter::all();
+        code = kNoSection;
+        for (codenum c = store_.findFirstSection(model_.slot(), true, plain); !isNoSection(c);
+             c = store_.findNextSection(c, true, plain))
+            if (store_.getSectionRecord(c).entry.sourceType == 0) {
+                code = c;
+                break;
+            }
+    } else if (store_.getSectionRecord(code).entry.sourceType == 5) {
+        code = kNoSection; // an external document has no header to show
+    }
+    headerHost_->openHeaderWindow(code, QRect());
     updateCommands();
 }
 

@@ -98,6 +98,11 @@ public:
     void onListOfContents(int id);
     // Gives one of the current section's own format values back to the project.
     void onResetOverride(int id);
+    // The header commands: Change Header (32777) and Resize Header (32842)
+    // press the header window's buttons; Header Window (32850) toggles it.
+    void onHeaderChange();
+    void onHeaderResize();
+    void onHeaderWindow();
 
 public slots:
     // Select All (Ctrl+A, by the key sequence and not the key's position)
@@ -119,6 +124,7 @@ private:
     bool refreshCurrent();
     void followCurrentInHeaderWindow(codenum code, bool external, int clickKind);
     void updateStatusPanes();
+    void updateHeaderCommands();
     void updateScopeCommands();
     void updateOverrideCommands(const CurrentRow& row, bool multiple);
     int usableSelected() const;
