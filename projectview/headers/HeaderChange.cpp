@@ -8,13 +8,13 @@
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 #include "store/undo/ViewRefresher.h"
 
 namespace tamrin {
 
 namespace {
 
-constexpr int kLockSections = 132;
 constexpr std::uint8_t kChangedMark = 0x01;
 constexpr std::uint8_t kResizedMark = 0x02;
 constexpr std::uint16_t kExplicitWidth = FormatSettings::kWidthFixed;
@@ -157,7 +157,13 @@ HeaderChange::Result HeaderChange::apply(bool resize, const HdrTexts* texts, Vie
                 format->width |= kExplicitWidth;
         StoreError rc = err::Ok;
         codenum fresh = kNoSection;
-        if (!checkpoints_ || checkpoints_->lockCommand(slot_, id, kLockSections)) {
+        {
+            CommandLock lock(checkpoints_, slot_, id, CommandLockKind::Sections);
+            if (!lock.granted()) {
+                (void)store_.resetSection(c);
+                failure = projectBusyText();
+                break;
+            }
             rc = store_.closeSection(c, fresh, false, resize);
             if (rc == err::Ok) {
                 SectionRecord& record = store_.getSectionRecord(fresh);
@@ -165,12 +171,6 @@ HeaderChange::Result HeaderChange::apply(bool resize, const HdrTexts* texts, Vie
                     (record.entry.attributeMask & ~(kChangedMark | kResizedMark)) | (resize ? kResizedMark : kChangedMark));
                 store_.markSectionChanged(fresh);
             }
-            if (checkpoints_)
-                checkpoints_->unlockCommand(slot_, id);
-        } else {
-            store_.resetSection(c);
-            failure = projectBusyText();
-            break;
         }
         if (rc != err::Ok) {
             store_.resetSection(c);

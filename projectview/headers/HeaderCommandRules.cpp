@@ -3,6 +3,7 @@
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
+#include "store/undo/CommandLock.h"
 
 namespace tamrin {
 
@@ -34,9 +35,7 @@ HeaderCommandState headerCommandState(int id, const HeaderCommandInputs& in)
 
 std::string projectBusyText()
 {
-    return utf8ToAnsi(interfaceLanguage() == French
-                          ? "Le projet est occupé par une autre commande. Réessayez quand elle sera terminée."
-                          : "The project is busy with another command. Try again when it has finished.");
+    return commandBusySentence();
 }
 
 } // namespace tamrin

@@ -7,6 +7,7 @@
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -400,15 +401,13 @@ int HeaderLayoutModel::applyResize()
         return 0;
     }
     if (store_ && store_->isSlotInUse(slot_)) {
-        ChkPoint* chk = checkpoints();
         // Another command holding the project: nothing is written, the resize stays open.
-        if (chk && !chk->lockCommand(slot_, cmd::HeaderPrjSet, kLockHeaderOnly)) {
+        CommandLock lock(slot_, cmd::HeaderPrjSet, static_cast<CommandLockKind>(kLockHeaderOnly));
+        if (!lock.granted()) {
             notifier().show(Severity::Warning, projectBusyText());
             return 0;
         }
         store_->setProjectHdrLayout(slot_, edited_);
-        if (chk)
-            chk->unlockCommand(slot_, cmd::HeaderPrjSet);
     }
     mode_ = Idle;
     ask({}, hdrowner::Resized);

@@ -4,6 +4,7 @@
 #include "projectview/headers/HeaderContent.h"
 #include "projectview/headers/HeaderLayoutModel.h"
 #include "store/settings/SYSIO.h"
+#include "store/undo/CommandLock.h"
 #include "store/testing/RecordingViewRefresher.h"
 #include "store/tests/StoreFixture.h"
 
@@ -175,15 +176,16 @@ TEST_F(HeaderChangeTest, ResizeUsesItsOwnCommandAndMark)
 TEST_F(HeaderChangeTest, ABusyProjectIsLeftAlone)
 {
     addLineSections(2);
-    ASSERT_TRUE(chk.lockCommand(slot, cmd::ReplaceText, 132));
+    auto other = std::make_unique<CommandLock>(&chk, slot, cmd::ReplaceText, CommandLockKind::Sections);
+    ASSERT_TRUE(other->granted());
     HeaderChange work(store, &chk, slot);
     const auto result = change(work, "City Hall", true, "", false);
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.stored, 0);
     EXPECT_EQ(undoText(), "(none)");
     ASSERT_FALSE(capture.notifier.shown.empty());
-    EXPECT_NE(capture.notifier.shown.back().text.find("busy"), std::string::npos);
-    chk.unlockCommand(slot, cmd::ReplaceText);
+    EXPECT_NE(capture.notifier.shown.back().text.find("another command is at work"), std::string::npos);
+    other.reset();
 }
 
 TEST_F(HeaderChangeTest, AResizeOkOnABusyProjectWritesNothingAndStaysOpen)
@@ -196,12 +198,12 @@ TEST_F(HeaderChangeTest, AResizeOkOnABusyProjectWritesNothingAndStaysOpen)
     model.setMetrics(10, 18);
     ASSERT_EQ(model.onCommand(HeaderLayoutModel::kStartResize), 1);
     ASSERT_TRUE(model.dragColumn(-1, 0, 200));
-    ASSERT_TRUE(chk.lockCommand(slot, cmd::ReplaceText, 132));
+    auto other = std::make_unique<CommandLock>(&chk, slot, cmd::ReplaceText, CommandLockKind::Sections);
     EXPECT_EQ(model.onCommand(HeaderLayoutModel::kOk), 0);
     EXPECT_EQ(model.mode(), HeaderLayoutModel::Resizing);
     HdrLayout* project = nullptr;
     EXPECT_EQ(store.getProjectHdrLayout(slot, project), 0) << "no custom layout was written";
-    chk.unlockCommand(slot, cmd::ReplaceText);
+    other.reset();
     EXPECT_EQ(model.onCommand(HeaderLayoutModel::kOk), 1);
     ASSERT_EQ(store.getProjectHdrLayout(slot, project), 1);
     EXPECT_EQ(project->itemWidth(hdritem::P), 20);
