@@ -184,7 +184,7 @@ TEST_F(HeaderChangeTest, ABusyProjectIsLeftAlone)
     EXPECT_EQ(result.stored, 0);
     EXPECT_EQ(undoText(), "(none)");
     ASSERT_FALSE(capture.notifier.shown.empty());
-    EXPECT_NE(capture.notifier.shown.back().text.find("another command is at work"), std::string::npos);
+    EXPECT_NE(capture.notifier.shown.back().text.find(commandBusySentence()), std::string::npos);
     other.reset();
 }
 
