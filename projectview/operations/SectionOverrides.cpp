@@ -253,12 +253,11 @@ OverrideCommandState overrideCommandState(int id, bool usable, const FormatSetti
     return headerState(id, usable, sectionLayout, projectLayout, french);
 }
 
-StoreError applyOverrideCommand(RixPIO& store, codenum code, int id)
+namespace {
+
+// The change itself, run under the command lock.
+void resetOverride(RixPIO& store, codenum code, int id)
 {
-    if (!store.isValidCode(code))
-        return err::BadSlot;
-    if (!store.openTransaction(code, cmd::ResetOverride))
-        return err::LockNotHeld;
     SectionRecord& record = store.getSectionRecord(code);
     FormatSettings& f = record.format;
     if (const std::uint8_t bit = formatBit(id)) {
@@ -279,7 +278,15 @@ StoreError applyOverrideCommand(RixPIO& store, codenum code, int id)
             store.markSectionChanged(code);
         }
     }
-    return store.closeTransactionSectionProperties(code, cmd::ResetOverride);
+}
+
+} // namespace
+
+StoreError applyOverrideCommand(RixPIO& store, codenum code, int id)
+{
+    if (!store.isValidCode(code))
+        return err::BadSlot;
+    return store.changeSectionProperties(code, cmd::ResetOverride, [&] { resetOverride(store, code, id); });
 }
 
 } // namespace tamrin

@@ -5,6 +5,7 @@
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
 #include "store/tests/StoreFixture.h"
+#include "store/undo/CommandLock.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,8 @@ TEST_F(SectionOverrides, AProjectAnotherCommandHoldsIsLeftAlone)
 {
     format().flags = FormatSettings::kValid | FormatSettings::kOverrideWidth;
     layout().width = 90;
-    ASSERT_TRUE(checkpoints()->lockCommand(slot, cmd::UppercaseTitles, 132));
+    const CommandLock other(slot, cmd::UppercaseTitles, CommandLockKind::Sections);
+    ASSERT_TRUE(other.granted());
     for (int id : {cmdid::ResetDocumentWidth, cmdid::ResetAllOverrides, cmdid::ResetHeaderWidth})
         EXPECT_EQ(applyOverrideCommand(store, code, id), err::LockNotHeld) << id;
     EXPECT_EQ(format().flags, FormatSettings::kValid | FormatSettings::kOverrideWidth);

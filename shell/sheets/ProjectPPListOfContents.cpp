@@ -105,7 +105,7 @@ void ProjectPPListOfContents::apply(SheetContext& context)
     ProjectHeader& h = *context.store.slot(context.slot).header;
     {
         SheetLock lock(context, cmd::PrjPropLoc);
-        if (!lock.take(kLockHeader))
+        if (!lock.take(CommandLockKind::Header))
             return;
         for (int bit : {0, 2, 1, 3, 4}) {
             const bool on = options[static_cast<std::size_t>(bit)] != 0;
@@ -144,7 +144,7 @@ StoreError ProjectPPListOfContents::saveBuffer(SheetContext& context, int which)
     codenum fresh = kNoSection;
     {
         SheetLock lock(context, cmd::LocImbedFile);
-        if (!lock.take(kLockSectionRecords))
+        if (!lock.take(CommandLockKind::Sections))
             return err::LockNotHeld;
         SectionEntry entry;
         entry.kind = kKinds[which];
@@ -155,9 +155,11 @@ StoreError ProjectPPListOfContents::saveBuffer(SheetContext& context, int which)
         if (rc != err::Ok)
             return rc;
     }
-    if (!isNoSection(old) && store.openTransaction(old, cmd::RetireFile)) {
-        store.remSection(old, kLevel);
-        store.closeTransactionSectionProperties(old, cmd::RetireFile);
+    if (!isNoSection(old)) {
+        // A refusal keeps the old text beside the new one; the page says so.
+        if (store.changeSectionProperties(old, cmd::RetireFile, [&] { store.remSection(old, kLevel); }) ==
+            err::LockNotHeld)
+            context.refused = true;
     }
     t.code = fresh;
     if (store.autoSaves(context.slot)) {

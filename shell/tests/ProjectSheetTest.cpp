@@ -3,8 +3,10 @@
 #include "SheetTestSupport.h"
 
 #include "shell/sheets/ProjectSheetValues.h"
+#include "store/undo/CommandLock.h"
 
 #include <cstring>
+#include <optional>
 
 namespace tamrin::testing {
 namespace {
@@ -175,7 +177,9 @@ TEST_F(ProjectSheet, FitToWidthTable)
 
 TEST_F(ProjectSheet, AProjectAnotherCommandHoldsIsLeftAlone)
 {
-    ASSERT_TRUE(chk.lockCommand(slot, cmd::UppercaseTitles, 132));
+    std::optional<CommandLock> other;
+    other.emplace(&chk, slot, cmd::UppercaseTitles, CommandLockKind::Sections);
+    ASSERT_TRUE(other->granted());
     const ProjectHeader before = head();
     const FormatSettings section = record(0).format;
     ProjectSheetValues v = load();
@@ -192,7 +196,7 @@ TEST_F(ProjectSheet, AProjectAnotherCommandHoldsIsLeftAlone)
     EXPECT_FALSE(sheetRefusedMessage().empty());
 
     // Once it is done, the same values go in, and every page gives the lock back.
-    ASSERT_TRUE(chk.unlockCommand(slot, cmd::UppercaseTitles));
+    other.reset();
     EXPECT_FALSE(apply(v).refused);
     EXPECT_EQ(std::string(head().name.data()), "Another");
     EXPECT_EQ(head().format.width, 800);
