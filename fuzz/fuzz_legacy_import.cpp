@@ -2,6 +2,7 @@
 // input is the resource file's length (two bytes, little-endian), the
 // resource file, then the project list; one section file lies beside them.
 #include "platform/AppSingletons.h"
+#include "platform/testing/TempFolder.h"
 #include "store/undo/ChkPoint.h"
 #include "store/import/LegacyResources.h"
 #include "store/project/RixPIO.h"
@@ -9,23 +10,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace tamrin;
 
 namespace {
 
+// Removed with its files when the run ends.
 const std::string& workFolder()
 {
-    static const std::string folder = [] {
-        char templ[] = "/tmp/tamrin-fuzz-legacy-XXXXXX";
-        const char* made = ::mkdtemp(templ);
-        if (!made)
-            std::abort();
-        std::ofstream(std::string(made) + "/A.MAS", std::ios::binary) << "\x01Section text\r\n";
-        return std::string(made);
+    static const tamrin::testing::TempFolder folder("tamrin-fuzz-legacy");
+    static const bool sectionWritten = [] {
+        folder.write("A.MAS", "\x01Section text\r\n");
+        return true;
     }();
-    return folder;
+    (void)sectionWritten;
+    return folder.path();
 }
 
 void writeFile(const std::string& path, const char* data, std::size_t size)

@@ -1,9 +1,10 @@
 // Fuzz target: a whole document import over arbitrary bytes, read as a text
 // document and as an RTF one (no converter: the RTF's header only), in every
 // format; the list must always be a header, body records and the footer.
-#include "sectiontext/meta/DocMetaType.h"
+#include "fuzz/ImportedListCheck.h"
 #include "store/import/DocImprt.h"
 #include "store/import/WordImportMeta.h"
+#include "platform/testing/TempFolder.h"
 
 #include <unistd.h>
 
@@ -16,7 +17,8 @@ using namespace tamrin;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string base = "/tmp/tamrin-fuzz-word-" + std::to_string(::getpid());
+    static const tamrin::testing::TempFolder folder("tamrin-fuzz-word"); // removed when the run ends
+    const std::string base = folder.path("document");
     for (const char* ext : {".txt", ".rtf"}) {
         const std::string path = base + ext;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -24,14 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DocImprt doc{DocumentConverter("")};
         WordImportMeta meta(formatKind, size % 2 == 1, 1 + static_cast<int>(size % 5 == 0), path, doc);
         const int result = meta.importDocument();
+        fuzzing::checkImportedList(meta, result);
         const auto& records = meta.metaList->records;
-        if (result == 0) {
-            if (records.size() < 2 || records.front()->elementCode != element::Header ||
-                records.back()->elementCode != element::Footer)
-                std::abort();
-        } else if (!records.empty()) {
-            std::abort(); // a document that was not read adds nothing
-        }
         for (const auto& r : records)
             if (r->text.size() > 16 * size + 8192)
                 std::abort();

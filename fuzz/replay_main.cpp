@@ -1,13 +1,17 @@
 // Replay driver for fuzz targets when libFuzzer is not available: runs every
-// seed file given (files or folders), then a fixed number of mutations of each,
-// so the normal and sanitizer builds exercise the readers on hostile input.
+// seed file given (files or folders), then a fixed number of mutations of each
+// and of random inputs (200, or N with -rounds=N for targets whose every input
+// starts a process or waits on a socket), so the normal and sanitizer builds
+// exercise the readers on hostile input.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -47,7 +51,13 @@ void mutateAndRun(std::vector<uint8_t> bytes, std::mt19937& rng, int rounds)
 int main(int argc, char** argv)
 {
     std::vector<std::vector<uint8_t>> seeds;
+    int rounds = 200;
     for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg.starts_with("-rounds=")) {
+            rounds = std::atoi(argv[i] + 8);
+            continue;
+        }
         std::filesystem::path p(argv[i]);
         std::error_code ec;
         if (std::filesystem::is_directory(p, ec)) {
@@ -61,10 +71,10 @@ int main(int argc, char** argv)
     std::mt19937 rng(20261216);
     for (const auto& s : seeds) {
         runOne(s);
-        mutateAndRun(s, rng, 200);
+        mutateAndRun(s, rng, rounds);
     }
     std::mt19937 noise(7);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         std::vector<uint8_t> r(noise() % 4096);
         for (auto& b : r) b = static_cast<uint8_t>(noise());
         runOne(r);

@@ -67,10 +67,10 @@ inline constexpr int ImportDocumentsTitle = 57349;
     C(AddExternalSections,         32775, 0, 0)                                                     \
     C(LinkToProject,               32877, 0, 0)                                                     \
     C(CopySectionsToNewProject,    32830, 0, 0)                                                     \
-    C(ProjectHeaderWindow,         32850, 0, 0)                                                     \
+    C(ProjectHeaderWindow,         32850, 32832, 32833)                                             \
     C(NewHeaderWindow,             32829, 0, 0)                                                     \
-    C(ChangeHeaders,               32777, 0, 0)                                                     \
-    C(ResizeHeaders,               32842, 0, 0)                                                     \
+    C(ChangeHeaders,               32777, 239, 241)                                                 \
+    C(ResizeHeaders,               32842, 240, 242)                                                 \
     C(RenumberTo2004,              32862, 0, 0)                                                     \
     C(RenumberSections,            32860, 0, 0)                                                     \
     C(ConvertNumbersInFile,        32863, 0, 0)                                                     \

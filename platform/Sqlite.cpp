@@ -50,6 +50,12 @@ int SqliteDatabase::execute(std::string_view sql)
     return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
+bool SqliteDatabase::holdsStoredCode()
+{
+    SqliteStatement q = prepare("SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')");
+    return !q.isValid() || q.step() != SqliteStatement::Step::Row || q.columnInt(0) != 0;
+}
+
 SqliteStatement SqliteDatabase::prepare(std::string_view sql)
 {
     sqlite3_stmt* stmt = nullptr;

@@ -33,6 +33,10 @@ public:
     std::string errorMessage() const;
     int errorCode() const;
     std::int64_t lastInsertRowId() const;
+    // Whether the file holds SQL of its own that runs when it is read or
+    // written (views, triggers): a view need never end. True when the
+    // schema cannot be read either.
+    bool holdsStoredCode();
     sqlite3* handle() const { return db_; }
 
 private:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # build.sh KIND: configures and builds build/KIND (release, asan or fuzz).
-# fuzz: the libFuzzer targets only, with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, coverage counters in every library.
+# fuzz: the libFuzzer targets and the programs (tamrin, rixedit, libscrivo.so,
+# rixtool, so a saved input replays through them too), with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer, coverage counters in every
+# library; no tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
@@ -12,7 +14,7 @@ case "$kind" in
   asan)    extra=(-DCMAKE_BUILD_TYPE=Debug -DTAMRIN_SANITIZE=ON -DTAMRIN_BENCH=OFF) ;;
   fuzz)    extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAMRIN_LIBFUZZER=ON
                   -DTAMRIN_BENCH=OFF)
-           target=(--target fuzz_targets) ;;
+           target=(--target fuzz_targets tamrin rixtool) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 # A compiler cache, where installed, makes rebuilds of other checkouts cheap.

@@ -4,6 +4,7 @@
 #include "platform/FixedField.h"
 #include "projectview/adding/EntryValidators.h"
 #include "sectiontext/util/AsciiDigit.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/SectionEntryText.h"
 #include "store/import/WordImportMeta.h"
 
@@ -13,9 +14,9 @@ namespace tamrin {
 
 namespace {
 
-constexpr std::uint8_t kLanguageBit = 0x01;
-constexpr std::uint8_t kFileBit = 0x08;
-constexpr std::uint8_t kRoleBit = 0x10;
+constexpr std::uint8_t kLanguageBit = sectionattr::kAttrFrench;
+constexpr std::uint8_t kFileBit = sectionattr::kAttrWithFile;
+constexpr std::uint8_t kRoleBit = sectionattr::kAttrFileRole;
 constexpr std::uint8_t kRelativePath = 0x01;
 constexpr std::uint8_t kKeptBits47 = 0x87;
 
@@ -74,17 +75,17 @@ int applySpecToEntry(SectionEntry& entry, const ExternalSectionSpec& spec)
     std::uint8_t byte47 = entry.flags47;
     std::uint8_t set = entry.attributeSet;
     std::uint8_t values = entry.attributeValues;
-    setBit(flags, extflag::CountPages, spec.countPages != 0);
+    setBit(flags, sectionattr::kExtCountPages, spec.countPages != 0);
     if (spec.readFileHeader) {
         set |= kFileBit;
         values |= kFileBit;
         byte47 = static_cast<std::uint8_t>((byte47 & kKeptBits47) | spec.fileOptions);
-        flags |= extflag::ReadFileHeader;
+        flags |= sectionattr::kExtReadFileHeader;
     } else {
-        setBit(flags, extflag::ReadFileHeader, false);
+        setBit(flags, sectionattr::kExtReadFileHeader, false);
     }
     if (spec.kind == 1 || spec.kind == 2) {
-        flags |= extflag::NumberAndTitle;
+        flags |= sectionattr::kExtNumberAndTitle;
         entry.legacyByte = spec.pages;
         setBit(set, kLanguageBit, spec.language != 0);
         setBit(values, kLanguageBit, spec.language == 'F');
@@ -92,11 +93,11 @@ int applySpecToEntry(SectionEntry& entry, const ExternalSectionSpec& spec)
         copyToField(entry.approvalDate, spec.headerDate);
         setTitle(entry, spec.title);
     } else {
-        setBit(flags, extflag::NumberAndTitle, false);
+        setBit(flags, sectionattr::kExtNumberAndTitle, false);
         clearTexts(entry);
     }
     if (spec.kind == 2 || spec.kind == 3) {
-        flags |= extflag::OutsideFile;
+        flags |= sectionattr::kExtOutsideFile;
         set |= kFileBit | kRoleBit;
         if (spec.fileRole == 1 || spec.fileRole == 2) {
             values |= kFileBit;
@@ -107,7 +108,7 @@ int applySpecToEntry(SectionEntry& entry, const ExternalSectionSpec& spec)
         }
         setBit(values, kRoleBit, spec.fileRole == 2 || spec.fileRole == 3);
     } else {
-        setBit(flags, extflag::OutsideFile, false);
+        setBit(flags, sectionattr::kExtOutsideFile, false);
     }
     entry.attributeMask = flags;
     entry.flags47 = byte47;
@@ -120,8 +121,8 @@ void specFromEntry(ExternalSectionSpec& spec, const SectionEntry& entry, const s
 {
     spec.init();
     const std::uint8_t flags = entry.attributeMask;
-    const bool numbered = flags & extflag::NumberAndTitle;
-    const bool withFile = flags & extflag::OutsideFile;
+    const bool numbered = flags & sectionattr::kExtNumberAndTitle;
+    const bool withFile = flags & sectionattr::kExtOutsideFile;
     spec.kind = numbered ? (withFile ? 2 : 1) : (withFile ? 3 : 0);
     const bool subNumber = (entry.numberSuffix1 & 0x80) || (entry.numberSuffix2 & 0x80);
     spec.number = subNumber ? stripBlanksAndStops(numberText(entry)) : std::string(fieldText(entry.number));
@@ -131,8 +132,8 @@ void specFromEntry(ExternalSectionSpec& spec, const SectionEntry& entry, const s
     spec.language = 0;
     if (entry.attributeSet & kLanguageBit)
         spec.language = (entry.attributeValues & kLanguageBit) ? 'F' : 'E';
-    spec.countPages = (flags & extflag::CountPages) ? 1 : 0;
-    spec.readFileHeader = (flags & extflag::ReadFileHeader) ? 1 : 0;
+    spec.countPages = (flags & sectionattr::kExtCountPages) ? 1 : 0;
+    spec.readFileHeader = (flags & sectionattr::kExtReadFileHeader) ? 1 : 0;
     if (spec.kind == 2 || spec.kind == 3)
         spec.relativePath = storedPath;
     const auto both = [&](std::uint8_t bit) { return (entry.attributeSet & bit) && (entry.attributeValues & bit); };
@@ -148,8 +149,8 @@ void specFromEntry(ExternalSectionSpec& spec, const SectionEntry& entry, const s
 int applyLinkToEntry(SectionEntry& entry, const ProjectLinkSpec& link)
 {
     const SectionEntry before = entry;
-    setBit(entry.attributeMask, extflag::CountPages, link.linkOption != 0);
-    entry.attributeMask |= extflag::NumberAndTitle;
+    setBit(entry.attributeMask, sectionattr::kExtCountPages, link.linkOption != 0);
+    entry.attributeMask |= sectionattr::kExtNumberAndTitle;
     if (link.kind == 1) {
         // The link dialog never sets a language.
         setBit(entry.attributeSet, kLanguageBit, link.language != 0);
@@ -162,7 +163,7 @@ int applyLinkToEntry(SectionEntry& entry, const ProjectLinkSpec& link)
         clearTexts(entry);
     }
     setBit(entry.flags47, kRelativePath, link.pathKind == 2);
-    setBit(entry.attributeMask, extflag::OutsideFile, link.kind == 2);
+    setBit(entry.attributeMask, sectionattr::kExtOutsideFile, link.kind == 2);
     return entry == before ? 0 : 1;
 }
 

@@ -10,14 +10,6 @@
 
 namespace tamrin {
 
-// Type-flag bits of an external entry (its byte 32).
-namespace extflag {
-inline constexpr std::uint8_t NumberAndTitle = 0x08;
-inline constexpr std::uint8_t CountPages = 0x10;
-inline constexpr std::uint8_t OutsideFile = 0x20;
-inline constexpr std::uint8_t ReadFileHeader = 0x40;
-} // namespace extflag
-
 // Writes the spec into the entry; 0 when the entry did not change, else 1.
 int applySpecToEntry(SectionEntry& entry, const ExternalSectionSpec& spec);
 

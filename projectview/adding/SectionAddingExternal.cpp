@@ -10,6 +10,7 @@
 #include "projectview/adding/ExternalEntry.h"
 #include "projectview/adding/SectionAddingMessages.h"
 #include "projectview/adding/SectionListFile.h"
+#include "store/file/EntryAttributes.h"
 #include "store/headers/HDRUtils.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/CommandLock.h"
@@ -29,9 +30,6 @@ constexpr int kListTwoFields = 210;
 constexpr int kListNoSeparator = 211;
 constexpr int kStatusRetired = 143;
 constexpr int kStatusNotExternal = 198;
-constexpr int kExternalLevel = 7;
-constexpr int kSavedLevel = 5;
-constexpr int kKeepLevel = 12;
 
 } // namespace
 
@@ -60,7 +58,7 @@ StoreError SectionAdding::addExternalSection(ExternalSectionSpec& spec, const st
 {
     if (!store_.isSlotInUse(slot_))
         return err::BadSlot;
-    SectionEntry entry = makeEntry(3, 5, kExternalLevel);
+    SectionEntry entry = makeEntry(3, 5, sectionattr::kLevelExternal);
     if (spec.readFileHeader && !file.empty())
         readHeaderIntoSpec(spec, entry, file);
     applySpecToEntry(entry, spec);
@@ -95,7 +93,7 @@ StoreError SectionAdding::addExternalSection(ExternalSectionSpec& spec, const st
             rc = store_.addSection(slot_, entry, outside, code, true, stored);
         if (rc == err::Ok && spec.editResult == 2 && replacing) {
             store_.freeOpenSectionBuffers(replaced, false);
-            removal = store_.remSection(replaced, kKeepLevel);
+            removal = store_.remSection(replaced, sectionattr::kLevelUnchanged);
             store_.linkVersion(code, replaced);
         }
     }
@@ -147,7 +145,7 @@ int SectionAdding::addListLine(std::string_view text, int lineNumber)
         spec.pages = static_cast<std::uint8_t>(pages);
         spec.title = line.title;
     }
-    SectionEntry entry = makeEntry(3, 5, kExternalLevel);
+    SectionEntry entry = makeEntry(3, 5, sectionattr::kLevelExternal);
     applySpecToEntry(entry, spec);
     codenum code = kNoSection;
     StoreError rc = underCommandLock(slot_, cmd::AddExtSection, CommandLockKind::Sections,
@@ -211,7 +209,7 @@ int SectionAdding::editExternalSection(codenum code)
     if (!store_.isValidCode(code))
         return 0;
     const SectionEntry& stored = store_.getSectionRecord(code).entry;
-    if (store_.isSectionOpen(code) || stored.level == kSavedLevel) {
+    if (store_.isSectionOpen(code) || stored.level == sectionattr::kLevelSaved) {
         statusSink().showText(bilingual("The section is open for editing.", "La section est ouverte en édition."));
         return 1;
     }
@@ -219,12 +217,12 @@ int SectionAdding::editExternalSection(codenum code)
         statusSink().showString(kStatusRetired);
         return 0;
     }
-    if (stored.level != kExternalLevel) {
+    if (stored.level != sectionattr::kLevelExternal) {
         statusSink().showString(kStatusNotExternal);
         return 0;
     }
     std::string storedPath;
-    if (stored.attributeMask & extflag::OutsideFile)
+    if (stored.attributeMask & sectionattr::kExtOutsideFile)
         store_.readSectionSourceName(code, storedPath);
     ExternalSectionSpec spec;
     specFromEntry(spec, stored, storedPath);

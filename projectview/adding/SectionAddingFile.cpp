@@ -15,6 +15,7 @@
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/lineformat/AnsiCase.h"
 #include "sectiontext/lineformat/FormatLine.h"
+#include "store/file/EntryAttributes.h"
 #include "store/undo/ChkPoint.h"
 #include "store/headers/HDRUtils.h"
 #include "store/project/RixPIO.h"
@@ -165,7 +166,7 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
     SectionEntry entry = makeEntry(0, buffer ? 0 : engine.format, 3);
     if (isMasterExtension(parts.extension) ||
         (!buffer && (engine.format == sectionformat::Sgml || engine.format == sectionformat::Template)))
-        entry.level = 0;
+        entry.level = sectionattr::kLevelMaster;
     if (found)
         entry.date.setLocalTime(st.st_mtime);
     if (headerRead) {
@@ -192,7 +193,7 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
         if (rc == err::Ok)
             rc = store_.addSection(slot_, entry, path, code);
         if (rc == err::Ok) {
-            if (entry.level == 5 || hint == addhint::Unknown)
+            if (entry.level == sectionattr::kLevelSaved || hint == addhint::Unknown)
                 hint = engine.format;
             if (hint == addhint::LineFormat)
                 applyEngineLayout(code, engine, layoutType, span, width);

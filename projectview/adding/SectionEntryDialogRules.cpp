@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "projectview/adding/EntryValidators.h"
 #include "projectview/adding/LinkedProjectInfo.h"
+#include "projectview/adding/SectionEntryIds.h"
 #include "sectiontext/util/FileUtils.h"
 #include "store/file/ProjectFileAccess.h"
 
@@ -32,7 +33,9 @@ void setAll(Enabling& e, std::initializer_list<int> ids, bool on)
         e[id] = on;
 }
 
-constexpr std::initializer_list<int> kEntryFields{1188, 1189, 1198, 1199, 1082, 1201, 1202};
+constexpr std::initializer_list<int> kEntryFields{entryctl::Number, entryctl::Title, entryctl::HeaderDate,
+                                                  entryctl::Pages, entryctl::LanguageNone, entryctl::LanguageEnglish,
+                                                  entryctl::LanguageFrench};
 
 } // namespace
 
@@ -48,23 +51,27 @@ void acceptNewSection(const std::string& number, const std::string& title, const
 Enabling addExternalEnabling(const AddExternalFields& f)
 {
     Enabling e;
-    setAll(e, {1185, 1196, 1197, 1188, 1189, 1198, 1199, 1082, 1201, 1202, 1200, 1203, 1194, 1195, 1191, 1192,
-               1193, 1205, 1206, 1204},
+    setAll(e, {entryctl::UseListFile, entryctl::ChooseListFile, entryctl::ListFile, entryctl::Number,
+               entryctl::Title, entryctl::HeaderDate, entryctl::Pages, entryctl::LanguageNone,
+               entryctl::LanguageEnglish, entryctl::LanguageFrench, entryctl::CountPages, entryctl::ReadFileHeader,
+               entryctl::ChooseOutsideFile, entryctl::OutsideFile, entryctl::RoleExport, entryctl::RolePrint,
+               entryctl::RoleReference, entryctl::FullPath, entryctl::RelativePath, entryctl::RelativeFolder},
            false);
     if (f.kind == 1) {
-        e[1185] = true;
+        e[entryctl::UseListFile] = true;
         if (f.useListFile) {
-            setAll(e, {1196, 1197}, true);
+            setAll(e, {entryctl::ChooseListFile, entryctl::ListFile}, true);
         } else {
             setAll(e, kEntryFields, true);
-            e[1203] = true;
-            e[1200] = !f.readFileHeader;
+            e[entryctl::ReadFileHeader] = true;
+            e[entryctl::CountPages] = !f.readFileHeader;
         }
     } else if (f.kind == 2) {
         setAll(e, kEntryFields, true);
-        setAll(e, {1203, 1194, 1195}, true);
-        setAll(e, {1200, 1191, 1192, 1193, 1205, 1206}, !f.readFileHeader);
-        e[1204] = f.pathKind == 2 && !f.readFileHeader;
+        setAll(e, {entryctl::ReadFileHeader, entryctl::ChooseOutsideFile, entryctl::OutsideFile}, true);
+        setAll(e, {entryctl::CountPages, entryctl::RoleExport, entryctl::RolePrint, entryctl::RoleReference,
+                   entryctl::FullPath, entryctl::RelativePath}, !f.readFileHeader);
+        e[entryctl::RelativeFolder] = f.pathKind == 2 && !f.readFileHeader;
     }
     return e;
 }
@@ -117,23 +124,27 @@ bool acceptAddExternal(AddExternalFields& f, ExternalSectionSpec& spec)
 Enabling editExternalEnabling(int kind, const EditExternalFields& f, bool storedReadsHeader)
 {
     Enabling e;
-    setAll(e, {1188, 1189, 1198, 1199, 1082, 1201, 1202, 1200, 1203, 1191, 1192, 1193, 1205, 1206, 1195, 1323, 1281,
-               1282, 1283, 1284},
+    setAll(e, {entryctl::Number, entryctl::Title, entryctl::HeaderDate, entryctl::Pages, entryctl::LanguageNone,
+               entryctl::LanguageEnglish, entryctl::LanguageFrench, entryctl::CountPages, entryctl::ReadFileHeader,
+               entryctl::RoleExport, entryctl::RolePrint, entryctl::RoleReference, entryctl::FullPath,
+               entryctl::RelativePath, entryctl::OutsideFile, entryctl::ChooseNewFile, entryctl::FileOption1,
+               entryctl::FileOption2, entryctl::FileOption3, entryctl::FileOption4},
            false);
     if (kind == 1 || kind == 2) {
         setAll(e, kEntryFields, true);
-        e[1203] = true;
-        e[1200] = !f.readFileHeader;
+        e[entryctl::ReadFileHeader] = true;
+        e[entryctl::CountPages] = !f.readFileHeader;
     }
     const bool withRole = f.fileRole == 1 || f.fileRole == 2;
     if (kind == 2) {
-        e[1195] = true;
-        setAll(e, {1191, 1192, 1193}, !f.readFileHeader);
-        setAll(e, {1281, 1282, 1283, 1284}, withRole);
-        e[1323] = withRole && !f.pathText.empty() && !storedReadsHeader;
+        e[entryctl::OutsideFile] = true;
+        setAll(e, {entryctl::RoleExport, entryctl::RolePrint, entryctl::RoleReference}, !f.readFileHeader);
+        setAll(e, {entryctl::FileOption1, entryctl::FileOption2, entryctl::FileOption3, entryctl::FileOption4},
+               withRole);
+        e[entryctl::ChooseNewFile] = withRole && !f.pathText.empty() && !storedReadsHeader;
     }
     if (kind == 3)
-        setAll(e, {1195, 1191, 1192, 1193}, true);
+        setAll(e, {entryctl::OutsideFile, entryctl::RoleExport, entryctl::RolePrint, entryctl::RoleReference}, true);
     return e;
 }
 

@@ -4,6 +4,7 @@
 // the dialog open) and how the values become the dialog's record. The
 // dialogs in projectview/ui apply them; tests call them without a window.
 #include "projectview/adding/ExternalSectionSpec.h"
+#include "projectview/adding/SectionEntryIds.h"
 
 #include <map>
 #include <optional>
@@ -23,7 +24,7 @@ void acceptNewSection(const std::string& number, const std::string& title, const
 
 // The add-external-sections dialog (template 261).
 struct AddExternalFields {
-    int kind = 1; // 1182 / 1183
+    int kind = 1; // entryctl::KindNumberTitle / entryctl::KindWithFile
     bool useListFile = false;
     std::string listFile;
     std::string number;
@@ -35,7 +36,7 @@ struct AddExternalFields {
     bool readFileHeader = false;
     std::string externalFile;
     int fileRole = 1;
-    int pathKind = 1; // 1205 / 1206
+    int pathKind = 1; // entryctl::FullPath / entryctl::RelativePath
     std::string relativePath;
 };
 Enabling addExternalEnabling(const AddExternalFields& f);
@@ -50,33 +51,33 @@ struct EditExternalFields {
     bool readFileHeader = false;
     int fileRole = 1;
     int pathKind = 1;
-    std::string pathText; // 1195
+    std::string pathText; // entryctl::OutsideFile
     std::uint8_t fileOptions = 0;
     bool newFileChosen = false;
     std::string newFile;
 };
 Enabling editExternalEnabling(int kind, const EditExternalFields& f, bool storedReadsHeader);
 bool acceptEditExternal(EditExternalFields& f, ExternalSectionSpec& spec);
-// Button 1323: the path text for a chosen outside file (none, after a
+// Button ChooseNewFile: the path text for a chosen outside file (none, after a
 // message, when it is missing or empty).
 std::optional<std::string> pathTextForChosenFile(const std::string& chosen, const std::string& currentPathText,
                                                   int pathKind);
 
 // The link dialog (template 335).
 struct LinkFields {
-    std::string projectFile; // 1297
-    std::string chosenFile;  // what button 1298 chose, the reference of a relative path
-    std::string title;       // 1292
-    std::string issue;       // found by button 1298
-    int kind = 1;            // 1290 / 1291
+    std::string projectFile; // entryctl::LinkProjectFile
+    std::string chosenFile;  // what LinkChooseFile chose, the reference of a relative path
+    std::string title;       // entryctl::LinkTitle
+    std::string issue;       // found by LinkChooseFile
+    int kind = 1;            // entryctl::LinkWithTitle / entryctl::LinkOnly
     bool linkOption = true;
-    int pathKind = 1; // 1302 / 1303
+    int pathKind = 1; // entryctl::LinkFullPath / entryctl::LinkRelativePath
     std::string relativePath;
 };
 // projectPath: the linking project's file (a relative path is opened from its folder).
 bool acceptLink(RixPIO& store, const std::string& projectPath, LinkFields& f, ProjectLinkSpec& spec);
 
-// A chosen file of buttons 1194, 1196, 1298, 1323: it must exist and hold
+// A file chosen by one of the Choose buttons: it must exist and hold
 // something; false after "Severe: File ... is not accessible!" or
 // "Warning: File ... is empty!" (naming the file when nameFile is set).
 bool checkChosenFile(const std::string& path, bool nameFile);

@@ -9,13 +9,7 @@ namespace tamrin {
 
 namespace {
 
-struct Text {
-    int id;
-    const char* english;
-    const char* french; // UTF-8 here, ANSI when shown
-};
-
-constexpr std::array<Text, 10> kTexts{{
+constexpr std::array<StringPackEntry, 10> kTexts{{
     {editstr::AlreadyOpen, "This section is already open for editing.", "Cette section est déjà ouverte pour modification."},
     {editstr::EditorUnreachable, "The section editor could not be reached.", "L'éditeur de section est injoignable."},
     {editstr::OpenMarkReset, "The section was marked open without an editing window; the mark has been cleared.",
@@ -37,12 +31,17 @@ constexpr std::array<Text, 10> kTexts{{
 
 } // namespace
 
+std::optional<std::string> tableString(const StringPackEntry* entries, std::size_t count, int id)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (entries[i].id == id)
+            return interfaceLanguage() == French ? utf8ToAnsi(entries[i].french) : std::string(entries[i].english);
+    return std::nullopt;
+}
+
 std::string editString(int id)
 {
-    for (const Text& t : kTexts)
-        if (t.id == id)
-            return interfaceLanguage() == French ? utf8ToAnsi(t.french) : std::string(t.english);
-    return "(message " + std::to_string(id) + ")";
+    return tableString(kTexts.data(), kTexts.size(), id).value_or("(message " + std::to_string(id) + ")");
 }
 
 } // namespace tamrin

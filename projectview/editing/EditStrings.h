@@ -3,6 +3,10 @@
 // English and French. Shown as text (the status pane's showText, message
 // boxes) rather than by number: the shared catalogue gives some of these
 // numbers to other texts.
+#include "platform/StringCatalog.h"
+
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace tamrin {
@@ -22,5 +26,9 @@ inline constexpr int PrintedCount = 238;       // %1 the count
 
 // The text in the interface language (ANSI bytes); "(message N)" for an unknown number.
 std::string editString(int id);
+
+// The text of id in a table of numbered texts (UTF-8 there), in the
+// interface language as ANSI bytes; none when the table lacks it.
+std::optional<std::string> tableString(const StringPackEntry* entries, std::size_t count, int id);
 
 } // namespace tamrin

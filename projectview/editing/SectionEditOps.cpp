@@ -11,6 +11,7 @@
 #include "projectview/editing/EditingHost.h"
 #include "projectview/list/PFileViewers.h"
 #include "sectiontext/util/FileUtils.h"
+#include "store/file/EntryAttributes.h"
 #include "store/undo/ChkPoint.h"
 #include "store/undo/CommandLock.h"
 #include "store/project/EditRequest.h"
@@ -119,12 +120,12 @@ int SectionEditOps::editSection(codenum code, RunMode runMode, int language)
     if (!store_.isValidCode(code))
         return 0;
     const SectionEntry entry = store_.getSectionRecord(code).entry;
-    if (store_.isRetired(code) && entry.level != kListOfContentsLevel) {
+    if (store_.isRetired(code) && entry.level != sectionattr::kLevelTempContents) {
         statusSink().showText(editString(editstr::Retired));
         store_.freeEditRequest(code);
         return 0;
     }
-    if (entry.level == kExternalLevel && !externalSectionEditable(entry)) {
+    if (entry.level == sectionattr::kLevelExternal && !externalSectionEditable(entry)) {
         statusSink().showText(editString(editstr::ExternalNotEditable));
         store_.freeEditRequest(code);
         return 0;
@@ -328,9 +329,9 @@ void SectionEditOps::onSectionEdit()
         statusSink().showText(editString(editstr::OpenMarkReset));
         const StoreError rc = store_.changeSectionProperties(code, cmd::ResetSectLevel, [&] {
             SectionRecord& record = store_.getSectionRecord(code);
-            if (record.entry.level != kEditedLevel) {
+            if (record.entry.level != sectionattr::kLevelEdited) {
                 store_.trace(codeSlot(code), RixPIO::kTraceSection, "setSectionLevel");
-                record.entry.level = kEditedLevel;
+                record.entry.level = sectionattr::kLevelEdited;
                 store_.markSectionChanged(code);
             }
         });
@@ -340,7 +341,7 @@ void SectionEditOps::onSectionEdit()
         refreshList();
         return;
     }
-    if (store_.getSectionRecord(code).entry.level == kExternalLevel) {
+    if (store_.getSectionRecord(code).entry.level == sectionattr::kLevelExternal) {
         host_.editExternalSection(code);
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/CommandIds.h"
 #include "projectview/list/CurrentRow.h"
 #include "sectiontext/util/EditIndexLine.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 namespace tamrin {
@@ -15,7 +16,9 @@ bool relatedCodeSet(std::uint16_t code) { return code != 0 && code != kUnassigne
 
 bool externalSectionEditable(const SectionEntry& entry)
 {
-    return (entry.attributeMask & 0x20) && (entry.attributeSet & 0x10) && (entry.attributeValues & 0x10);
+    return (entry.attributeMask & sectionattr::kExtOutsideFile) &&
+           (entry.attributeSet & sectionattr::kAttrFileRole) &&
+           (entry.attributeValues & sectionattr::kAttrFileRole);
 }
 
 EditTarget editTargetOf(RixPIO& store, const CurrentRow& row, bool multipleSelected)
@@ -83,10 +86,13 @@ PrintSectionsState printSectionsEnabled(const EditTarget& t)
     }
     if (t.multipleSelected || !t.notRetired || !t.actionable)
         return {};
-    return {t.level != kExternalLevel || t.externalEditable, false};
+    return {t.level != sectionattr::kLevelExternal || t.externalEditable, false};
 }
 
-bool printCurrentEnabled(const EditTarget& t) { return t.hasSection && t.level != kExternalLevel && t.division < 0; }
+bool printCurrentEnabled(const EditTarget& t)
+{
+    return t.hasSection && t.level != sectionattr::kLevelExternal && t.division < 0;
+}
 
 bool editorFunctionMode(int commandId, RunMode& mode)
 {

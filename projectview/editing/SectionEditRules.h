@@ -16,9 +16,6 @@ class RixPIO;
 struct CurrentRow;
 struct SectionEntry;
 
-inline constexpr int kExternalLevel = 7;
-inline constexpr int kListOfContentsLevel = 8;
-inline constexpr int kEditedLevel = 4;
 inline constexpr int kOutsideDocumentSource = 5;
 inline constexpr std::int32_t kSeriesEntryKind = 6;
 

@@ -1,6 +1,7 @@
 #include "projectview/list/CurrentRow.h"
 
 #include "projectview/list/SectionQueries.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 namespace tamrin {
@@ -13,7 +14,7 @@ CurrentRow currentRowOf(RixPIO& store, codenum code, int icon)
     row.code = code;
     row.icon = icon;
     row.division = -1;
-    const bool invalid = store.getSectionRecord(code).entry.level == 6;
+    const bool invalid = store.getSectionRecord(code).entry.level == sectionattr::kLevelInvalid;
     row.actionable = !openInEditingDocument(store, code) && !invalid ? 1 : 0;
     row.notRetired = store.isRetired(code) ? 0 : 1;
     row.successors = successorCount(store, code);

@@ -1,10 +1,15 @@
 #include "projectview/list/PFileViewers.h"
 
 #include "platform/CodePage1252.h"
+#include "projectview/headers/HeaderChange.h"
+#include "projectview/headers/HeaderContent.h"
+#include "projectview/headers/HeaderLayoutModel.h"
 #include "projectview/list/ListHeaderWindow.h"
+#include "store/undo/ChkPoint.h"
 #include "projectview/list/SectionQueries.h"
 #include "projectview/list/SectionTreeModel.h"
 #include "sectiontext/databases/DivisionTitles.h"
+#include "store/file/EntryAttributes.h"
 #include "store/settings/SYSIO.h"
 #include "store/project/SectionEntryText.h"
 
@@ -108,10 +113,73 @@ bool PFileViewers::selectTreeItem(codenum code)
 
 void PFileViewers::attachHeaderWindow(ListHeaderWindow* window)
 {
+    if (headerWindow_ && headerWindow_ != window) {
+        if (HeaderLayoutModel* editor = headerWindow_->headerLayoutModel())
+            editor->setOwner({});
+        headerWindow_->attachListModel(nullptr);
+    }
     headerWindow_ = window;
-    if (window)
-        window->attachListModel(this);
+    if (!window)
+        return;
+    window->attachListModel(this);
+    if (HeaderLayoutModel* editor = window->headerLayoutModel())
+        editor->setOwner([this](const std::string& text, std::uint32_t word) { return headerWindowCallback(text, word); });
 }
+
+bool PFileViewers::drawAHeader(codenum code)
+{
+    headerSection_ = kNoSection;
+    HeaderLayoutModel* editor = headerWindow_ ? headerWindow_->headerLayoutModel() : nullptr;
+    if (isNoSection(code) || !editor || !store_.isValidCode(code))
+        return false;
+    HeaderContent content;
+    if (!readHeaderContent(store_, settings_, code, content))
+        return false;
+    for (int item = 1; item <= 6; ++item)
+        editor->setCellText(item, content.cells[static_cast<std::size_t>(item - 1)]);
+    headerWindow_->headerContentChanged();
+    if (store_.getSectionRecord(code).entry.sourceType == 0)
+        headerSection_ = code;
+    return true;
+}
+
+int PFileViewers::headerWindowCallback(const std::string& text, std::uint32_t codeWord)
+{
+    const int code = static_cast<int>(codeWord & 0xFFFF);
+    if (code == hdrowner::MayEdit)
+        return countOpenSections();
+    if (code == hdrowner::Resized)
+        resizeHeader();
+    else
+        changeHeader(code, text, ((codeWord >> 16) & 0xFF) != 0);
+    return 1;
+}
+
+int PFileViewers::countOpenSections() { return HeaderChange(store_, checkpoints(), slot_).countOpenSections(); }
+
+void PFileViewers::changeHeader(int code, const std::string& text, bool changed)
+{
+    if (code == hdrowner::ChangeBegins) {
+        pendingTexts_ = std::make_unique<HeaderChange>(store_, checkpoints(), slot_);
+        pendingTexts_->begin();
+        return;
+    }
+    if (!pendingTexts_)
+        return;
+    if (code != hdrowner::ChangeEnds) {
+        pendingTexts_->setText(code, text, changed);
+        return;
+    }
+    const HeaderChange::Result result = pendingTexts_->applyChange(this);
+    pendingTexts_.reset();
+    const codenum successor = result.successorOf(headerSection_);
+    if (!isNoSection(headerSection_) && successor != headerSection_) {
+        drawAHeader(successor);
+        selectSection(successor);
+    }
+}
+
+void PFileViewers::resizeHeader() { HeaderChange(store_, checkpoints(), slot_).applyResize(this); }
 
 SectAttrFilter PFileViewers::listFilter()
 {
@@ -120,8 +188,8 @@ SectAttrFilter PFileViewers::listFilter()
     f.criteria[1].kind = SectionEntry::kLink;
     f.criteria[2].kind = 3;
     f.criteria[2].type = 5;
-    f.criteria[2].level = 7;
-    f.criteria[2].mask = 0x08;
+    f.criteria[2].level = sectionattr::kLevelExternal;
+    f.criteria[2].mask = sectionattr::kExtNumberAndTitle;
     return f;
 }
 
@@ -161,7 +229,7 @@ PFileViewers::Count PFileViewers::countSections(const SectAttrFilter& filter, bo
          code = store_.findNextSection(code, skipRetired, filter)) {
         const SectionRecord& record = store_.getSectionRecord(code);
         const SectionEntry& e = record.entry;
-        if (e.level == 8) {
+        if (e.level == sectionattr::kLevelTempContents) {
             ++c.counters[kCounterTempLoc];
             continue;
         }
@@ -169,7 +237,7 @@ PFileViewers::Count PFileViewers::countSections(const SectAttrFilter& filter, bo
             ++c.counters[kCounterLeftOut];
             continue;
         }
-        if (e.level == 6 && !saveOver) {
+        if (e.level == sectionattr::kLevelInvalid && !saveOver) {
             ++c.counters[kCounterInvalid];
             continue;
         }
@@ -184,11 +252,11 @@ PFileViewers::Count PFileViewers::countSections(const SectAttrFilter& filter, bo
         store_.setListPosition(code, ++position);
         if (e.isMasterDerived()) {
             ++c.counters[kCounterStructured];
-        } else if (e.level == 7) {
+        } else if (e.level == sectionattr::kLevelExternal) {
             ++c.counters[kCounterExternal];
         } else {
             const int language = formatIsFrench(record.format) ? 3 : 0;
-            const int state = retired ? 2 : (e.attributeMask & 0x04) ? 1 : 0;
+            const int state = retired ? 2 : (e.attributeMask & sectionattr::kMarkContents) ? 1 : 0;
             ++c.counters[static_cast<std::size_t>(language + state)];
         }
     }
@@ -243,9 +311,10 @@ void PFileViewers::populate(bool hideStructured)
     for (codenum code = store_.findFirstSection(slot_, !showRetired_, filter); !isNoSection(code);
          code = store_.findNextSection(code, !showRetired_, filter)) {
         const SectionEntry& e = store_.getSectionRecord(code).entry;
-        if (e.level == 8 || (e.isMasterDerived() && hideStructured))
+        if (e.level == sectionattr::kLevelTempContents || (e.isMasterDerived() && hideStructured))
             continue;
-        if (tree_ && (e.level != 6 || saveOver) && e.sourceType != 5 && e.kind != SectionEntry::kLink)
+        if (tree_ && (e.level != sectionattr::kLevelInvalid || saveOver) && e.sourceType != 5 &&
+            e.kind != SectionEntry::kLink)
             addTreeNodes(code, e, user);
         drawItemAttributes(code, numberText(e), divisionIndex(e));
     }
@@ -298,8 +367,9 @@ bool PFileViewers::drawItemAttributes(codenum code, const std::string& numberTex
     row.overlay = entry.requiredFlag != 0;
     if (!separator) {
         row.cells[1] = languageLetter(entry, format, french_);
-        row.cells[2] = entry.byte56 != 0 && (entry.isMasterDerived() || entry.level == 0) ? masterIssueText(entry.byte56)
-                                                                                          : state.text;
+        row.cells[2] = entry.byte56 != 0 && (entry.isMasterDerived() || entry.level == sectionattr::kLevelMaster)
+                           ? masterIssueText(entry.byte56)
+                           : state.text;
         if (entry.word50 != 0) {
             if (settings_.settings.ShowUserNameOverUserNumber) {
                 row.cells[3] = "UserName";
@@ -318,11 +388,14 @@ bool PFileViewers::drawItemAttributes(codenum code, const std::string& numberTex
         row.cells[7] = fieldText(entry.title.data(), entry.title.size());
         row.master = store_.getMasterCode(code) & 0x0FFF;
         row.base = store_.getBaseCode(code) & 0x0FFF;
-        row.marker = entry.level == 7 ? (byDivision_ ? kExternalByDivisionMarker : kExternalMarker) : kOrdinaryMarker;
+        row.marker = entry.level == sectionattr::kLevelExternal
+                         ? (byDivision_ ? kExternalByDivisionMarker : kExternalMarker)
+                         : kOrdinaryMarker;
         row.head = chainHead(store_, code);
         row.sectionDivision = division;
-        row.plain = entry.kind == 0 && !retired && !entry.isMasterDerived() && entry.level != 7;
-        row.externalEntry = entry.kind == 3 && !retired && entry.level == 7;
+        row.plain =
+            entry.kind == 0 && !retired && !entry.isMasterDerived() && entry.level != sectionattr::kLevelExternal;
+        row.externalEntry = entry.kind == 3 && !retired && entry.level == sectionattr::kLevelExternal;
         int& first = rowOfLocal_[localCode(code)];
         if (first < 0)
             first = static_cast<int>(rows_.size());
@@ -360,10 +433,10 @@ void PFileViewers::addTreeNodes(codenum code, const SectionEntry& e, const std::
     const int icon = sectionStateText(e.level, open, e, false, true, french_).icon;
     const std::string when = std::string(e.date.dateText()) + " " + std::string(e.date.timeText());
     std::string text = when;
-    if (icon == 8 && (e.attributeSet & 0x06)) {
-        if ((e.attributeSet & 0x02) && (e.attributeValues & 0x02))
+    if (icon == 8 && (e.attributeSet & (sectionattr::kAttrPublic | sectionattr::kAttrPrivate))) {
+        if ((e.attributeSet & sectionattr::kAttrPublic) && (e.attributeValues & sectionattr::kAttrPublic))
             text += ": PUBLIC Filtering";
-        else if ((e.attributeSet & 0x04) && (e.attributeValues & 0x04))
+        else if ((e.attributeSet & sectionattr::kAttrPrivate) && (e.attributeValues & sectionattr::kAttrPrivate))
             text += ": PRIVATE Filtering";
     } else if (icon == 8) {
         text += ": no filtering";

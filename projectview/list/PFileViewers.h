@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 namespace tamrin {
 
 class DivisionTitles;
+class HeaderChange;
 class ListHeaderWindow;
 class SectionTreeModel;
 class SYSIO;
@@ -72,9 +74,20 @@ public:
     // The TrackListToTree setting: the tree follows the list's current section.
     bool trackListToTree() const;
 
-    // The header window reads this model; nullptr detaches it.
+    // The header window reads this model; nullptr detaches it. The window's
+    // editor gets headerWindowCallback as its owner.
     void attachHeaderWindow(ListHeaderWindow* window);
     ListHeaderWindow* headerWindow() const { return headerWindow_; }
+    // Fills the header window's cells with code's header; false when there is
+    // nothing to show or the section cannot be read.
+    bool drawAHeader(codenum code);
+    codenum headerSection() const { return headerSection_; }
+    // The header editor's owner: 254 may an edit start, 248 resized, else a change code.
+    int headerWindowCallback(const std::string& text, std::uint32_t codeWord);
+    // 1 when no section of the project is open for editing (else message 260 and 0).
+    int countOpenSections();
+    void changeHeader(int code, const std::string& text, bool changed);
+    void resizeHeader();
 
     // The list's column order (column shown at each position), read from the
     // settings at construction; written back to them when the model goes, if
@@ -193,6 +206,8 @@ private:
     QPointer<QItemSelectionModel> treeSelection_;
     SectionTreeModel* tree_ = nullptr;
     ListHeaderWindow* headerWindow_ = nullptr;
+    std::unique_ptr<HeaderChange> pendingTexts_; // a header change between its begin and end
+    codenum headerSection_ = kNoSection;
     ColumnOrder columnOrder_{};
     ColumnOrder savedColumnOrder_{};
     bool selectingTree_ = false;

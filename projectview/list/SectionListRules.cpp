@@ -1,6 +1,7 @@
 #include "projectview/list/SectionListRules.h"
 
 #include "sectiontext/util/AsciiDigit.h"
+#include "store/file/EntryAttributes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,11 +16,11 @@ const char* pick(bool french, const char* en, const char* fr) { return french ? 
 // The icon of a Section or Edited row by the entry's attribute byte.
 int attributeIcon(std::uint8_t mask)
 {
-    if (mask & 0x01)
+    if (mask & sectionattr::kMarkEdited)
         return 9;
-    if (mask & 0x02)
+    if (mask & sectionattr::kMarkResized)
         return 10;
-    if (mask & 0x04)
+    if (mask & sectionattr::kMarkContents)
         return 12;
     if (mask & 0x80)
         return 11;
@@ -104,8 +105,8 @@ std::string languageLetter(const SectionEntry& entry, const FormatSettings& form
 {
     if (entry.isMasterDerived())
         return pick(french, "B", "D");
-    if (entry.attributeSet & 0x01)
-        return (entry.attributeValues & 0x01) ? "F" : pick(french, "E", "A");
+    if (entry.attributeSet & sectionattr::kAttrFrench)
+        return (entry.attributeValues & sectionattr::kAttrFrench) ? "F" : pick(french, "E", "A");
     if (entry.sourceType == 5 || entry.sourceType == 9)
         return pick(french, "B", "D");
     return formatIsFrench(format) ? "F" : pick(french, "E", "A");
@@ -115,7 +116,7 @@ bool hasSixCharacterNumber(const SectionEntry& entry) { return entry.number[5] !
 
 int divisionIndex(const SectionEntry& entry)
 {
-    if (entry.level == 7)
+    if (entry.level == sectionattr::kLevelExternal)
         return kExternalDivision;
     const auto& n = entry.number;
     if (!hasSixCharacterNumber(entry)) {

@@ -253,40 +253,32 @@ OverrideCommandState overrideCommandState(int id, bool usable, const FormatSetti
     return headerState(id, usable, sectionLayout, projectLayout, french);
 }
 
-namespace {
-
-// The change itself, run under the command lock.
-void resetOverride(RixPIO& store, codenum code, int id)
-{
-    SectionRecord& record = store.getSectionRecord(code);
-    FormatSettings& f = record.format;
-    if (const std::uint8_t bit = formatBit(id)) {
-        if (!f.valid() || (f.flags & bit))
-            changeFormatFlags(store, code, bit);
-    } else if (id == cmdid::ResetAllOverrides) {
-        if (!f.valid() || (f.flags & FormatSettings::kOverrideMask))
-            changeFormatFlags(store, code, FormatSettings::kOverrideMask);
-        clearHeaderOverride(store, code);
-    } else if (id == cmdid::ResetHeaderLayout) {
-        clearHeaderOverride(store, code);
-    } else {
-        const HdrLayout project = effectiveProjectLayout(*store.slot(codeSlot(code)).header);
-        HdrLayout changed = record.layout;
-        if (copyHeaderPart(id, changed, project)) {
-            ChkPoint::traceChange(codeSlot(code), RixPIO::kTraceSection, "setHdrLayout");
-            record.layout = changed;
-            store.markSectionChanged(code);
-        }
-    }
-}
-
-} // namespace
-
 StoreError applyOverrideCommand(RixPIO& store, codenum code, int id)
 {
     if (!store.isValidCode(code))
         return err::BadSlot;
-    return store.changeSectionProperties(code, cmd::ResetOverride, [&] { resetOverride(store, code, id); });
+    return store.changeSectionProperties(code, cmd::ResetOverride, [&] {
+        SectionRecord& record = store.getSectionRecord(code);
+        FormatSettings& f = record.format;
+        if (const std::uint8_t bit = formatBit(id)) {
+            if (!f.valid() || (f.flags & bit))
+                changeFormatFlags(store, code, bit);
+        } else if (id == cmdid::ResetAllOverrides) {
+            if (!f.valid() || (f.flags & FormatSettings::kOverrideMask))
+                changeFormatFlags(store, code, FormatSettings::kOverrideMask);
+            clearHeaderOverride(store, code);
+        } else if (id == cmdid::ResetHeaderLayout) {
+            clearHeaderOverride(store, code);
+        } else {
+            const HdrLayout project = effectiveProjectLayout(*store.slot(codeSlot(code)).header);
+            HdrLayout changed = record.layout;
+            if (copyHeaderPart(id, changed, project)) {
+                ChkPoint::traceChange(codeSlot(code), RixPIO::kTraceSection, "setHdrLayout");
+                record.layout = changed;
+                store.markSectionChanged(code);
+            }
+        }
+    });
 }
 
 } // namespace tamrin

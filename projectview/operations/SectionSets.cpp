@@ -1,6 +1,7 @@
 #include "projectview/operations/SectionSets.h"
 
 #include "projectview/list/SectionQueries.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 namespace tamrin {
@@ -19,22 +20,23 @@ SectAttrFilter scopeFilter(RixPIO& store, int slot, bool structured, bool edited
         const bool installer = store.slot(slot).header->kind == kInstallerProject;
         f.addCriterion(1, 0, SectAttrCriterion::kAnyMask, installer);
     } else {
-        f.addCriterion(0, edited ? 4 : SectAttrCriterion::kAnyLevel, SectAttrCriterion::kAnyMask, false);
+        f.addCriterion(0, edited ? sectionattr::kLevelEdited : SectAttrCriterion::kAnyLevel,
+                       SectAttrCriterion::kAnyMask, false);
     }
     if (external != 0 && f.count < SectAttrFilter::kMaxCriteria) {
         SectAttrCriterion& c = f.criteria[f.count++];
         c = SectAttrCriterion{};
         c.kind = 3;
         c.type = 5;
-        c.level = 7;
+        c.level = sectionattr::kLevelExternal;
         if (scopeA != 0) {
-            c.mask = 0x60;
-            c.flagMask = c.flagValue = 0x08;
+            c.mask = sectionattr::kExtOutsideFile | sectionattr::kExtReadFileHeader;
+            c.flagMask = c.flagValue = sectionattr::kAttrWithFile;
         } else if (external == kExternalForReports) {
-            c.mask = 0x20;
-            c.flagMask = c.flagValue = 0x10;
+            c.mask = sectionattr::kExtOutsideFile;
+            c.flagMask = c.flagValue = sectionattr::kAttrFileRole;
         } else {
-            c.mask = 0x10;
+            c.mask = sectionattr::kExtCountPages;
         }
     }
     return f;
@@ -93,9 +95,9 @@ int collectSelectedSections(RixPIO& store, const std::vector<codenum>& selected,
             continue;
         const SectionEntry& e = store.getSectionRecord(code).entry;
         const bool open = openInEditingDocument(store, code);
-        if (usableOnly && (open || e.level == 6))
+        if (usableOnly && (open || e.level == sectionattr::kLevelInvalid))
             continue;
-        if (editedOnly && (open || e.level != 4))
+        if (editedOnly && (open || e.level != sectionattr::kLevelEdited))
             continue;
         if (out)
             out->push_back(code);

@@ -5,6 +5,7 @@
 #include "projectview/adding/EntryValidators.h"
 #include "projectview/adding/ExternalEntry.h"
 #include "projectview/adding/SectionListFile.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST(AddSectionEntry, SpecToEntryToSpecForEveryKindAndRole)
                 EXPECT_EQ(back.pages, 0) << where;
             }
             if (kind == 1) {
-                EXPECT_EQ(e.attributeMask & extflag::OutsideFile, 0) << where;
+                EXPECT_EQ(e.attributeMask & sectionattr::kExtOutsideFile, 0) << where;
                 continue;
             }
             EXPECT_EQ(back.relativePath, "docs/paint.pdf") << where;
@@ -194,13 +195,13 @@ TEST(AddSectionEntry, LinkRecordsAndIssues)
     EXPECT_EQ(applyLinkToEntry(e, link), 1);
     EXPECT_EQ(title(e), "Tower B");
     EXPECT_STREQ(e.approvalDate.data(), "June 2012");
-    EXPECT_EQ(e.attributeMask, extflag::NumberAndTitle | extflag::CountPages);
+    EXPECT_EQ(e.attributeMask, sectionattr::kExtNumberAndTitle | sectionattr::kExtCountPages);
     EXPECT_EQ(e.flags47 & 1, 1);
     link.kind = 2;
     link.pathKind = 1;
     EXPECT_EQ(applyLinkToEntry(e, link), 1);
     EXPECT_EQ(title(e), "");
-    EXPECT_EQ(e.attributeMask & extflag::OutsideFile, extflag::OutsideFile);
+    EXPECT_EQ(e.attributeMask & sectionattr::kExtOutsideFile, sectionattr::kExtOutsideFile);
     EXPECT_EQ(e.flags47 & 1, 0);
 
     EXPECT_EQ(issueName(0), "unknown");

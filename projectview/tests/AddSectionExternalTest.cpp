@@ -5,6 +5,7 @@
 #include "platform/FixedField.h"
 #include "projectview/adding/ExternalEntry.h"
 #include "projectview/adding/SectionEntryDialogRules.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST_F(AddSectionExternal, AListFileAddsOneEntryPerLine)
         EXPECT_EQ(numberText(e), expected[i].number);
         EXPECT_EQ(title(e), expected[i].title);
         EXPECT_EQ(e.legacyByte, expected[i].pages);
-        EXPECT_EQ(e.attributeMask, extflag::NumberAndTitle | extflag::CountPages);
+        EXPECT_EQ(e.attributeMask, sectionattr::kExtNumberAndTitle | sectionattr::kExtCountPages);
     }
     // The number-only line is a warning (string 210 naming line 4), not a stop.
     ASSERT_EQ(capture.notifier.shown.size(), 1u);
@@ -113,7 +114,7 @@ TEST_F(AddSectionExternal, AnOutsideFileAndItsReplacement)
     const codenum first = lastCode(s);
     const SectionEntry& e = entryOf(first);
     EXPECT_EQ(std::string(fieldText(e.name)), "paint");
-    EXPECT_EQ(e.attributeMask & extflag::OutsideFile, extflag::OutsideFile);
+    EXPECT_EQ(e.attributeMask & sectionattr::kExtOutsideFile, sectionattr::kExtOutsideFile);
     EXPECT_FALSE(e.date.empty());
     std::string stored;
     ASSERT_EQ(store.readSectionSourceName(first, stored), err::Ok);

@@ -11,6 +11,7 @@
 #include "projectview/editing/SectionEditRules.h"
 
 #include "platform/testing/TempFolder.h"
+#include "store/file/EntryAttributes.h"
 
 #include <sys/stat.h>
 
@@ -214,8 +215,8 @@ TEST_F(EditHandover, RefusalsSayWhyAndStartNothing)
 {
     const codenum retired = addSection("011000");
     store.setSectionRetired(retired, nullptr);
-    const codenum external = addSection("012000", 0, kExternalLevel);
-    SectionEntry editableExternal = entry("013000", "ext", 0, kExternalLevel);
+    const codenum external = addSection("012000", 0, sectionattr::kLevelExternal);
+    SectionEntry editableExternal = entry("013000", "ext", 0, sectionattr::kLevelExternal);
     editableExternal.attributeMask = 0x20;
     editableExternal.attributeSet = 0x10;
     editableExternal.attributeValues = 0x10;
@@ -422,7 +423,7 @@ TEST(EditHandoverRules, PrintCommandsFollowTheCurrentRowOrDivision)
     t.level = 4;
     EXPECT_TRUE(printSectionsEnabled(t).enabled);
     EXPECT_TRUE(printCurrentEnabled(t));
-    t.level = kExternalLevel;
+    t.level = sectionattr::kLevelExternal;
     EXPECT_FALSE(printSectionsEnabled(t).enabled);
     EXPECT_FALSE(printCurrentEnabled(t));
     t.externalEditable = true;

@@ -17,39 +17,43 @@ AddExternalSectionDialog::AddExternalSectionDialog(ExternalSectionSpec& spec, En
     auto* top = new QVBoxLayout(this);
 
     auto* kindRow = new QHBoxLayout;
-    kind_ = makeRadios({{1182, uiText("Number and title", "Numéro et titre")},
-                        {1183, uiText("Number and title with a file", "Numéro et titre avec un fichier")}},
-                       kindRow);
+    kind_ = makeRadios(
+        {{entryctl::KindNumberTitle, uiText("Number and title", "Numéro et titre")},
+         {entryctl::KindWithFile, uiText("Number and title with a file", "Numéro et titre avec un fichier")}},
+        kindRow);
     top->addLayout(kindRow);
 
     auto* list = new QGroupBox(uiText("List file", "Fichier de liste"), this);
     auto* listRow = new QHBoxLayout(list);
-    listRow->addWidget(makeCheck(1185, uiText("Add from a list file", "Ajouter d'un fichier de liste")));
-    listRow->addWidget(makeEdit(1197), 1);
-    listRow->addWidget(makeButton(1196, uiText("Choose...", "Choisir...")));
+    listRow->addWidget(
+        makeCheck(entryctl::UseListFile, uiText("Add from a list file", "Ajouter d'un fichier de liste")));
+    listRow->addWidget(makeEdit(entryctl::ListFile), 1);
+    listRow->addWidget(makeButton(entryctl::ChooseListFile, uiText("Choose...", "Choisir...")));
     top->addWidget(list);
 
     addEntryFields(top);
 
-    addFileGroup(top, 1194, uiText("Choose...", "Choisir..."), makeEdit(1204));
+    addFileGroup(top, entryctl::ChooseOutsideFile, uiText("Choose...", "Choisir..."),
+                 makeEdit(entryctl::RelativeFolder));
     top->addLayout(makeButtons());
 
     // The group values are the record's: kind 1-2, role 1-3, path kind 1-2.
     setRadio(kind_, spec.kind == 2 ? 1 : 0);
     showEntryFields(spec);
-    button(1185)->setChecked(spec.useListFile != 0);
-    setText(1197, spec.listFile);
-    setText(1195, spec.externalFile);
+    button(entryctl::UseListFile)->setChecked(spec.useListFile != 0);
+    setText(entryctl::ListFile, spec.listFile);
+    setText(entryctl::OutsideFile, spec.externalFile);
     setRadio(role_, spec.fileRole > 0 ? spec.fileRole - 1 : 0);
     setRadio(pathKind_, spec.pathKind == 2 ? 1 : 0);
-    setText(1204, spec.relativePath);
+    setText(entryctl::RelativeFolder, spec.relativePath);
 
     for (QButtonGroup* g : {kind_, pathKind_})
         connect(g, &QButtonGroup::idToggled, this, [this] { updateEnabling(); });
-    connect(button(1185), &QAbstractButton::toggled, this, [this] { updateEnabling(); });
-    connect(button(1203), &QAbstractButton::toggled, this, [this](bool on) { onReadFileHeader(on); });
-    connect(button(1196), &QAbstractButton::clicked, this, [this] { chooseListFile(); });
-    connect(button(1194), &QAbstractButton::clicked, this, [this] { chooseOutsideFile(); });
+    connect(button(entryctl::UseListFile), &QAbstractButton::toggled, this, [this] { updateEnabling(); });
+    connect(button(entryctl::ReadFileHeader), &QAbstractButton::toggled, this,
+            [this](bool on) { onReadFileHeader(on); });
+    connect(button(entryctl::ChooseListFile), &QAbstractButton::clicked, this, [this] { chooseListFile(); });
+    connect(button(entryctl::ChooseOutsideFile), &QAbstractButton::clicked, this, [this] { chooseOutsideFile(); });
     updateEnabling();
 }
 
@@ -57,19 +61,19 @@ AddExternalFields AddExternalSectionDialog::fields() const
 {
     AddExternalFields f;
     f.kind = radioValue(kind_) + 1;
-    f.useListFile = checked(1185);
-    f.listFile = text(1197);
-    f.number = text(1188);
-    f.title = text(1189);
-    f.headerDate = text(1198);
-    f.pages = toAnsi(edit(1199)->text().trimmed());
+    f.useListFile = checked(entryctl::UseListFile);
+    f.listFile = text(entryctl::ListFile);
+    f.number = text(entryctl::Number);
+    f.title = text(entryctl::Title);
+    f.headerDate = text(entryctl::HeaderDate);
+    f.pages = toAnsi(edit(entryctl::Pages)->text().trimmed());
     f.language = languageOf(language_);
-    f.countPages = checked(1200);
-    f.readFileHeader = checked(1203);
-    f.externalFile = text(1195);
+    f.countPages = checked(entryctl::CountPages);
+    f.readFileHeader = checked(entryctl::ReadFileHeader);
+    f.externalFile = text(entryctl::OutsideFile);
     f.fileRole = radioValue(role_) + 1;
     f.pathKind = radioValue(pathKind_) + 1;
-    f.relativePath = text(1204);
+    f.relativePath = text(entryctl::RelativeFolder);
     return f;
 }
 
@@ -79,10 +83,10 @@ void AddExternalSectionDialog::onReadFileHeader(bool on)
 {
     if (on) {
         // The file is chosen again; its header is read on OK.
-        button(1200)->setChecked(false);
+        button(entryctl::CountPages)->setChecked(false);
         setRadio(role_, 0);
         setRadio(pathKind_, 0);
-        edit(1195)->clear();
+        edit(entryctl::OutsideFile)->clear();
         spec_.externalFile.clear();
     }
     updateEnabling();
@@ -94,7 +98,7 @@ void AddExternalSectionDialog::chooseListFile()
         return;
     const auto chosen = prompts_->promptTextFileName("*.txt");
     if (chosen && checkChosenFile(*chosen, false))
-        setText(1197, *chosen);
+        setText(entryctl::ListFile, *chosen);
 }
 
 void AddExternalSectionDialog::chooseOutsideFile()
@@ -102,7 +106,7 @@ void AddExternalSectionDialog::chooseOutsideFile()
     if (!prompts_)
         return;
     std::vector<std::string> chosen;
-    if (checked(1203)) {
+    if (checked(entryctl::ReadFileHeader)) {
         chosen = prompts_->promptFileNames("*.*");
     } else if (auto one = prompts_->promptAnyFileName("*.*")) {
         chosen.push_back(*one);
@@ -112,7 +116,7 @@ void AddExternalSectionDialog::chooseOutsideFile()
         if (!checkChosenFile(path, true))
             continue;
         if (first)
-            setText(1195, path);
+            setText(entryctl::OutsideFile, path);
         first = false;
     }
 }
@@ -121,7 +125,7 @@ void AddExternalSectionDialog::accept()
 {
     AddExternalFields f = fields();
     const bool ok = acceptAddExternal(f, spec_);
-    setText(1204, f.relativePath);
+    setText(entryctl::RelativeFolder, f.relativePath);
     if (ok)
         QDialog::accept();
 }

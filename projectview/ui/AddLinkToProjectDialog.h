@@ -16,7 +16,7 @@ public:
                            QWidget* parent = nullptr);
     void accept() override;
     LinkFields fields() const;
-    // What button 1298 does once a file is chosen.
+    // What LinkChooseFile does once a file is chosen.
     void takeChosenProject(const std::string& path);
 
 private:

@@ -21,7 +21,7 @@ struct AddSectionsResult {
     bool cancelled = true;
     int added = 0;
     // A structured file was previewed: the project window should list
-    // structured sections (its box 1313).
+    // structured sections (its kStructuredBox).
     bool structuredSeen = false;
 };
 

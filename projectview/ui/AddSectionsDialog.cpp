@@ -46,7 +46,7 @@ AddSectionsDialog::AddSectionsDialog(RixPIO& store, int slot, const SYSIO& setti
         setDirectory(QString::fromLocal8Bit(settings.settings.AddFilePath));
 
     preview_ = new QLabel(this);
-    preview_->setObjectName("1094");
+    preview_->setObjectName(QString::number(kPreview));
     preview_->setTextFormat(Qt::PlainText);
     preview_->setMinimumHeight(64);
     preview_->setFrameShape(QFrame::StyledPanel);

@@ -1,6 +1,6 @@
 #pragma once
 // The file dialog of Add Sections: several files at once, with a preview of
-// the header of the file under the cursor (control 1094). Not the desktop's
+// the header of the file under the cursor (control kPreview). Not the desktop's
 // own dialog, so that the preview can sit inside it.
 #include <QFileDialog>
 
@@ -14,6 +14,9 @@ class SYSIO;
 class AddSectionsDialog : public QFileDialog {
     Q_OBJECT
 public:
+    // The control id of the preview of the file under the cursor (its object name).
+    static constexpr int kPreview = 1094;
+
     AddSectionsDialog(RixPIO& store, int slot, const SYSIO& settings, int filterIndex, QWidget* parent = nullptr);
 
     QLabel* preview() const { return preview_; }

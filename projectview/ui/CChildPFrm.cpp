@@ -44,18 +44,18 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     auto* formLayout = new QHBoxLayout(listForm_);
     formLayout->setContentsMargins(4, 1, 4, 1);
     byDivision_ = new QCheckBox(french ? "Par division" : "By division", listForm_);
-    byDivision_->setObjectName("1314");
+    byDivision_->setObjectName(QString::number(kByDivisionBox));
     structured_ = new QCheckBox(ansiToQString(french ? "Balis\xe9" : "Structured"), listForm_);
-    structured_->setObjectName("1313");
+    structured_->setObjectName(QString::number(kStructuredBox));
     retired_ = new QCheckBox(ansiToQString(french ? "Enlev\xe9" : "Removed"), listForm_);
-    retired_->setObjectName("1319");
+    retired_->setObjectName(QString::number(kRemovedBox));
     count_ = new QLineEdit(listForm_);
-    count_->setObjectName("1316");
+    count_->setObjectName(QString::number(kHiddenCount));
     count_->setReadOnly(true);
     count_->setMaximumWidth(40);
     count_->setToolTip(ansiToQString(french ? "Sections balis\xe9" "es cach\xe9" "es" : "Structured sections hidden"));
     capacity_ = new QLabel(listForm_);
-    capacity_->setObjectName("1317");
+    capacity_->setObjectName(QString::number(kCapacity));
     for (QWidget* w : std::initializer_list<QWidget*>{retired_, byDivision_, structured_, count_, capacity_})
         formLayout->addWidget(w);
     formLayout->addStretch();
@@ -87,10 +87,14 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(main_);
 
+    // The forms above the list and the tree keep their height: a dragged bar
+    // snaps back, and neither form can be collapsed away.
+    const int formHeight = listForm_->sizeHint().height();
     for (QSplitter* split : {listSplitter, treeSplitter}) {
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
-        split->widget(0)->setMaximumHeight(listForm_->sizeHint().height());
+        split->setChildrenCollapsible(false);
+        split->widget(0)->setFixedHeight(formHeight);
     }
     // Activation of a pane: its view taking the focus, or a click into a form.
     for (QWidget* w : std::initializer_list<QWidget*>{view_, tree_, listForm_, treeForm_})

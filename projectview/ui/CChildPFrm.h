@@ -36,6 +36,12 @@ using ViewerPaneMaker =
 class CChildPFrm : public QWidget {
     Q_OBJECT
 public:
+    // The control ids of the list form, which name its widgets.
+    static constexpr int kStructuredBox = 1313;
+    static constexpr int kByDivisionBox = 1314;
+    static constexpr int kHiddenCount = 1316;
+    static constexpr int kCapacity = 1317;
+    static constexpr int kRemovedBox = 1319;
     // The list settings the boxes stand for (the window message's numbers).
     static constexpr int kListByDivision = 1;
     static constexpr int kShowStructured = 2;

@@ -11,10 +11,18 @@
 #include "projectview/list/SectionQueries.h"
 #include "projectview/operations/SectionSets.h"
 #include "projectview/operations/UppercaseTitles.h"
+#include "platform/AppSingletons.h"
+#include "projectview/reports/ListOfContents.h"
+#include "projectview/reports/RelatedSectionsReport.h"
+#include "sectiontext/databases/DivisionTitles.h"
+#include "store/undo/ChkPoint.h"
+#include "projectview/reports/StandardsReport.h"
+#include "projectview/headers/HeaderCommandRules.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/CommandLock.h"
 #include "store/settings/SYSIO.h"
@@ -34,13 +42,11 @@ namespace {
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
-    cmdid::AddExternalSections, cmdid::ChangeHeaders, cmdid::ContentsBoth, cmdid::RelatedBoth, cmdid::PrintBoth,
+    cmdid::AddExternalSections, cmdid::PrintBoth,
     cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
-    cmdid::ExportSectionsToWord, cmdid::ResizeHeaders, cmdid::ExportSectionAsMaster, cmdid::ProjectHeaderWindow,
+    cmdid::ExportSectionsToWord, cmdid::ExportSectionAsMaster,
     cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
-    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved,
-    cmdid::ContentsCurrent, cmdid::ContentsOther, cmdid::RelatedCurrent, cmdid::RelatedOther, cmdid::StandardsBoth,
-    cmdid::StandardsCurrent, cmdid::StandardsOther};
+    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
 
 // The commands that hand the current section to an editor.
 constexpr int kEditCommands[] = {
@@ -54,6 +60,9 @@ constexpr int kFindCommands[] = {
     cmdid::ReplaceProjectCurrent, cmdid::ReplaceProjectOther};
 constexpr int kUppercaseCommands[] = {
     cmdid::UppercaseBoth, cmdid::UppercaseCurrent, cmdid::UppercaseOther};
+constexpr int kRelatedCommands[] = {cmdid::RelatedBoth, cmdid::RelatedCurrent, cmdid::RelatedOther};
+constexpr int kLocCommands[] = {cmdid::ContentsBoth, cmdid::ContentsCurrent, cmdid::ContentsOther};
+constexpr int kStandardsCommands[] = {cmdid::StandardsBoth, cmdid::StandardsCurrent, cmdid::StandardsOther};
 
 } // namespace
 
@@ -127,6 +136,9 @@ void CTamrinPView::addActions()
     make(cmdid::SectionRestore, [this] { onSectionRestore(); });
     make(cmdid::SectionToggleRemoved, [this] { onSectionToggleRemoved(); });
     make(cmdid::RefreshList, [this] { onRefreshList(); });
+    make(cmdid::ChangeHeaders, [this] { onHeaderChange(); });
+    make(cmdid::ResizeHeaders, [this] { onHeaderResize(); });
+    make(cmdid::ProjectHeaderWindow, [this] { onHeaderWindow(); });
     for (int id : kOtherCommands)
         make(id, nullptr);
     for (int id : kEditCommands)
@@ -138,6 +150,12 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : kRelatedCommands)
+        make(id, [this, id] { onRelatedSections(id); });
+    for (int id : kStandardsCommands)
+        make(id, [this, id] { onReferencedStandards(id); });
+    for (int id : kLocCommands)
+        make(id, [this, id] { onListOfContents(id); });
     for (int id : overrideCommandIds())
         make(id, [this, id] { onResetOverride(id); });
 }
@@ -232,6 +250,7 @@ void CTamrinPView::updateCommands()
     }
     updateScopeCommands();
     updateOverrideCommands(row, multiple);
+    updateHeaderCommands();
     updateStatusPanes();
 }
 
@@ -266,9 +285,64 @@ void CTamrinPView::onResetOverride(int id)
         return;
     const StoreError rc = applyOverrideCommand(store_, code, id);
     if (rc == err::LockNotHeld)
-        notifier().show(Severity::Warning,
-                        "RixPView: Another command is at work on the project; the section's format was not "
-                        "changed, rc=" + std::to_string(rc) + ".");
+        notifier().show(Severity::Warning, "RixPView: " + commandRefusedText("reset the section's format"));
+    updateCommands();
+}
+
+void CTamrinPView::updateHeaderCommands()
+{
+    HeaderCommandInputs in;
+    in.hasSections = model_.total() > 0;
+    in.windowOpen = headerHost_ && headerHost_->isHeaderWindowOpen();
+    in.perSectionLayouts = model_.settings().settings.ViewHeaderSectionLayout != 0;
+    in.mode = in.windowOpen ? headerHost_->headerWindowMode() : 0;
+    const int slot = model_.slot();
+    in.projectKind = store_.isSlotInUse(slot) ? store_.slot(slot).header->kind : 0;
+    for (int id : {cmdid::ChangeHeaders, cmdid::ResizeHeaders, cmdid::ProjectHeaderWindow}) {
+        const HeaderCommandState state = headerCommandState(id, in);
+        actions_[id]->setEnabled(state.enabled && (id == cmdid::ProjectHeaderWindow ? headerHost_ != nullptr : true));
+        actions_[id]->setText(ansiToQString(state.text));
+    }
+}
+
+void CTamrinPView::onHeaderChange()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->pressHeaderButton(true);
+    updateCommands();
+}
+
+void CTamrinPView::onHeaderResize()
+{
+    if (headerHost_ && headerHost_->isHeaderWindowOpen())
+        headerHost_->pressHeaderButton(false);
+    updateCommands();
+}
+
+void CTamrinPView::onHeaderWindow()
+{
+    if (!headerHost_)
+        return;
+    if (headerHost_->isHeaderWindowOpen()) {
+        // A window in the middle of an edit refuses and stays.
+        headerHost_->closeHeaderWindow();
+        updateCommands();
+        return;
+    }
+    codenum code = model_.current().code;
+    if (isNoSection(code) || !store_.isValidCode(code)) {
+        const SectAttrFilter plain = SectAttrFilter::all();
+        code = kNoSection;
+        for (codenum c = store_.findFirstSection(model_.slot(), true, plain); !isNoSection(c);
+             c = store_.findNextSection(c, true, plain))
+            if (store_.getSectionRecord(c).entry.sourceType == 0) {
+                code = c;
+                break;
+            }
+    } else if (store_.getSectionRecord(code).entry.sourceType == 5) {
+        code = kNoSection; // an external document has no header to show
+    }
+    headerHost_->openHeaderWindow(code, QRect());
     updateCommands();
 }
 
@@ -288,6 +362,12 @@ void CTamrinPView::updateScopeCommands()
         update(id, findWork_ != nullptr);
     for (int id : kUppercaseCommands)
         update(id, titleWork_ != nullptr && checkpoints_ != nullptr);
+    for (int id : kRelatedCommands)
+        update(id, true);
+    for (int id : kStandardsCommands)
+        update(id, true);
+    for (int id : kLocCommands)
+        update(id, appSingleton<ChkPoint>() != nullptr);
 }
 
 void CTamrinPView::updateStatusPanes()
@@ -309,7 +389,8 @@ bool CTamrinPView::makeRowCurrent(int row, int clickKind)
     if (made && !isNoSection(code)) {
         if (model_.trackListToTree())
             model_.selectTreeItem(code);
-        followCurrentInHeaderWindow(code, store_.getSectionRecord(code).entry.level == 7, clickKind);
+        followCurrentInHeaderWindow(code, store_.getSectionRecord(code).entry.level == sectionattr::kLevelExternal,
+                                    clickKind);
     }
     updateCommands();
     return made;
@@ -388,7 +469,7 @@ void CTamrinPView::onDoubleClick()
     const CurrentRow& row = model_.current();
     const codenum code = row.code;
     const SectionEntry& entry = store_.getSectionRecord(code).entry;
-    if (entry.level == 7) {
+    if (entry.level == sectionattr::kLevelExternal) {
         editing_->editExternalSection(code);
         return;
     }
@@ -622,6 +703,43 @@ void CTamrinPView::onUppercaseTitles(int id)
                          : id == cmdid::UppercaseCurrent ? currentLanguage(language_ == 1)
                                        : otherLanguage(language_ == 1);
     uppercaseProjectTitles(store_, *checkpoints_, model_.slot(), language, *titleWork_, &model_);
+}
+
+int CTamrinPView::commandLanguage(int id, int both, int current) const
+{
+    return id == both ? kBothLanguages : id == current ? currentLanguage(language_ == 1) : otherLanguage(language_ == 1);
+}
+
+bool CTamrinPView::mastersOnly() const { return ProjectLanguages::of(model_.counters()).structuredOnly(); }
+
+void CTamrinPView::onRelatedSections(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefRelatedSectionsReport(store_, model_.slot(), commandLanguage(id, cmdid::RelatedBoth, cmdid::RelatedCurrent), mastersOnly());
+}
+
+void CTamrinPView::onReferencedStandards(int id)
+{
+    QAction* a = action(id);
+    if (!a || !a->isEnabled())
+        return;
+    xrefReferencedStandardsReport(store_, model_.slot(), commandLanguage(id, cmdid::StandardsBoth, cmdid::StandardsCurrent), mastersOnly());
+}
+
+void CTamrinPView::onListOfContents(int id)
+{
+    QAction* a = action(id);
+    ChkPoint* checkpoints = appSingleton<ChkPoint>();
+    if (!a || !a->isEnabled() || !checkpoints)
+        return;
+    LocRequest request;
+    request.slot = model_.slot();
+    request.language = commandLanguage(id, cmdid::ContentsBoth, cmdid::ContentsCurrent);
+    request.mastersOnly = mastersOnly();
+    request.numberForm = model_.numberForm();
+    buildListOfContents(store_, *checkpoints, request, appSingleton<DivisionTitles>(), &model_);
 }
 
 void applyCommandState(QAction& action, const CommandState& state)

@@ -90,8 +90,19 @@ public:
     // The language variants of find and replace and of upper-casing titles.
     void onFindText(int id);
     void onUppercaseTitles(int id);
+    // The related-sections report in both, the current or the other language.
+    void onRelatedSections(int id);
+    // The referenced-standards report in both, the current or the other language.
+    void onReferencedStandards(int id);
+    // The List of Contents in both, the current or the other language.
+    void onListOfContents(int id);
     // Gives one of the current section's own format values back to the project.
     void onResetOverride(int id);
+    // The header commands: Change Header (32777) and Resize Header (32842)
+    // press the header window's buttons; Header Window (32850) toggles it.
+    void onHeaderChange();
+    void onHeaderResize();
+    void onHeaderWindow();
 
 public slots:
     // Select All (Ctrl+A, by the key sequence and not the key's position)
@@ -113,9 +124,14 @@ private:
     bool refreshCurrent();
     void followCurrentInHeaderWindow(codenum code, bool external, int clickKind);
     void updateStatusPanes();
+    void updateHeaderCommands();
     void updateScopeCommands();
     void updateOverrideCommands(const CurrentRow& row, bool multiple);
     int usableSelected() const;
+    // The language a variant of a project-wide command passes on (both, current, other).
+    int commandLanguage(int id, int both, int current) const;
+    // The project holds structured masters and no plain section: the reports read the masters.
+    bool mastersOnly() const;
 
     RixPIO& store_;
     PFileViewers& model_;

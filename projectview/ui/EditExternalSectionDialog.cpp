@@ -11,7 +11,10 @@ namespace tamrin {
 
 namespace {
 
-constexpr std::pair<int, std::uint8_t> kOptionBoxes[] = {{1281, 0x08}, {1282, 0x10}, {1283, 0x20}, {1284, 0x40}};
+constexpr std::pair<int, std::uint8_t> kOptionBoxes[] = {{entryctl::FileOption1, 0x08},
+                                                         {entryctl::FileOption2, 0x10},
+                                                         {entryctl::FileOption3, 0x20},
+                                                         {entryctl::FileOption4, 0x40}};
 
 } // namespace
 
@@ -24,17 +27,18 @@ EditExternalSectionDialog::EditExternalSectionDialog(ExternalSectionSpec& spec, 
     auto* top = new QVBoxLayout(this);
     addEntryFields(top);
 
-    QBoxLayout* fileLayout = addFileGroup(top, 1323, uiText("New file...", "Nouveau fichier..."), nullptr);
+    QBoxLayout* fileLayout =
+        addFileGroup(top, entryctl::ChooseNewFile, uiText("New file...", "Nouveau fichier..."), nullptr);
     auto* optionRow = new QHBoxLayout;
-    optionRow->addWidget(makeCheck(1281, uiText("Option 1", "Option 1")));
-    optionRow->addWidget(makeCheck(1282, uiText("Option 2", "Option 2")));
-    optionRow->addWidget(makeCheck(1283, uiText("Option 3", "Option 3")));
-    optionRow->addWidget(makeCheck(1284, uiText("Option 4", "Option 4")));
+    optionRow->addWidget(makeCheck(entryctl::FileOption1, uiText("Option 1", "Option 1")));
+    optionRow->addWidget(makeCheck(entryctl::FileOption2, uiText("Option 2", "Option 2")));
+    optionRow->addWidget(makeCheck(entryctl::FileOption3, uiText("Option 3", "Option 3")));
+    optionRow->addWidget(makeCheck(entryctl::FileOption4, uiText("Option 4", "Option 4")));
     fileLayout->addLayout(optionRow);
     top->addLayout(makeButtons());
 
     showEntryFields(spec);
-    setText(1195, spec.relativePath);
+    setText(entryctl::OutsideFile, spec.relativePath);
     if (spec.fileRole >= 1)
         setRadio(role_, spec.fileRole - 1);
     setRadio(pathKind_, spec.pathKind == 2 ? 1 : 0);
@@ -42,31 +46,31 @@ EditExternalSectionDialog::EditExternalSectionDialog(ExternalSectionSpec& spec, 
         button(id)->setChecked((spec.fileOptions & bit) != 0);
 
     connect(role_, &QButtonGroup::idToggled, this, [this] { updateEnabling(); });
-    connect(edit(1195), &QLineEdit::textChanged, this, [this] { updateEnabling(); });
-    connect(button(1203), &QAbstractButton::toggled, this, [this](bool on) {
+    connect(edit(entryctl::OutsideFile), &QLineEdit::textChanged, this, [this] { updateEnabling(); });
+    connect(button(entryctl::ReadFileHeader), &QAbstractButton::toggled, this, [this](bool on) {
         if (on) {
-            button(1200)->setChecked(false);
+            button(entryctl::CountPages)->setChecked(false);
             setRadio(role_, 0);
         }
         updateEnabling();
     });
-    connect(button(1323), &QAbstractButton::clicked, this, [this] { chooseNewFile(); });
+    connect(button(entryctl::ChooseNewFile), &QAbstractButton::clicked, this, [this] { chooseNewFile(); });
     updateEnabling();
 }
 
 EditExternalFields EditExternalSectionDialog::fields() const
 {
     EditExternalFields f;
-    f.number = text(1188);
-    f.title = text(1189);
-    f.headerDate = text(1198);
-    f.pages = toAnsi(edit(1199)->text().trimmed());
+    f.number = text(entryctl::Number);
+    f.title = text(entryctl::Title);
+    f.headerDate = text(entryctl::HeaderDate);
+    f.pages = toAnsi(edit(entryctl::Pages)->text().trimmed());
     f.language = languageOf(language_);
-    f.countPages = checked(1200);
-    f.readFileHeader = checked(1203);
+    f.countPages = checked(entryctl::CountPages);
+    f.readFileHeader = checked(entryctl::ReadFileHeader);
     f.fileRole = role_->checkedId() >= 0 ? role_->checkedId() + 1 : 0;
     f.pathKind = pathKind_->checkedId() + 1;
-    f.pathText = text(1195);
+    f.pathText = text(entryctl::OutsideFile);
     for (const auto& [id, bit] : kOptionBoxes)
         if (checked(id))
             f.fileOptions |= bit;
@@ -87,10 +91,10 @@ void EditExternalSectionDialog::chooseNewFile()
     const auto chosen = prompts_->promptAnyFileName("*.*");
     if (!chosen)
         return;
-    const auto pathText = pathTextForChosenFile(*chosen, text(1195), pathKind_->checkedId() + 1);
+    const auto pathText = pathTextForChosenFile(*chosen, text(entryctl::OutsideFile), pathKind_->checkedId() + 1);
     if (!pathText)
         return;
-    setText(1195, *pathText);
+    setText(entryctl::OutsideFile, *pathText);
     newFileChosen_ = true;
     newFile_ = *chosen;
 }

@@ -6,6 +6,7 @@
 #include "projectview/ui/AddNewSectionDialog.h"
 #include "projectview/ui/EditExternalSectionDialog.h"
 #include "projectview/adding/ExternalEntry.h"
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 #include <QAction>
@@ -32,7 +33,8 @@ bool SectionEntryDialogsUi::runAddExternalSection(ExternalSectionSpec& spec)
 
 bool SectionEntryDialogsUi::runEditExternalSection(ExternalSectionSpec& spec, const SectionEntry& entry)
 {
-    EditExternalSectionDialog dialog(spec, (entry.attributeMask & extflag::ReadFileHeader) != 0, prompts_, parent_);
+    const bool readsHeader = (entry.attributeMask & sectionattr::kExtReadFileHeader) != 0;
+    EditExternalSectionDialog dialog(spec, readsHeader, prompts_, parent_);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -69,8 +69,9 @@ void SectionEntryDialogBase::setRadio(QButtonGroup* group, int value)
 
 QButtonGroup* SectionEntryDialogBase::makeLanguageRadios(QLayout* into)
 {
-    return makeRadios({{1082, uiText("None", "Aucune")}, {1201, uiText("English", "Anglais")},
-                       {1202, uiText("French", "Français")}},
+    return makeRadios({{entryctl::LanguageNone, uiText("None", "Aucune")},
+                       {entryctl::LanguageEnglish, uiText("English", "Anglais")},
+                       {entryctl::LanguageFrench, uiText("French", "Français")}},
                       into);
 }
 
@@ -104,28 +105,29 @@ QLayout* SectionEntryDialogBase::makeButtons()
 void SectionEntryDialogBase::addEntryFields(QBoxLayout* top)
 {
     auto* form = new QFormLayout;
-    form->addRow(uiText("Section number:", "Numéro de section :"), makeEdit(1188, 10));
-    form->addRow(uiText("Title:", "Titre :"), makeEdit(1189));
-    form->addRow(uiText("Header date:", "Date de l'en-tête :"), makeEdit(1198, 15));
-    form->addRow(uiText("Pages:", "Pages :"), makeEdit(1199, 3));
+    form->addRow(uiText("Section number:", "Numéro de section :"), makeEdit(entryctl::Number, 10));
+    form->addRow(uiText("Title:", "Titre :"), makeEdit(entryctl::Title));
+    form->addRow(uiText("Header date:", "Date de l'en-tête :"), makeEdit(entryctl::HeaderDate, 15));
+    form->addRow(uiText("Pages:", "Pages :"), makeEdit(entryctl::Pages, 3));
     auto* languageRow = new QHBoxLayout;
     language_ = makeLanguageRadios(languageRow);
     form->addRow(uiText("Language:", "Langue :"), languageRow);
     top->addLayout(form);
-    top->addWidget(makeCheck(1200, uiText("Print with this page count", "Imprimer avec ce nombre de pages")));
-    top->addWidget(makeCheck(1203, uiText("Read number and title from the file's header",
+    top->addWidget(
+        makeCheck(entryctl::CountPages, uiText("Print with this page count", "Imprimer avec ce nombre de pages")));
+    top->addWidget(makeCheck(entryctl::ReadFileHeader, uiText("Read number and title from the file's header",
                                           "Lire le numéro et le titre dans l'en-tête du fichier")));
 }
 
 void SectionEntryDialogBase::showEntryFields(const ExternalSectionSpec& spec)
 {
-    setText(1188, spec.number);
-    setText(1189, spec.title);
-    setText(1198, spec.headerDate);
-    edit(1199)->setText(QString::asprintf("%3d", spec.pages));
+    setText(entryctl::Number, spec.number);
+    setText(entryctl::Title, spec.title);
+    setText(entryctl::HeaderDate, spec.headerDate);
+    edit(entryctl::Pages)->setText(QString::asprintf("%3d", spec.pages));
     setLanguage(language_, spec.language);
-    button(1200)->setChecked(spec.countPages != 0);
-    button(1203)->setChecked(spec.readFileHeader != 0);
+    button(entryctl::CountPages)->setChecked(spec.countPages != 0);
+    button(entryctl::ReadFileHeader)->setChecked(spec.readFileHeader != 0);
 }
 
 QBoxLayout* SectionEntryDialogBase::addFileGroup(QBoxLayout* top, int buttonId, const QString& buttonText,
@@ -134,19 +136,20 @@ QBoxLayout* SectionEntryDialogBase::addFileGroup(QBoxLayout* top, int buttonId, 
     auto* file = new QGroupBox(uiText("Outside file", "Fichier externe"), this);
     auto* fileLayout = new QVBoxLayout(file);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(makeEdit(1195), 1);
+    fileRow->addWidget(makeEdit(entryctl::OutsideFile), 1);
     fileRow->addWidget(makeButton(buttonId, buttonText));
     fileLayout->addLayout(fileRow);
     auto* roleRow = new QHBoxLayout;
-    role_ = makeRadios({{1191, uiText("Export with the section", "Exporter avec la section")},
-                        {1192, uiText("Print with the section", "Imprimer avec la section")},
-                        {1193, uiText("Reference only", "Référence seulement")}},
+    role_ = makeRadios({{entryctl::RoleExport, uiText("Export with the section", "Exporter avec la section")},
+                        {entryctl::RolePrint, uiText("Print with the section", "Imprimer avec la section")},
+                        {entryctl::RoleReference, uiText("Reference only", "Référence seulement")}},
                        roleRow);
     fileLayout->addLayout(roleRow);
     auto* pathRow = new QHBoxLayout;
-    pathKind_ = makeRadios({{1205, uiText("Full path", "Chemin complet")},
-                            {1206, uiText("Relative to the project's folder", "Relatif au dossier du projet")}},
-                           pathRow);
+    pathKind_ = makeRadios(
+        {{entryctl::FullPath, uiText("Full path", "Chemin complet")},
+         {entryctl::RelativePath, uiText("Relative to the project's folder", "Relatif au dossier du projet")}},
+        pathRow);
     if (relativeEdit)
         pathRow->addWidget(relativeEdit, 1);
     fileLayout->addLayout(pathRow);

@@ -47,10 +47,10 @@ protected:
     QLayout* makeButtons();
 
     // The fields both external-section dialogs show: number, title, header
-    // date, pages, language, and the two check boxes 1200 and 1203.
+    // date, pages, language, and the check boxes CountPages and ReadFileHeader.
     void addEntryFields(QBoxLayout* top);
     void showEntryFields(const ExternalSectionSpec& spec);
-    // The outside-file group: path edit 1195 with its button, the file
+    // The outside-file group: path edit OutsideFile with its button, the file
     // roles and the path kinds (a relative-path edit after them when given).
     // Returns the group's layout for rows of the dialog's own.
     QBoxLayout* addFileGroup(QBoxLayout* top, int buttonId, const QString& buttonText, QLineEdit* relativeEdit);

@@ -22,6 +22,12 @@ StoreError openReferenceDatabase(SqliteDatabase& db, const std::string& path, bo
             // Opening reads nothing; the first statement tells a database from other bytes.
             SqliteStatement probe = db.prepare("SELECT count(*) FROM sqlite_master");
             rc = probe.isValid() && probe.step() == SqliteStatement::Step::Row ? SQLITE_OK : db.errorCode();
+            // The shipped databases hold tables only; a replaced one with views
+            // or triggers could keep every reader waiting.
+            if (rc == SQLITE_OK && db.holdsStoredCode()) {
+                db.close();
+                return err::DatabaseUnreadable;
+            }
             if (rc == SQLITE_OK)
                 return err::Ok;
             detail = db.errorMessage();

@@ -107,6 +107,24 @@ TEST_F(ReferenceDatabases, ATitleCorrectionWritesOnlyTheKeyedRow)
         EXPECT_NE(r.englishTitle, "Concrete work");
 }
 
+TEST_F(ReferenceDatabases, ADatabaseHoldingViewsOrTriggersIsNotRead)
+{
+    // A replaced database whose titles come from a view that never ends
+    // would keep the program waiting; one with triggers runs SQL of its own.
+    const std::string endless = "DROP TABLE [Titles]; CREATE VIEW [Titles] AS WITH RECURSIVE n(x) AS "
+                                "(SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT 1 AS [CatalogID], 0 AS [SubCatalog], "
+                                "printf('%02d', x % 100) AS [Division], 'E' AS [ETitle], 'F' AS [FTitle] FROM n";
+    const std::string trigger = "CREATE TRIGGER [Again] AFTER UPDATE ON [Titles] BEGIN SELECT 1; END";
+    for (const std::string& changes : {endless, trigger}) {
+        SCOPED_TRACE(changes);
+        capture.notifier.shown.clear();
+        DivisionTitles titles(folder.build("DivnTitl", changes));
+        EXPECT_EQ(titles.load(0, true), err::DatabaseUnreadable);
+        EXPECT_EQ(titles.count(0) + titles.count(1), 0);
+        EXPECT_TRUE(capture.notifier.shown.empty());
+    }
+}
+
 TEST_F(ReferenceDatabases, CrossReferencesByTheirOldNumber)
 {
     CDAOSectionTitlesSet set(folder.build("SectXref"));

@@ -51,8 +51,8 @@ DivisionTitlesWindow::DivisionTitlesWindow(std::unique_ptr<CDAODivisionSet> set,
     setWindowTitle(text("Division Titles", "Titres de divisions"));
     runDialog = [](EditTitleDialog& d) { return d.exec(); };
 
-    edition2_->setObjectName("1204");
-    edition1_->setObjectName("1205");
+    edition2_->setObjectName(QString::number(kEdition2Radio));
+    edition1_->setObjectName(QString::number(kEdition1Radio));
     edition2_->move(10, 10);
     edition1_->move(180, 10);
     edition2_->setChecked(true);

@@ -21,6 +21,10 @@ class EditTitleDialog;
 class DivisionTitlesWindow : public QWidget {
     Q_OBJECT
 public:
+    // The control ids of the edition choice, which name its radio buttons.
+    static constexpr int kEdition2Radio = 1204;
+    static constexpr int kEdition1Radio = 1205;
+
     // A new window over the database, or null (and nothing shown) when one is
     // already open or the database cannot be opened. titles, when given, is
     // loaded again after every correction.

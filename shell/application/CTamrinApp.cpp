@@ -43,6 +43,7 @@
 #include "shell/frame/ProjectAdding.h"
 #include "shell/frame/ProjectEditing.h"
 #include "shell/frame/ProjectChildWindow.h"
+#include "shell/headers/HeaderWindowLink.h"
 #include "shell/frame/QtServices.h"
 #include "shell/application/RecentFiles.h"
 #include "shell/bridge/SocketEditorProtocol.h"
@@ -602,6 +603,7 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
 {
     auto* window = new ProjectChildWindow(std::move(document), resource, *store_, *settings_, divisionTitles_.get());
     window->frame().setStatusPanes(frame_.get());
+    window->headerLink().setStatusPanes(frame_.get());
     window->frame().setFrameMessages(frame_.get());
     if (editingHost_) {
         new ProjectEditing(*window, *store_, *settings_, *checkpoints_, editRegistry_, *editingHost_);
@@ -887,6 +889,12 @@ bool CTamrinApp::onCommand(int id)
     case cmdid::HelpEnglishContents: help_->show(0, 0); return true;
     case cmdid::HelpFrenchContents: help_->show(0, 1); return true;
     case cmdid::OpenDemoProject: onOpenDemoProject(); return true;
+    case cmdid::HeaderWindow:
+    case cmdid::NewHeaderWindow:
+        // A new header window for the active project window (its view keeps it).
+        if (active && !active->headerLink().isHeaderWindowOpen())
+            active->frame().listView().onHeaderWindow();
+        return true;
     case cmdid::ImportDocuments: onImportDocuments(); return true;
     case cmdid::AddSections: onAddSections(); return true;
     case cmdid::NewSection: onNewSection(); return true;
@@ -985,9 +993,11 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
         return true;
     // Commands whose windows and dialogs are not part of this program yet.
     case cmdid::EditOutsideFile: // edit an outside master or Word file
-    case cmdid::HeaderWindow: // header window
-    case cmdid::NewHeaderWindow:
         action.setEnabled(false);
+        return true;
+    case cmdid::HeaderWindow: // a header window for the active project window
+    case cmdid::NewHeaderWindow:
+        action.setEnabled(frame_ && frame_->activeProjectWindow() != nullptr);
         return true;
     default:
         return false;

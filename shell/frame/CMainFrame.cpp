@@ -13,6 +13,7 @@
 #include "shell/frame/MessageWindow.h"
 #include "shell/texts/PathText.h"
 #include "shell/frame/ProjectChildWindow.h"
+#include "shell/headers/HeaderWindowLink.h"
 #include "store/file/ProjectHeader.h"
 #include "store/project/RixPIO.h"
 #include "store/settings/SYSIO.h"
@@ -521,9 +522,16 @@ std::intptr_t CMainFrame::onUserMessage(int n, std::uintptr_t wparam, std::intpt
         return shuttingDown_ ? err::Cancelled : onAdvise(wparam, lparam);
     case ListFilterChanged:
         return onListFilterChanged(static_cast<int>(wparam), static_cast<int>(lparam));
-    case HeaderLayoutChanged:
-        // The section-header layout window redraws itself here once it exists.
+    case HeaderLayoutChanged: {
+        // The active project's header window redraws from the layout; with the
+        // header window itself active, the project of the slot named.
+        ProjectChildWindow* w = activeProjectWindow();
+        if (!w)
+            w = findProjectWindow(static_cast<int>(lparam));
+        if (w)
+            w->headerLink().onHeaderLayoutChanged();
         return 0;
+    }
     case GetPrinterLineLength:
         return onGetPrinterLineLength(static_cast<int>(lparam));
     default:

@@ -4,6 +4,7 @@
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "shell/frame/AppIcon.h"
+#include "shell/headers/HeaderWindowLink.h"
 #include "shell/texts/PathText.h"
 #include "shell/viewer/SectionViewer.h"
 #include "projectview/ui/CTamrinPView.h"
@@ -31,6 +32,9 @@ ProjectChildWindow::ProjectChildWindow(std::unique_ptr<CTamrinPrj> document, int
     frame_->setFocusPolicy(Qt::StrongFocus);
     setWidget(frame_);
     document_->setModel(&frame_->listModel());
+    headerLink_ = std::make_unique<HeaderWindowLink>(*this, *frame_, store, settings,
+                                                     [this] { return document_->title(); });
+    frame_->listView().setHeaderWindowHost(headerLink_.get());
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(appIcon());
     updateTitle();
@@ -38,6 +42,8 @@ ProjectChildWindow::ProjectChildWindow(std::unique_ptr<CTamrinPrj> document, int
 
 ProjectChildWindow::~ProjectChildWindow()
 {
+    frame_->listView().setHeaderWindowHost(nullptr);
+    headerLink_.reset();
     // The document may still hold its slot when the window goes without a
     // close (the program ending after its save prompts); it lets it go here.
     if (document_->slot != 0)

@@ -11,6 +11,7 @@ namespace tamrin {
 class CChildPFrm;
 class CTamrinPrj;
 class DivisionTitles;
+class HeaderWindowLink;
 class RixPIO;
 class SYSIO;
 
@@ -24,6 +25,8 @@ public:
 
     CTamrinPrj& document() const { return *document_; }
     CChildPFrm& frame() const { return *frame_; }
+    // The project's section-header window, opened and closed through it.
+    HeaderWindowLink& headerLink() const { return *headerLink_; }
     int resource() const { return resource_; }
     // The document's title, marked when the project is read-only.
     void updateTitle();
@@ -34,6 +37,7 @@ protected:
 private:
     std::unique_ptr<CTamrinPrj> document_;
     CChildPFrm* frame_;
+    std::unique_ptr<HeaderWindowLink> headerLink_;
     RixPIO& store_;
     int resource_;
 };

@@ -105,7 +105,7 @@ void ProjectPPListOfContents::apply(SheetContext& context)
     ProjectHeader& h = *context.store.slot(context.slot).header;
     {
         SheetLock lock(context, cmd::PrjPropLoc);
-        if (!lock.take(CommandLockKind::Header))
+        if (!lock.take(kLockHeader))
             return;
         for (int bit : {0, 2, 1, 3, 4}) {
             const bool on = options[static_cast<std::size_t>(bit)] != 0;
@@ -144,7 +144,7 @@ StoreError ProjectPPListOfContents::saveBuffer(SheetContext& context, int which)
     codenum fresh = kNoSection;
     {
         SheetLock lock(context, cmd::LocImbedFile);
-        if (!lock.take(CommandLockKind::Sections))
+        if (!lock.take(kLockSectionRecords))
             return err::LockNotHeld;
         SectionEntry entry;
         entry.kind = kKinds[which];
@@ -156,10 +156,14 @@ StoreError ProjectPPListOfContents::saveBuffer(SheetContext& context, int which)
             return rc;
     }
     if (!isNoSection(old)) {
-        // A refusal keeps the old text beside the new one; the page says so.
-        if (store.changeSectionProperties(old, cmd::RetireFile, [&] { store.remSection(old, kLevel); }) ==
-            err::LockNotHeld)
-            context.refused = true;
+        StoreError retired = err::Ok;
+        const StoreError rc =
+            store.changeSectionProperties(old, cmd::RetireFile, [&] { retired = store.remSection(old, kLevel); });
+        // The new text is in; an old one left in place is said, not lost.
+        if (rc != err::Ok || retired != err::Ok)
+            notifier().show(Severity::Warning, "ProjectPPListOfContents::saveBuffer - The earlier embedded file "
+                                               "could not be retired, rc=" +
+                                                   decimalText(rc != err::Ok ? rc : retired) + ".");
     }
     t.code = fresh;
     if (store.autoSaves(context.slot)) {

@@ -7,6 +7,7 @@
 #include "shell/sheets/SheetMessages.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/ChkPoint.h"
+#include "store/undo/CommandLock.h"
 
 namespace tamrin {
 
@@ -60,7 +61,7 @@ RefitResult refitProjectHeader(SheetContext& context, int lineLength)
     if (lineLength < 1 || lineLength > HdrLayout::kMaxWidth || !fitted.fitToWidth())
         return RefitResult::Kept;
     SheetLock lock(context, cmd::PrjPropHeader);
-    if (!lock.take(CommandLockKind::Header))
+    if (!lock.take(kLockHeader))
         return RefitResult::Kept;
     if (header.customLayout) {
         header.layout = fitted;
@@ -92,7 +93,7 @@ std::string sheetRefusedMessage()
     if (interfaceLanguage() == French)
         return utf8ToAnsi("Une autre commande travaille sur le projet : rien n'a été modifié. Réessayez dans un "
                           "moment.");
-    return "Another command is at work on the project: nothing was changed. Try again in a moment.";
+    return commandRefusedText("apply the project's properties");
 }
 
 } // namespace tamrin

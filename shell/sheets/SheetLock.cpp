@@ -1,22 +1,33 @@
 #include "shell/sheets/SheetLock.h"
 
 #include "store/project/RixPIO.h"
+#include "store/undo/ChkPoint.h"
 
 namespace tamrin {
 
-bool SheetLock::take(CommandLockKind kind)
+bool SheetLock::take(int kind)
 {
-    if (lock_)
+    if (held_)
         return true;
     if (context_.refused)
         return false;
-    lock_.emplace(context_.checkpoints, context_.slot, id_, kind);
+    // Kind 131 (the header alone) has no name among the store's lock kinds; it is the number kept with the lock.
+    lock_.emplace(context_.checkpoints, context_.slot, id_, static_cast<CommandLockKind>(kind));
     if (!lock_->granted()) {
         lock_.reset();
         context_.refused = true;
         return false;
     }
+    held_ = true;
     return true;
+}
+
+void SheetLock::release()
+{
+    if (!held_)
+        return;
+    lock_.reset();
+    held_ = false;
 }
 
 void markProjectModified(SheetContext& context) { context.store.slot(context.slot).headerChanged = 1; }

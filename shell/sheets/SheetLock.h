@@ -3,15 +3,19 @@
 // has something to write, under the page's command and lock kind, and given
 // back when the page is done. A lock held by another command is refused:
 // the page then writes nothing and the refusal is kept for the sheet to say.
-#include "store/undo/CommandId.h"
 #include "store/undo/CommandLock.h"
 
 #include <optional>
 
 namespace tamrin {
 
-class ChkPoint;
 class RixPIO;
+
+// Lock kinds: the project header only, section records directly, the header
+// and the sections that copy it.
+inline constexpr int kLockHeader = 131;
+inline constexpr int kLockSectionRecords = 132;
+inline constexpr int kLockHeaderAndCopies = 133;
 
 // What every page's apply works on.
 struct SheetContext {
@@ -24,17 +28,19 @@ struct SheetContext {
 class SheetLock {
 public:
     SheetLock(SheetContext& context, CommandId id) : context_(context), id_(id) {}
+    ~SheetLock() { release(); }
     SheetLock(const SheetLock&) = delete;
     SheetLock& operator=(const SheetLock&) = delete;
 
     // Takes the lock unless this page holds it already; false when refused.
-    bool take(CommandLockKind kind);
-    bool held() const { return lock_.has_value(); }
-    void release() { lock_.reset(); }
+    bool take(int kind);
+    bool held() const { return held_; }
+    void release();
 
 private:
     SheetContext& context_;
     CommandId id_;
+    bool held_ = false;
     std::optional<CommandLock> lock_;
 };
 

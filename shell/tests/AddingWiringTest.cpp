@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "platform/CommandIds.h"
+#include "projectview/adding/SectionEntryIds.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/AddNewSectionDialog.h"
@@ -81,7 +82,7 @@ TEST_F(AddingWiring, AddSectionsAddsTheChosenFilesAndListsStructuredOnes)
     std::filesystem::create_directory(masters);
     for (const char* f : {"header_section.sgm", "header_type1_en.mas"})
         std::filesystem::copy_file(source + f, masters + "/" + f);
-    auto& structured = *window->frame().findChild<QCheckBox*>("1313");
+    auto& structured = *window->frame().findChild<QCheckBox*>(QString::number(CChildPFrm::kStructuredBox));
     structured.setChecked(false);
     window->frame().applyListSetting(CChildPFrm::kShowStructured, 0);
     const int before = sections();
@@ -111,8 +112,8 @@ TEST_F(AddingWiring, NewSectionNeedsItsTemplateBesideTheProgram)
 
     std::filesystem::copy_file(std::string(TAMRIN_SOURCE_DIR) + "/data/NewSectn.sgm", programFolder + "NewSectn.sgm");
     EXPECT_TRUE(runWithDialog<AddNewSectionDialog>(cmdid::NewSection, [](AddNewSectionDialog& d) {
-        d.edit(1188)->setText("092900");
-        d.edit(1189)->setText("Gypsum Board");
+        d.edit(entryctl::Number)->setText("092900");
+        d.edit(entryctl::Title)->setText("Gypsum Board");
         d.accept();
     }));
     EXPECT_EQ(sections(), before + 1);

@@ -120,13 +120,14 @@ TEST_F(Commands, CommandsNotBuiltStayOff)
 {
     auto app = start();
     app->frame()->updateCommands();
-    // Header windows and outside master files come with
-    // their own windows (an outside master also needs the export that writes it back).
-    for (int id : {cmdid::EditOutsideFile, cmdid::HeaderWindow, cmdid::NewHeaderWindow, cmdid::ProjectStatistics,
-                   cmdid::NewEditingWindow, cmdid::RenumberSections, cmdid::ContentsBoth})
+    // Outside master files come with their own windows (an outside master
+    // also needs the export that writes it back).
+    for (int id : {cmdid::EditOutsideFile, cmdid::ProjectStatistics, cmdid::NewEditingWindow, cmdid::RenumberSections})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
+    // The header window opens for the active project window.
     for (int id : {cmdid::FilePrintSetup, cmdid::AppAbout, cmdid::DivisionTitles, cmdid::ResetSystemPreferences,
-                   cmdid::OpenDemoProject, cmdid::FileClose, cmdid::FileSaveAs})
+                   cmdid::OpenDemoProject, cmdid::FileClose, cmdid::FileSaveAs, cmdid::HeaderWindow,
+                   cmdid::NewHeaderWindow})
         EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
 }
 
@@ -281,7 +282,7 @@ TEST_F(Commands, ProjectWindowsWriteThePanesAndSendTheirListSettings)
     w->frame().onListActivated();
     EXPECT_EQ(app->frame()->paneText(2), w->frame().listModel().autoSaves() ? "AutoSave ON" : "AutoSave off");
     // A box of the list form goes to the main frame as message +210, which relays it out.
-    auto* retired = w->frame().findChild<QCheckBox*>("1319");
+    auto* retired = w->frame().findChild<QCheckBox*>(QString::number(CChildPFrm::kRemovedBox));
     ASSERT_NE(retired, nullptr);
     retired->setChecked(true);
     EXPECT_TRUE(w->frame().listModel().showRetired());

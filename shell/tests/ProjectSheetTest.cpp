@@ -6,7 +6,7 @@
 #include "store/undo/CommandLock.h"
 
 #include <cstring>
-#include <optional>
+#include <memory>
 
 namespace tamrin::testing {
 namespace {
@@ -177,8 +177,7 @@ TEST_F(ProjectSheet, FitToWidthTable)
 
 TEST_F(ProjectSheet, AProjectAnotherCommandHoldsIsLeftAlone)
 {
-    std::optional<CommandLock> other;
-    other.emplace(&chk, slot, cmd::UppercaseTitles, CommandLockKind::Sections);
+    auto other = std::make_unique<CommandLock>(&chk, slot, cmd::UppercaseTitles, CommandLockKind::Sections);
     ASSERT_TRUE(other->granted());
     const ProjectHeader before = head();
     const FormatSettings section = record(0).format;

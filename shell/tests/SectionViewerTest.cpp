@@ -3,6 +3,7 @@
 // under tab stops of neither standard layout, and a structured section.
 #include "ShellTestSupport.h"
 
+#include "platform/PrivateTemp.h"
 #include "platform/Profile.h"
 #include "platform/StringCatalog.h"
 #include "platform/testing/ScopedEnv.h"
@@ -188,7 +189,9 @@ TEST_F(SectionViewer, ClicksAndArrowKeysShowEachRowOnceAndNoFileIsWritten)
 {
     const auto htmFiles = [&] {
         int n = 0;
-        for (const std::string& dir : std::vector<std::string>{folder.path(), QDir::tempPath().toStdString()})
+        // The project's folder and this process's own temporary folder: the
+        // system's temporary folder belongs to every test running beside this one.
+        for (const std::string& dir : std::vector<std::string>{folder.path(), privateTempFolder()})
             for (const auto& e : std::filesystem::recursive_directory_iterator(
                      dir, std::filesystem::directory_options::skip_permission_denied))
                 n += e.path().extension() == ".htm" ? 1 : 0;

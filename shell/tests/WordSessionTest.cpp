@@ -4,6 +4,7 @@
 // the program's text window, and ends when its window is closed.
 #include "ShellTestSupport.h"
 
+#include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
@@ -53,7 +54,7 @@ protected:
             [this] {
                 EXPECT_TRUE(window->frame().listView().makeRowCurrent(0));
                 app->frame()->updateCommands();
-                app->frame()->runCommand(32812);
+                app->frame()->runCommand(cmdid::SectionEdit);
             },
             [](SectFilter& d) { d.accept(); });
         WordProcessorWindow* w = host().wordWindow();

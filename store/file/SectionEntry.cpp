@@ -1,5 +1,7 @@
 #include "store/file/SectionEntry.h"
 
+#include <cstdio>
+
 namespace tamrin {
 
 static_assert(4 + 4 + 4 + DateStamp::kSize + 4 + 4 + 6 + 4 + 2 + 4 + 1 + 6 + 1 + 16 + 79 + 1 + 47 + 17 ==
@@ -59,6 +61,27 @@ void SectionEntry::write(ByteWriter& out) const
     out.u8(languageBits);
     out.chars(name);
     out.bytes(kept207);
+}
+
+} // namespace tamrin
+
+namespace tamrin {
+
+std::string SectionEntry::reportNumberText() const
+{
+    std::size_t length = 0;
+    while (length < number.size() && number[length] != '\0')
+        ++length;
+    const std::string stored(number.data(), length);
+    if (length != 6)
+        return stored;
+    std::string key = stored.substr(0, 2) + ' ' + stored.substr(2, 2) + ' ' + stored.substr(4, 2);
+    if (numberSuffix1 & 0x80) {
+        char sub[8];
+        std::snprintf(sub, sizeof sub, ".%2.2d", numberSuffix1 & 0x7F);
+        key += sub;
+    }
+    return key;
 }
 
 } // namespace tamrin

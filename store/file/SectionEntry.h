@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tamrin {
 
@@ -44,6 +45,9 @@ struct SectionEntry {
     std::array<std::uint8_t, 17> kept207{};
 
     bool isMasterDerived() const { return sourceType == 1 || sourceType == 6; }
+    // The number as the reports key a section: six digits as three blank-separated
+    // pairs, with ".nn" for a first sub-number; five digits as stored, never with one.
+    std::string reportNumberText() const;
 
     void read(ByteReader& in);
     void write(ByteWriter& out) const;

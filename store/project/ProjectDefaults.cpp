@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 namespace tamrin {
@@ -203,6 +204,11 @@ int DatabaseDefaultsRow::readFirstRow(const std::string& databasePath, std::stri
     if (const int rc = db.open(databasePath, SqliteDatabase::Mode::ReadOnly)) {
         error = db.isOpen() ? db.errorMessage() : databasePath;
         return rc;
+    }
+    if (db.holdsStoredCode()) {
+        // A view could keep the read waiting: the data source holds tables only.
+        error = databasePath + ": the data source holds views or triggers";
+        return SQLITE_ERROR;
     }
     SqliteStatement q = db.prepare("SELECT * FROM [Project] LIMIT 1");
     const SqliteStatement::Step step = q.isValid() ? q.step() : SqliteStatement::Step::Error;

@@ -1,5 +1,6 @@
 // Working files: a section handed to the outside editor as a line-format file
 // in the process's private temporary folder.
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 #include "platform/PrivateTemp.h"
@@ -52,7 +53,7 @@ StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, i
     mergedLayout.reset();
     const SectionRecord& r = getSectionRecord(code);
     FormatSettings f = format;
-    if (r.entry.attributeMask & 0x04) {
+    if (r.entry.attributeMask & sectionattr::kMarkContents) {
         if (!(f.auxFlags & FormatSettings::kAuxChanged))
             f.auxFlags = 0;
         f.auxFlags |= FormatSettings::kAuxBlankMarks;

@@ -2,6 +2,7 @@
 // and a resource file (".res") whose page-header description becomes the
 // project's header layout. Each section's text is read from its own file,
 // which is looked for only inside the list's folder.
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 #include "platform/FixedField.h"
@@ -55,7 +56,7 @@ SectionEntry legacyEntry(const LegacyProjectRecord& r, bool numbered)
     SectionEntry entry;
     entry.kind = 0;
     entry.sourceType = 0;
-    entry.level = 1;
+    entry.level = sectionattr::kLevelImported;
     if (numbered) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%5.5u", static_cast<unsigned>(r.number));

@@ -3,6 +3,7 @@
 // their version links remapped, and only the texts still referenced copied.
 // The new file is written beside the target and renamed over it only when
 // complete, so a failure leaves whatever the target held before.
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 #include "platform/PathParts.h"
@@ -90,14 +91,15 @@ bool copiedBySaveAs(RixPIO& store, codenum code)
         return false;
     if (r.textOffset) {
         SectionTextRecord head;
-        const bool edited = e.sourceType == 5 && !(e.attributeMask & 0x20);
+        const bool edited = e.sourceType == 5 && !(e.attributeMask & sectionattr::kExtOutsideFile);
         if (!edited &&
             store.readTextRecord(codeSlot(code), store.textRecordOffset(code), head, nullptr, nullptr) != err::Ok)
             return false;
     }
     if (!retired)
         return true;
-    return !((e.attributeMask & 0x03) || e.kind == 6 || e.level == 8);
+    return !((e.attributeMask & (sectionattr::kMarkEdited | sectionattr::kMarkResized)) || e.kind == 6 ||
+             e.level == sectionattr::kLevelTempContents);
 }
 
 // Places a copied record in the new slot as adding it would, without writing:

@@ -1,4 +1,5 @@
 // Whether a section is shown for an interface language.
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 namespace tamrin {
@@ -12,8 +13,8 @@ bool RixPIO::isSectionInLanguage(codenum code, int language)
     if (e.isMasterDerived())
         return true;
     bool french = false;
-    if (e.attributeSet & 0x01)
-        french = (e.attributeValues & 0x01) != 0;
+    if (e.attributeSet & sectionattr::kAttrFrench)
+        french = (e.attributeValues & sectionattr::kAttrFrench) != 0;
     else if (e.sourceType == 9 || e.sourceType == 5)
         return true;
     else

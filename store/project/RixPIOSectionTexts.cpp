@@ -1,5 +1,6 @@
 // Section texts in memory: opening a section's text, storing an open text as
 // a new version, giving it up, and retiring a section.
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 #include "store/project/AddRollback.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kLevelEdited = 4;
 constexpr int kLevelEditing = 5;
 constexpr int kLevelCutLoose = 6;
-constexpr int kKeepLevel = 12;
 
 std::size_t idx(codenum code) { return static_cast<std::size_t>(codeItem(code) - 1); }
 
@@ -104,7 +104,8 @@ HdrTexts RixPIO::templateHeadTexts(codenum code)
 {
     const SectionEntry& e = getSectionRecord(code).entry;
     HdrTexts texts;
-    copyToField(e.languageBits & 0x80 ? texts.sectionTitleFrench : texts.sectionTitleEnglish, title(e));
+    copyToField(e.languageBits & sectionattr::kTitleFrench ? texts.sectionTitleFrench : texts.sectionTitleEnglish,
+                title(e));
     std::string number = getSectionNumberText(code);
     if (number.size() > 11)
         number.resize(12);
@@ -318,7 +319,7 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
     const std::uint32_t length = was.length;
     std::unique_ptr<FormatSettings> format = std::move(was.format);
     freeOpenSectionBuffers(code, false);
-    remSection(code, kKeepLevel);
+    remSection(code, sectionattr::kLevelUnchanged);
     linkVersion(fresh, code);
 
     SectionRecord& fr = getSectionRecord(fresh);
@@ -398,7 +399,7 @@ StoreError RixPIO::remSection(codenum code, int level)
     if (r.entry.isMasterDerived())
         return err::Ok;
     const int n = codeSlot(code);
-    if (level == kKeepLevel) {
+    if (level == sectionattr::kLevelUnchanged) {
         trace(n, kTraceSection, "remSection - set sectblk_p.isRetired");
     } else {
         trace(n, kTraceSection, "remSection - reset SectAttr.Level, set sectblk_p.isRetired");

@@ -1,5 +1,6 @@
 // Adding sections to an open project and walking its sections, across the
 // projects its link entries have open.
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 #include "store/project/AddRollback.h"
@@ -98,7 +99,8 @@ StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view
                                  : writeSectionText(code, sourcePath, content, name, clean, format, characterMode);
         if (e)
             return fail(e);
-        if (r.entry.level == 0 || r.entry.level == 1 || r.entry.level == 3)
+        if (r.entry.level == sectionattr::kLevelMaster || r.entry.level == sectionattr::kLevelImported ||
+            r.entry.level == sectionattr::kLevelSection)
             r.format.flags &= 0x83;
         if (r.format.auxFlags == 0x80)
             r.format.auxFlags = 0;

@@ -1,6 +1,7 @@
 // Versions of a section: the links between a record and the one it replaced,
 // the runtime fields derived from them, retiring and restoring, marks, and
 // the store's side of undo and redo.
+#include "store/file/EntryAttributes.h"
 #include "store/project/RixPIO.h"
 
 #include "store/undo/ChkPoint.h"
@@ -153,7 +154,7 @@ std::uint16_t RixPIO::rootCode(codenum code)
 {
     codenum cur = code;
     for (int steps = 0; steps < kMaxChainSteps; ++steps) {
-        if (getSectionRecord(cur).entry.level == 2)
+        if (getSectionRecord(cur).entry.level == sectionattr::kLevelFiltered)
             break;
         const codenum p = replacedRecord(*this, cur);
         if (isNoSection(p) || p == cur || !chainAllows(*this, code, p))
@@ -208,7 +209,7 @@ int RixPIO::setSectionRetired(codenum code, const std::tm* when)
     }
     SectionRecord& r = getSectionRecord(code);
     r.isRetired.set(when->tm_year + 1900, when->tm_mon + 1, when->tm_mday, when->tm_hour, when->tm_min, when->tm_sec);
-    if (r.entry.level == 2 && getBaseCode(code) == localCode(code)) {
+    if (r.entry.level == sectionattr::kLevelFiltered && getBaseCode(code) == localCode(code)) {
         r.entry.level = kLevelCutLoose;
         r.replacedCode = 0;
         assignParentCodes(n, false);
@@ -259,7 +260,7 @@ int RixPIO::markSection(codenum code, int mode, bool includeMaster)
         return 0;
     auto markOf = [&](codenum c) -> std::uint32_t {
         const SectionEntry& x = getSectionRecord(c).entry;
-        return (x.sourceType == 5 && !(x.attributeMask & 0x20)) ? 1 : 2;
+        return (x.sourceType == 5 && !(x.attributeMask & sectionattr::kExtOutsideFile)) ? 1 : 2;
     };
     runtime(code).selectionMark[idx(code)] = markOf(code);
     if (mode == 0)
@@ -343,7 +344,7 @@ int RixPIO::resetEditLevels(int n, std::string& message)
             SectionEntry& e = getSectionRecord(code).entry;
             if (e.level != kLevelEditing)
                 continue;
-            e.level = 4;
+            e.level = sectionattr::kLevelEdited;
             markSectionChanged(code);
             ++reset;
         }

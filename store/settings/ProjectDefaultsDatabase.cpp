@@ -9,6 +9,7 @@
 #include "sectiontext/util/FileUtils.h"
 
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace tamrin {
 
@@ -29,7 +30,12 @@ bool SYSIO::canUseProjectDefaultsDatabase()
     SqliteDatabase db;
     int rc = db.open(path, SqliteDatabase::Mode::ReadOnly);
     bool hasRow = false;
-    if (rc == 0) {
+    std::string detail;
+    if (rc == 0 && db.holdsStoredCode()) {
+        // A view could keep the read waiting: the data source holds tables only.
+        rc = SQLITE_ERROR;
+        detail = path + ": the data source holds views or triggers";
+    } else if (rc == 0) {
         SqliteStatement q = db.prepare("SELECT 1 FROM [Project] LIMIT 1");
         const auto step = q.isValid() ? q.step() : SqliteStatement::Step::Error;
         hasRow = step == SqliteStatement::Step::Row;
@@ -38,7 +44,7 @@ bool SYSIO::canUseProjectDefaultsDatabase()
     if (rc != 0) {
         char head[96];
         std::snprintf(head, sizeof head, "ODBC Exception %d on Project Default Properties database:\n\t", rc);
-        notifier().show(Severity::Warning, head + (db.isOpen() ? db.errorMessage() : path));
+        notifier().show(Severity::Warning, head + (!detail.empty() ? detail : db.isOpen() ? db.errorMessage() : path));
         return false;
     }
     return hasRow;

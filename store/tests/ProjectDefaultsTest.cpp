@@ -185,6 +185,18 @@ TEST_F(ProjectDefaultsTest, TheDataSourceGivesTheFirstRow)
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_NE(capture.notifier.shown.back().text.find("missing.db"), std::string::npos);
     EXPECT_EQ(*store.slot(slot).header, before);
+
+    // A data source whose row comes from a view that never ends is refused, not waited on.
+    sysio.projectDefaultsDatabaseOverride = database(
+        "ALTER TABLE [Project] RENAME TO [Stored]; CREATE VIEW [Project] AS WITH RECURSIVE n(x) AS "
+        "(SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) AS [ProjectSFDocWidth] FROM n");
+    capture.notifier.shown.clear();
+    EXPECT_FALSE(sysio.canUseProjectDefaultsDatabase());
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_NE(capture.notifier.shown[0].text.find("views or triggers"), std::string::npos);
+    slot = newProject();
+    EXPECT_EQ(applyNewProjectDefaults(store, slot, sysio, profile()), err::OpenFailed);
+    EXPECT_EQ(store.slot(slot).header->format.width, before.format.width);
 }
 
 TEST_F(ProjectDefaultsTest, BuiltInDefaultsMatchThemselvesOnlyWhenStored)

@@ -417,7 +417,7 @@ TEST_F(ProjectWindow, ColumnsAreLaidOutAgainOnlyWhenTheFormOrABoxChanges)
     EXPECT_NE(view.columnWidth(0), laidOut + 40);
     const int subNumbered = view.columnWidth(0);
     view.horizontalHeader()->resizeSection(0, 30);
-    window->findChild<QCheckBox*>("1314")->click();
+    window->findChild<QCheckBox*>(QString::number(CChildPFrm::kByDivisionBox))->click();
     EXPECT_GT(view.columnWidth(0), subNumbered) << "by division: indented, laid out again";
 }
 
@@ -618,14 +618,14 @@ TEST_F(ProjectWindow, BoxesGoThroughTheMainFrameWhenItHandlesThem)
     auto window = frame(slot);
     FakeMessages messages;
     window->setFrameMessages(&messages);
-    window->findChild<QCheckBox*>("1314")->click();
+    window->findChild<QCheckBox*>(QString::number(CChildPFrm::kByDivisionBox))->click();
     ASSERT_EQ(messages.sent.size(), 1u);
     EXPECT_EQ(messages.sent[0], (std::array<std::intptr_t, 3>{FrameMessages::kListSetting, 1, 1}));
     EXPECT_FALSE(window->listModel().byDivision()) << "the main frame applies it";
     window->applyListSetting(CChildPFrm::kListByDivision, 1);
     EXPECT_TRUE(window->listModel().byDivision());
     messages.handle = false;
-    window->findChild<QCheckBox*>("1314")->click();
+    window->findChild<QCheckBox*>(QString::number(CChildPFrm::kByDivisionBox))->click();
     EXPECT_FALSE(window->listModel().byDivision()) << "unhandled: the window applies it itself";
 }
 

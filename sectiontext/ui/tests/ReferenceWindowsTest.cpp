@@ -61,7 +61,7 @@ TEST_F(ReferenceWindows, DivisionTitlesShowAnEditionAndCorrectOneRow)
     window->resize(640, 400);
     savePicture(*window, "division_titles.png");
 
-    window->findChild<QRadioButton*>("1205")->click();
+    window->findChild<QRadioButton*>(QString::number(DivisionTitlesWindow::kEdition1Radio))->click();
     EXPECT_EQ(window->edition(), 1);
     EXPECT_EQ(window->list()->topLevelItemCount(), 16);
     EXPECT_EQ(window->list()->currentItem(), window->list()->topLevelItem(0));

@@ -3,6 +3,7 @@
 #include "platform/CommandIds.h"
 #include "platform/FixedField.h"
 #include "projectview/adding/SectionAdding.h"
+#include "projectview/adding/SectionEntryIds.h"
 #include "projectview/ui/AddExternalSectionDialog.h"
 #include "projectview/ui/AddLinkToProjectDialog.h"
 #include "projectview/ui/AddNewSectionDialog.h"
@@ -95,9 +96,9 @@ TEST_F(AddSectionDialogs, NewSection)
     ExternalSectionSpec spec;
     spec.init();
     AddNewSectionDialog d(spec);
-    type(d, 1188, "99");
-    type(d, 1189, "Gypsum Board");
-    type(d, 1198, "2026/12/17 and more text");
+    type(d, entryctl::Number, "99");
+    type(d, entryctl::Title, "Gypsum Board");
+    type(d, entryctl::HeaderDate, "2026/12/17 and more text");
     snapshot(d, "add_section_new");
     click(d, 1); // OK: the refused number warns and OK goes on
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -113,39 +114,39 @@ TEST_F(AddSectionDialogs, AddExternalSectionEnablingAndOk)
     ExternalSectionSpec spec;
     spec.init();
     AddExternalSectionDialog d(spec, &prompts);
-    EXPECT_TRUE(d.control(1185)->isEnabled());
-    EXPECT_FALSE(d.control(1194)->isEnabled());
-    click(d, 1185); // a list file: only its controls
-    EXPECT_TRUE(d.control(1197)->isEnabled());
-    EXPECT_FALSE(d.control(1188)->isEnabled());
+    EXPECT_TRUE(d.control(entryctl::UseListFile)->isEnabled());
+    EXPECT_FALSE(d.control(entryctl::ChooseOutsideFile)->isEnabled());
+    click(d, entryctl::UseListFile); // a list file: only its controls
+    EXPECT_TRUE(d.control(entryctl::ListFile)->isEnabled());
+    EXPECT_FALSE(d.control(entryctl::Number)->isEnabled());
     // A missing list file keeps the dialog open.
-    type(d, 1197, "/nowhere/list.txt");
+    type(d, entryctl::ListFile, "/nowhere/list.txt");
     click(d, 1);
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_NE(capture.notifier.shown.back().text.find("does not exist"), std::string::npos);
-    click(d, 1185);
+    click(d, entryctl::UseListFile);
 
-    click(d, 1183); // with a file
-    EXPECT_FALSE(d.control(1185)->isEnabled());
-    EXPECT_TRUE(d.control(1194)->isEnabled());
-    EXPECT_FALSE(d.control(1204)->isEnabled());
-    click(d, 1206);
-    EXPECT_TRUE(d.control(1204)->isEnabled());
+    click(d, entryctl::KindWithFile); // with a file
+    EXPECT_FALSE(d.control(entryctl::UseListFile)->isEnabled());
+    EXPECT_TRUE(d.control(entryctl::ChooseOutsideFile)->isEnabled());
+    EXPECT_FALSE(d.control(entryctl::RelativeFolder)->isEnabled());
+    click(d, entryctl::RelativePath);
+    EXPECT_TRUE(d.control(entryctl::RelativeFolder)->isEnabled());
     const std::string pdf = write("paint.pdf", "%PDF-1.4 something\n");
     prompts.answers = {pdf};
-    click(d, 1194);
-    EXPECT_EQ(d.text(1195), pdf);
-    type(d, 1188, "099123");
-    type(d, 1189, "Painting");
-    type(d, 1199, "12");
-    type(d, 1204, "../outside");
+    click(d, entryctl::ChooseOutsideFile);
+    EXPECT_EQ(d.text(entryctl::OutsideFile), pdf);
+    type(d, entryctl::Number, "099123");
+    type(d, entryctl::Title, "Painting");
+    type(d, entryctl::Pages, "12");
+    type(d, entryctl::RelativeFolder, "../outside");
     snapshot(d, "add_section_external");
     capture.notifier.shown.clear();
     click(d, 1);
     EXPECT_NE(d.result(), QDialog::Accepted) << "a path leaving the project's folder is refused";
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_NE(capture.notifier.shown.back().text.find("stay inside"), std::string::npos);
-    type(d, 1204, "docs");
+    type(d, entryctl::RelativeFolder, "docs");
     click(d, 1);
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(spec.kind, 2);
@@ -153,20 +154,20 @@ TEST_F(AddSectionDialogs, AddExternalSectionEnablingAndOk)
     EXPECT_EQ(spec.pathKind, 2);
     EXPECT_EQ(spec.relativePath, "docs/paint.pdf");
     EXPECT_EQ(spec.pages, 12);
-    EXPECT_EQ(d.text(1204), "docs/paint.pdf");
+    EXPECT_EQ(d.text(entryctl::RelativeFolder), "docs/paint.pdf");
 
     // Reading the file's header: page count off, first role and full path, file chosen again.
     ExternalSectionSpec again;
     again.init();
     AddExternalSectionDialog h(again, &prompts);
-    click(h, 1183);
-    click(h, 1206);
-    click(h, 1203);
-    EXPECT_FALSE(h.checked(1200));
-    EXPECT_TRUE(h.checked(1191));
-    EXPECT_TRUE(h.checked(1205));
-    EXPECT_FALSE(h.control(1191)->isEnabled());
-    EXPECT_EQ(h.text(1195), "");
+    click(h, entryctl::KindWithFile);
+    click(h, entryctl::RelativePath);
+    click(h, entryctl::ReadFileHeader);
+    EXPECT_FALSE(h.checked(entryctl::CountPages));
+    EXPECT_TRUE(h.checked(entryctl::RoleExport));
+    EXPECT_TRUE(h.checked(entryctl::FullPath));
+    EXPECT_FALSE(h.control(entryctl::RoleExport)->isEnabled());
+    EXPECT_EQ(h.text(entryctl::OutsideFile), "");
 }
 
 TEST_F(AddSectionDialogs, EditExternalSection)
@@ -180,22 +181,22 @@ TEST_F(AddSectionDialogs, EditExternalSection)
     spec.relativePath = "docs/old.pdf";
     spec.fileRole = 1;
     EditExternalSectionDialog d(spec, false, &prompts);
-    EXPECT_TRUE(d.control(1323)->isEnabled());
-    EXPECT_FALSE(d.control(1205)->isEnabled());
-    EXPECT_TRUE(d.control(1281)->isEnabled());
-    click(d, 1193); // reference only: no options, no new file
-    EXPECT_FALSE(d.control(1281)->isEnabled());
-    EXPECT_FALSE(d.control(1323)->isEnabled());
-    click(d, 1191);
+    EXPECT_TRUE(d.control(entryctl::ChooseNewFile)->isEnabled());
+    EXPECT_FALSE(d.control(entryctl::FullPath)->isEnabled());
+    EXPECT_TRUE(d.control(entryctl::FileOption1)->isEnabled());
+    click(d, entryctl::RoleReference); // reference only: no options, no new file
+    EXPECT_FALSE(d.control(entryctl::FileOption1)->isEnabled());
+    EXPECT_FALSE(d.control(entryctl::ChooseNewFile)->isEnabled());
+    click(d, entryctl::RoleExport);
     const std::string chosen = write("new.pdf", "%PDF-1.4 newer\n");
     prompts.answers = {chosen};
-    click(d, 1323);
-    EXPECT_EQ(d.text(1195), "docs/new.pdf");
-    type(d, 1199, "300");
+    click(d, entryctl::ChooseNewFile);
+    EXPECT_EQ(d.text(entryctl::OutsideFile), "docs/new.pdf");
+    type(d, entryctl::Pages, "300");
     snapshot(d, "add_section_edit");
     click(d, 1);
     EXPECT_NE(d.result(), QDialog::Accepted) << "page count above 255";
-    type(d, 1199, "7");
+    type(d, entryctl::Pages, "7");
     click(d, 1);
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(spec.editResult, 2);
@@ -219,17 +220,17 @@ TEST_F(AddSectionDialogs, LinkToProject)
     ProjectLinkSpec spec;
     spec.init();
     AddLinkToProjectDialog d(spec, store, path("job.spp"), &prompts);
-    EXPECT_FALSE(d.control(1304)->isEnabled());
+    EXPECT_FALSE(d.control(entryctl::LinkRelativeFolder)->isEnabled());
     prompts.answers = {path("sub/tower.spp")};
-    click(d, 1298);
-    EXPECT_EQ(d.text(1292), "Tower B");
-    click(d, 1303);
-    EXPECT_TRUE(d.control(1304)->isEnabled());
-    type(d, 1304, "../tower.spp");
+    click(d, entryctl::LinkChooseFile);
+    EXPECT_EQ(d.text(entryctl::LinkTitle), "Tower B");
+    click(d, entryctl::LinkRelativePath);
+    EXPECT_TRUE(d.control(entryctl::LinkRelativeFolder)->isEnabled());
+    type(d, entryctl::LinkRelativeFolder, "../tower.spp");
     snapshot(d, "add_section_link");
     click(d, 1);
     EXPECT_NE(d.result(), QDialog::Accepted);
-    click(d, 1302); // full path: the relative field is not needed
+    click(d, entryctl::LinkFullPath); // full path: the relative field is not needed
     click(d, 1);
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(spec.kind, 1);
