@@ -157,20 +157,25 @@ HeaderChange::Result HeaderChange::apply(bool resize, const HdrTexts* texts, Vie
                 format->width |= kExplicitWidth;
         StoreError rc = err::Ok;
         codenum fresh = kNoSection;
+        bool refused = false;
         {
-            CommandLock lock(checkpoints_, slot_, id, CommandLockKind::Sections);
-            if (!lock.granted()) {
-                (void)store_.resetSection(c);
-                failure = projectBusyText();
-                break;
+            const CommandLock lock(checkpoints_, slot_, id, CommandLockKind::Sections);
+            refused = !lock.granted();
+            if (!refused) {
+                rc = store_.closeSection(c, fresh, false, resize);
+                if (rc == err::Ok) {
+                    SectionRecord& record = store_.getSectionRecord(fresh);
+                    record.entry.attributeMask = static_cast<std::uint8_t>(
+                        (record.entry.attributeMask & ~(kChangedMark | kResizedMark)) |
+                        (resize ? kResizedMark : kChangedMark));
+                    store_.markSectionChanged(fresh);
+                }
             }
-            rc = store_.closeSection(c, fresh, false, resize);
-            if (rc == err::Ok) {
-                SectionRecord& record = store_.getSectionRecord(fresh);
-                record.entry.attributeMask = static_cast<std::uint8_t>(
-                    (record.entry.attributeMask & ~(kChangedMark | kResizedMark)) | (resize ? kResizedMark : kChangedMark));
-                store_.markSectionChanged(fresh);
-            }
+        }
+        if (refused) {
+            store_.resetSection(c);
+            failure = projectBusyText();
+            break;
         }
         if (rc != err::Ok) {
             store_.resetSection(c);

@@ -45,9 +45,6 @@ std::vector<int> type1Column(int pane)
 constexpr int kType1Rows[3] = {SectionNumber, Page, Date};
 constexpr int kType2Pairs[3][2] = {{Date, SectionNumber}, {P, S}, {P2, Page}};
 
-constexpr int kLockHeaderOnly = 131;
-
-
 } // namespace
 
 HeaderLayoutModel::HeaderLayoutModel() : edited_(HdrLayout::makeDefault()), saved_(HdrLayout::makeDefault()) {}
@@ -402,7 +399,7 @@ int HeaderLayoutModel::applyResize()
     }
     if (store_ && store_->isSlotInUse(slot_)) {
         // Another command holding the project: nothing is written, the resize stays open.
-        CommandLock lock(slot_, cmd::HeaderPrjSet, static_cast<CommandLockKind>(kLockHeaderOnly));
+        const CommandLock lock(slot_, cmd::HeaderPrjSet, CommandLockKind::Header);
         if (!lock.granted()) {
             notifier().show(Severity::Warning, projectBusyText());
             return 0;

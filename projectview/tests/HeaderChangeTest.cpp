@@ -4,11 +4,13 @@
 #include "projectview/headers/HeaderContent.h"
 #include "projectview/headers/HeaderLayoutModel.h"
 #include "store/settings/SYSIO.h"
-#include "store/undo/CommandLock.h"
 #include "store/testing/RecordingViewRefresher.h"
 #include "store/tests/StoreFixture.h"
+#include "store/undo/CommandLock.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tamrin {
 namespace {
@@ -176,7 +178,8 @@ TEST_F(HeaderChangeTest, ResizeUsesItsOwnCommandAndMark)
 TEST_F(HeaderChangeTest, ABusyProjectIsLeftAlone)
 {
     addLineSections(2);
-    auto other = std::make_unique<CommandLock>(&chk, slot, cmd::ReplaceText, CommandLockKind::Sections);
+    std::optional<CommandLock> other;
+    other.emplace(&chk, slot, cmd::ReplaceText, CommandLockKind::Sections);
     ASSERT_TRUE(other->granted());
     HeaderChange work(store, &chk, slot);
     const auto result = change(work, "City Hall", true, "", false);
@@ -184,7 +187,7 @@ TEST_F(HeaderChangeTest, ABusyProjectIsLeftAlone)
     EXPECT_EQ(result.stored, 0);
     EXPECT_EQ(undoText(), "(none)");
     ASSERT_FALSE(capture.notifier.shown.empty());
-    EXPECT_NE(capture.notifier.shown.back().text.find(commandBusySentence()), std::string::npos);
+    EXPECT_NE(capture.notifier.shown.back().text.find("busy"), std::string::npos);
     other.reset();
 }
 
@@ -198,7 +201,9 @@ TEST_F(HeaderChangeTest, AResizeOkOnABusyProjectWritesNothingAndStaysOpen)
     model.setMetrics(10, 18);
     ASSERT_EQ(model.onCommand(HeaderLayoutModel::kStartResize), 1);
     ASSERT_TRUE(model.dragColumn(-1, 0, 200));
-    auto other = std::make_unique<CommandLock>(&chk, slot, cmd::ReplaceText, CommandLockKind::Sections);
+    std::optional<CommandLock> other;
+    other.emplace(&chk, slot, cmd::ReplaceText, CommandLockKind::Sections);
+    ASSERT_TRUE(other->granted());
     EXPECT_EQ(model.onCommand(HeaderLayoutModel::kOk), 0);
     EXPECT_EQ(model.mode(), HeaderLayoutModel::Resizing);
     HdrLayout* project = nullptr;

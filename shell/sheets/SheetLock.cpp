@@ -11,7 +11,7 @@ bool SheetLock::take(int kind)
         return true;
     if (context_.refused)
         return false;
-    // Kind 131 (the header alone) has no name among the store's lock kinds; it is the number kept with the lock.
+    // The pages pass the store's lock kinds by number (131 the header alone, 132, 133).
     lock_.emplace(context_.checkpoints, context_.slot, id_, static_cast<CommandLockKind>(kind));
     if (!lock_->granted()) {
         lock_.reset();

@@ -13,9 +13,10 @@
 
 namespace tamrin {
 
-// What a command changes while it holds the lock: section records directly,
-// or the project header and the sections that copy its settings.
+// What a command changes while it holds the lock: the project header only,
+// section records directly, or the header and the sections that copy its settings.
 enum class CommandLockKind : int {
+    Header = 131,
     Sections = 132,
     HeaderAndSections = 133,
 };
