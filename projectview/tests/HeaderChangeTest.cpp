@@ -187,7 +187,7 @@ TEST_F(HeaderChangeTest, ABusyProjectIsLeftAlone)
     EXPECT_EQ(result.stored, 0);
     EXPECT_EQ(undoText(), "(none)");
     ASSERT_FALSE(capture.notifier.shown.empty());
-    EXPECT_NE(capture.notifier.shown.back().text.find("busy"), std::string::npos);
+    EXPECT_NE(capture.notifier.shown.back().text.find(commandBusySentence()), std::string::npos);
     other.reset();
 }
 
