@@ -123,7 +123,17 @@ void AppEditingHost::startWordProcessor(CTamrinDoc& document)
         showWordTrace(*text, document.french);
     auto* window = new WordProcessorWindow(ansiToQString(document.title()), QApplication::activeWindow());
     window->setWindowFlag(Qt::Window);
-    window->onClosed = [this, code] { sessions_.close(code); };
+    window->onClosed = [this, code] {
+        sessions_.close(code);
+        // Nothing comes back from the word processor: the text held open for
+        // the session is let go, or the section could not be edited again
+        // until the project closed.
+        RixPIO* held = appSingleton<RixPIO>();
+        if (held && held->isValidCode(code) && held->isSectionOpen(code))
+            if (const StoreError rc = held->resetSection(code); rc != err::Ok)
+                notifier().show(Severity::Warning, "AppEditingHost: the section's text stays open after the word "
+                                                   "processor's session, rc=" + std::to_string(rc) + ".");
+    };
     wordWindow_ = window;
     window->show();
     const std::string office = wordOffice;

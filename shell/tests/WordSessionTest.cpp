@@ -98,6 +98,7 @@ TEST_F(WordSession, TheTemplateHoldsTheSessionsTextAndTheTraceReachesTheTextWind
     QApplication::processEvents();
     EXPECT_EQ(app->editingSessions().count(), 0u);
     EXPECT_EQ(app->editRegistry().find(section()), nullptr);
+    EXPECT_FALSE(app->store()->isSectionOpen(section()));
 }
 
 TEST_F(WordSession, NoConverterOrATimeOutSaysSoAndLeavesTheSessionOpenAndEmpty)
@@ -127,10 +128,8 @@ TEST_F(WordSession, NoConverterOrATimeOutSaysSoAndLeavesTheSessionOpenAndEmpty)
         w->close();
         QApplication::processEvents();
         EXPECT_EQ(app->editingSessions().count(), 0u);
-        // The session's end leaves the section's text open in the store, as
-        // this kind of session always does; the next case opens it afresh.
-        EXPECT_TRUE(app->store()->isSectionOpen(section()));
-        EXPECT_EQ(app->store()->resetSection(section()), err::Ok);
+        // The session's end lets the section's text go: it can be edited again.
+        EXPECT_FALSE(app->store()->isSectionOpen(section()));
         window->frame().listModel().refreshViews(false, 0);
     }
 }
