@@ -5,7 +5,18 @@
 
 namespace tamrin {
 
-using StoreError = int;
+// A result code that cannot be dropped unseen: it reads and compares like the
+// int it holds (switch, case err::X, std::to_string), but a call whose result
+// is ignored draws -Wunused-result. Where ignoring is right, say why and cast
+// to void.
+class [[nodiscard]] StoreError {
+public:
+    constexpr StoreError(int code = 0) noexcept : code_(code) {}
+    constexpr operator int() const noexcept { return code_; }
+
+private:
+    int code_;
+};
 
 namespace err {
 inline constexpr StoreError Ok = 0;

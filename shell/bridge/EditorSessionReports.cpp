@@ -31,7 +31,7 @@ int EditorSessionReports::applyEditTerminate(int endCode, codenum code)
 int EditorSessionReports::writeBackSourceFile(int slot, codenum)
 {
     SectionEditOps* view = views_(slot);
-    return view ? view->writeBackSourceFile() : 0;
+    return view ? int{view->writeBackSourceFile()} : 0;
 }
 
 bool EditorSessionReports::closeEditingDocument(codenum code)

@@ -519,7 +519,7 @@ std::intptr_t CMainFrame::onUserMessage(int n, std::uintptr_t wparam, std::intpt
     case Advise:
         // A save that comes while the program ends is not taken: its text
         // stays in the working file, which is kept.
-        return shuttingDown_ ? err::Cancelled : onAdvise(wparam, lparam);
+        return shuttingDown_ ? intptr_t{err::Cancelled} : onAdvise(wparam, lparam);
     case ListFilterChanged:
         return onListFilterChanged(static_cast<int>(wparam), static_cast<int>(lparam));
     case HeaderLayoutChanged: {

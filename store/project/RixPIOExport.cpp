@@ -94,7 +94,8 @@ StoreError RixPIO::exportSectionFile(codenum code, std::string& name, const std:
         return e;
     OpenSection& open = openState(code);
     const auto fail = [&](StoreError e) {
-        resetSection(code);
+        // Cleanup on a failure path: e is what the caller hears.
+        (void)resetSection(code);
         return e;
     };
 
@@ -173,7 +174,8 @@ StoreError RixPIO::exportSectionFile(codenum code, std::string& name, const std:
         return fail(e);
     }
     name = target.fullPath(where);
-    resetSection(code);
+    // Opened above, so closing it cannot fail.
+    (void)resetSection(code);
     return err::Ok;
 }
 

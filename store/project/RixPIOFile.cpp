@@ -94,7 +94,8 @@ StoreError RixPIO::readEventRecords(int n)
     std::uint64_t offset = kFirstEventOffset;
     // Said of the file when its event chain is broken.
     auto damaged = [&](StoreError e) {
-        noteProblem(e, damagedAt(offset));
+        // Only keeps the reason; e itself is returned below.
+        (void)noteProblem(e, damagedAt(offset));
         return failAndRelease(n, e);
     };
     for (;;) {

@@ -274,7 +274,8 @@ StoreError RixPIO::openProject(const std::string& path, int mode, int& outSlot)
             return noteProblem(e, why);
         } else {
             // Why it is read-only stays known for the message.
-            noteProblem(e, why);
+            // Keeps the reason only; the result is the read-only code.
+            (void)noteProblem(e, why);
             result = err::ReadOnly;
             effective = ProjectSlot::kReadOnly;
         }
@@ -427,7 +428,8 @@ StoreError RixPIO::saveProject(int n)
             return e;
     }
     slot(n).changedSinceSave = 0;
-    reassignParentCodes(n);
+    // The slot was just saved, so it is in use: this cannot fail.
+    (void)reassignParentCodes(n);
     return err::Ok;
 }
 
@@ -562,7 +564,8 @@ int RixPIO::openLinkedProjects(int n)
                     continue;
                 if (loadProject(linked) != err::Ok) {
                     if (isSlotInUse(linked))
-                        discardProject(linked);
+                        // Cleanup of a link that failed to load; the link is skipped either way.
+                        (void)discardProject(linked);
                     continue;
                 }
                 slot(linked).openedForLinks = 1;

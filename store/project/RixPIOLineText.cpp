@@ -60,7 +60,8 @@ StoreError RixPIO::openSectionAsLineText(codenum code, const SectionExportOption
     if (const StoreError e =
             convertSectionBufferToLineText(converted, *open.text, prefix, true, numberFormat, filter, language)) {
         // Never left open with its SGML as if it were line text.
-        resetSection(code);
+        // Cleanup on a failure path: e is what the caller hears.
+        (void)resetSection(code);
         return e;
     }
     open.length = static_cast<std::uint32_t>(converted.size());

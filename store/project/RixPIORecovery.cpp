@@ -59,12 +59,14 @@ StoreError RixPIO::storeRecoveredEdit(codenum code, std::string_view bytes, int 
         return e;
     OpenSection& open = openState(code);
     if (const WorkingFileProblem problem = rewriteWorkingFile(path, open.workingFile, bytes); problem.code) {
-        discardSection(code);
+        // Cleanup on a failure path: the rewrite error is what the caller hears.
+        (void)discardSection(code);
         return problem.code;
     }
     const StoreError rc = closeSection(code, fresh, false, false);
     if (rc != err::Ok && isSectionOpen(code))
-        discardSection(code);
+        // Cleanup on a failure path: rc is what the caller hears.
+        (void)discardSection(code);
     return rc;
 }
 

@@ -257,7 +257,8 @@ CommandId ChkPoint::doUndoLast(int slot, ViewRefresher* views)
     ++s.undoPosition;
     if (n != 0 && store_.autoSaves(slot))
         autoSaveAfter("Undo", slot, taken, replaced);
-    store_.reassignParentCodes(slot);
+    // The slot is in use (its checkpoint was just applied): this cannot fail.
+    (void)store_.reassignParentCodes(slot);
     if (views)
         views->refreshViews(true, 0);
     return cp.command;
@@ -289,7 +290,8 @@ CommandId ChkPoint::doRedoLast(int slot, ViewRefresher* views)
     s.undoPosition = std::max(0, s.undoPosition - 1);
     if (n != 0 && store_.autoSaves(slot))
         autoSaveAfter("Redo", slot, restored, replaced);
-    store_.reassignParentCodes(slot);
+    // The slot is in use (its checkpoint was just applied): this cannot fail.
+    (void)store_.reassignParentCodes(slot);
     if (views)
         views->refreshViews(true, 0);
     return cp.command;
