@@ -75,6 +75,11 @@ public:
                 probe.setProcessEnvironment(env);
                 probe.start(kXdotool, {"getdisplaygeometry"});
                 if (probe.waitForFinished(3000) && probe.exitCode() == 0) {
+                    // Another test may have started a server on the same number
+                    // a moment earlier; ours then failed, and the probe talked to
+                    // theirs. The lock file names the server that holds it.
+                    if (!holdsLock(n))
+                        break;
                     name_ = ":" + std::to_string(n);
                     return true;
                 }
@@ -97,6 +102,13 @@ public:
         fs::remove_all(frames_, ec);
     }
     const std::string& name() const { return name_; }
+    bool holdsLock(int n) const
+    {
+        std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+        qint64 pid = 0;
+        lock >> pid;
+        return lock && pid == server_.processId();
+    }
 
     // The screen as the server holds it (an XWD frame buffer), saved as a
     // PNG in the build folder to look at.
