@@ -257,7 +257,7 @@ StoreError applyOverrideCommand(RixPIO& store, codenum code, int id)
 {
     if (!store.isValidCode(code))
         return err::BadSlot;
-    return store.changeSectionProperties(code, cmd::ResetOverride, [&] {
+    return store.changeSectionUndoably(code, cmd::ResetOverride, [&] {
         SectionRecord& record = store.getSectionRecord(code);
         FormatSettings& f = record.format;
         if (const std::uint8_t bit = formatBit(id)) {

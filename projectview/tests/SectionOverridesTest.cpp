@@ -4,7 +4,10 @@
 #include "projectview/operations/SectionOverrides.h"
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
+#include "platform/DecimalText.h"
 #include "store/tests/StoreFixture.h"
+#include "sectiontext/util/ByteCodec.h"
+#include "store/undo/ChkPoint.h"
 #include "store/undo/CommandLock.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +171,44 @@ TEST_F(SectionOverrides, AProjectAnotherCommandHoldsIsLeftAlone)
     EXPECT_EQ(format().flags, FormatSettings::kValid | FormatSettings::kOverrideWidth);
     EXPECT_EQ(layout().width, 90);
     EXPECT_EQ(checkpoints()->heldCommand(slot), cmd::UppercaseTitles);
+}
+
+TEST_F(SectionOverrides, OneUndoGivesTheRecordBackAndRedoResetsItAgain)
+{
+    format().flags = FormatSettings::kValid | FormatSettings::kOverrideSize;
+    format().auxFlags = FormatSettings::kAuxChanged | FormatSettings::kAuxOwnHeader;
+    layout().width = 80;
+    const auto own = encodeRecord(store.getSectionRecord(code));
+    ChkPoint& chk = *checkpoints();
+    const std::size_t history = chk.historySize(slot);
+
+    ASSERT_EQ(applyOverrideCommand(store, code, cmdid::ResetHeaderWidth), err::Ok);
+    const auto widthReset = encodeRecord(store.getSectionRecord(code));
+    ASSERT_EQ(applyOverrideCommand(store, code, cmdid::ResetAllOverrides), err::Ok);
+    const auto allReset = encodeRecord(store.getSectionRecord(code));
+    ASSERT_NE(widthReset, own);
+    ASSERT_NE(allReset, widthReset);
+    EXPECT_EQ(chk.historySize(slot), history + 2);
+    std::string text;
+    ASSERT_TRUE(chk.undoMenuText(slot, text));
+    EXPECT_NE(text.find(decimalText(cmd::ResetOverride)), std::string::npos) << text;
+
+    EXPECT_EQ(applyOverrideCommand(store, code, cmdid::ResetAllOverrides), err::Ok);
+    EXPECT_EQ(chk.historySize(slot), history + 2) << "a Reset that changes nothing is no undo step";
+
+    EXPECT_EQ(chk.doUndoLast(slot, nullptr), cmd::ResetOverride);
+    EXPECT_EQ(encodeRecord(store.getSectionRecord(code)), widthReset);
+    EXPECT_EQ(chk.doUndoLast(slot, nullptr), cmd::ResetOverride);
+    EXPECT_EQ(encodeRecord(store.getSectionRecord(code)), own);
+    EXPECT_EQ(chk.doRedoLast(slot, nullptr), cmd::ResetOverride);
+    EXPECT_EQ(chk.doRedoLast(slot, nullptr), cmd::ResetOverride);
+    EXPECT_EQ(encodeRecord(store.getSectionRecord(code)), allReset);
+
+    // A later change the history does not hold is kept: the undo refuses.
+    format().fontSize = static_cast<std::uint8_t>(format().fontSize + 1);
+    const auto later = encodeRecord(store.getSectionRecord(code));
+    EXPECT_EQ(chk.doUndoLast(slot, nullptr), 0);
+    EXPECT_EQ(encodeRecord(store.getSectionRecord(code)), later);
 }
 
 } // namespace

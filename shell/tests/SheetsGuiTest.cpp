@@ -10,6 +10,7 @@
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "projectview/ui/InstallerSheets.h"
+#include "sectiontext/util/ByteCodec.h"
 #include "platform/StringCatalog.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/ProjectChildWindow.h"
@@ -92,6 +93,14 @@ protected:
         return sheet.findChild<W*>(QStringLiteral("c%1").arg(id));
     }
     ProjectHeader& head() { return *app->store()->slot(slot).header; }
+    codenum firstListedSection()
+    {
+        PFileViewers& model = window->frame().listModel();
+        codenum code = kNoSection;
+        for (int row = 0; row < model.rowCount() && isNoSection(code); ++row)
+            code = model.codenumAt(row);
+        return code;
+    }
 
     std::string file;
     std::unique_ptr<CTamrinApp> app;
@@ -164,9 +173,7 @@ TEST_F(SheetsGui, ProjectPropertiesInFrench)
 TEST_F(SheetsGui, OverrideCommandsFollowTheCurrentSection)
 {
     PFileViewers& model = window->frame().listModel();
-    codenum code = kNoSection;
-    for (int row = 0; row < model.rowCount() && isNoSection(code); ++row)
-        code = model.codenumAt(row);
+    const codenum code = firstListedSection();
     ASSERT_FALSE(isNoSection(code));
     FormatSettings& format = app->store()->getSectionRecord(code).format;
     format.flags = FormatSettings::kValid | FormatSettings::kOverrideSize;
@@ -185,6 +192,39 @@ TEST_F(SheetsGui, OverrideCommandsFollowTheCurrentSection)
     EXPECT_EQ(format.flags, FormatSettings::kValid);
     EXPECT_FALSE(enabled(cmdid::ResetFontSize));
     EXPECT_FALSE(enabled(cmdid::ResetAllOverrides));
+}
+
+TEST_F(SheetsGui, ResetsAreUndoneAndRedoneFromTheEditMenu)
+{
+    PFileViewers& model = window->frame().listModel();
+    const codenum code = firstListedSection();
+    ASSERT_FALSE(isNoSection(code));
+    SectionRecord& record = app->store()->getSectionRecord(code);
+    record.format.flags = FormatSettings::kValid | FormatSettings::kOverrideSize;
+    record.format.fontSize = 11;
+    record.layout.width = 80;
+    const auto own = encodeRecord(record);
+    ASSERT_TRUE(window->frame().listView().makeRowCurrent(model.rowOf(code)));
+    ASSERT_TRUE(enabled(cmdid::ResetHeaderWidth));
+    app->frame()->runCommand(cmdid::ResetHeaderWidth);
+    ASSERT_TRUE(enabled(cmdid::ResetFontSize));
+    app->frame()->runCommand(cmdid::ResetFontSize);
+    const auto reset = encodeRecord(record);
+    ASSERT_EQ(record.format.flags, FormatSettings::kValid);
+    ASSERT_NE(record.layout.width, 80);
+
+    ASSERT_TRUE(enabled(cmdid::EditUndo));
+    app->frame()->runCommand(cmdid::EditUndo);
+    app->frame()->runCommand(cmdid::EditUndo);
+    EXPECT_EQ(encodeRecord(record), own);
+    EXPECT_TRUE(enabled(cmdid::ResetFontSize));
+    EXPECT_TRUE(enabled(cmdid::ResetHeaderWidth));
+    EXPECT_TRUE(app->frame()->grab().save(QStringLiteral("reset_undone.png")));
+    ASSERT_TRUE(enabled(cmdid::EditRedo));
+    app->frame()->runCommand(cmdid::EditRedo);
+    app->frame()->runCommand(cmdid::EditRedo);
+    EXPECT_EQ(encodeRecord(record), reset);
+    EXPECT_FALSE(enabled(cmdid::ResetFontSize));
 }
 
 TEST_F(SheetsGui, SystemPreferencesInBothLanguages)

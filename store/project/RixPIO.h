@@ -295,6 +295,8 @@ public:
     void toggleLinkChanged(int slot, std::uint64_t mask);
     void setCountChanged(int slot, std::uint64_t mask);
     void setLinkChanged(int slot, std::uint64_t mask);
+    std::vector<std::uint8_t> sectionRecordBytes(codenum code);
+    bool putSectionRecordBytes(codenum code, std::span<const std::uint8_t> bytes);
 
     // ---- section headers (RixPIOHeaders.cpp) ----
     // language 0 English, 1 French. True when the header was parsed; the
@@ -395,6 +397,9 @@ public:
     // command lock for id, then auto-saves the section. -34 without running
     // it while another command holds the lock.
     StoreError changeSectionProperties(codenum code, CommandId id, const std::function<void()>& change);
+    // The same, and the section's record as it was before becomes one Undo
+    // step (when the change altered it).
+    StoreError changeSectionUndoably(codenum code, CommandId id, const std::function<void()>& change);
     StoreError autoSaveSection(codenum code, codenum second);
     StoreError autoSaveSections(const CodenumArray& codes, bool writeGroups, bool updateMarks);
     StoreError saveSectionIfChanged(codenum code);

@@ -3,6 +3,7 @@
 #include "store/project/RixPIO.h"
 
 #include "platform/Services.h"
+#include "sectiontext/util/ByteCodec.h"
 #include "store/undo/ChkPoint.h"
 #include "store/undo/CommandLock.h"
 
@@ -77,6 +78,37 @@ StoreError RixPIO::changeSectionProperties(codenum code, CommandId id, const std
                                                ".");
     }
     return rc;
+}
+
+StoreError RixPIO::changeSectionUndoably(codenum code, CommandId id, const std::function<void()>& change)
+{
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> after;
+    const StoreError rc = changeSectionProperties(code, id, [&] {
+        before = sectionRecordBytes(code);
+        change();
+        after = sectionRecordBytes(code);
+    });
+    if (ChkPoint* chk = checkpoints(); chk && !before.empty())
+        chk->recordSectionChange(codeSlot(code), id, code, std::move(before), std::move(after));
+    return rc;
+}
+
+std::vector<std::uint8_t> RixPIO::sectionRecordBytes(codenum code)
+{
+    if (!isValidCode(code))
+        return {};
+    const auto bytes = encodeRecord(getSectionRecord(code));
+    return {bytes.begin(), bytes.end()};
+}
+
+bool RixPIO::putSectionRecordBytes(codenum code, std::span<const std::uint8_t> bytes)
+{
+    if (!isValidCode(code) || bytes.size() != SectionRecord::kSize)
+        return false;
+    getSectionRecord(code) = decodeRecord<SectionRecord>(bytes.first<SectionRecord::kSize>());
+    markSectionChanged(code);
+    return true;
 }
 
 StoreError RixPIO::saveSectionIfChanged(codenum code)

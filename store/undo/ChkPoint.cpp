@@ -107,14 +107,9 @@ bool ChkPoint::resume(int slot, CommandId id)
     return true;
 }
 
-int ChkPoint::beginCheckpoint(int slot, CommandId id, int value)
+UndoRedoInfo& ChkPoint::pushCheckpoint(int slot, CommandId id)
 {
-    if (!validSlot(slot))
-        return -1;
     SlotState& s = state(slot);
-    if (s.pending)
-        return -1;
-    s.pending = static_cast<std::uint8_t>(id);
     if (s.history) {
         // A new command after undo loses the redo part.
         store_.dropUndoneSections(slot);
@@ -124,17 +119,51 @@ int ChkPoint::beginCheckpoint(int slot, CommandId id, int value)
     }
     UndoRedoInfo cp;
     cp.command = static_cast<std::uint8_t>(id);
-    cp.count = static_cast<std::uint32_t>(std::max(value, 0));
     cp.startCode = store_.lastSectionCode(slot);
     cp.endCode = kNoCode;
     cp.startCountMask = store_.countChangedMask(slot);
     cp.startLinkMask = store_.linkChangedMask(slot);
-    if (commandInfo(id).replacesSections)
-        cp.flags |= UndoRedoInfo::kReplacesSections;
-    s.history->push_back(cp);
+    s.history->push_back(std::move(cp));
     if (s.history->size() > kMaxHistory)
         s.history->erase(s.history->begin());
+    return s.history->back();
+}
+
+int ChkPoint::beginCheckpoint(int slot, CommandId id, int value)
+{
+    if (!validSlot(slot))
+        return -1;
+    SlotState& s = state(slot);
+    if (s.pending)
+        return -1;
+    s.pending = static_cast<std::uint8_t>(id);
+    UndoRedoInfo& cp = pushCheckpoint(slot, id);
+    cp.count = static_cast<std::uint32_t>(std::max(value, 0));
+    if (commandInfo(id).replacesSections)
+        cp.flags |= UndoRedoInfo::kReplacesSections;
     return static_cast<int>(s.history->size()) - 1;
+}
+
+bool ChkPoint::recordSectionChange(int slot, CommandId id, std::uint16_t code, std::vector<std::uint8_t> before,
+                                   std::vector<std::uint8_t> after)
+{
+    if (!validSlot(slot) || !state(slot).on || state(slot).pending || (code & kNoCode) || before.empty() ||
+        before == after)
+        return false;
+    UndoRedoInfo& cp = pushCheckpoint(slot, id);
+    cp.changedCode = code;
+    cp.recordBefore = std::move(before);
+    cp.recordAfter = std::move(after);
+    return true;
+}
+
+bool ChkPoint::swapRecord(const UndoRedoInfo& cp, const std::vector<std::uint8_t>& expected,
+                          const std::vector<std::uint8_t>& wanted)
+{
+    // A later change the history does not hold would be lost: refuse instead.
+    if (store_.sectionRecordBytes(cp.changedCode) != expected)
+        return false;
+    return store_.putSectionRecordBytes(cp.changedCode, wanted);
 }
 
 bool ChkPoint::commitCheckpoint(int slot, int position, int count)
@@ -245,6 +274,8 @@ CommandId ChkPoint::doUndoLast(int slot, ViewRefresher* views)
     // counts and the history disagreeing.
     if (store_.sectionsInUse(slot) < n || (n > 0 && store_.lastSectionCode(slot) != cp.endCode))
         return 0;
+    if (cp.changesRecord())
+        return changeRecordBack(slot, cp, cp.recordAfter, cp.recordBefore, "Undo", views, 1);
     CodenumArray taken(static_cast<std::size_t>(n));
     CodenumArray replaced(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -275,6 +306,8 @@ CommandId ChkPoint::doRedoLast(int slot, ViewRefresher* views)
     const int n = static_cast<int>(cp.count);
     if (store_.sectionsRestorable(slot) < n || (n > 0 && store_.lastSectionCode(slot) != cp.startCode))
         return 0;
+    if (cp.changesRecord())
+        return changeRecordBack(slot, cp, cp.recordBefore, cp.recordAfter, "Redo", views, -1);
     CodenumArray restored(static_cast<std::size_t>(n));
     CodenumArray replaced(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -292,6 +325,26 @@ CommandId ChkPoint::doRedoLast(int slot, ViewRefresher* views)
         autoSaveAfter("Redo", slot, restored, replaced);
     // The slot is in use (its checkpoint was just applied): this cannot fail.
     (void)store_.reassignParentCodes(slot);
+    if (views)
+        views->refreshViews(true, 0);
+    return cp.command;
+}
+
+CommandId ChkPoint::changeRecordBack(int slot, const UndoRedoInfo& cp, const std::vector<std::uint8_t>& expected,
+                                     const std::vector<std::uint8_t>& wanted, const char* op, ViewRefresher* views,
+                                     int step)
+{
+    if (!swapRecord(cp, expected, wanted))
+        return 0;
+    SlotState& s = state(slot);
+    s.undoPosition = std::max(0, s.undoPosition + step);
+    if (store_.autoSaves(slot)) {
+        CodenumArray taken(1);
+        CodenumArray replaced(1);
+        taken.add(cp.changedCode);
+        replaced.add(kNoCode);
+        autoSaveAfter(op, slot, taken, replaced);
+    }
     if (views)
         views->refreshViews(true, 0);
     return cp.command;

@@ -1,8 +1,9 @@
 #pragma once
-// Undo and redo of project-wide commands. The store never rewrites a section
-// record: a command appends new records, so undoing it only takes them out of
-// the counts again and puts back the group flags it changed; redo puts them
-// back. Per project slot this keeps the command lock, the checkpoint being
+// Undo and redo of project-wide commands. Most commands append new records,
+// so undoing them only takes those out of the counts again and puts back the
+// group flags they changed; redo puts them back. A command that changes one
+// section's record in place keeps the record's bytes from before and after
+// instead. Per project slot this keeps the command lock, the checkpoint being
 // recorded and the history with its undo position.
 #include "platform/AppSingletons.h"
 #include "store/undo/CheckpointedStore.h"
@@ -37,8 +38,13 @@ struct UndoRedoInfo {
     std::uint64_t startCountMask = 0;
     std::uint64_t linkMask = 0;
     std::uint64_t startLinkMask = 0;
+    // A record changed in place: its code and its bytes before and after.
+    std::uint16_t changedCode = 0x8000;
+    std::vector<std::uint8_t> recordBefore;
+    std::vector<std::uint8_t> recordAfter;
 
     bool replacesSections() const { return (flags & kReplacesSections) != 0; }
+    bool changesRecord() const { return (changedCode & 0x8000) == 0; }
 };
 
 // Writes the records undo or redo touched when the project auto-saves. The
@@ -73,6 +79,11 @@ public:
     // its checkpoint and the history before it are dropped.
     bool commitCheckpoint(int slot, int position, int count);
     bool discardCheckpoint(int slot);
+    // Records a finished command that changed one section's record in place;
+    // false (nothing recorded) when the bytes are equal, checkpointing is off
+    // or a checkpoint is pending.
+    bool recordSectionChange(int slot, CommandId id, std::uint16_t code, std::vector<std::uint8_t> before,
+                             std::vector<std::uint8_t> after);
     // Removes the newest n checkpoints; -1 removes all, the history and the pending id.
     void trimHistory(int slot, int n);
 
@@ -128,6 +139,14 @@ private:
     static bool validSlot(int slot) { return slot >= 1 && slot <= kSlots; }
     SlotState& state(int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
     const SlotState& state(int slot) const { return slots_[static_cast<std::size_t>(slot - 1)]; }
+    UndoRedoInfo& pushCheckpoint(int slot, CommandId id);
+    // Puts back a changed record's bytes when it still holds `expected`.
+    bool swapRecord(const UndoRedoInfo& cp, const std::vector<std::uint8_t>& expected,
+                    const std::vector<std::uint8_t>& wanted);
+    // Undo (step 1) or redo (step -1) of a record changed in place.
+    CommandId changeRecordBack(int slot, const UndoRedoInfo& cp, const std::vector<std::uint8_t>& expected,
+                               const std::vector<std::uint8_t>& wanted, const char* op, ViewRefresher* views,
+                               int step);
     void autoSaveAfter(const char* op, int slot, const CodenumArray& taken, const CodenumArray& replaced);
     void rebuildDisplayMasks(int slot, UndoRedoInfo& cp, std::uint16_t exceptFirstGroupOf);
 
