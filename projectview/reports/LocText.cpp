@@ -177,11 +177,11 @@ std::string locNumber(std::string_view suffix, bool secondary, const std::string
         return secondary ? "00001" : "00000";
     }
     value += secondary ? 1 : 0;
-    if (value > 999)
+    // A stored suffix is outside input: only 1-999 makes a number.
+    if (value < 0 || value > 999)
         return {};
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%3.3d", value);
-    return std::string("00 0") + digits[0] + " " + (digits + 1);
+    const std::string digits = std::to_string(1000 + value).substr(1);
+    return "00 0" + digits.substr(0, 1) + " " + digits.substr(1);
 }
 
 } // namespace tamrin

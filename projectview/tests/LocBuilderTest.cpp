@@ -144,7 +144,7 @@ TEST(LocBuilder, NumbersFromTheSuffix)
                  {"", false, "", true, "00 01 11"},    {"0", true, "", true, "00 01 12"},
                  {"", false, "", false, "00000"},      {"", true, "", false, "00001"},
                  {"", true, "00 02 00", true, "00 02 00"}, {"999", false, "", true, "00 09 99"},
-                 {"999", true, "", true, ""}};
+                 {"999", true, "", true, ""},             {"-5", false, "", true, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(locNumber(c.suffix, c.secondary, c.existing, c.six), c.number)
             << c.suffix << (c.secondary ? " secondary" : "");

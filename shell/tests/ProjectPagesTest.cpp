@@ -176,7 +176,7 @@ TEST_F(ProjectPages, HeaderTypeSwitchKeepsTheOtherLayoutInItsWord)
 
 TEST_F(ProjectPages, ResettingAWideCustomHeaderOffersItsWidth)
 {
-    const HdrLayout own = giveOwnLayout(80);
+    giveOwnLayout(80);
     record(1).format.flags |= FormatSettings::kValid | FormatSettings::kOverrideWidth;
     std::string asked;
     SheetContext ctx = context();
