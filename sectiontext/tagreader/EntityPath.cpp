@@ -98,6 +98,7 @@ EntityFile readEntityFile(const std::string& documentFolder, std::string_view en
     result.path = local.string();
     const fs::path real = fs::canonical(local, ec);
     if (ec) { result.error = std::string(kEntityFileNotFound); return result; }
+    result.realPath = real.string();
     if (!isInside(folder, real)) { result.error = "resolves outside the document folder"; return result; }
 
     // O_NOFOLLOW: the name checked above cannot be swapped for a link before the open.

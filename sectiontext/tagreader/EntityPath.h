@@ -17,6 +17,7 @@ inline constexpr std::string_view kEntityFileNotFound = "file not found";
 struct EntityFile {
     bool ok = false;
     std::string path;     // the local path that was read (or refused)
+    std::string realPath; // where it led, links resolved, when it was found
     std::string content;  // the whole file when ok
     std::string error;    // why it was refused, for the trace
 };

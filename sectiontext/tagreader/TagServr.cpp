@@ -77,6 +77,7 @@ struct TagServr::Level {
     std::size_t chunkPos = 0;
     bool streamEnded = false;
     std::string owned;  // an entity file, read whole
+    std::string realPath;  // an entity file's, links resolved
     const char* memStart = nullptr;
     const char* memPos = nullptr;
     const char* memEnd = nullptr;
@@ -186,6 +187,16 @@ int TagServr::pushFile(std::string_view path, std::unique_ptr<std::istream> stre
     return pushLevel(std::move(level));
 }
 
+// The document or an entity file open at a lower level.
+bool TagServr::isBeingRead(const std::string& realPath) const
+{
+    std::error_code ec;
+    if (std::filesystem::canonical(documentPath_, ec).string() == realPath && !ec) return true;
+    for (int i = 1; i < level_; ++i)
+        if (levels_[static_cast<std::size_t>(i)] && levels_[static_cast<std::size_t>(i)]->realPath == realPath) return true;
+    return false;
+}
+
 // Entity files come from the master's own declarations: they are read only
 // below the document's folder, and never for a section held in memory.
 int TagServr::pushEntity(std::string_view path)
@@ -196,6 +207,12 @@ int TagServr::pushEntity(std::string_view path)
         return 0;
     }
     EntityFile file = readEntityFile(documentFolder_, path);
+    if (file.ok && isBeingRead(file.realPath)) {
+        // A file that includes itself, directly or through another entity,
+        // would be read again at every level: its size to the power of the depth.
+        file.ok = false;
+        file.error = "it is already being read";
+    }
     if (!file.ok) {
         traceIndented("ERROR: Unable to open entity file '" + file.path + "'.");
         traceIndented("   Refused: " + file.error + ".");
@@ -203,6 +220,7 @@ int TagServr::pushEntity(std::string_view path)
     }
     auto level = std::make_unique<Level>();
     level->folder = folderPart(file.path);
+    level->realPath = std::move(file.realPath);
     level->owned = std::move(file.content);
     level->memStart = level->owned.data();
     level->memPos = level->memStart;

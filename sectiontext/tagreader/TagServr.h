@@ -111,6 +111,7 @@ private:
     void fill(Level& l, std::size_t lookahead);
     int pushLevel(std::unique_ptr<Level> level);
     int pushEntity(std::string_view path);
+    bool isBeingRead(const std::string& realPath) const;
     void endEntityLevel();
 
     bool tagStartsAt(const Level& l, std::size_t i) const;

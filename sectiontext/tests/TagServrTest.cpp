@@ -185,6 +185,21 @@ TEST_F(TempFolder, EntitiesOnlyAsRegularFilesBelowTheDocument)
     EXPECT_NE(out.find("text \"\\xB7tail text\"\nstart \"end\""), std::string::npos) << out;
 }
 
+TEST_F(TempFolder, AFileThatIncludesItselfIsReadOnce)
+{
+    // The master names itself; its entity names itself too, by another
+    // spelling of its path.
+    writeFile(root_ / "doc" / "a.sgm", "<a>\n&a2;\n");
+    writeFile(root_ / "doc" / "main.sgm",
+              "<!DOCTYPE rix [\n<!ENTITY me SYSTEM \"main.sgm\">\n<!ENTITY a SYSTEM \"a.sgm\">\n"
+              "<!ENTITY a2 SYSTEM \".\\A.SGM\">\n]>\n<rix>\n&me;\n&me;\n&a;\n<end>\n");
+    const std::string out = dumpTagTokensOfFile((root_ / "doc" / "main.sgm").string(), true);
+    EXPECT_EQ(count(out, "start \"rix\""), 1u) << out;
+    EXPECT_EQ(count(out, "start \"a\""), 1u) << out;
+    EXPECT_EQ(count(out, "already being read"), 3u) << out;
+    EXPECT_NE(out.find("start \"end\""), std::string::npos) << out;
+}
+
 TEST_F(TempFolder, ElementTextIsReadFromWhereTheInputStarts)
 {
     const std::string first = "<sect><aprvldt>2001-01-01</aprvldt><p>one</p></sect>\n";
