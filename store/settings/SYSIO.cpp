@@ -144,6 +144,7 @@ void SYSIO::setDefaults()
     copyToField(masterExportFolder, kDefaultTempFolder);
     copyToField(wordExportFolder, kDefaultTempFolder);
     copyToField(externalFileFolder, kDefaultTempFolder);
+    projectTree = 1;
 }
 
 void SYSIO::loadSettings()

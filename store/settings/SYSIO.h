@@ -112,6 +112,9 @@ public:
     char masterExportFolder[256] = "";
     char wordExportFolder[256] = "";
     char externalFileFolder[256] = "";
+    // For the run only (never in the profile): the section tree of a project
+    // window hangs its sections under one root item named after the project.
+    int projectTree = 1;
 
     // Reads every setting from the user's profile; absent values keep theirs.
     void loadSettings();
