@@ -243,7 +243,7 @@ SystemPropertySheet::SystemPropertySheet(SYSIO& sysio, bool editorLibraryPresent
     addPage(printing, "Printing", "Impression", 119);
 
     QWidget* list = newPage(l);
-    l->addWidget(b.check(1018, "Show retired sections", "Afficher les sections retirées", v.listTree.retired));
+    l->addWidget(b.check(1018, "Show removed sections", "Afficher les sections enlevées", v.listTree.retired));
     l->addWidget(b.check(1019, "The tree follows the list", "L'arbre suit la liste", v.listTree.trackListToTree));
     l->addWidget(b.check(1020, "The list follows the tree", "La liste suit l'arbre", v.listTree.trackTreeToList));
     l->addWidget(b.check(1023, "List by division", "Lister par division", v.listTree.byDivision));

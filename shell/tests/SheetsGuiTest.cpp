@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -81,6 +82,10 @@ protected:
     // Every page of a sheet as a PNG beside the test program.
     static void savePages(SheetDialog& sheet, const std::string& name)
     {
+        // Every tab in view at once, whichever page is open.
+        const QTabBar& bar = *sheet.tabs().tabBar();
+        for (int i = 0; i < sheet.tabs().count(); ++i)
+            EXPECT_TRUE(bar.rect().contains(bar.tabRect(i))) << name << ": tab " << i << " out of view";
         for (int i = 0; i < sheet.tabs().count(); ++i) {
             sheet.tabs().setCurrentIndex(i);
             QApplication::processEvents();
