@@ -16,7 +16,7 @@ using testing::readSectionFixture;
 std::string joinedOutput(const DocExport& e)
 {
     std::string s;
-    for (const std::string& l : e.output->lines) s += l + "\n";
+    for (std::string_view l : e.output->lines) (s += l) += '\n';
     return s;
 }
 
@@ -49,7 +49,7 @@ TEST(HTMLExport, ComparePageMarksAddedAndDeletedUnits)
     const SectionHtmlPage page = sectionComparePage(before, after);
     ASSERT_TRUE(page.ok) << page.error;
     std::string html;
-    for (const std::string& l : page.lines) html += l + "\n";
+    for (std::string_view l : page.lines) (html += l) += '\n';
     EXPECT_NE(html.find("<font color=\"#006600\"><strong><em>"), std::string::npos);
     EXPECT_NE(html.find("<strike><font color=\"#800080\">"), std::string::npos);
     expectGolden("html/compare_en_format1.html", html);
