@@ -152,6 +152,24 @@ TEST(HTMLExport, CharacterTranslation)
     }
 }
 
+// A run of characters gives what the characters give one by one: every byte,
+// alone, in runs of plain text and beside one another.
+TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
+{
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    const std::string texts[] = {"", "plain words only", "<a & b>", "caf\x82 cr\x8Ame [opt] \xFD\xB8end", every,
+                                 every + "tail text" + every};
+    HTMLExport e(0);
+    for (const std::string& text : texts) {
+        std::string bySingle = "kept";
+        for (char c : text) e.appendChar(bySingle, static_cast<unsigned char>(c));
+        std::string byRun = "kept";
+        e.appendChars(byRun, text);
+        EXPECT_EQ(byRun, bySingle) << text.size();
+    }
+}
+
 TEST(HTMLExport, AttributesOpenUnderlineFirstAndTheStackIsBounded)
 {
     HTMLExport e(0);
