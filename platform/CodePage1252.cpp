@@ -53,7 +53,15 @@ std::string ansiToUtf8(std::string_view ansi)
 {
     std::string out;
     out.reserve(ansi.size());
-    for (unsigned char c : ansi) {
+    std::size_t i = 0;
+    while (i < ansi.size()) {
+        // Runs of ASCII, most of any text, are the same bytes in UTF-8.
+        std::size_t j = i;
+        while (j < ansi.size() && static_cast<unsigned char>(ansi[j]) < 0x80) ++j;
+        out.append(ansi.data() + i, j - i);
+        if (j == ansi.size()) break;
+        const unsigned char c = static_cast<unsigned char>(ansi[j]);
+        i = j + 1;
         const char16_t u = ansiToUnicode(c);
         if (u < 0x80) {
             out += static_cast<char>(u);

@@ -38,14 +38,22 @@ inline std::unique_ptr<tamrin::MyMetaList> sectionMetaList(const std::string& co
 inline std::string shown(std::string_view oem)
 {
     std::string text;
-    for (std::size_t i = 0; i < oem.size(); ++i) {
-        if (oem.substr(i, 4) == "<br>") {
+    text.reserve(oem.size());
+    std::size_t i = 0;
+    while (i < oem.size()) {
+        // Runs of plain characters go over whole.
+        std::size_t j = i;
+        while (j < oem.size() && oem[j] != '<' && oem[j] != '\xB0' && static_cast<unsigned char>(oem[j]) >= 32) ++j;
+        text.append(oem.substr(i, j - i));
+        if (j == oem.size()) break;
+        i = j + 1;
+        if (oem.substr(j, 4) == "<br>") {
             text += ' ';
-            i += 3;
-        } else if (oem[i] == '\xB0') {
+            i = j + 4;
+        } else if (oem[j] == '\xB0') {
             text += ' '; // the hard space
-        } else if (static_cast<unsigned char>(oem[i]) >= 32) {
-            text += oem[i];
+        } else if (oem[j] == '<') {
+            text += '<';
         }
     }
     return tamrin::ansiToUtf8(tamrin::codePages().oemToAnsiText(text));

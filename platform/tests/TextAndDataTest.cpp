@@ -30,6 +30,21 @@ TEST(CodePage1252, EveryByteRoundTripsAndKnownPointsMap)
     EXPECT_EQ(qStringToAnsi(ansiToQString(all)), all);
 }
 
+// The UTF-8 of ANSI text is what Qt makes of its characters, for every byte
+// alone and for bytes among runs of plain text.
+TEST(CodePage1252, Utf8OfEveryByteAloneAndAmongText)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(ansiToUtf8(one), ansiToQString(one).toUtf8().toStdString()) << b;
+        all += "ab" + one;
+    }
+    const std::string texts[] = {"", "plain", "caf\xE9 cr\x80me", all + "tail"};
+    for (const std::string& text : texts)
+        EXPECT_EQ(ansiToUtf8(text), ansiToQString(text).toUtf8().toStdString()) << text.size();
+}
+
 TEST(CodePage1252, BadUtf8BecomesReplacement)
 {
     const std::pair<std::string, std::string> cases[] = {
