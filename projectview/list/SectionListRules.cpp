@@ -126,7 +126,8 @@ int divisionIndex(const SectionEntry& entry)
             return kUnknownDivision;
         if (!isDigit(n[0]))
             return 49 + static_cast<int>(letter);
-        return (n[0] - '0') * 10 + (n[1] - '0');
+        // As for six digits: a division past 49 has no index of its own.
+        return n[0] <= '4' ? (n[0] - '0') * 10 + (n[1] - '0') : kUnknownDivision;
     }
     if (std::all_of(n.begin(), n.end(), isDigit) && n[0] <= '4')
         return (n[0] - '0') * 10 + (n[1] - '0');
