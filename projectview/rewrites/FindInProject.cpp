@@ -240,7 +240,8 @@ FindRunResult FindRun::run(const CodenumArray& codes, int count)
     }
     result_.result = rc;
     if (result_.showReport() && report_.output)
-        result_.report = report_.output->lines;
+        for (std::size_t k = 0; k < report_.output->lines.size(); ++k)
+            result_.report.emplace_back(report_.output->lines[k]);
     return result_;
 }
 
