@@ -36,16 +36,38 @@ public:
     Answer show(Severity, std::string_view, Buttons, std::string_view) override { return Answer::Ok; }
 };
 
-// A project of the English corpus sections in a folder of its own.
+std::string record(int kind, const std::string& text) { return std::string(1, static_cast<char>(kind)) + text + "\r\n"; }
+
+// A section of the 1995 numbering with a header and a paragraph citing another.
+std::string numberedSection(const std::string& number, const std::string& cited)
+{
+    std::string title = "Painting";
+    title.resize(30, ' ');
+    std::string project = "Harbour Library";
+    project.resize(26, ' ');
+    const std::string rule(72, '_');
+    return record(0x40, rule) + record(0, project + title + "Section " + number) + record(0, std::string(56, ' ') + "Page 1") +
+           record(0x40, rule) + record(0, "") + record(0, "PART 1 - GENERAL") + record(0, "") +
+           record(0, "1.1 RELATED WORK") + record(0, "") + record(1, ".1  Refer to Section " + cited + ".");
+}
+
+// A project of the English corpus sections (or, with numbered, of sections
+// numbered in the 1995 numbering) in a folder of its own.
 struct BenchProject {
-    BenchProject()
+    explicit BenchProject(bool numbered = false)
     {
         char templ[] = "/tmp/tamrin-bench-rewrites-XXXXXX";
         folder = ::mkdtemp(templ);
         setNotifier(&quiet);
         (void)store.createProject(3, slot, 0, 1, false, folder + "/job.spp", true);
         int n = 0;
-        for (const std::string& text : bench::corpusSections(0)) {
+        std::vector<std::string> texts = bench::corpusSections(0);
+        if (numbered) {
+            const char* numbers[] = {"09910", "03300", "04050", "09250"};
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                texts[k] = numberedSection(numbers[k % 4], numbers[(k + 1) % 4]);
+        }
+        for (const std::string& text : texts) {
             SectionEntry e;
             e.level = 4;
             setShortNumber(e, std::to_string(10000 + n++));
@@ -119,8 +141,8 @@ BENCHMARK_CAPTURE(BM_SearchAlone, rare, "xylophone")->Unit(benchmark::kMilliseco
 void BM_ReplaceRun(benchmark::State& state)
 {
     FindTextSettings s;
-    copyToField(s.findText, "shall");
-    copyToField(s.replaceText, "must");
+    copyToField(s.findText, "the");
+    copyToField(s.replaceText, "THE");
     s.replace = 1;
     int stored = 0;
     for (auto _ : state) {
@@ -154,7 +176,7 @@ void BM_RenumberProject(benchmark::State& state)
     int renumbered = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto p = std::make_unique<BenchProject>();
+        auto p = std::make_unique<BenchProject>(true);
         state.ResumeTiming();
         renumbered = renumberProjectToMF2004(p->store, p->chk, nullptr, p->slot, db);
         state.PauseTiming();

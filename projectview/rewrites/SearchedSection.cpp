@@ -40,6 +40,10 @@ StoreError openSearchedSection(RixPIO& store, codenum code, int language, bool c
     out.text = openSectionText(store, code);
     if (!keepOpen)
         (void)store.resetSection(code); // the copy is all the search needs
+    out.french = formatIsFrench(record.format);
+    // A text that cannot hold what is looked for needs neither its header nor its records.
+    if (mayHold && !CompileMetaDataStrings::sectionMayHold(out.text, *mayHold))
+        return err::Ok;
     HDRUtils engine;
     prepareHeaderEngine(engine, 2, record.layout);
     if (!engine.parseSectionHeader({}, out.text, sectionformat::LineFormat, false, false)) {
@@ -51,9 +55,6 @@ StoreError openSearchedSection(RixPIO& store, codenum code, int language, bool c
     out.title = codePages().oemToAnsiText(
         fieldText(headerFrench ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish));
     out.number = engine.sectionNumberText();
-    out.french = formatIsFrench(record.format);
-    if (mayHold && !CompileMetaDataStrings::sectionMayHold(out.text, *mayHold))
-        return err::Ok;
     const SectionTextFormat format = readSectionFormat(out.text);
     DocExportMeta builder(format.formatKind);
     builder.setText(out.text);

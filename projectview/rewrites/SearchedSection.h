@@ -33,7 +33,8 @@ void closeRewriteCheckpoint(ChkPoint& checkpoints, int slot, int position, int s
 // language: 0 English, 1 French, 2 both; converted: a structured master read
 // as line text. keepOpen leaves the section open for a rewrite (released on
 // failure); else it is released. With mayHold, a text that cannot hold its
-// find text gets no record list. -75 when the header does not parse.
+// find text is not read further (no header texts, no record list). -75 when
+// the header does not parse.
 StoreError openSearchedSection(RixPIO& store, codenum code, int language, bool converted, bool keepOpen,
                                SearchedSection& out, const FindTextSettings* mayHold = nullptr);
 
