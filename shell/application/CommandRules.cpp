@@ -1,6 +1,7 @@
 #include "shell/application/CommandRules.h"
 
 #include "platform/CommandIds.h"
+#include "platform/StringCatalog.h"
 
 namespace tamrin {
 
@@ -29,7 +30,10 @@ std::optional<UndoItemState> undoItemState(const ActiveWindowState& active, bool
         return UndoItemState{false, std::nullopt};
     if (!isMenuItem)
         return UndoItemState{available, std::nullopt};
-    const char* nothing = redo ? "Nothing to Redo" : "Nothing to Undo";
+    // Windows-1252, as the store's own texts are.
+    const bool french = interfaceLanguage() == French;
+    const char* nothing = french ? (redo ? "Rien \xE0 r\xE9tablir" : "Rien \xE0 annuler")
+                                 : (redo ? "Nothing to Redo" : "Nothing to Undo");
     return UndoItemState{available, available ? storeText : std::string(nothing)};
 }
 
