@@ -62,6 +62,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPrintDialog>
@@ -165,6 +168,8 @@ CTamrinApp::~CTamrinApp()
     store_.reset();
     settings_.reset();
     installStringPack(nullptr);
+    if (qtTexts_)
+        QCoreApplication::removeTranslator(qtTexts_.get());
 }
 
 MessageWindow& CTamrinApp::messages() const { return frame_->messages(); }
@@ -207,6 +212,13 @@ bool CTamrinApp::initInstance()
     step("language pack");
     installLanguagePack(packForProgram(options_.programFileName));
     setInterfaceLanguage(language_ == 1 ? French : English);
+    if (language_ == 1) {
+        qtTexts_ = std::make_unique<QTranslator>();
+        if (qtTexts_->load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts_.get());
+        else
+            qtTexts_.reset();
+    }
 
     step("document kinds");
     registerDocumentKinds();

@@ -7,6 +7,7 @@
 #include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
 #include "projectview/ui/StatusPanes.h"
+#include "shell/application/CommandRules.h"
 #include "shell/application/HelpPages.h"
 #include "shell/texts/LanguageTexts.h"
 
@@ -15,7 +16,9 @@
 #include <QTextBrowser>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string_view>
 
@@ -134,6 +137,35 @@ TEST(Language, EveryHelpContextHasBothPages)
     EXPECT_NE(capture.status.texts.back().find("No web browser"), std::string::npos);
     EXPECT_TRUE(window->grab().save("help_window.png"));
     window->close();
+}
+
+// The commands page names every command of the project window's menus (a
+// family of commands by the words they start with), in both languages.
+TEST(Language, TheCommandsPageSaysWhatEachCommandDoes)
+{
+    for (Language language : {English, French}) {
+        std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/shell/help/" + (language == French ? "fr" : "en") +
+                         "/commands.html");
+        ASSERT_TRUE(in) << language;
+        const QString page = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+        QStringList named;
+        for (qsizetype at = page.indexOf("<dt>"); at >= 0; at = page.indexOf("<dt>", at + 1))
+            named << page.mid(at + 4, page.indexOf("</dt>", at) - at - 4).replace("&#x27;", "'");
+        for (const PopupText& p : menuResource(129)) {
+            QString title = QString::fromUtf8(p.title.in(language)).remove('&');
+            EXPECT_TRUE(page.contains("<h2>" + title + "</h2>")) << title.toStdString();
+            for (const MenuItemText& m : p.items) {
+                if (m.id == 0 || m.id == cmdid::RecentFileFirst || (m.id > 0 && alwaysOff(m.id)))
+                    continue;
+                QString text = QString::fromUtf8(m.text.in(language)).remove('&');
+                if (text.endsWith("..."))
+                    text.chop(3);
+                const bool found = std::any_of(named.begin(), named.end(),
+                                               [&](const QString& n) { return text.startsWith(n); });
+                EXPECT_TRUE(found) << language << ": " << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST(Language, WithoutADisplayTheProgramSaysWhatToDo)

@@ -18,6 +18,9 @@
 #include "store/settings/SYSIO.h"
 
 #include <QAction>
+#include <QFile>
+#include <QKeySequence>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,6 +37,7 @@ namespace fs = std::filesystem;
 
 class WriterView : public AppFixture {
 protected:
+    using AppFixture::options;
     std::unique_ptr<CTamrinApp> start()
     {
         auto app = std::make_unique<CTamrinApp>(options());
@@ -96,6 +100,20 @@ TEST_F(WriterView, NoTwoMenuItemsShareAMnemonicInEitherLanguage)
             for (const QString& t : titles)
                 EXPECT_FALSE(mnemonic(t).isNull()) << where << " " << t.toStdString();
         }
+}
+
+TEST_F(WriterView, AFrenchInterfaceHasQtsOwnTextsInFrenchToo)
+{
+    {
+        auto app = std::make_unique<CTamrinApp>(options({"-f"}));
+        ASSERT_TRUE(app->initInstance());
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm"))
+            GTEST_SKIP() << "Qt's French texts are not installed (scripts/deps.sh installs qt6-translations-l10n)";
+        EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), "Suppr");
+        EXPECT_EQ(app->frame()->windowTitle(), QString::fromUtf8("Pennart Professionnel - Sans titre"));
+    }
+    // Gone with the program: an English one after it has English key names.
+    EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), "Del");
 }
 
 TEST_F(WriterView, WindowsOpenInsideTheFrameCascadeLargeAndAreListed)
