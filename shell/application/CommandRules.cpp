@@ -1,5 +1,6 @@
 #include "shell/application/CommandRules.h"
 
+#include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
 
@@ -30,11 +31,10 @@ std::optional<UndoItemState> undoItemState(const ActiveWindowState& active, bool
         return UndoItemState{false, std::nullopt};
     if (!isMenuItem)
         return UndoItemState{available, std::nullopt};
-    // Windows-1252, as the store's own texts are.
     const bool french = interfaceLanguage() == French;
-    const char* nothing = french ? (redo ? "Rien \xE0 r\xE9tablir" : "Rien \xE0 annuler")
-                                 : (redo ? "Nothing to Redo" : "Nothing to Undo");
-    return UndoItemState{available, available ? storeText : std::string(nothing)};
+    const std::string nothing = french ? utf8ToAnsi(redo ? "Rien à rétablir" : "Rien à annuler")
+                                       : std::string(redo ? "Nothing to Redo" : "Nothing to Undo");
+    return UndoItemState{available, available ? storeText : nothing};
 }
 
 bool alwaysOff(int commandId)
