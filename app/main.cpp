@@ -1,6 +1,7 @@
 // The program tamrin: the application shell on a Qt event loop.
 #include "shell/application/CTamrinApp.h"
 #include "shell/application/DisplayCheck.h"
+#include "shell/application/RixCmdLn.h"
 
 #include <QApplication>
 
@@ -10,6 +11,11 @@
 
 int main(int argc, char** argv)
 {
+    const tamrin::RixCmdLn line = tamrin::RixCmdLn::parse(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    if (line.showUsage || line.showVersion) {
+        std::fputs((line.showUsage ? tamrin::RixCmdLn::usageText() : tamrin::RixCmdLn::versionText()).c_str(), stdout);
+        return 0;
+    }
     if (!tamrin::hasDisplay()) {
         std::fputs(tamrin::noDisplayMessage(), stderr);
         return 2;

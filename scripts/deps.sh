@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 opensp poppler-utils ccache time
-  libreoffice-writer-nogui cups-client xvfb xdotool dosfstools fusefat
+  libreoffice-writer-nogui cups-client xvfb xdotool dosfstools fusefat qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 // QApplication and returns at once; the window reports through the record's
 // callbacks. It exports nothing else.
 #include "editor/EdiIFace.h"
+#include "editor/window/EditorTexts.h"
 #include "editor/window/EditorWindow.h"
 #include "editor/protocol/AdviseReader.h"
 #include "platform/CodePage1252.h"
@@ -92,7 +93,7 @@ EditorSettings settingsOf(const EdiIFace& r)
     applyHeaderLineStyle(s, r.headerLayout[0]);
     s.suppressRepaginate = r.suppressRepaginate != 0;
     s.french = r.language == EDI_LANGUAGE_FRENCH;
-    s.sectionName = ansiToQString(textOf(r.sectionName, sizeof r.sectionName));
+    s.sectionName = nameText(textOf(r.sectionName, sizeof r.sectionName));
     s.pdfPath = QString::fromStdString(textOf(r.pdfPath, sizeof r.pdfPath));
     return s;
 }

@@ -1,5 +1,6 @@
 #include "editor/service/EditorService.h"
 
+#include "editor/window/EditorTexts.h"
 #include "editor/window/SectionPrinter.h"
 #include "editor/text/SectionText.h"
 #include "editor/text/SeriesFile.h"
@@ -166,7 +167,7 @@ bool EditorService::poke(const std::string& item, const std::string& value)
         return !value.empty();
     }
     if (item == "/SETSECTIONNAME") {
-        settings_.sectionName = QString::fromLatin1(value.c_str());
+        settings_.sectionName = nameText(value);
         return true;
     }
     if (item == "/SETPAGEWIDTH") {

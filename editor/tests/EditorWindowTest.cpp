@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "editor/window/EditorTexts.h"
 #include "editor/window/EditorWindow.h"
 #include "editor/text/OemText.h"
 #include "editor/text/SectionText.h"
@@ -76,6 +77,23 @@ ino_t inodeOf(const std::string& path)
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_ino;
+}
+
+TEST(EditorWindow, TitlesAndNamesReadAsWritten)
+{
+    EXPECT_EQ(titleText(editorText(EditorText::PrintToPdf, false)), "Print to PDF");
+    EXPECT_EQ(titleText(editorText(EditorText::PrintToPdf, true)), QString::fromUtf8("Imprimer en PDF"));
+    EXPECT_EQ(titleText("Fish && &Chips..."), "Fish & Chips");
+    const struct {
+        std::string bytes;
+        const char* shown; // UTF-8
+    } names[] = {
+        {"03 11 00 B\xC3\xA9ton.sgm", "03 11 00 B\u00e9ton.sgm"}, // a Linux file name
+        {"03 11 00 B\xE9ton.mas", "03 11 00 B\u00e9ton.mas"},       // a Windows-1252 one
+        {"plain.mas", "plain.mas"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(nameText(n.bytes), QString::fromUtf8(n.shown)) << n.bytes;
 }
 
 TEST(EditorWindow, TypingAndCtrlSWriteTheSameFileAndReportASave)

@@ -1,5 +1,9 @@
 #include "editor/window/EditorTexts.h"
 
+#include "platform/CodePage1252.h"
+
+#include <QStringDecoder>
+
 namespace tamrin {
 
 QString editorText(EditorText id, bool french)
@@ -50,6 +54,27 @@ QString editorText(EditorText id, bool french)
     };
     const Pair& p = kTexts[static_cast<int>(id)];
     return QString::fromUtf8(french ? p.fr : p.en);
+}
+
+QString titleText(QString menuText)
+{
+    if (menuText.endsWith(QStringLiteral("...")))
+        menuText.chop(3);
+    QString out;
+    for (qsizetype i = 0; i < menuText.size(); ++i) {
+        // "&&" stands for one ampersand; a lone one marks the mnemonic.
+        if (menuText[i] == QLatin1Char('&') && i + 1 < menuText.size())
+            ++i;
+        out += menuText[i];
+    }
+    return out;
+}
+
+QString nameText(std::string_view bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? ansiToQString(bytes) : decoded;
 }
 
 } // namespace tamrin

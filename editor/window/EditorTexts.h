@@ -2,6 +2,8 @@
 // The editor's own texts in English and French.
 #include <QString>
 
+#include <string_view>
+
 namespace tamrin {
 
 enum class EditorText {
@@ -12,5 +14,10 @@ enum class EditorText {
 };
 
 QString editorText(EditorText id, bool french);
+// A menu text as a window title: no mnemonic marks, no closing "...".
+QString titleText(QString menuText);
+// A section's file name as the project hands it over: UTF-8 when it reads as
+// such (a Linux file name), else Windows-1252.
+QString nameText(std::string_view bytes);
 
 } // namespace tamrin

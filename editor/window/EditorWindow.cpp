@@ -65,7 +65,7 @@ void EditorWindow::buildMenus()
     file->addSeparator();
     add(file, EditorText::Print, QKeySequence::Print, [this] { printToPrinter(); });
     add(file, EditorText::PrintToPdf, QKeySequence(), [this] {
-        const QString path = QFileDialog::getSaveFileName(this, editorText(EditorText::PrintToPdf, settings_.french),
+        const QString path = QFileDialog::getSaveFileName(this, titleText(editorText(EditorText::PrintToPdf, settings_.french)),
                                                           settings_.pdfPath, QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) printToPdf(path);
     });

@@ -90,10 +90,15 @@ std::string folderOfPath(const std::string& path)
 
 int addSectionFiles(SectionAdding& adding, const std::vector<std::string>& paths, ViewRefresher* views)
 {
-    int added = 0;
+    // Limits are told once for the command, not once a file; a full project takes no more files.
+    const int before = adding.sectionCount();
+    adding.setBatch(true);
     for (const std::string& path : paths)
-        if (adding.addSectionFile(path, addhint::Unknown, nullptr, nullptr, 1) == err::Ok)
-            ++added;
+        if (adding.addSectionFile(path, addhint::Unknown, nullptr, nullptr, 1) == err::TooManyGroups)
+            break;
+    adding.setBatch(false);
+    const int added = adding.sectionCount() - before;
+    adding.reportSectionCount();
     statusSink().showText(formatMessage(loadString(kSectionsAdded), {std::to_string(added)}));
     if (views)
         views->refreshViews(true, 99);
@@ -101,7 +106,7 @@ int addSectionFiles(SectionAdding& adding, const std::vector<std::string>& paths
 }
 
 StoreError importDocumentText(RixPIO& store, int slot, const std::string& path, const DocumentConverter& converter,
-                              std::string& text)
+                              std::string& text, DocumentHeading* heading)
 {
     text.clear();
     if (!store.isSlotInUse(slot))
@@ -115,6 +120,11 @@ StoreError importDocumentText(RixPIO& store, int slot, const std::string& path, 
     // A document that gave nothing but its ends is no section.
     if (!list || !hasBody(*list))
         return err::ShortRead;
+    if (heading) {
+        heading->number = meta.headingNumber().empty() ? std::string()
+                                                         : spacedSectionNumber(meta.headingNumber(), SpacedBy::Blank);
+        heading->title = ansiOf(meta.sectionTitle());
+    }
     QuillonExport writer(*list, plainIndent);
     writer.run();
     std::string formatLine;
@@ -140,14 +150,23 @@ int importDocuments(SectionAdding& adding, const std::vector<std::string>& paths
     RixPIO& store = adding.store();
     const int slot = adding.slot();
     int added = 0;
+    adding.setBatch(true);
     for (const std::string& path : paths) {
         std::string text;
-        if (importDocumentText(store, slot, path, converter, text) != err::Ok)
+        DocumentHeading heading;
+        if (importDocumentText(store, slot, path, converter, text, &heading) != err::Ok)
             continue;
-        if (adding.addSectionFile(path, addhint::ConvertedDocument, &text, nullptr, headerLayoutType(store, slot)) ==
-            err::Ok)
+        adding.setHeading(heading.number, heading.title);
+        const StoreError rc =
+            adding.addSectionFile(path, addhint::ConvertedDocument, &text, nullptr, headerLayoutType(store, slot));
+        adding.setHeading({}, {});
+        if (rc == err::Ok)
             ++added;
+        else if (rc == err::TooManyGroups)
+            break;
     }
+    adding.setBatch(false);
+    adding.reportSectionCount();
     if (views)
         views->refreshViews(true, 99);
     return added;

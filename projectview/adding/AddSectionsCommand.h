@@ -35,8 +35,13 @@ int addSectionFiles(SectionAdding& adding, const std::vector<std::string>& paths
 
 // The line-format text of an imported document behind the project's format
 // line; -54 when the document gave no body (nothing to add).
+// heading, when given, receives the section number and title the
+// document's page header gave (ANSI; empty when none).
+struct DocumentHeading {
+    std::string number, title;
+};
 StoreError importDocumentText(RixPIO& store, int slot, const std::string& path, const DocumentConverter& converter,
-                              std::string& text);
+                              std::string& text, DocumentHeading* heading = nullptr);
 // Imports and adds each document; returns the number of sections added.
 int importDocuments(SectionAdding& adding, const std::vector<std::string>& paths,
                     const DocumentConverter& converter, ViewRefresher* views);

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamrin {
 
@@ -88,6 +89,20 @@ public:
     // Adds a link entry for a filled link record; 0 or a StoreError.
     StoreError addProjectLink(const ProjectLinkSpec& link);
 
+    // A structured master of several sections: asks, then adds each as a
+    // section of its own; -91 when the writer declines. The capacity note
+    // comes once, at the end.
+    StoreError addMasterSections(const std::string& path, const std::vector<struct MasterUnit>& units);
+    // The number and title (ANSI) a converted document's page header gave,
+    // for the next addSectionFile of it; its first lines stand in for what is empty.
+    void setHeading(std::string number, std::string title)
+    {
+        headingNumber_ = std::move(number);
+        headingTitle_ = std::move(title);
+    }
+    // While set, each add leaves the capacity note to its caller, who shows it once.
+    void setBatch(bool on) { batch_ = on; }
+
     // The item counts of all groups added up.
     int sectionCount() const;
     // String 207 when the project holds more than kSectionWarningCount.
@@ -118,6 +133,10 @@ private:
     SectionEditLauncher* editor_;
     CTamrinPrj* document_;
     std::string saveTemplate_;
+    bool batch_ = false;
+    // The entry name of a section cut from a master (else the file's own name).
+    std::string entryName_;
+    std::string headingNumber_, headingTitle_;
 };
 
 } // namespace tamrin

@@ -9,7 +9,12 @@
 #include "platform/StringCatalog.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "store/undo/CommandLock.h"
+#include "platform/InputFile.h"
+#include "platform/PrivateTemp.h"
+#include "platform/WriteAll.h"
+#include "projectview/adding/BilingualText.h"
 #include "projectview/adding/EntryValidators.h"
+#include "projectview/adding/MasterSections.h"
 #include "projectview/adding/ExternalEntry.h"
 #include "projectview/adding/SectionAddingMessages.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
@@ -24,6 +29,7 @@
 #include "store/undo/ViewRefresher.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tamrin {
 
@@ -31,6 +37,79 @@ namespace {
 
 constexpr int kProjectFull = 213;
 constexpr int kNearCapacity = 207;
+constexpr int kSectionsAddedString = 154;
+constexpr std::size_t kNumbersNamed = 6;
+constexpr std::uint64_t kMaxMasterBytes = std::uint64_t(256) << 20;
+
+bool isStructuredMasterName(std::string_view extension) { return toAnsiLower(extension) == ".sgm"; }
+
+constexpr int kLinesLookedAt = 12;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A line of a converted text without its record byte and outer blanks.
+std::string_view lineText(std::string_view line)
+{
+    while (!line.empty() && (static_cast<unsigned char>(line.front()) < 0x20 || line.front() == ' '))
+        line.remove_prefix(1);
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) < 0x20 || line.back() == ' '))
+        line.remove_suffix(1);
+    return line;
+}
+
+// "Section 03 11 00 - Concrete Forming" or "SECTION 031100": the digits of the
+// number, and the title the line goes on with (may be empty).
+bool sectionLine(std::string_view text, std::string& digits, std::string& rest)
+{
+    const std::string lower = toAnsiLower(text);
+    std::size_t at = lower.rfind("section", 0) == 0 ? 7 : std::string::npos;
+    if (at == std::string::npos)
+        return false;
+    digits.clear();
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\xA0'))
+        ++at;
+    while (at < text.size() && (isDigit(text[at]) || text[at] == ' ' || text[at] == '.' || text[at] == '\xA0')) {
+        if (isDigit(text[at]))
+            digits += text[at];
+        ++at;
+    }
+    if (digits.size() < 5 || digits.size() > 10)
+        return false;
+    rest = std::string(lineText(text.substr(at)));
+    while (!rest.empty() && (rest.front() == '-' || rest.front() == ':' || rest.front() == ' '))
+        rest.erase(0, 1);
+    return true;
+}
+
+// The number and title a document's first lines give (its heading, as
+// "Section 03 11 00" with the title on that line or the next); false when none.
+bool headingOfText(std::string_view text, std::string& number, std::string& title)
+{
+    std::size_t at = text.find('\n'); // the format line
+    int looked = 0;
+    bool found = false;
+    while (at != std::string_view::npos && looked < kLinesLookedAt) {
+        const std::size_t end = text.find('\n', at + 1);
+        const std::string_view line = lineText(text.substr(at + 1, end == std::string_view::npos ? end : end - at - 1));
+        at = end;
+        if (line.empty())
+            continue;
+        ++looked;
+        if (found) {
+            title = std::string(line);
+            return true;
+        }
+        std::string digits, rest;
+        if (!sectionLine(line, digits, rest))
+            continue;
+        number = spacedSectionNumber(digits, SpacedBy::Blank);
+        title = rest;
+        if (!title.empty())
+            return true;
+        found = true;
+    }
+    return found;
+}
 
 bool isMasterExtension(std::string_view extension)
 {
@@ -59,6 +138,8 @@ int SectionAdding::sectionCount() const
 
 void SectionAdding::reportSectionCount() const
 {
+    if (batch_)
+        return;
     const int count = sectionCount();
     if (count > kSectionWarningCount)
         notifier().show(Severity::Info, formatMessage(loadString(kNearCapacity), {std::to_string(count)}));
@@ -144,6 +225,15 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
         return rc;
     }
 
+    if (!buffer && isStructuredMasterName(parts.extension)) {
+        std::string sgml, why;
+        if (readInputFile(path, sgml, kMaxMasterBytes, why)) {
+            const std::vector<MasterUnit> units = masterSectionUnits(sgml);
+            if (units.size() > 1)
+                return addMasterSections(path, units);
+        }
+    }
+
     HDRUtils engine;
     int span = 0;
     int width = 0;
@@ -163,6 +253,19 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
     }
 
     const int language = store_.slot(slot_).header->language != 0 ? 1 : 0;
+    // A converted document names its section in its page header or its first lines.
+    std::string headingNumber, headingTitle;
+    if (buffer && hint == addhint::ConvertedDocument) {
+        headingNumber = headingNumber_;
+        headingTitle = headingTitle_;
+        std::string bodyNumber, bodyTitle;
+        if (headingOfText(*buffer, bodyNumber, bodyTitle)) {
+            if (lineText(headingNumber).empty())
+                headingNumber = bodyNumber;
+            if (lineText(headingTitle).empty())
+                headingTitle = codePages().oemToAnsiText(bodyTitle);
+        }
+    }
     SectionEntry entry = makeEntry(0, buffer ? 0 : engine.format, 3);
     if (isMasterExtension(parts.extension) ||
         (!buffer && (engine.format == sectionformat::Sgml || engine.format == sectionformat::Template)))
@@ -175,8 +278,12 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
         const auto& title = language == 1 ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish;
         setTitle(entry, codePages().oemToAnsiText(fieldText(title)));
     }
+    if (!lineText(headingNumber).empty())
+        setNumber(entry, headingNumber);
+    if (!lineText(headingTitle).empty())
+        setTitle(entry, headingTitle);
     setLanguage(entry, language);
-    copyToFullField(entry.name, parts.name);
+    copyToFullField(entry.name, entryName_.empty() ? parts.name : std::string_view(entryName_));
 
     codenum code = kNoSection;
     StoreError rc = err::Ok;
@@ -206,6 +313,59 @@ StoreError SectionAdding::addSectionFile(const std::string& path, int hint, cons
         return err::Ok;
     }
     reportAddFailure(rc, path, rc == err::HeaderUnreadable ? kUnableToDecodeHeader : kUnableToAddSection);
+    return rc;
+}
+
+StoreError SectionAdding::addMasterSections(const std::string& path, const std::vector<MasterUnit>& units)
+{
+    std::string numbers;
+    for (std::size_t i = 0; i < units.size() && i < kNumbersNamed; ++i)
+        numbers += (i ? ", " : "") + (units[i].number.empty() ? units[i].id : units[i].number);
+    if (units.size() > kNumbersNamed)
+        numbers += ", ...";
+    const std::string count = std::to_string(units.size());
+    const std::string question =
+        "'" + path + "' " +
+        bilingual("holds ", "contient ") + count +
+        bilingual(" sections (", " sections (") + numbers +
+        bilingual("), and a section of a project is one section of a master.\n\nAdd each of them as a section of its own?",
+                  "), et une section de projet est une seule section d'un devis directeur.\n\nAjouter chacune comme une section distincte ?");
+    if (notifier().show(Severity::Question, question, Buttons::YesNo) != Answer::Yes) {
+        statusSink().showText(bilingual("No section was added from ", "Aucune section n'a \u00e9t\u00e9 ajout\u00e9e de ") + path);
+        return err::Cancelled;
+    }
+    const bool wasBatch = batch_;
+    batch_ = true;
+    int added = 0;
+    StoreError rc = err::Ok;
+    for (const MasterUnit& unit : units) {
+        const std::string name = unit.id.empty() ? unit.number : unit.id;
+        TempFile file = createTempFile(safeFileNameComponent(name, 16), ".sgm");
+        if (file.path.empty()) {
+            rc = err::NoTempName;
+            reportAddFailure(rc, path, kUnableToAddSection);
+            break;
+        }
+        const bool written = writeAllToFd(file.fd, unit.sgml);
+        ::close(file.fd);
+        if (!written) {
+            ::unlink(file.path.c_str());
+            rc = err::WriteFailed;
+            reportAddFailure(rc, file.path, kUnableToAddSection);
+            break;
+        }
+        entryName_ = safeFileNameComponent(name, 40) + ".sgm";
+        rc = addSectionFile(file.path, addhint::Unknown, nullptr, nullptr, 1);
+        entryName_.clear();
+        ::unlink(file.path.c_str());
+        // Each failure has been shown; a full project takes no more.
+        if (rc != err::Ok)
+            break;
+        ++added;
+    }
+    batch_ = wasBatch;
+    statusSink().showText(formatMessage(loadString(kSectionsAddedString), {std::to_string(added)}));
+    reportSectionCount();
     return rc;
 }
 

@@ -75,7 +75,7 @@ bool CTamrinPrj::onNewDocument()
     if (profile_)
         applyNewProjectDefaults(store_, slot, settings_, *profile_);
     if (title_.empty())
-        title_ = "Untitled";
+        title_ = settings_.uiLanguage == 1 ? "Sans titre" : "Untitled";
     return true;
 }
 
@@ -334,6 +334,9 @@ bool CTamrinPrj::saveModified()
     closeOpenEditors();
     const int state = slot != 0 ? store_.projectChangeState(slot) & 0xFFFF : 0;
     const bool marked = state != 0 && trackChanges == 1;
+    // An Untitled project has no saved file whose sections could be kept:
+    // its No already said to drop them, so it is not asked a second time.
+    const bool neverSaved = slot != 0 && store_.slot(slot).neverSaved;
     if (marked)
         modified_ = true;
     proposeSavePath();
@@ -343,7 +346,7 @@ bool CTamrinPrj::saveModified()
     if (marked) {
         if (!result)
             return false;
-        if ((state == 2 || state == 3) && !saveUnderWay) {
+        if ((state == 2 || state == 3) && !saveUnderWay && !neverSaved) {
             const std::string text = loadString(114);
             switch (notifier().show(Severity::Question, text, Buttons::AbortRetryIgnore)) {
             case Answer::Retry:

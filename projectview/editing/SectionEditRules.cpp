@@ -78,6 +78,9 @@ EditOpenState editOpenEnabled(const EditTarget& t)
 PrintSectionsState printSectionsEnabled(const EditTarget& t)
 {
     if (!t.hasSection) {
+        // No row chosen: nothing to print, and no division to name.
+        if (t.division == CurrentRow::kNoRow)
+            return {};
         if (t.division < 0)
             return {true, false};
         if (t.division == kExternalDivision)

@@ -13,7 +13,9 @@ struct CurrentRow {
     int actionable = 0;   // no editing document open and not INVALID
     int notRetired = 0;
     int successors = 0;   // newer versions recorded (0-2)
-    int division = 0;     // a separator's division index, -1 for a section
+    // A separator's division index, -1 for a section, kNoRow when no row is current.
+    static constexpr int kNoRow = -2;
+    int division = kNoRow;
     bool hasChainCurrent = true; // the chain has a version that is not retired
 
     void clear() { *this = CurrentRow{}; }

@@ -1,7 +1,10 @@
 #pragma once
 // The column rules of a project window: how wide the section list, the tree
 // and the viewer are for a window width, and the list form's capacity text.
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace tamrin {
 
@@ -17,6 +20,13 @@ struct FrameColumns {
 FrameColumns resizeColumns(int frameWidth, int listIdeal, int treeIdeal);
 FrameColumns fitListColumn(int frameWidth, int listIdeal, int treeIdeal);
 FrameColumns fitViewerColumn(int frameWidth, int listIdeal, int treeIdeal);
+
+// The list and tree widths the user last dragged to, while they leave the
+// viewer room in a window this wide; none when they do not.
+std::optional<FrameColumns> keptColumns(int frameWidth, int list, int tree);
+// The kept widths as the profile holds them ("581,190"); a bad text is none.
+std::string keptColumnsText(int list, int tree);
+std::optional<std::pair<int, int>> readKeptColumns(std::string_view text);
 
 // Percentage of the largest project (64 groups of 64) that n sections fill.
 int capacityPercent(int sections);

@@ -3,16 +3,21 @@
 #include "AddSectionTestSupport.h"
 
 #include "projectview/adding/AddSectionsCommand.h"
+#include "projectview/adding/MasterSections.h"
+#include "sectiontext/export/RtfSectionExport.h"
 #include "store/import/DocumentConverter.h"
 #include "store/headers/HDRUtils.h"
 #include "store/project/SectionEntryText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace tamrin {
 namespace {
 
 using testing::AddingFixture;
+using testing::readAll;
 using testing::sourceFile;
 
 class AddSectionCommands : public AddingFixture {};
@@ -67,6 +72,59 @@ TEST_F(AddSectionCommands, TheMessageLineCountsTheSectionsAdded)
     EXPECT_EQ(views.refreshes.size(), 2u);
 }
 
+TEST_F(AddSectionCommands, AMasterOfSeveralSectionsOffersEachOfThem)
+{
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    // A division holding a section and a level-2 section.
+    const std::string master = sourceFile("master/tests/data/sections/divisions.sgm");
+    const std::vector<MasterUnit> units = masterSectionUnits(readAll(master));
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[1].number, "03 11 00");
+    EXPECT_EQ(units[1].id, "S031100");
+    EXPECT_EQ(units[1].sgml.rfind("<!doctype rix>\n<sectl2 ID=\"S031100\">", 0), 0u) << units[1].sgml;
+    EXPECT_TRUE(masterSectionUnits("<sectcon><sectref>03 11 00</sectref></sectcon>").empty());
+    EXPECT_TRUE(masterSectionUnits("<sect ID=\"S1\"><header>cut short").empty());
+
+    // Declined: nothing is added, and the question named the sections.
+    capture.notifier.answers = {Answer::No};
+    EXPECT_EQ(addSectionFiles(a, {master}, &views), 0);
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_NE(capture.notifier.shown[0].text.find("holds 2 sections (03 10 00, 03 11 00)"), std::string::npos)
+        << capture.notifier.shown[0].text;
+    EXPECT_EQ(a.sectionCount(), 0);
+
+    // Accepted: each section is a row of its own with its number, title and name.
+    capture.notifier.answers = {Answer::Yes};
+    EXPECT_EQ(addSectionFiles(a, {master}, &views), 2);
+    ASSERT_EQ(a.sectionCount(), 2);
+    const SectionEntry& second = entryOf(makeCodenum(s, 1, 2));
+    EXPECT_EQ(numberText(second), "03 11 00");
+    EXPECT_EQ(std::string(second.title.data(), 16), "Concrete Forming");
+    EXPECT_EQ(std::string(second.name.data(), 11), "S031100.sgm");
+    EXPECT_EQ(capture.status.texts.back(), "2 section(s) added to the project.");
+}
+
+TEST_F(AddSectionCommands, ANearlyFullProjectIsToldOncePerCommand)
+{
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    const std::string master = sourceFile("store/tests/data/header_type1_en.mas");
+    store.slot(s).autoSave = 0; // thousands of adds: the file is not the point here
+    // Past the warning count, three files give one note, not three.
+    std::vector<std::string> many(SectionAdding::kSectionWarningCount + 3, master);
+    a.setBatch(true);
+    for (std::size_t i = 0; i + 3 < many.size(); ++i)
+        ASSERT_EQ(a.addSectionFile(master, addhint::Unknown, nullptr, nullptr, 1), err::Ok);
+    a.setBatch(false);
+    capture.notifier.shown.clear();
+    EXPECT_EQ(addSectionFiles(a, {master, master, master}, &views), 3);
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_NE(capture.notifier.shown[0].text.find(std::to_string(SectionAdding::kSectionWarningCount + 3)),
+              std::string::npos)
+        << capture.notifier.shown[0].text;
+}
+
 TEST_F(AddSectionCommands, ImportedDocumentsBecomeLineFormatSections)
 {
     const int s = newProject();
@@ -97,6 +155,42 @@ TEST_F(AddSectionCommands, ImportedDocumentsBecomeLineFormatSections)
     EXPECT_EQ(e.sourceType, 0);
     EXPECT_EQ(e.level, 3);
     EXPECT_EQ(std::string(e.name.data(), 6), "s09910");
+}
+
+TEST_F(AddSectionCommands, OurOwnRtfExportImportsWithItsNumberAndTitle)
+{
+    const std::string office = DocumentConverter::findOffice();
+    if (office.empty())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/deps.sh installs libreoffice-writer-nogui)";
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    const auto exported = exportSectionToRtf(readAll(sourceFile("sectiontext/tests/data/rtf/section-f0.mas")),
+                                             SectionExportOptions{});
+    ASSERT_TRUE(exported.ok) << exported.error;
+    const std::string header = folder("header.rtf", rtfFileText(exported.lines));
+    // The title the section itself gives when added as it is.
+    const int own = newProject("own.spp");
+    SectionAdding ownAdding = adding(own);
+    ASSERT_EQ(addSectionFiles(ownAdding, {sourceFile("sectiontext/tests/data/rtf/section-f0.mas")}, &views), 1);
+    const SectionEntry& ownEntry = entryOf(makeCodenum(own, 1, 1));
+    const std::string ownTitle(ownEntry.title.data(), strnlen(ownEntry.title.data(), ownEntry.title.size()));
+    ASSERT_FALSE(ownTitle.empty());
+    EXPECT_EQ(numberText(ownEntry), "08 11 00");
+    // A document without a page header that opens with its heading.
+    const std::string heading = folder("heading.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                                                      "\\pard SECTION 03 11 00\\par CONCRETE FORMING\\par"
+                                                      "\\pard PART 1 - GENERAL\\par 1.1 SUMMARY\\par}");
+    EXPECT_EQ(importDocuments(a, {header, heading}, DocumentConverter(), &views), 2) << ::testing::PrintToString(shownTexts());
+    ASSERT_EQ(a.sectionCount(), 2);
+    const struct {
+        codenum code;
+        std::string number, title;
+    } cases[] = {{makeCodenum(s, 1, 1), "08 11 00", ownTitle}, {makeCodenum(s, 1, 2), "03 11 00", "CONCRETE FORMING"}};
+    for (const auto& c : cases) {
+        const SectionEntry& e = entryOf(c.code);
+        EXPECT_EQ(numberText(e), c.number);
+        EXPECT_EQ(std::string(e.title.data(), c.title.size()), c.title) << std::string(e.title.data(), e.title.size());
+    }
 }
 
 // A zip of stored (uncompressed) entries, as word processors write their

@@ -9,6 +9,7 @@
 #include "projectview/editing/EditStrings.h"
 #include "sectiontext/util/FileUtils.h"
 #include "projectview/editing/SectionEditRules.h"
+#include "projectview/list/CurrentRow.h"
 
 #include "platform/testing/TempFolder.h"
 #include "store/file/EntryAttributes.h"
@@ -417,6 +418,10 @@ TEST(EditHandoverRules, PrintCommandsFollowTheCurrentRowOrDivision)
     EXPECT_TRUE(printSectionsEnabled(none).enabled);
     EXPECT_TRUE(printSectionsEnabled(none).entireDivision);
     EXPECT_FALSE(printCurrentEnabled(none));
+    // No row at all (an empty list): neither a division nor a section to print.
+    none.division = CurrentRow{}.division;
+    EXPECT_FALSE(printSectionsEnabled(none).enabled);
+    EXPECT_FALSE(printSectionsEnabled(none).entireDivision);
 
     EditTarget t;
     t.hasSection = t.notRetired = t.actionable = true;

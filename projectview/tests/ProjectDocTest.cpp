@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -327,10 +329,23 @@ TEST_F(ProjectDoc, LegacyImportIsModifiedAndSavesAsANewProject)
     EXPECT_TRUE(doc.legacyTemplate());
 }
 
-TEST_F(ProjectDoc, NoThenAbortKeepsTheProjectOpen)
+TEST_F(ProjectDoc, NoThenAbortKeepsASavedProjectOpen)
 {
+    // An Untitled project's No drops it at once: there is nothing to ask twice about.
+    {
+        auto doc = document();
+        ASSERT_TRUE(doc->onNewDocument());
+        add(doc->slot, "092000", text("a"));
+        capture.notifier.answers = {Answer::No};
+        EXPECT_TRUE(doc->closeDocument());
+        ASSERT_EQ(capture.notifier.shown.size(), 1u);
+        EXPECT_EQ(capture.notifier.shown[0].buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(doc->slot, 0);
+        capture.notifier.shown.clear();
+    }
+    const std::string file = savedProject("kept.spp");
     auto doc = document();
-    ASSERT_TRUE(doc->onNewDocument());
+    ASSERT_TRUE(doc->onOpenDocument(file));
     PFileViewers model(store, settings, nullptr);
     model.setSlot(doc->slot);
     const codenum code = add(doc->slot, "092000", text("a"));
@@ -341,7 +356,8 @@ TEST_F(ProjectDoc, NoThenAbortKeepsTheProjectOpen)
     EXPECT_TRUE(store.isSlotInUse(doc->slot));
     ASSERT_EQ(capture.notifier.shown.size(), 2u);
     EXPECT_EQ(capture.notifier.shown[1].buttons, Buttons::AbortRetryIgnore);
-    EXPECT_EQ(host.closedEditors, std::vector<codenum>{code}) << "editors close before the prompt";
+    EXPECT_NE(std::find(host.closedEditors.begin(), host.closedEditors.end(), code), host.closedEditors.end())
+        << "editors close before the prompt";
     // Ignore closes without saving.
     capture.notifier.answers = {Answer::No, Answer::Ignore};
     EXPECT_TRUE(doc->closeDocument());

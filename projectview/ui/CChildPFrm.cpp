@@ -1,6 +1,7 @@
 #include "projectview/ui/CChildPFrm.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/Profile.h"
 #include "projectview/list/FrameWidthRules.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/SectionTreeModel.h"
@@ -22,6 +23,11 @@
 #include <QVBoxLayout>
 
 namespace tamrin {
+
+namespace {
+// Where the profile keeps the list and tree widths the user dragged to.
+constexpr const char* kKeptColumnsName = "ProjectWindowColumns";
+} // namespace
 
 CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, int slot, QWidget* parent,
                        const ViewerPaneMaker& makePanes)
@@ -113,10 +119,15 @@ CChildPFrm::CChildPFrm(RixPIO& store, SYSIO& settings, DivisionTitles* titles, i
     connect(viewers_.get(), &PFileViewers::refreshed, this, &CChildPFrm::showCounts);
     connect(viewers_.get(), &PFileViewers::columnsNeedRelayout, view_, &CTamrinPView::reapplyColumnWidths);
     // Dragging the bar lays the list's columns out for the list's new width.
+    // The widths are the user's from then on, in this window and the next.
     connect(main_, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = main_->sizes();
         applyColumns(sizes.value(0), sizes.value(1), sizes.value(2), sizes.value(0));
+        kept_ = std::pair{sizes.value(0), sizes.value(1)};
+        userProfile().writeString("Settings", kKeptColumnsName, keptColumnsText(kept_->first, kept_->second));
     });
+    if (const std::optional<std::string> text = userProfile().readString("Settings", kKeptColumnsName))
+        kept_ = readKeptColumns(*text);
 
     applyListSetting(0, 0);
 }
@@ -186,8 +197,12 @@ void CChildPFrm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QList<int> sizes = main_->sizes();
-    const FrameColumns c = resizeColumns(width(), sizes.value(0), sizes.value(1));
-    applyColumns(c.list, c.tree, c.viewer, c.listLayout);
+    std::optional<FrameColumns> c = kept_ ? keptColumns(width(), kept_->first, kept_->second) : std::nullopt;
+    if (!c)
+        c = resizeColumns(width(), sizes.value(0), sizes.value(1));
+    else if (c->list == sizes.value(0))
+        c->listLayout = -1;
+    applyColumns(c->list, c->tree, c->viewer, c->listLayout);
 }
 
 bool CChildPFrm::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -94,6 +96,8 @@ private:
     std::unique_ptr<SectionTreeModel> treeModel_;
     std::unique_ptr<PFileViewers> viewers_;
     QSplitter* main_ = nullptr;
+    // The list and tree widths the user dragged to (kept in the profile).
+    std::optional<std::pair<int, int>> kept_;
     CTamrinPView* view_ = nullptr;
     QCheckBox* byDivision_ = nullptr;
     QCheckBox* structured_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "shell/application/FrameSheetMessages.h"
 #include "shell/application/ShellInstallerSheets.h"
+#include "shell/frame/ChildWindowLayout.h"
 #include "shell/frame/TextDialog.h"
 #include "shell/sheets/ProjectPropertySheet.h"
 #include "shell/sheets/SystemPropertySheet.h"
@@ -62,6 +63,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPrintDialog>
@@ -165,6 +169,8 @@ CTamrinApp::~CTamrinApp()
     store_.reset();
     settings_.reset();
     installStringPack(nullptr);
+    if (qtTexts_)
+        QCoreApplication::removeTranslator(qtTexts_.get());
 }
 
 MessageWindow& CTamrinApp::messages() const { return frame_->messages(); }
@@ -194,19 +200,26 @@ bool CTamrinApp::initInstance()
     settings_->readUILanguage(language_);
     settings_->setCWD();
 
-    // The help follows the profile's language: the command line is read after.
-    step("help");
-    helpLanguage_ = language_;
-    help_ = std::make_unique<HelpPages>(settings_->folders.programFolder);
-
     step("command line");
     commandLine_ = RixCmdLn::parse(options_.parameters);
     if (commandLine_.language)
         language_ = *commandLine_.language;
 
+    // The help follows the interface's language, the command line's choice included.
+    step("help");
+    helpLanguage_ = language_;
+    help_ = std::make_unique<HelpPages>(settings_->folders.programFolder);
+
     step("language pack");
     installLanguagePack(packForProgram(options_.programFileName));
     setInterfaceLanguage(language_ == 1 ? French : English);
+    if (language_ == 1) {
+        qtTexts_ = std::make_unique<QTranslator>();
+        if (qtTexts_->load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts_.get());
+        else
+            qtTexts_.reset();
+    }
 
     step("document kinds");
     registerDocumentKinds();
@@ -221,6 +234,7 @@ bool CTamrinApp::initInstance()
     step("main frame");
     frame_ = std::make_unique<CMainFrame>(userProfile(), store_.get(), settings_.get());
     frame_->setWindowIcon(appIcon());
+    help_->windowParent = frame_.get();
     frame_->handleCommand = [this](int id) { return onCommand(id); };
     frame_->updateCommand = [this](int id, QAction& a) { return onUpdateCommand(id, a); };
     frame_->openRecentFile = [this](const std::string& path) { openDocumentFile(path); };
@@ -616,7 +630,7 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
     if (settings_->settings.OpenProjectMaximised)
         window->showMaximized();
     else {
-        window->resize(frame_->mdiArea().size() * 0.9);
+        placeInside(frame_->mdiArea(), *window);
         window->show();
     }
     frame_->mdiArea().setActiveSubWindow(window);

@@ -22,6 +22,8 @@
 
 class QAction;
 
+class QTranslator;
+
 namespace tamrin {
 
 class CDAOTechStandardsSet;
@@ -187,6 +189,8 @@ private:
     FilePrompts* prompts_ = nullptr;
     std::unique_ptr<DocumentHost> host_;
     std::unique_ptr<HelpPages> help_;
+    // Qt's own texts (standard buttons, key names) in French when the interface is.
+    std::unique_ptr<QTranslator> qtTexts_;
     EditSessions editRegistry_;
     std::unique_ptr<SystemFilePrinter> filePrinter_;
     std::string serviceFolder_;

@@ -23,6 +23,13 @@ public:
                                                 const std::string& filter) = 0;
 };
 
+// Where a file dialog opens: initial itself when it names a file or folder
+// in a folder that exists, other than the process's temporary one; else its name (or
+// pattern) in lastFolder when that exists, else in documents.
+std::string dialogStartPath(const std::string& initial, const std::string& lastFolder, const std::string& documents);
+
+// The file dialogs of the desktop. They open in the folder last chosen in
+// one of them (kept in the profile) or in the documents folder.
 class QtFilePrompts final : public FilePrompts {
 public:
     explicit QtFilePrompts(QWidget* parent) : parent_(parent) {}
@@ -34,6 +41,9 @@ public:
                                         const std::string& filter) override;
 
 private:
+    std::string start(const std::string& initial) const;
+    void remember(const std::string& chosen) const;
+
     QWidget* parent_;
 };
 

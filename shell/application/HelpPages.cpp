@@ -1,6 +1,9 @@
 #include "shell/application/HelpPages.h"
 
+#include "platform/Services.h"
+
 #include <QDesktopServices>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include <filesystem>
@@ -26,9 +29,31 @@ bool HelpPages::show(int context, int language) const
     const std::string path = page(context, language);
     if (path.empty())
         return false;
-    if (opener)
-        return opener(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const bool opened = opener ? opener(path)
+                               : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    if (!opened)
+        showHere(path, language);
+    return true;
+}
+
+void HelpPages::showHere(const std::string& path, int language) const
+{
+    const bool french = language == 1;
+    statusSink().showText(french ? "Aucun navigateur web n'a pu ouvrir l'aide : elle s'affiche dans Tamrin."
+                                 : "No web browser could open the help: it is shown in Tamrin.");
+    auto* window = new QTextBrowser(windowParent);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName("helpWindow");
+    // Links between the pages are followed here; others are not opened.
+    window->setOpenLinks(true);
+    window->setOpenExternalLinks(false);
+    window->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    window->setWindowTitle(window->documentTitle());
+    QObject::connect(window, &QTextBrowser::sourceChanged, window,
+                     [window] { window->setWindowTitle(window->documentTitle()); });
+    window->resize(720, 560);
+    window->show();
 }
 
 } // namespace tamrin

@@ -30,6 +30,10 @@ RixCmdLn RixCmdLn::parse(const std::vector<std::string>& parameters)
             line.language = 1;
         else if (name == "e")
             line.language = 0;
+        else if (name == "help" || name == "h" || name == "?")
+            line.showUsage = true;
+        else if (name == "version")
+            line.showVersion = true;
         else if (name == "embedding") {
             line.runEmbedded = true;
             line.showSplash = false;
@@ -42,5 +46,21 @@ RixCmdLn RixCmdLn::parse(const std::vector<std::string>& parameters)
         line.showSplash = false;
     return line;
 }
+
+std::string RixCmdLn::usageText()
+{
+    return "Usage: tamrin [-e | -f] [PROJECT]\n"
+           "Opens the project file PROJECT (.spp), or a new project, in Tamrin, the editor of\n"
+           "construction specifications.\n"
+           "\n"
+           "  -e           English interface\n"
+           "  -f           French interface (the last of -e and -f wins over the saved choice)\n"
+           "  -h, --help   print this text and end\n"
+           "  --version    print the program's version and end\n"
+           "\n"
+           "Without a display the program cannot start; QT_QPA_PLATFORM=offscreen runs it without one.\n";
+}
+
+std::string RixCmdLn::versionText() { return std::string("tamrin ") + TAMRIN_VERSION + "\n"; }
 
 } // namespace tamrin

@@ -14,10 +14,16 @@ struct RixCmdLn {
     bool runEmbedded = false;
     bool runAutomated = false;
     bool showSplash = true;
+    // "--help" / "-h" and "--version": print and end before any window.
+    bool showUsage = false;
+    bool showVersion = false;
     std::string fileName;
 
     // Reads the parameters after the program's name.
     static RixCmdLn parse(const std::vector<std::string>& parameters);
+    // What "--help" and "--version" print.
+    static std::string usageText();
+    static std::string versionText();
 };
 
 } // namespace tamrin

@@ -10,6 +10,7 @@
 #include "projectview/ui/CTamrinPView.h"
 #include "shell/bridge/EditorReports.h"
 #include "shell/texts/LanguageTexts.h"
+#include "shell/frame/ChildWindowLayout.h"
 #include "shell/frame/MessageWindow.h"
 #include "shell/texts/PathText.h"
 #include "shell/frame/ProjectChildWindow.h"
@@ -32,6 +33,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tamrin {
@@ -218,6 +220,12 @@ void CMainFrame::showMenuResource(int resource)
         QMenu* menu = bar->addMenu(QString::fromUtf8(uiText(popup.title)));
         fillMenu(*menu, popup.items);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommands);
+        // The Window menu ends with the open windows.
+        if (std::any_of(popup.items.begin(), popup.items.end(),
+                        [](const MenuItemText& m) { return m.id == cmdid::WindowCascade; })) {
+            windowList_.clear();
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { listOpenWindows(*menu, *area_, windowList_); });
+        }
     }
 }
 
@@ -286,7 +294,7 @@ void CMainFrame::runCommand(int id)
             return;
         }
     if (id == cmdid::WindowCascade)
-        area_->cascadeSubWindows();
+        cascadeInside(*area_);
     else if (id == cmdid::WindowTile)
         area_->tileSubWindows();
     else if (id == cmdid::ViewToolbar)

@@ -175,6 +175,7 @@ private:
     std::vector<QLabel*> panes_;
     std::map<int, QAction*> actions_;
     std::vector<QAction*> recentActions_;
+    std::vector<QAction*> windowList_; // the Window menu's items of open windows
     // The nested popups of the menus shown, with the command that heads each.
     std::vector<std::pair<QPointer<QMenu>, int>> popups_;
     int menuResource_ = 0;

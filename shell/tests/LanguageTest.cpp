@@ -7,13 +7,18 @@
 #include "platform/CommandIds.h"
 #include "platform/StringCatalog.h"
 #include "projectview/ui/StatusPanes.h"
+#include "shell/application/CommandRules.h"
 #include "shell/application/HelpPages.h"
 #include "shell/texts/LanguageTexts.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QTextBrowser>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string_view>
 
@@ -115,6 +120,52 @@ TEST(Language, EveryHelpContextHasBothPages)
     EXPECT_TRUE(help.show(101, 1));
     EXPECT_EQ(shown, std::string(TAMRIN_SOURCE_DIR) + "/shell/help/fr/101.html");
     EXPECT_FALSE(help.show(999, 0)) << "no page, no help";
+
+    // No browser: the page shows in the program's own window, and the program says why.
+    fakes::ScopedCapture capture;
+    qtApp();
+    help.opener = [](const std::string&) { return false; };
+    EXPECT_TRUE(help.show(101, 0));
+    QTextBrowser* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "helpWindow" && w->isVisible())
+            window = qobject_cast<QTextBrowser*>(w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "The main window");
+    EXPECT_TRUE(window->toPlainText().contains("menus carry the commands")) << window->toPlainText().toStdString();
+    ASSERT_FALSE(capture.status.texts.empty());
+    EXPECT_NE(capture.status.texts.back().find("No web browser"), std::string::npos);
+    EXPECT_TRUE(window->grab().save("help_window.png"));
+    window->close();
+}
+
+// The commands page names every command of the project window's menus (a
+// family of commands by the words they start with), in both languages.
+TEST(Language, TheCommandsPageSaysWhatEachCommandDoes)
+{
+    for (Language language : {English, French}) {
+        std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/shell/help/" + (language == French ? "fr" : "en") +
+                         "/commands.html");
+        ASSERT_TRUE(in) << language;
+        const QString page = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+        QStringList named;
+        for (qsizetype at = page.indexOf("<dt>"); at >= 0; at = page.indexOf("<dt>", at + 1))
+            named << page.mid(at + 4, page.indexOf("</dt>", at) - at - 4).replace("&#x27;", "'");
+        for (const PopupText& p : menuResource(129)) {
+            QString title = QString::fromUtf8(p.title.in(language)).remove('&');
+            EXPECT_TRUE(page.contains("<h2>" + title + "</h2>")) << title.toStdString();
+            for (const MenuItemText& m : p.items) {
+                if (m.id == 0 || m.id == cmdid::RecentFileFirst || (m.id > 0 && alwaysOff(m.id)))
+                    continue;
+                QString text = QString::fromUtf8(m.text.in(language)).remove('&');
+                if (text.endsWith("..."))
+                    text.chop(3);
+                const bool found = std::any_of(named.begin(), named.end(),
+                                               [&](const QString& n) { return text.startsWith(n); });
+                EXPECT_TRUE(found) << language << ": " << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST(Language, WithoutADisplayTheProgramSaysWhatToDo)
@@ -131,6 +182,27 @@ TEST(Language, WithoutADisplayTheProgramSaysWhatToDo)
     const QString said = QString::fromUtf8(program.readAllStandardError());
     EXPECT_TRUE(said.contains("graphical display")) << said.toStdString();
     EXPECT_TRUE(said.contains("QT_QPA_PLATFORM=offscreen")) << said.toStdString();
+}
+
+TEST(Language, HelpAndVersionPrintAndEndWithoutAWindow)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    const struct {
+        QString option;
+        QString says;
+    } cases[] = {{"--help", "Usage: tamrin"}, {"-h", "--version"}, {"--version", "tamrin 0."}};
+    for (const auto& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(TAMRIN_PROGRAM, {c.option, "never-opened.spp"});
+        ASSERT_TRUE(program.waitForFinished(20000)) << c.option.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << c.option.toStdString();
+        const QString said = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
+        EXPECT_TRUE(program.readAllStandardError().isEmpty());
+    }
 }
 
 } // namespace

@@ -91,17 +91,17 @@ TEST_F(Startup, StepsRunInOrderOnWhatTheStepsBeforeMade)
     CTamrinApp a(std::move(o));
     app = &a;
     ASSERT_TRUE(a.initInstance());
-    const std::vector<std::string> expected = {"profile",        "settings",    "language", "help",
-                                               "command line",   "language pack", "document kinds",
+    const std::vector<std::string> expected = {"profile",        "settings",    "language", "command line",
+                                               "help",           "language pack", "document kinds",
                                                "preferences",    "store",       "main frame", "splash",
                                                "singletons",     "installer",   "shell command", "recovery"};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(interfaceLanguage(), French) << "/f beats the profile";
-    EXPECT_EQ(a.helpLanguage(), 0) << "the help follows the profile's language";
+    EXPECT_EQ(a.helpLanguage(), 1) << "the help follows the interface's language";
     EXPECT_EQ(a.settings()->uiLanguage, 1);
     EXPECT_EQ(a.frame()->projectWindows().size(), 1u) << "File New made a project";
     EXPECT_NE(a.splash(), nullptr) << "no file named: a splash";
-    EXPECT_EQ(a.frame()->windowTitle(), QString::fromUtf8("Pennart Professionnel - Untitled"));
+    EXPECT_EQ(a.frame()->windowTitle(), QString::fromUtf8("Pennart Professionnel - Sans titre"));
     a.frame()->resize(1000, 640);
     QApplication::processEvents();
     EXPECT_TRUE(a.frame()->grab().save("mainwindow_fr.png"));

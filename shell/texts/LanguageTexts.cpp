@@ -80,7 +80,7 @@ std::vector<MenuItemText> fileItems(bool projectOpen)
         {cmdid::OpenProjectFile, {"Open a Project &File...", "Ouvrir un &fichier de projet..."}, nullptr},
     };
     if (projectOpen) {
-        v.push_back({cmdid::FileClose, {"&Close", "&Fermer"}, nullptr});
+        v.push_back({cmdid::FileClose, {"&Close", "Fe&rmer"}, nullptr});
         v.push_back({cmdid::FileSave, {"&Save", "&Enregistrer"}, "Ctrl+S"});
         v.push_back({cmdid::FileSaveAs, {"Save &As...", "Enregistrer &sous..."}, nullptr});
     }
@@ -89,12 +89,12 @@ std::vector<MenuItemText> fileItems(bool projectOpen)
         {cmdid::EditOutsideFile, {"Edit a &Master or Word File...", "Modifier un fichier &maître ou Word..."}, nullptr},
         {cmdid::ImportOldProject, {"&Import Old Project...", "&Importer un ancien projet..."}, nullptr},
         {cmdid::ImportDocuments, {"Import &Documents...", "Importer des &documents..."}, nullptr},
-        {cmdid::OpenDemoProject, {"Open the &Demonstration Project", "Ouvrir le projet de &démonstration"}, nullptr},
+        {cmdid::OpenDemoProject, {"Open the Demonstration Pro&ject", "Ouvrir le projet de démons&tration"}, nullptr},
         {0, {}, nullptr},
         {cmdid::FilePrintSetup, {"P&rint Setup...", "&Configuration de l'impression..."}, nullptr},
         {0, {}, nullptr},
         {cmdid::RecentFileFirst, {"Recent Project", "Projet récent"}, nullptr},
-        {cmdid::ClearRecentFiles, {"C&lear Recent Projects", "&Effacer les projets récents"}, nullptr},
+        {cmdid::ClearRecentFiles, {"C&lear Recent Projects", "Effacer les pro&jets récents"}, nullptr},
         {0, {}, nullptr},
         {cmdid::AppExit, {"E&xit", "&Quitter"}, nullptr},
     };
@@ -141,7 +141,7 @@ PopupText helpPopup()
             {
                 {cmdid::Help, {"&Help", "&Aide"}, "F1"},
                 {cmdid::HelpTopics, {"Help &Topics", "&Rubriques d'aide"}, nullptr},
-                {cmdid::HelpEnglishContents, {"&English Contents", "Sommaire &anglais"}, nullptr},
+                {cmdid::HelpEnglishContents, {"&English Contents", "Sommaire an&glais"}, nullptr},
                 {cmdid::HelpFrenchContents, {"&French Contents", "Sommaire &français"}, nullptr},
                 {0, {}, nullptr},
                 {cmdid::AppAbout, {"&About Quillon Professional...", "À &propos de Pennart Professionnel..."}, nullptr},
@@ -150,7 +150,7 @@ PopupText helpPopup()
 
 PopupText editPopup()
 {
-    return {{"&Edit", "É&dition"},
+    return {{"&Edit", "&Édition"},
             {
                 {cmdid::EditUndo, {"&Undo", "&Annuler"}, "Ctrl+Z"},
                 {cmdid::EditRedo, {"&Redo", "&Rétablir"}, "Ctrl+Y"},
@@ -169,17 +169,17 @@ PopupText projectPopup()
                 {cmdid::LinkToProject, {"&Link to Project...", "&Lier à un projet..."}, nullptr},
                 {cmdid::CopySectionsToNewProject, {"&Copy Sections to a New Project", "&Copier des sections dans un nouveau projet"}, nullptr},
                 {0, {}, nullptr},
-                {cmdid::ProjectHeaderWindow, {"&Header Window", "Fenêtre d'&en-tête"}, nullptr},
+                {cmdid::ProjectHeaderWindow, {"&Header Window", "&Fenêtre d'en-tête"}, nullptr},
                 {cmdid::NewHeaderWindow, {"New Header &Window", "Nouvelle fenêtre d'en-&tête"}, nullptr},
-                {cmdid::ChangeHeaders, {"Change &Headers...", "Modifier les en-&têtes..."}, nullptr},
+                {cmdid::ChangeHeaders, {"Chan&ge Headers...", "M&odifier les en-têtes..."}, nullptr},
                 {cmdid::ResizeHeaders, {"&Resize Headers...", "&Redimensionner les en-têtes..."}, nullptr},
                 {0, {}, nullptr},
                 {cmdid::RenumberTo2004, {"Renumber to MasterFormat &2004", "Renuméroter selon MasterFormat &2004"}, nullptr},
-                {cmdid::RenumberSections, {"Renumber &Section Numbers...", "Renuméroter les &numéros de section..."}, nullptr},
-                {cmdid::ConvertNumbersInFile, {"Convert Numbers in a &File...", "Convertir les numéros d'un &fichier..."}, nullptr},
+                {cmdid::RenumberSections, {"Renumber &Section Numbers...", "Renuméroter les numéros de &section..."}, nullptr},
+                {cmdid::ConvertNumbersInFile, {"Convert Numbers in a &File...", "Con&vertir les numéros d'un fichier..."}, nullptr},
                 {cmdid::UppercaseSectionTitles, {"&Uppercase Section Titles", "Titres de section en &majuscules"}, nullptr},
                 {0, {}, nullptr},
-                {cmdid::RefreshList, {"Re&fresh List", "&Actualiser la liste"}, "F5"},
+                {cmdid::RefreshList, {"Refresh L&ist", "Act&ualiser la liste"}, "F5"},
                 {cmdid::ProjectStatistics, {"Project Statistics", "Statistiques du projet"}, nullptr},
                 {cmdid::ProjectNotes, {"Project Notes", "Notes du projet"}, nullptr},
                 {cmdid::ProjectArchive, {"Project Archive", "Archive du projet"}, nullptr},
@@ -199,12 +199,12 @@ PopupText sectionPopup()
                 {cmdid::SectionRestore, {"Re&store", "Ré&tablir"}, nullptr},
                 {cmdid::SectionToggleRemoved, {"&Toggle Removed", "&Inverser l'état retiré"}, nullptr},
                 {0, {}, nullptr},
-                {cmdid::PrintSections, {"&Print Sections", "&Imprimer les sections"}, "Ctrl+P"},
+                {cmdid::PrintSections, {"&Print Sections", "Im&primer les sections"}, "Ctrl+P"},
                 {cmdid::PrintCurrentSection, {"Print &Current Section", "Imprimer la section &courante"}, nullptr},
-                {cmdid::PrintCurrentSectionOptions, {"Print Current Section with &Options...", "Imprimer la section courante avec &options..."}, nullptr},
+                {cmdid::PrintCurrentSectionOptions, {"Print Current Section with Opt&ions...", "Imprimer la section courante avec &options..."}, nullptr},
                 {0, {}, nullptr},
-                {cmdid::UpdateStandards, {"Update &Standards", "Mettre à jour les &normes"}, nullptr},
-                {cmdid::SpellCheck, {"Spell C&heck", "&Orthographe"}, nullptr},
+                {cmdid::UpdateStandards, {"&Update Standards", "Mettre à jour les &normes"}, nullptr},
+                {cmdid::SpellCheck, {"Spell C&heck", "Ort&hographe"}, nullptr},
                 {cmdid::GlobalReplace, {"&Global Replace", "Remplacement &global"}, nullptr},
                 // The editor functions: a popup headed by cmdid::DropSpecNotes, whose update greys it.
                 {MenuItemText::kSubmenu,
@@ -214,7 +214,7 @@ PopupText sectionPopup()
                      {cmdid::DropSpecNotes, {"Drop Spec &Notes", "Supprimer les &notes au rédacteur"}, nullptr},
                      {cmdid::DropOptions, {"Drop &Options", "Supprimer les &options"}, nullptr},
                      {cmdid::Reformat, {"Re&format", "Re&mettre en forme"}, nullptr},
-                     {cmdid::RenumberParagraphs, {"Re&number Paragraphs", "Re&numéroter les paragraphes"}, nullptr},
+                     {cmdid::RenumberParagraphs, {"Renum&ber Paragraphs", "Renumérote&r les paragraphes"}, nullptr},
                      {cmdid::SeparateLanguagesYes, {"Separate Languages (Yes)", "Séparer les langues (oui)"}, nullptr},
                      {cmdid::SeparateLanguagesNo, {"Separate Languages (No)", "Séparer les langues (non)"}, nullptr},
                      {cmdid::JoinLanguages, {"Join Languages", "Réunir les langues"}, nullptr},
@@ -222,9 +222,9 @@ PopupText sectionPopup()
                  }},
                 {0, {}, nullptr},
                 {cmdid::ExportSectionToWord, {"Export Section to &Word...", "Exporter la section vers &Word..."}, nullptr},
-                {cmdid::ExportSectionAsMaster, {"Export Section as &Master...", "Exporter la section comme &maître..."}, nullptr},
-                {cmdid::ExportSectionsToWord, {"Export Sections to W&ord...", "Exporter les sections vers W&ord..."}, nullptr},
-                {cmdid::ExportSectionsAsMasters, {"Export Sections as M&asters...", "Exporter les sections comme m&aîtres..."}, nullptr},
+                {cmdid::ExportSectionAsMaster, {"Export Section as &Master...", "Exporter la section comme maîtr&e..."}, nullptr},
+                {cmdid::ExportSectionsToWord, {"Export Sections to Wor&d...", "Exporter les sections vers Wor&d..."}, nullptr},
+                {cmdid::ExportSectionsAsMasters, {"E&xport Sections as Masters...", "E&xporter les sections comme maîtres..."}, nullptr},
                 {0, {}, nullptr},
                 {cmdid::ResetAllOverrides, {"Reset All Overrides", "Rétablir tous les formats"}, nullptr},
                 {cmdid::ResetDocumentWidth, {"Reset Document Width", "Rétablir la largeur du document"}, nullptr},
@@ -268,7 +268,7 @@ PopupText reportsPopup()
                 {cmdid::FindSelectedBoth, {"&Find in Selected Sections, Both Languages", "&Rechercher dans la sélection, deux langues"}, nullptr},
                 {cmdid::FindSelectedCurrent, {"Find in Selected Sections, Current Language", "Rechercher dans la sélection, langue courante"}, nullptr},
                 {cmdid::FindSelectedOther, {"Find in Selected Sections, Other Language", "Rechercher dans la sélection, autre langue"}, nullptr},
-                {cmdid::ReplaceProjectBoth, {"Find and &Replace in the Project, Both Languages", "Rechercher et &remplacer dans le projet, deux langues"}, nullptr},
+                {cmdid::ReplaceProjectBoth, {"Find and &Replace in the Project, Both Languages", "Rechercher et rem&placer dans le projet, deux langues"}, nullptr},
                 {cmdid::ReplaceProjectCurrent, {"Find and Replace in the Project, Current Language", "Rechercher et remplacer dans le projet, langue courante"}, nullptr},
                 {cmdid::ReplaceProjectOther, {"Find and Replace in the Project, Other Language", "Rechercher et remplacer dans le projet, autre langue"}, nullptr},
                 {0, {}, nullptr},

@@ -38,6 +38,15 @@ std::string sgmlProbe(const char* buffer, std::size_t length)
     return probe;
 }
 
+// A section, a lower-level section or a mini-specification: each is a section file of its own.
+bool isSectionUnitProbe(const std::string& probe)
+{
+    for (const char* unit : {"sect id=", "sectl2 id=", "sectl3 id=", "sectl4 id=", "minispec id="})
+        if (probe.find(unit) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool startsWithBytes(const char* buffer, std::size_t length, std::initializer_list<unsigned char> bytes)
 {
     if (length < bytes.size())
@@ -53,7 +62,7 @@ SectionFormat detect(const char* buffer, std::size_t length, bool templateFlag)
     };
     if (byte(0) == 0x00 && byte(1) == 0x03 && (byte(2) == ' ' || byte(2) == '!'))
         return LineFormat;
-    if (sgmlProbe(buffer, length).find("sect id=") != std::string::npos)
+    if (isSectionUnitProbe(sgmlProbe(buffer, length)))
         return templateFlag ? Template : Sgml;
     if (startsWithNoCase(std::string_view(buffer, length), "{\\rtf"))
         return Rtf;

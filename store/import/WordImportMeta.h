@@ -43,6 +43,10 @@ public:
 
     // The section number text the header gave (empty without one).
     const std::string& sectionNumber() const { return sectionNumber_; }
+    // The number and title (OEM bytes) of the document's own page header;
+    // empty without one.
+    const std::string& headingNumber() const { return headingNumber_; }
+    const std::string& sectionTitle() const { return sectionTitle_; }
     bool french() const { return (stateFlag & 0xFF) == 1; }
 
 private:
@@ -68,6 +72,8 @@ private:
     std::string path_;
     DocImprt& document_;
     std::string sectionNumber_;
+    std::string headingNumber_;
+    std::string sectionTitle_;
 };
 
 // The text without blanks and full stops ("01 11 00" -> "011100").

@@ -112,6 +112,10 @@ void WordImportMeta::analyseImportHeader()
     engine.setHdrDataIntoLayout(custom ? layout.itemCount : 5, rows, custom ? layout.width : static_cast<int>(kRuleWidth));
 
     sectionNumber_ = engine.headerLoaded ? engine.sectionNumberText() : std::string();
+    // The placeholder header's number and title are no document's heading.
+    const bool own = engine.headerLoaded && lines != placeholderHeaderLines(french());
+    headingNumber_ = own ? sectionNumber_ : std::string();
+    sectionTitle_ = own ? engine.sectionTitle() : std::string();
     if (engine.language != kUnknownLanguage)
         stateFlag = engine.language == 1 ? 1 : 0;
     writeHeaderRecords(lines);

@@ -265,21 +265,55 @@ std::string RixPIO::problemText(StoreError rc) const
 {
     if (!problem_.empty())
         return problem_;
-    switch (rc) {
-    case err::ReadOnly: return "is open for writing in another window of Tamrin";
-    case err::NoFreeSlot: return "cannot be opened: eight projects are open already";
-    case err::SectionOpen: return "has a section that is being edited";
-    case err::TooManyGroups: return "already holds as many sections as a project can (4,096)";
-    case err::NotProjectFile: return "is not a project file or is damaged";
-    case err::NewerVersion: return "was written by a newer version of the program";
-    case err::FileMissing:
-    case err::FileMissingForRead: return "does not exist";
-    case err::OpenFailed: return "cannot be opened";
-    case err::ReadFailed: return "could not be read";
-    case err::ShortRead: return "is empty or cut short";
-    case err::WriteFailed: return "could not be written";
-    default: return {};
-    }
+    // What each code says of the file it met, so that no message is left
+    // with a bare number.
+    static constexpr struct {
+        int code;
+        const char* text;
+    } kTexts[] = {
+        {err::ReadOnly, "is open for writing in another window of Tamrin"},
+        {err::LegacyNumberTooLarge, "holds a section number too large for a project"},
+        {err::LegacyResourceBad, "has a resource file (.res) that cannot be read"},
+        {err::NoFreeSlot, "cannot be opened: eight projects are open already"},
+        {err::NoStoredText, "has a section without stored text"},
+        {err::SectionOpen, "has a section that is being edited; close its editor first"},
+        {err::SectionNotOpen, "has no edit under way for this section"},
+        {err::AlreadyRetired, "has this section removed already"},
+        {err::TooManyGroups, "already holds as many sections as a project can (4,096)"},
+        {err::NotProjectFile, "is not a project file or is damaged"},
+        {err::NewerVersion, "was written by a newer version of the program"},
+        {err::BadSlot, "is not open"},
+        {err::LockNotHeld, "is busy with another command; try again when it has finished"},
+        {err::FileMissingForRead, "does not exist"},
+        {err::NoTempName, "cannot get a working file: the temporary folder cannot be written"},
+        {err::FileMissing, "does not exist"},
+        {err::NothingToRemove, "has no exported file to delete"},
+        {err::OpenFailed, "cannot be opened"},
+        {err::PathNotFound, "is in a folder that does not exist"},
+        {err::SeekFailed, "could not be read: it is shorter than its records say"},
+        {err::ReadFailed, "could not be read"},
+        {err::ShortRead, "is empty or cut short"},
+        {err::WriteFailed, "could not be written"},
+        {err::WorkingFileLocked, "has a working file that another program holds"},
+        {err::WorkingFileUndeletable, "has a working file that cannot be deleted"},
+        {err::NoName, "has no usable file name"},
+        {err::DatabaseUnreadable, "is not a database or is damaged"},
+        {err::DatabaseIndexRefused, "is a database whose index cannot be read"},
+        {err::DatabaseOpenFailed, "is a database that cannot be opened"},
+        {err::NothingToStore, "was given nothing to add"},
+        {err::SectionDataErrors, "has section data that could not all be read"},
+        {err::HeaderRebuild1, "has a section header that cannot be rebuilt"},
+        {err::HeaderUnreadable, "has a section header that cannot be read"},
+        {err::BufferTooShort, "holds a section too short to have a header"},
+        {err::HeaderRebuild4, "has a section header that cannot be rebuilt"},
+        {err::HeaderRebuild5, "has a section header that cannot be rebuilt"},
+        {err::ConversionFailed, "is a structured section that gave no text"},
+        {err::Cancelled, "was not changed: the command was cancelled"},
+    };
+    for (const auto& t : kTexts)
+        if (t.code == rc)
+            return t.text;
+    return {};
 }
 
 std::string RixPIO::writeFailureSentence(StoreError rc) const

@@ -718,11 +718,19 @@ TEST_F(ProjectWindow, CapacityCountsTheStoredSectionsOfALargeProject)
 
 TEST(FrameWidths, ColumnsForTheWindowWidth)
 {
+    // The tree keeps room for a number and the start of a title (at most half the rest).
+    const struct {
+        int width, tree;
+    } trees[] = {{900, 159}, {1150, 190}, {1280, 190}, {1920, 267}, {3000, 320}};
+    for (const auto& t : trees) {
+        const FrameColumns w = resizeColumns(t.width, 0, 0);
+        EXPECT_EQ(w.list, 581) << t.width;
+        EXPECT_EQ(w.tree, t.tree) << t.width;
+        EXPECT_GE(t.width - w.list - w.tree, t.tree) << "the viewer keeps at least the tree's width";
+    }
     FrameColumns c = resizeColumns(900, 0, 0);
-    EXPECT_EQ(c.list, 581);
-    EXPECT_EQ(c.tree, 63);
     EXPECT_EQ(c.listLayout, 581);
-    EXPECT_EQ(resizeColumns(900, 581, 63).listLayout, -1) << "unchanged list keeps its columns";
+    EXPECT_EQ(resizeColumns(900, 581, 159).listLayout, -1) << "unchanged list keeps its columns";
     c = resizeColumns(500, 0, 0);
     EXPECT_EQ(c.list, 200);
     EXPECT_EQ(c.tree, 100);
@@ -734,6 +742,18 @@ TEST(FrameWidths, ColumnsForTheWindowWidth)
     EXPECT_EQ(c.viewer, 588);
     EXPECT_EQ(c.tree, 112);
     EXPECT_EQ(c.list, 5);
+}
+
+TEST(FrameWidths, KeptWidthsWhileTheyLeaveTheViewerRoom)
+{
+    ASSERT_TRUE(keptColumns(1200, 700, 250));
+    EXPECT_EQ(keptColumns(1200, 700, 250)->tree, 250);
+    EXPECT_EQ(keptColumns(1200, 700, 250)->listLayout, 700);
+    EXPECT_FALSE(keptColumns(1100, 700, 250)) << "a viewer under 200 pixels: the rules decide";
+    EXPECT_FALSE(keptColumns(1200, 0, 250));
+    EXPECT_EQ(readKeptColumns(keptColumnsText(640, 210)), (std::pair{640, 210}));
+    for (const char* bad : {"", "640", "640,", ",210", "640;210", "640,210x", "-5,210", "640,99999", "4,210"})
+        EXPECT_FALSE(readKeptColumns(bad)) << bad;
 }
 
 TEST(FrameWidths, CapacityTexts)
