@@ -1,4 +1,5 @@
-// Exporting the marked sections of a 500-section project to RTF files.
+// Exporting the marked sections of a 500-section project to RTF files, as
+// the project export does: the goal is 50 MB/s of section text, processor time.
 #include "platform/AppSingletons.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/RixPIO.h"
@@ -68,7 +69,8 @@ void BM_ExportSectionsToRtf(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * count * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ExportSectionsToRtf)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSectionsToRtf)->Arg(500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/CodePage1252.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
+#include "projectview/export/SectionExport.h"
 #include "shell/bridge/CTamrinDoc.h"
 #include "shell/bridge/EditingSessions.h"
 #include "shell/viewer/SectionFilterDialogs.h"
@@ -11,6 +12,7 @@
 #include "platform/Process.h"
 #include "store/import/DocumentConverter.h"
 #include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 #include "platform/AppSingletons.h"
 
 #include <QApplication>
@@ -26,9 +28,6 @@ std::string missingFeatureText(MissingFeature feature)
     case MissingFeature::PrintDialog:
         return fr ? "La boîte d'impression n'est pas disponible dans cette version : rien n'a été imprimé."
                   : "The print dialog is not available in this version: nothing was printed.";
-    case MissingFeature::Export:
-        return fr ? "L'exportation d'une section n'est pas disponible dans cette version : aucun fichier n'a été écrit."
-                  : "Exporting a section is not available in this version: no file was written.";
     case MissingFeature::ExternalSections:
         return fr ? "Les sections externes ne sont pas disponibles dans cette version : la section n'a pas été ouverte."
                   : "External sections are not available in this version: the section was not opened.";
@@ -105,10 +104,16 @@ std::optional<std::string> AppEditingHost::askWriteBackPath(const std::string& p
     }
 }
 
-StoreError AppEditingHost::exportSection(codenum, const std::string&)
+StoreError AppEditingHost::exportSection(codenum code, const std::string& path)
 {
-    reportMissingFeature(MissingFeature::Export);
-    return -1;
+    RixPIO* store = appSingleton<RixPIO>();
+    SYSIO* settings = appSingleton<SYSIO>();
+    if (!store || !settings)
+        return err::BadSlot;
+    SectionExportOptions options = SectionExport::writeBackOptions();
+    std::string name = path;
+    return SectionExport(*store, *settings, QApplication::activeWindow())
+        .exportOneSection(code, &options, name, std::filesystem::path(path).parent_path().string());
 }
 
 WordProcessorWindow* AppEditingHost::wordWindow() const { return wordWindow_; }

@@ -5,6 +5,7 @@
 #include "EditorBridgeTestSupport.h"
 #include "ShellTestSupport.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
 #include "projectview/documents/CTamrinPrj.h"
@@ -231,7 +232,6 @@ TEST_F(EditWiring, DialogsThisVersionLacksSayWhyInsteadOfDoingNothing)
     } cases[] = {
         {[&] { EXPECT_FALSE(host.askPrintOptions(sectionAt(0), request)); }, MissingFeature::PrintDialog},
         {[&] { host.printDivision(slot(), 3); }, MissingFeature::PrintDialog},
-        {[&] { EXPECT_NE(host.exportSection(sectionAt(0), folder.path() + "/x.rtf"), 0); }, MissingFeature::Export},
     };
     for (const auto& c : cases) {
         capture.notifier.shown.clear();
@@ -239,7 +239,19 @@ TEST_F(EditWiring, DialogsThisVersionLacksSayWhyInsteadOfDoingNothing)
         ASSERT_EQ(capture.notifier.shown.size(), 1u);
         EXPECT_EQ(capture.notifier.shown[0].text, utf8ToAnsi(missingFeatureText(c.feature)));
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/x.rtf"));
+}
+
+TEST_F(EditWiring, AWrittenBackFileGoesThroughTheSectionExport)
+{
+    const std::string path = folder.path() + "/written.mas";
+    capture.notifier.shown.clear();
+    EXPECT_EQ(app->editingHost().exportSection(sectionAt(0), path), 0);
+    std::string text;
+    ASSERT_EQ(readWholeFile(path, text, 1 << 20), 0);
+    EXPECT_FALSE(text.empty());
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].severity, Severity::Info);
+    EXPECT_NE(capture.notifier.shown[0].text.find("written.mas"), std::string::npos);
 }
 
 TEST_F(EditWiring, PrintSectionsReadsEntireDivisionOnADivisionRowOnly)
@@ -288,6 +300,38 @@ TEST_F(EditWiring, WriteBackPathAsksAgainForAMissingFolder)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, folder.path() + "/a.mas");
     EXPECT_TRUE(shownContains("nowhere"));
+}
+
+} // namespace
+} // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+TEST_F(EditWiring, EditAMasterFileWritesTheEditBackThroughTheExport)
+{
+    const std::string master = folder.path() + "/outside.mas";
+    std::ofstream(master, std::ios::binary) << "\x01Outside master words\r\n";
+    prompts.answers = {master, master}; // the file to edit, then where its edit goes
+    QAction* command = app->frame()->action(cmdid::EditOutsideFile);
+    ASSERT_TRUE(command);
+    app->frame()->updateCommands();
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    ASSERT_TRUE(StubLibrary::last());
+    const codenum code = StubLibrary::last()->codenum;
+    ProjectChildWindow* oneFile = app->frame()->findProjectWindow(codeSlot(code));
+    ASSERT_TRUE(oneFile);
+    EXPECT_EQ(oneFile->document().trackChanges, 0);
+    EXPECT_FALSE(oneFile->isVisible());
+
+    const std::string edited = "\x01" "Edited outside words\r\n";
+    ASSERT_EQ(StubLibrary::save(edited.c_str(), 2, 3), 1);
+    StubLibrary::close();
+    std::string text;
+    ASSERT_EQ(readWholeFile(master, text, 1 << 20), 0);
+    EXPECT_NE(text.find("Edited outside words"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(master + ".bak")) << "the file it replaced stays beside it";
 }
 
 } // namespace
