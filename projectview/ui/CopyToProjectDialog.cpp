@@ -2,11 +2,8 @@
 
 #include "projectview/ui/DialogText.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace tamrin {
@@ -24,39 +21,23 @@ Copy2Project::Copy2Project(QWidget* parent) : QDialog(parent)
     setObjectName("219");
     setWindowTitle(uiText("Copy Sections to a Project", "Copier les sections dans un projet"));
     auto* layout = new QVBoxLayout(this);
-    auto group = [&](const QString& title, std::initializer_list<std::pair<int, QString>> buttons) {
-        auto* box = new QGroupBox(title, this);
-        auto* inner = new QVBoxLayout(box);
-        auto* exclusive = new QButtonGroup(box);
-        for (const auto& [id, text] : buttons) {
-            auto* radio = new QRadioButton(text, box);
-            radio->setObjectName(QString::number(id));
-            exclusive->addButton(radio, id);
-            inner->addWidget(radio);
-            controls_[id] = radio;
-        }
-        layout->addWidget(box);
-    };
-    group(uiText("Versions", "Versions"),
-          {{kVersions[0], uiText("The selected versions only", "Les versions choisies seulement")},
-           {kVersions[1], uiText("Also the first version of each", "Aussi la première version de chacune")},
-           {kVersions[2], uiText("Each current version and all earlier ones",
-                                 "Chaque version courante et toutes les précédentes")}});
-    auto* structured = new QCheckBox(uiText("Structured master sections too", "Aussi les sections maîtresses balisées"), this);
-    structured->setObjectName(QString::number(kStructured));
-    structured->setChecked(true);
-    controls_[kStructured] = structured;
-    layout->addWidget(structured);
-    group(uiText("Copy into", "Copier dans"),
-          {{kNewProject, uiText("A new project", "Un nouveau projet")},
-           {kDragged, uiText("Another open project (drag the sections onto its list)",
-                             "Un autre projet ouvert (glisser les sections sur sa liste)")}});
-    group(uiText("Header layout", "Disposition de l'en-tête"),
-          {{kOwnLayout, uiText("Each section keeps its own", "Chaque section garde la sienne")},
-           {kTargetLayout, uiText("The target project's", "Celle du projet cible")}});
-    group(uiText("Format settings", "Réglages de format"),
-          {{kOwnFormat, uiText("Each section keeps its own", "Chaque section garde les siens")},
-           {kTargetFormat, uiText("The target project's", "Ceux du projet cible")}});
+    controls_.addRadios(this, layout, uiText("Versions", "Versions"),
+                        {{kVersions[0], uiText("The selected versions only", "Les versions choisies seulement")},
+                         {kVersions[1], uiText("Also the first version of each", "Aussi la première version de chacune")},
+                         {kVersions[2], uiText("Each current version and all earlier ones",
+                                               "Chaque version courante et toutes les précédentes")}});
+    controls_.addCheck(this, layout, kStructured,
+                       uiText("Structured master sections too", "Aussi les sections maîtresses balisées"), true);
+    controls_.addRadios(this, layout, uiText("Copy into", "Copier dans"),
+                        {{kNewProject, uiText("A new project", "Un nouveau projet")},
+                         {kDragged, uiText("Another open project (drag the sections onto its list)",
+                                           "Un autre projet ouvert (glisser les sections sur sa liste)")}});
+    controls_.addRadios(this, layout, uiText("Header layout", "Disposition de l'en-tête"),
+                        {{kOwnLayout, uiText("Each section keeps its own", "Chaque section garde la sienne")},
+                         {kTargetLayout, uiText("The target project's", "Celle du projet cible")}});
+    controls_.addRadios(this, layout, uiText("Format settings", "Réglages de format"),
+                        {{kOwnFormat, uiText("Each section keeps its own", "Chaque section garde les siens")},
+                         {kTargetFormat, uiText("The target project's", "Ceux du projet cible")}});
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -67,12 +48,6 @@ Copy2Project::Copy2Project(QWidget* parent) : QDialog(parent)
     connect(controls_[kNewProject], &QAbstractButton::clicked, this, [this] { onTarget(true); });
     connect(controls_[kDragged], &QAbstractButton::clicked, this, [this] { onTarget(false); });
     onTarget(true);
-}
-
-QAbstractButton* Copy2Project::control(int id) const
-{
-    const auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : it->second;
 }
 
 // A new project takes the source project's layout and settings whole: the

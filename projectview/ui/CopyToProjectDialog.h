@@ -4,10 +4,10 @@
 // each section keeps its own header layout and format settings. Controls
 // carry their ids as object names.
 #include "projectview/copying/SectionCopy.h"
+#include "projectview/ui/DialogControls.h"
 
 #include <QDialog>
 
-#include <map>
 #include <optional>
 
 class QAbstractButton;
@@ -19,7 +19,7 @@ class Copy2Project : public QDialog {
 public:
     explicit Copy2Project(QWidget* parent = nullptr);
 
-    QAbstractButton* control(int id) const;
+    QAbstractButton* control(int id) const { return controls_.find(id); }
     const CopyChoice& choice() const { return choice_; }
     void accept() override;
 
@@ -29,7 +29,7 @@ private:
     void onTarget(bool newProject);
 
     CopyChoice choice_;
-    std::map<int, QAbstractButton*> controls_;
+    DialogControls controls_;
 };
 
 } // namespace tamrin

@@ -4,10 +4,9 @@
 // sided margins, external files, numbered paragraphs). Controls carry their
 // ids as object names.
 #include "projectview/export/SectionExport.h"
+#include "projectview/ui/DialogControls.h"
 
 #include <QDialog>
-
-#include <map>
 
 class QAbstractButton;
 class QLabel;
@@ -19,7 +18,7 @@ class ProjectExport : public QDialog {
 public:
     explicit ProjectExport(ProjectExportRequest& request, QWidget* parent = nullptr);
 
-    QAbstractButton* control(int id) const;
+    QAbstractButton* control(int id) const { return controls_.find(id); }
     const ProjectExportChoice& choice() const { return choice_; }
     void accept() override;
 
@@ -31,7 +30,7 @@ private:
 
     ProjectExportRequest& request_;
     ProjectExportChoice choice_;
-    std::map<int, QAbstractButton*> controls_;
+    DialogControls controls_;
     QLabel* languageText_ = nullptr;
     QLabel* filterText_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/export/SectionExport.h"
+#include "projectview/ui/PrintRangeDialog.h"
 #include "shell/bridge/CTamrinDoc.h"
 #include "shell/bridge/EditingSessions.h"
 #include "shell/viewer/SectionFilterDialogs.h"
@@ -26,8 +27,8 @@ std::string missingFeatureText(MissingFeature feature)
     const bool fr = interfaceLanguage() == French;
     switch (feature) {
     case MissingFeature::PrintDialog:
-        return fr ? "La boîte d'impression n'est pas disponible dans cette version : rien n'a été imprimé."
-                  : "The print dialog is not available in this version: nothing was printed.";
+        return fr ? "L'impression d'une division n'est pas disponible dans cette version : rien n'a été imprimé."
+                  : "Printing a division is not available in this version: nothing was printed.";
     case MissingFeature::ExternalSections:
         return fr ? "Les sections externes ne sont pas disponibles dans cette version : la section n'a pas été ouverte."
                   : "External sections are not available in this version: the section was not opened.";
@@ -75,10 +76,18 @@ std::optional<int> AppEditingHost::askSectionFilter(const std::string& number, i
     return filter;
 }
 
-bool AppEditingHost::askPrintOptions(codenum, EditRequest&)
+bool AppEditingHost::askPrintOptions(codenum, EditRequest& request)
 {
-    reportMissingFeature(MissingFeature::PrintDialog);
-    return false;
+    // The single-section form: the page range, the pause and the two page options.
+    PrintRangeData data;
+    data.form.withOptions = false;
+    data.form.language = 0;
+    if (const SYSIO* settings = appSingleton<SYSIO>()) {
+        data.separatorPages = settings->settings.PrintAllSeparatorPages != 0;
+        data.floatingFooter = settings->settings.PrintFloatingFooter != 0;
+    }
+    PrintRange dialog(data, request, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void AppEditingHost::printDivision(int, int) { reportMissingFeature(MissingFeature::PrintDialog); }

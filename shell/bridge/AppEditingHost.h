@@ -3,8 +3,8 @@
 // windows: sessions are opened and ended through the program's editing
 // sessions and the main frame; the section filter asks the user, and the
 // word-processor session runs here; a written-back file goes through the
-// section export. The print dialog is not part of this version, so its
-// requests are answered with a message saying so and nothing is done. Ending a session
+// section export and a print's pages through the print dialog. Printing a
+// division is not part of this version: it says so and does nothing. Ending a session
 // asks its editor first; the folder check of a write-back goes through the
 // program's message boxes.
 #include "projectview/editing/EditingHost.h"

@@ -12,6 +12,7 @@
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/PrintRangeDialog.h"
 #include "editor/service/EditorService.h"
 #include "editor/window/SectionTextEdit.h"
 #include "platform/testing/SpinEventLoop.h"
@@ -23,7 +24,9 @@
 #include "store/file/SectionTextRecord.h"
 #include "store/project/ProjectSlot.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -222,23 +225,33 @@ TEST_F(EditWiring, PrintCompleteIsPostedAndRunsAfterTheEditorCallReturns)
     EXPECT_TRUE(app->frame()->printWaitTimer().isActive());
 }
 
-TEST_F(EditWiring, DialogsThisVersionLacksSayWhyInsteadOfDoingNothing)
+TEST_F(EditWiring, PrintingADivisionSaysItIsNotInThisVersion)
 {
-    AppEditingHost& host = app->editingHost();
+    app->editingHost().printDivision(slot(), 3);
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].text, utf8ToAnsi(missingFeatureText(MissingFeature::PrintDialog)));
+}
+
+TEST_F(EditWiring, PrintWithOptionsAsksForThePagesOnly)
+{
     EditRequest request;
-    const struct {
-        std::function<void()> run;
-        MissingFeature feature;
-    } cases[] = {
-        {[&] { EXPECT_FALSE(host.askPrintOptions(sectionAt(0), request)); }, MissingFeature::PrintDialog},
-        {[&] { host.printDivision(slot(), 3); }, MissingFeature::PrintDialog},
-    };
-    for (const auto& c : cases) {
-        capture.notifier.shown.clear();
-        c.run();
-        ASSERT_EQ(capture.notifier.shown.size(), 1u);
-        EXPECT_EQ(capture.notifier.shown[0].text, utf8ToAnsi(missingFeatureText(c.feature)));
-    }
+    bool answered = false;
+    EXPECT_TRUE(withModalDialog<PrintRange>([&] { answered = app->editingHost().askPrintOptions(sectionAt(0), request); },
+                                            [](PrintRange& d) {
+                                                EXPECT_FALSE(d.control(1157)->isEnabled());
+                                                EXPECT_FALSE(d.control(1151)->isEnabled());
+                                                d.control(1146)->click();
+                                                d.fromField().setText("2");
+                                                d.toField().setText("3");
+                                                d.accept();
+                                            }));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(request.fromPage, 2);
+    EXPECT_EQ(request.toPage, 3);
+    EXPECT_EQ(request.separatorPages, 0);
+    EXPECT_TRUE(withModalDialog<PrintRange>([&] { answered = app->editingHost().askPrintOptions(sectionAt(0), request); },
+                                            [](PrintRange& d) { d.reject(); }));
+    EXPECT_FALSE(answered) << "Cancel prints nothing";
 }
 
 TEST_F(EditWiring, AWrittenBackFileGoesThroughTheSectionExport)

@@ -16,6 +16,11 @@
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/ProjectExportDialog.h"
 #include "projectview/ui/CopyToProjectDialog.h"
+#include "projectview/ui/PrintRangeDialog.h"
+#include "store/project/EditRequest.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/StatusPanes.h"
 #include "store/settings/SYSIO.h"
@@ -838,6 +843,49 @@ TEST(CopyToProjectDialog, PerSectionChoicesBelongToADragOnly)
         EXPECT_TRUE(dialog.choice().keepLayout);
         EXPECT_FALSE(dialog.choice().keepFormat);
         EXPECT_EQ(copyOptions(dialog.choice()), 1);
+    }
+    setInterfaceLanguage(English);
+}
+
+TEST(PrintRangeDialog, ModesAndChoicesFollowTheRulesAndOkFillsTheRequest)
+{
+    app();
+    for (const Language language : {English, French}) {
+        setInterfaceLanguage(language);
+        PrintRangeData data;
+        data.form.language = 1;
+        data.projectLanguage = 1;
+        EditRequest request;
+        PrintRange dialog(data, request);
+        dialog.show();
+        QApplication::processEvents();
+        const char* png = language == French ? "print_range_fr.png" : "print_range.png";
+        EXPECT_TRUE(dialog.grab().save(QString("%1/%2").arg(QCoreApplication::applicationDirPath(), png)));
+        EXPECT_EQ(dialog.windowTitle(), language == French ? QString::fromUtf8("Imprimer les sections en anglais")
+                                                           : QString("Print English Sections"));
+        EXPECT_FALSE(dialog.control(1155)->isEnabled());
+        EXPECT_FALSE(dialog.pause().isEnabled());
+        dialog.control(1159)->click();
+        EXPECT_TRUE(dialog.control(1155)->isEnabled());
+        EXPECT_TRUE(dialog.pause().isEnabled());
+        dialog.control(1155)->click();
+        dialog.control(1153)->click();
+        EXPECT_TRUE(dialog.control(1157)->isChecked()) << "structured masters print in one run";
+        EXPECT_FALSE(dialog.control(1155)->isChecked());
+        EXPECT_FALSE(dialog.control(1160)->isEnabled());
+        EXPECT_FALSE(dialog.control(1161)->isEnabled());
+        dialog.control(1152)->click();
+        EXPECT_TRUE(dialog.control(1161)->isEnabled());
+
+        QTest::keyClicks(&dialog.fromField(), "3");
+        EXPECT_TRUE(dialog.control(1146)->isChecked()) << "typing a page chooses the range";
+        dialog.toField().setText("5");
+        dialog.pause().setValue(4);
+        dialog.accept();
+        EXPECT_EQ(request.fromPage, 13);
+        EXPECT_EQ(request.toPage, 5);
+        EXPECT_EQ(request.pauseSeconds, 4);
+        EXPECT_EQ(data.form.choice, 2);
     }
     setInterfaceLanguage(English);
 }
