@@ -23,6 +23,8 @@
 #include "projectview/headers/HeaderCommandRules.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
+#include "projectview/ui/SectionRewriting.h"
+#include "projectview/rewrites/RewriteCommandRules.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
 #include "store/file/EntryAttributes.h"
@@ -46,7 +48,6 @@ namespace {
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
     cmdid::AddExternalSections, cmdid::PrintBoth,
-    cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
     cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
 
 // The commands that hand the current section to an editor.
@@ -55,6 +56,10 @@ constexpr int kEditCommands[] = {
     cmdid::DropSpecNotes, cmdid::DropOptions, cmdid::Reformat, cmdid::RenumberParagraphs, cmdid::SeparateLanguagesYes,
     cmdid::JoinLanguages, cmdid::SeparateLanguagesNo, cmdid::OpenWithProgram, cmdid::PrintSections,
     cmdid::PrintCurrentSection, cmdid::PrintCurrentSectionOptions};
+
+// The current-section and project rewrites and the text-file conversion.
+constexpr int kRewriteCommands[] = {cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004,
+                                    cmdid::ConvertNumbersInFile};
 
 constexpr int kFindCommands[] = {
     cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent, cmdid::FindSelectedOther, cmdid::ReplaceProjectBoth,
@@ -151,6 +156,8 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : kRewriteCommands)
+        make(id, [this, id] { onRewrite(id); });
     for (int id : kRelatedCommands)
         make(id, [this, id] { onRelatedSections(id); });
     for (int id : kStandardsCommands)
@@ -173,6 +180,12 @@ QAction* CTamrinPView::action(int id) const
 void CTamrinPView::setFindTextWork(FindTextWork* work)
 {
     findWork_ = work;
+    updateCommands();
+}
+
+void CTamrinPView::setSectionRewriting(SectionRewriting* rewriting)
+{
+    rewriting_ = rewriting;
     updateCommands();
 }
 
@@ -253,11 +266,48 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateRewriteCommands(row, multiple);
     updateOverrideCommands(row, multiple);
     updateHeaderCommands();
     updateExportCommands(row, multiple);
     actions_[cmdid::CopySectionsToNewProject]->setEnabled(copyEnabled());
     updateStatusPanes();
+}
+
+void CTamrinPView::updateRewriteCommands(const CurrentRow& row, bool multiple)
+{
+    const bool current = !isNoSection(row.code) && store_.isValidCode(row.code) && row.notRetired;
+    const SectionEntry* entry = current ? &store_.getSectionRecord(row.code).entry : nullptr;
+    const bool on = rewriting_ != nullptr;
+    actions_[cmdid::UppercaseSectionTitles]->setEnabled(on && uppercaseSectionEnabled(entry, multiple));
+    actions_[cmdid::RenumberSections]->setEnabled(on && renumberSectionEnabled(entry, multiple));
+    actions_[cmdid::RenumberTo2004]->setEnabled(on && model_.total() > 0);
+    actions_[cmdid::ConvertNumbersInFile]->setEnabled(on);
+}
+
+void CTamrinPView::onRewrite(int id)
+{
+    QAction* a = action(id);
+    if (!rewriting_ || !a || !a->isEnabled())
+        return;
+    const codenum code = model_.current().code;
+    switch (id) {
+    case cmdid::UppercaseSectionTitles:
+        if (refreshCurrent())
+            rewriting_->uppercaseSectionTitles(code);
+        break;
+    case cmdid::RenumberSections:
+        if (refreshCurrent())
+            rewriting_->renumberSection(code);
+        break;
+    case cmdid::RenumberTo2004:
+        rewriting_->renumberProject(model_.slot());
+        break;
+    default:
+        rewriting_->convertNumbersInFile();
+        break;
+    }
+    updateCommands();
 }
 
 void CTamrinPView::updateOverrideCommands(const CurrentRow& row, bool multiple)

@@ -28,6 +28,7 @@ class RixPIO;
 class SectionDrag;
 class SectionEditing;
 class SectionExport;
+class SectionRewriting;
 class StatusPanes;
 class TitleWork;
 
@@ -57,6 +58,9 @@ public:
     // project-wide commands; their commands stay disabled without them.
     void setFindTextWork(FindTextWork* work);
     void setTitleWork(TitleWork* work, ChkPoint* checkpoints);
+    // The current-section rewrites, project renumbering and the text-file
+    // conversion; their commands stay disabled without it.
+    void setSectionRewriting(SectionRewriting* rewriting);
 
     // The view's language for the language variants (0 English, 1 French), the
     // language and filter shown in the status panes (set by the export
@@ -149,6 +153,8 @@ private:
     // Ends a drag under way; drop: copies its sections into this project and
     // answers how many (-1 when nothing was dropped).
     int finishDrag(bool drop);
+    void updateRewriteCommands(const CurrentRow& row, bool multiple);
+    void onRewrite(int id);
     int usableSelected() const;
     // The language a variant of a project-wide command passes on (both, current, other).
     int commandLanguage(int id, int both, int current) const;
@@ -163,6 +169,7 @@ private:
     HeaderWindowHost* headerHost_ = nullptr;
     FindTextWork* findWork_ = nullptr;
     TitleWork* titleWork_ = nullptr;
+    SectionRewriting* rewriting_ = nullptr;
     ChkPoint* checkpoints_ = nullptr;
     QPoint clickPoint_;
     bool headerWasOpen_ = false;

@@ -42,6 +42,7 @@
 #include "shell/application/ParserHolder.h"
 #include "shell/frame/ProjectAdding.h"
 #include "shell/frame/ProjectEditing.h"
+#include "shell/frame/ProjectRewrites.h"
 #include "shell/frame/ProjectChildWindow.h"
 #include "shell/headers/HeaderWindowLink.h"
 #include "shell/frame/QtServices.h"
@@ -609,6 +610,8 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
         new ProjectEditing(*window, *store_, *settings_, *checkpoints_, editRegistry_, *editingHost_);
         connectAddingCommands(*window);
     }
+    if (checkpoints_)
+        new ProjectRewrites(*window, *store_, *settings_, *checkpoints_, &frame_->messages(), entryPrompts_.get());
     CTamrinPView& list = window->frame().listView();
     list.setSectionDrag(&frame_->sectionDrag());
     list.setNewProjectForCopy([this]() -> CTamrinPView* {
