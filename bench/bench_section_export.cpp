@@ -66,6 +66,7 @@ void BM_ExportSectionsToRtf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
     state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }
-BENCHMARK(BM_ExportSectionsToRtf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Goal: 50 MB/s of section text, processor time.
+BENCHMARK(BM_ExportSectionsToRtf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "platform/CommandIds.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
+#include "projectview/export/ExportCommandRules.h"
+#include "projectview/export/SectionExport.h"
+#include "projectview/copying/SectionDrag.h"
 #include "projectview/operations/FindTextRun.h"
 #include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
@@ -45,8 +48,6 @@ namespace {
 // exist as actions so that menus can carry them, and stay disabled until then.
 constexpr int kOtherCommands[] = {
     cmdid::AddExternalSections, cmdid::PrintBoth,
-    cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
-    cmdid::ExportSectionsToWord, cmdid::ExportSectionAsMaster,
     cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
 
 // The commands that hand the current section to an editor.
@@ -165,6 +166,9 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onListOfContents(id); });
     for (int id : overrideCommandIds())
         make(id, [this, id] { onResetOverride(id); });
+    for (int id : kExportCommands)
+        make(id, [this, id] { onExport(id); });
+    make(cmdid::CopySectionsToNewProject, [this] { onCopyToProject(); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -265,6 +269,8 @@ void CTamrinPView::updateCommands()
     updateRewriteCommands(row, multiple);
     updateOverrideCommands(row, multiple);
     updateHeaderCommands();
+    updateExportCommands(row, multiple);
+    actions_[cmdid::CopySectionsToNewProject]->setEnabled(copyEnabled());
     updateStatusPanes();
 }
 
@@ -486,10 +492,16 @@ int CTamrinPView::showSelectionCount()
 
 void CTamrinPView::mousePressEvent(QMouseEvent* event)
 {
+    // Any click in a project list ends a drag of sections; a left one drops them here.
+    const int copied = finishDrag(event->button() == Qt::LeftButton);
     const QModelIndex index = indexAt(event->position().toPoint());
     // A click outside the rows leaves the current row as it was.
-    if (!index.isValid())
+    if (!index.isValid()) {
+        if (copied >= 0)
+            statusSink().showText(formatMessage(loadString(154), {std::to_string(copied)}));
+        updateCommands();
         return;
+    }
     const bool right = event->button() == Qt::RightButton;
     if (right)
         clickPoint_ = event->position().toPoint();

@@ -2,13 +2,17 @@
 // The section list of a project window: a table view over the window's
 // PFileViewers. It keeps the current row in the model, selects divisions,
 // and carries the project commands as actions with their command ids.
+#include "projectview/copying/SectionCopy.h"
 #include "projectview/operations/CommandScopes.h"
 #include "store/project/Codenum.h"
 
 #include <QTableView>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QMenu;
@@ -21,7 +25,9 @@ class FindTextWork;
 class HeaderWindowHost;
 class PFileViewers;
 class RixPIO;
+class SectionDrag;
 class SectionEditing;
+class SectionExport;
 class SectionRewriting;
 class StatusPanes;
 class TitleWork;
@@ -104,6 +110,17 @@ public:
     void onResetOverride(int id);
     // The header commands: Change Header (32777) and Resize Header (32842)
     // press the header window's buttons; Header Window (32850) toggles it.
+    // The export commands: one section (Word or master) or the project's sections.
+    void onExport(int id);
+    SectionExport& sectionExport();
+    // Copy to Project (32830): into a new project, or a drag onto another list.
+    void onCopyToProject();
+    bool copyEnabled() const;
+    // The program's one drag of sections, and where a new project for a copy
+    // comes from (its list, or none); the copy dialog can be replaced too.
+    void setSectionDrag(SectionDrag* drag);
+    void setNewProjectForCopy(std::function<CTamrinPView*()> open) { newProjectForCopy_ = std::move(open); }
+    void setCopyChoice(std::function<std::optional<CopyChoice>()> ask) { askCopy_ = std::move(ask); }
     void onHeaderChange();
     void onHeaderResize();
     void onHeaderWindow();
@@ -118,6 +135,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void addActions();
@@ -131,6 +149,10 @@ private:
     void updateHeaderCommands();
     void updateScopeCommands();
     void updateOverrideCommands(const CurrentRow& row, bool multiple);
+    void updateExportCommands(const CurrentRow& row, bool multiple);
+    // Ends a drag under way; drop: copies its sections into this project and
+    // answers how many (-1 when nothing was dropped).
+    int finishDrag(bool drop);
     void updateRewriteCommands(const CurrentRow& row, bool multiple);
     void onRewrite(int id);
     int usableSelected() const;
@@ -157,6 +179,10 @@ private:
     int filterMode_ = 0;
     int lastTotal_ = 581;
     int keepTop_ = -1;
+    std::unique_ptr<SectionExport> export_;
+    SectionDrag* drag_ = nullptr;
+    std::function<CTamrinPView*()> newProjectForCopy_;
+    std::function<std::optional<CopyChoice>()> askCopy_;
 };
 
 // Applies an update handler's result to a command's action and the popup

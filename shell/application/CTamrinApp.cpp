@@ -626,6 +626,13 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
     }
     if (checkpoints_)
         new ProjectRewrites(*window, *store_, *settings_, *checkpoints_, &frame_->messages(), entryPrompts_.get());
+    CTamrinPView& list = window->frame().listView();
+    list.setSectionDrag(&frame_->sectionDrag());
+    list.setNewProjectForCopy([this]() -> CTamrinPView* {
+        ProjectChildWindow* made = openNewProjectWindow(true);
+        return made ? &made->frame().listView() : nullptr;
+    });
+    window->closed = [this](int slot) { frame_->sectionDrag().projectClosing(slot); };
     frame_->mdiArea().addSubWindow(window);
     if (settings_->settings.OpenProjectMaximised)
         window->showMaximized();
@@ -647,15 +654,17 @@ void CTamrinApp::rememberRecent(const std::string& path)
     frame_->setRecentFiles(recent.read());
 }
 
-bool CTamrinApp::onNewProject(bool visible)
+bool CTamrinApp::onNewProject(bool visible) { return openNewProjectWindow(visible) != nullptr; }
+
+ProjectChildWindow* CTamrinApp::openNewProjectWindow(bool visible)
 {
     auto document = std::make_unique<CTamrinPrj>(*store_, *settings_, &userProfile(), *host_);
     if (!document->onNewDocument())
-        return false;
+        return nullptr;
     ProjectChildWindow* w = showProjectWindow(std::move(document), 129);
     if (!visible)
         w->hide();
-    return true;
+    return w;
 }
 
 InstallerSheets& CTamrinApp::installerSheets()
@@ -831,6 +840,23 @@ void CTamrinApp::onImportOldProject()
     openProjectFile(name, 132);
 }
 
+void CTamrinApp::onOpenMasterFiles()
+{
+    std::string name = std::string(fieldText(settings_->settings.OpenSectionPath)) + "*.mas;*.doc";
+    if (!promptOpen(61440, 136, name))
+        return;
+    copyToField(settings_->settings.OpenSectionPath, folderPart(name));
+    auto document = std::make_unique<CTamrinPrj>(*store_, *settings_, &userProfile(), *host_);
+    if (!document->onNewDocument())
+        return;
+    // No change marks: the project is the file's for one edit, then closes.
+    document->trackChanges = 0;
+    ProjectChildWindow* w = showProjectWindow(std::move(document), 129);
+    w->hide();
+    ProjectAdding adding(*w, *store_, *entryPrompts_);
+    (void)adding.adding().openMasterSectionFile(name, "136"); // it reports its own failures
+}
+
 void CTamrinApp::onClearRecentFiles()
 {
     RecentFiles(userProfile()).clear();
@@ -869,6 +895,7 @@ bool CTamrinApp::onCommand(int id)
     case cmdid::FileOpen:
     case cmdid::OpenProjectFile: onOpenProject(); return true;
     case cmdid::NewEmptyProject: onNewProject(true); return true;
+    case cmdid::EditOutsideFile: onOpenMasterFiles(); return true;
     case cmdid::FileClose:
         if (QMdiSubWindow* w = frame_->mdiArea().activeSubWindow())
             w->close();
@@ -1008,9 +1035,8 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
     case cmdid::SystemPreferences:
         action.setEnabled(true);
         return true;
-    // Commands whose windows and dialogs are not part of this program yet.
     case cmdid::EditOutsideFile: // edit an outside master or Word file
-        action.setEnabled(false);
+        action.setEnabled(true);
         return true;
     case cmdid::HeaderWindow: // a header window for the active project window
     case cmdid::NewHeaderWindow:

@@ -123,8 +123,12 @@ public:
     bool onUpdateCommand(int id, QAction& action);
     void onFileNew();
     bool onNewProject(bool visible = true);
+    // A new, empty project in a window of its own; none when it cannot be made.
+    ProjectChildWindow* openNewProjectWindow(bool visible);
     void onOpenProject();
     void onImportOldProject();
+    // Edit a Master or Word File: the file in a hidden one-file project, written back when its edit ends.
+    void onOpenMasterFiles();
     void onClearRecentFiles();
     void onEditUndo(bool redo);
     void onOpenDemoProject();

@@ -3,6 +3,8 @@
 #include "platform/CodePage1252.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
+#include "projectview/export/SectionExport.h"
+#include "projectview/ui/PrintRangeDialog.h"
 #include "shell/bridge/CTamrinDoc.h"
 #include "shell/bridge/EditingSessions.h"
 #include "shell/viewer/SectionFilterDialogs.h"
@@ -11,6 +13,7 @@
 #include "platform/Process.h"
 #include "store/import/DocumentConverter.h"
 #include "store/project/RixPIO.h"
+#include "store/settings/SYSIO.h"
 #include "platform/AppSingletons.h"
 
 #include <QApplication>
@@ -24,11 +27,8 @@ std::string missingFeatureText(MissingFeature feature)
     const bool fr = interfaceLanguage() == French;
     switch (feature) {
     case MissingFeature::PrintDialog:
-        return fr ? "La boîte d'impression n'est pas disponible dans cette version : rien n'a été imprimé."
-                  : "The print dialog is not available in this version: nothing was printed.";
-    case MissingFeature::Export:
-        return fr ? "L'exportation d'une section n'est pas disponible dans cette version : aucun fichier n'a été écrit."
-                  : "Exporting a section is not available in this version: no file was written.";
+        return fr ? "L'impression d'une division n'est pas disponible dans cette version : rien n'a été imprimé."
+                  : "Printing a division is not available in this version: nothing was printed.";
     case MissingFeature::ExternalSections:
         return fr ? "Les sections externes ne sont pas disponibles dans cette version : la section n'a pas été ouverte."
                   : "External sections are not available in this version: the section was not opened.";
@@ -76,10 +76,18 @@ std::optional<int> AppEditingHost::askSectionFilter(const std::string& number, i
     return filter;
 }
 
-bool AppEditingHost::askPrintOptions(codenum, EditRequest&)
+bool AppEditingHost::askPrintOptions(codenum, EditRequest& request)
 {
-    reportMissingFeature(MissingFeature::PrintDialog);
-    return false;
+    // The single-section form: the page range, the pause and the two page options.
+    PrintRangeData data;
+    data.form.withOptions = false;
+    data.form.language = 0;
+    if (const SYSIO* settings = appSingleton<SYSIO>()) {
+        data.separatorPages = settings->settings.PrintAllSeparatorPages != 0;
+        data.floatingFooter = settings->settings.PrintFloatingFooter != 0;
+    }
+    PrintRange dialog(data, request, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void AppEditingHost::printDivision(int, int) { reportMissingFeature(MissingFeature::PrintDialog); }
@@ -105,10 +113,16 @@ std::optional<std::string> AppEditingHost::askWriteBackPath(const std::string& p
     }
 }
 
-StoreError AppEditingHost::exportSection(codenum, const std::string&)
+StoreError AppEditingHost::exportSection(codenum code, const std::string& path)
 {
-    reportMissingFeature(MissingFeature::Export);
-    return -1;
+    RixPIO* store = appSingleton<RixPIO>();
+    SYSIO* settings = appSingleton<SYSIO>();
+    if (!store || !settings)
+        return err::BadSlot;
+    SectionExportOptions options = SectionExport::writeBackOptions();
+    std::string name = path;
+    return SectionExport(*store, *settings, QApplication::activeWindow())
+        .exportOneSection(code, &options, name, std::filesystem::path(path).parent_path().string());
 }
 
 WordProcessorWindow* AppEditingHost::wordWindow() const { return wordWindow_; }

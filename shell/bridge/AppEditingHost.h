@@ -2,9 +2,9 @@
 // What handing a section to an editor asks of the program around the project
 // windows: sessions are opened and ended through the program's editing
 // sessions and the main frame; the section filter asks the user, and the
-// word-processor session runs here. The print and export dialogs are not part
-// of this version, so their requests are answered with a message saying so
-// and nothing is done. Ending a session
+// word-processor session runs here; a written-back file goes through the
+// section export and a print's pages through the print dialog. Printing a
+// division is not part of this version: it says so and does nothing. Ending a session
 // asks its editor first; the folder check of a write-back goes through the
 // program's message boxes.
 #include "projectview/editing/EditingHost.h"
@@ -22,7 +22,7 @@ class MainFrameLink;
 class WordProcessorWindow;
 
 // The features a request may need that this version does not have.
-enum class MissingFeature { PrintDialog, Export, ExternalSections };
+enum class MissingFeature { PrintDialog, ExternalSections };
 // The message that says so, in the interface language (UTF-8).
 std::string missingFeatureText(MissingFeature feature);
 void reportMissingFeature(MissingFeature feature);

@@ -4,6 +4,7 @@
 // address of the window messages +200 to +212 that carry events between
 // windows. A sent message is a direct call of onUserMessage; a posted one
 // runs from the event loop.
+#include "projectview/copying/SectionDrag.h"
 #include "projectview/ui/FrameMessages.h"
 #include "projectview/ui/StatusPanes.h"
 #include "shell/bridge/AdviseCode.h"
@@ -108,6 +109,8 @@ public:
     // The last edit report handled by +209 (its trace).
     codenum lastEditCodenum() const { return lastEditCodenum_; }
     void* lastEditDocument() const { return lastEditDocument_; }
+    // The drag of sections between project lists, one for the program.
+    SectionDrag& sectionDrag() { return sectionDrag_; }
 
     // ---- commands ----
     // The action of a command id (one for each id in the menus and toolbar).
@@ -144,6 +147,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    SectionDrag sectionDrag_;
     void createStatusBar();
     void createActions();
     void fillToolBar();

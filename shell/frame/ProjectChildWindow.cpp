@@ -61,10 +61,13 @@ void ProjectChildWindow::updateTitle()
 
 void ProjectChildWindow::closeEvent(QCloseEvent* event)
 {
+    const int slot = document_->slot;
     if (!document_->closeDocument()) {
         event->ignore();
         return;
     }
+    if (closed)
+        closed(slot);
     QMdiSubWindow::closeEvent(event);
 }
 

@@ -4,6 +4,7 @@
 // runs the document's save prompt and lets the project go.
 #include <QMdiSubWindow>
 
+#include <functional>
 #include <memory>
 
 namespace tamrin {
@@ -30,6 +31,8 @@ public:
     int resource() const { return resource_; }
     // The document's title, marked when the project is read-only.
     void updateTitle();
+    // Told the project's slot once its document has closed.
+    std::function<void(int slot)> closed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

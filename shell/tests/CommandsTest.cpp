@@ -120,12 +120,10 @@ TEST_F(Commands, CommandsNotBuiltStayOff)
 {
     auto app = start();
     app->frame()->updateCommands();
-    // Outside master files come with their own windows (an outside master
-    // also needs the export that writes it back).
-    for (int id : {cmdid::EditOutsideFile, cmdid::ProjectStatistics, cmdid::NewEditingWindow, cmdid::RenumberSections})
+    for (int id : {cmdid::ProjectStatistics, cmdid::NewEditingWindow, cmdid::RenumberSections})
         EXPECT_FALSE(app->frame()->action(id)->isEnabled()) << id;
     // The header window opens for the active project window.
-    for (int id : {cmdid::FilePrintSetup, cmdid::AppAbout, cmdid::DivisionTitles, cmdid::ResetSystemPreferences,
+    for (int id : {cmdid::EditOutsideFile, cmdid::FilePrintSetup, cmdid::AppAbout, cmdid::DivisionTitles, cmdid::ResetSystemPreferences,
                    cmdid::OpenDemoProject, cmdid::FileClose, cmdid::FileSaveAs, cmdid::HeaderWindow,
                    cmdid::NewHeaderWindow})
         EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;

@@ -5,12 +5,14 @@
 #include "EditorBridgeTestSupport.h"
 #include "ShellTestSupport.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/PrintRangeDialog.h"
 #include "editor/service/EditorService.h"
 #include "editor/window/SectionTextEdit.h"
 #include "platform/testing/SpinEventLoop.h"
@@ -22,7 +24,9 @@
 #include "store/file/SectionTextRecord.h"
 #include "store/project/ProjectSlot.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -221,25 +225,46 @@ TEST_F(EditWiring, PrintCompleteIsPostedAndRunsAfterTheEditorCallReturns)
     EXPECT_TRUE(app->frame()->printWaitTimer().isActive());
 }
 
-TEST_F(EditWiring, DialogsThisVersionLacksSayWhyInsteadOfDoingNothing)
+TEST_F(EditWiring, PrintingADivisionSaysItIsNotInThisVersion)
 {
-    AppEditingHost& host = app->editingHost();
+    app->editingHost().printDivision(slot(), 3);
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].text, utf8ToAnsi(missingFeatureText(MissingFeature::PrintDialog)));
+}
+
+TEST_F(EditWiring, PrintWithOptionsAsksForThePagesOnly)
+{
     EditRequest request;
-    const struct {
-        std::function<void()> run;
-        MissingFeature feature;
-    } cases[] = {
-        {[&] { EXPECT_FALSE(host.askPrintOptions(sectionAt(0), request)); }, MissingFeature::PrintDialog},
-        {[&] { host.printDivision(slot(), 3); }, MissingFeature::PrintDialog},
-        {[&] { EXPECT_NE(host.exportSection(sectionAt(0), folder.path() + "/x.rtf"), 0); }, MissingFeature::Export},
-    };
-    for (const auto& c : cases) {
-        capture.notifier.shown.clear();
-        c.run();
-        ASSERT_EQ(capture.notifier.shown.size(), 1u);
-        EXPECT_EQ(capture.notifier.shown[0].text, utf8ToAnsi(missingFeatureText(c.feature)));
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/x.rtf"));
+    bool answered = false;
+    EXPECT_TRUE(withModalDialog<PrintRange>([&] { answered = app->editingHost().askPrintOptions(sectionAt(0), request); },
+                                            [](PrintRange& d) {
+                                                EXPECT_FALSE(d.control(1157)->isEnabled());
+                                                EXPECT_FALSE(d.control(1151)->isEnabled());
+                                                d.control(1146)->click();
+                                                d.fromField().setText("2");
+                                                d.toField().setText("3");
+                                                d.accept();
+                                            }));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(request.fromPage, 2);
+    EXPECT_EQ(request.toPage, 3);
+    EXPECT_EQ(request.separatorPages, 0);
+    EXPECT_TRUE(withModalDialog<PrintRange>([&] { answered = app->editingHost().askPrintOptions(sectionAt(0), request); },
+                                            [](PrintRange& d) { d.reject(); }));
+    EXPECT_FALSE(answered) << "Cancel prints nothing";
+}
+
+TEST_F(EditWiring, AWrittenBackFileGoesThroughTheSectionExport)
+{
+    const std::string path = folder.path() + "/written.mas";
+    capture.notifier.shown.clear();
+    EXPECT_EQ(app->editingHost().exportSection(sectionAt(0), path), 0);
+    std::string text;
+    ASSERT_EQ(readWholeFile(path, text, 1 << 20), 0);
+    EXPECT_FALSE(text.empty());
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].severity, Severity::Info);
+    EXPECT_NE(capture.notifier.shown[0].text.find("written.mas"), std::string::npos);
 }
 
 TEST_F(EditWiring, PrintSectionsReadsEntireDivisionOnADivisionRowOnly)
@@ -288,6 +313,38 @@ TEST_F(EditWiring, WriteBackPathAsksAgainForAMissingFolder)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, folder.path() + "/a.mas");
     EXPECT_TRUE(shownContains("nowhere"));
+}
+
+} // namespace
+} // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+TEST_F(EditWiring, EditAMasterFileWritesTheEditBackThroughTheExport)
+{
+    const std::string master = folder.path() + "/outside.mas";
+    std::ofstream(master, std::ios::binary) << "\x01Outside master words\r\n";
+    prompts.answers = {master, master}; // the file to edit, then where its edit goes
+    QAction* command = app->frame()->action(cmdid::EditOutsideFile);
+    ASSERT_TRUE(command);
+    app->frame()->updateCommands();
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    ASSERT_TRUE(StubLibrary::last());
+    const codenum code = StubLibrary::last()->codenum;
+    ProjectChildWindow* oneFile = app->frame()->findProjectWindow(codeSlot(code));
+    ASSERT_TRUE(oneFile);
+    EXPECT_EQ(oneFile->document().trackChanges, 0);
+    EXPECT_FALSE(oneFile->isVisible());
+
+    const std::string edited = "\x01" "Edited outside words\r\n";
+    ASSERT_EQ(StubLibrary::save(edited.c_str(), 2, 3), 1);
+    StubLibrary::close();
+    std::string text;
+    ASSERT_EQ(readWholeFile(master, text, 1 << 20), 0);
+    EXPECT_NE(text.find("Edited outside words"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(master + ".bak")) << "the file it replaced stays beside it";
 }
 
 } // namespace

@@ -413,13 +413,19 @@ public:
     // 1, 3 or 4) or line text; name: in, the caller's name (or empty), out,
     // the full path. -42 when the file exists (left alone), -59 for a stored
     // name that would leave folder, -86 when a structured text converts to
-    // nothing. used, when given, keeps the batch's names unique.
+    // nothing. used, when given, keeps the batch's names unique. With replace
+    // an existing file is replaced by a new one written beside it and renamed
+    // over it, so a failed export leaves the old file whole.
     StoreError exportSection(codenum code, std::string& name, const std::string& folder,
                              SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
-                             std::vector<std::string>* used);
+                             std::vector<std::string>* used, bool replace = false);
     // Exports every marked section; with overwrite an existing file is replaced.
+    // exported counts every file written, other the external entries' files
+    // among them, removed the external files deleted instead.
     StoreError exportAllSections(int slot, const std::string& folder, int& exported, int& removed, int& other,
                                  SectionExportOptions& options, int filter, bool overwrite);
+    // Gives an exported file (a whole path) the date as its access and modification time.
+    void stampExportedFile(const std::string& path, const DateStamp& date);
     // Deletes a section's exported file (a regular file only): -43 none, -58 failed.
     StoreError removeExportedSectionFile(codenum code, std::string& name, const std::string& folder, int language,
                                          int targetKind, bool prefixes);
@@ -483,7 +489,6 @@ private:
     StoreError exportSectionFile(codenum code, std::string& name, const std::string& folder,
                                  SectionExportOptions* options, bool prefixes, int filter,
                                  std::vector<std::string>* used, bool replace);
-    void stampExportedFile(const std::string& path, const DateStamp& date);
     void copyHeaderSettings(int target, int source);
 
     // Keeps why a write failed (the errno the write layer saw) and returns rc.

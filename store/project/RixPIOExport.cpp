@@ -63,9 +63,9 @@ bool parseThree(std::string_view text, char separator, int& a, int& b, int& c)
 
 StoreError RixPIO::exportSection(codenum code, std::string& name, const std::string& folder,
                                  SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
-                                 std::vector<std::string>* used)
+                                 std::vector<std::string>* used, bool replace)
 {
-    return exportSectionFile(code, name, folder, options, prefixes, filter, uniqueNames ? used : nullptr, false);
+    return exportSectionFile(code, name, folder, options, prefixes, filter, uniqueNames ? used : nullptr, replace);
 }
 
 StoreError RixPIO::exportSectionFile(codenum code, std::string& name, const std::string& folder,
@@ -257,6 +257,8 @@ StoreError RixPIO::exportAllSections(int n, const std::string& folder, int& expo
             if (e)
                 return e;
             ++exported;
+            if (r.entry.sourceType == 5)
+                ++other;
             if (r.entry.sourceType == 5 && !r.entry.date.empty())
                 stampExportedFile(name, r.entry.date);
         }

@@ -14,6 +14,13 @@
 #include "projectview/ui/CTamrinPView.h"
 #include "projectview/ui/FrameMessages.h"
 #include "projectview/ui/HeaderWindowHost.h"
+#include "projectview/ui/ProjectExportDialog.h"
+#include "projectview/ui/CopyToProjectDialog.h"
+#include "projectview/ui/PrintRangeDialog.h"
+#include "store/project/EditRequest.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
 #include "projectview/ui/SectionEditing.h"
 #include "projectview/ui/StatusPanes.h"
 #include "store/settings/SYSIO.h"
@@ -762,6 +769,145 @@ TEST(FrameWidths, CapacityTexts)
     EXPECT_EQ(capacityText(2000, true), "capacit\xe9 % 48");
     EXPECT_EQ(capacityText(40, false), "");
     EXPECT_EQ(capacityPercent(4096), 100);
+}
+
+} // namespace
+} // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+TEST(ProjectExportDialog, StructuredMastersGoInTheirCurrentVersionOnly)
+{
+    app();
+    for (const Language language : {English, French}) {
+        setInterfaceLanguage(language);
+        ProjectExportRequest request;
+        request.word = true;
+        request.projectLanguage = 1;
+        request.filter = 2;
+        request.autoNumber = true;
+        ProjectExport dialog(request);
+        dialog.show();
+        QApplication::processEvents();
+        const char* png = language == French ? "project_export_fr.png" : "project_export.png";
+        EXPECT_TRUE(dialog.grab().save(QString("%1/%2").arg(QCoreApplication::applicationDirPath(), png)));
+        auto* languageText = dialog.findChild<QLabel*>("1321");
+        ASSERT_NE(languageText, nullptr);
+        EXPECT_EQ(languageText->text(), language == French ? "Langue : français" : "Language: French");
+        EXPECT_FALSE(languageText->isEnabled());
+        EXPECT_TRUE(dialog.control(1157)->isChecked());
+        EXPECT_TRUE(dialog.control(1153)->isChecked());
+        EXPECT_TRUE(dialog.control(1246)->isChecked());
+
+        dialog.control(1155)->click();
+        dialog.control(1161)->click();
+        EXPECT_TRUE(dialog.control(1153)->isChecked());
+        for (int scope : {1153, 1154, 1155})
+            EXPECT_FALSE(dialog.control(scope)->isEnabled()) << scope;
+        EXPECT_TRUE(languageText->isEnabled());
+        dialog.control(1158)->click();
+        for (int scope : {1153, 1154, 1155})
+            EXPECT_TRUE(dialog.control(scope)->isEnabled()) << scope;
+        EXPECT_FALSE(languageText->isEnabled());
+
+        dialog.control(1154)->click();
+        dialog.control(1160)->click();
+        dialog.control(1016)->click();
+        dialog.accept();
+        EXPECT_EQ(dialog.choice().scope, 1);
+        EXPECT_EQ(dialog.choice().selection, 2);
+        EXPECT_TRUE(dialog.choice().externalFiles);
+        EXPECT_EQ(request.options.doubleSidedMargins, 0);
+    }
+    setInterfaceLanguage(English);
+    // A master export has no page settings; a division holds no structured masters.
+    ProjectExportRequest request;
+    request.callerKind = kExportDivision;
+    ProjectExport dialog(request);
+    EXPECT_FALSE(dialog.control(1246)->isEnabled());
+    EXPECT_FALSE(dialog.control(1016)->isEnabled());
+    EXPECT_FALSE(dialog.control(1161)->isEnabled());
+}
+
+TEST(CopyToProjectDialog, PerSectionChoicesBelongToADragOnly)
+{
+    app();
+    for (const Language language : {English, French}) {
+        setInterfaceLanguage(language);
+        Copy2Project dialog;
+        dialog.show();
+        QApplication::processEvents();
+        const char* png = language == French ? "copy_to_project_fr.png" : "copy_to_project.png";
+        EXPECT_TRUE(dialog.grab().save(QString("%1/%2").arg(QCoreApplication::applicationDirPath(), png)));
+        EXPECT_TRUE(dialog.control(1138)->isChecked());
+        EXPECT_TRUE(dialog.control(1019)->isChecked());
+        EXPECT_TRUE(dialog.control(1178)->isChecked());
+        for (int id : {1177, 1146, 1179, 1147})
+            EXPECT_FALSE(dialog.control(id)->isEnabled()) << id;
+        EXPECT_TRUE(dialog.control(1177)->isChecked());
+        EXPECT_TRUE(dialog.control(1179)->isChecked());
+
+        dialog.control(1180)->click();
+        for (int id : {1177, 1146, 1179, 1147})
+            EXPECT_TRUE(dialog.control(id)->isEnabled()) << id;
+        EXPECT_TRUE(dialog.control(1146)->isChecked());
+        EXPECT_TRUE(dialog.control(1147)->isChecked());
+        dialog.control(1177)->click();
+        dialog.control(1139)->click();
+        dialog.control(1019)->click();
+        dialog.accept();
+        EXPECT_EQ(dialog.choice().versions, 2);
+        EXPECT_FALSE(dialog.choice().structured);
+        EXPECT_FALSE(dialog.choice().newProject);
+        EXPECT_TRUE(dialog.choice().keepLayout);
+        EXPECT_FALSE(dialog.choice().keepFormat);
+        EXPECT_EQ(copyOptions(dialog.choice()), 1);
+    }
+    setInterfaceLanguage(English);
+}
+
+TEST(PrintRangeDialog, ModesAndChoicesFollowTheRulesAndOkFillsTheRequest)
+{
+    app();
+    for (const Language language : {English, French}) {
+        setInterfaceLanguage(language);
+        PrintRangeData data;
+        data.form.language = 1;
+        data.projectLanguage = 1;
+        EditRequest request;
+        PrintRange dialog(data, request);
+        dialog.show();
+        QApplication::processEvents();
+        const char* png = language == French ? "print_range_fr.png" : "print_range.png";
+        EXPECT_TRUE(dialog.grab().save(QString("%1/%2").arg(QCoreApplication::applicationDirPath(), png)));
+        EXPECT_EQ(dialog.windowTitle(), language == French ? QString::fromUtf8("Imprimer les sections en anglais")
+                                                           : QString("Print English Sections"));
+        EXPECT_FALSE(dialog.control(1155)->isEnabled());
+        EXPECT_FALSE(dialog.pause().isEnabled());
+        dialog.control(1159)->click();
+        EXPECT_TRUE(dialog.control(1155)->isEnabled());
+        EXPECT_TRUE(dialog.pause().isEnabled());
+        dialog.control(1155)->click();
+        dialog.control(1153)->click();
+        EXPECT_TRUE(dialog.control(1157)->isChecked()) << "structured masters print in one run";
+        EXPECT_FALSE(dialog.control(1155)->isChecked());
+        EXPECT_FALSE(dialog.control(1160)->isEnabled());
+        EXPECT_FALSE(dialog.control(1161)->isEnabled());
+        dialog.control(1152)->click();
+        EXPECT_TRUE(dialog.control(1161)->isEnabled());
+
+        QTest::keyClicks(&dialog.fromField(), "3");
+        EXPECT_TRUE(dialog.control(1146)->isChecked()) << "typing a page chooses the range";
+        dialog.toField().setText("5");
+        dialog.pause().setValue(4);
+        dialog.accept();
+        EXPECT_EQ(request.fromPage, 13);
+        EXPECT_EQ(request.toPage, 5);
+        EXPECT_EQ(request.pauseSeconds, 4);
+        EXPECT_EQ(data.form.choice, 2);
+    }
+    setInterfaceLanguage(English);
 }
 
 } // namespace
