@@ -413,6 +413,9 @@ public:
     StoreError exportSection(codenum code, std::string& name, const std::string& folder,
                              SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
                              std::vector<std::string>* used);
+    // The same, an existing file replaced: the new one is renamed over it once complete.
+    StoreError exportSectionReplacing(codenum code, std::string& name, const std::string& folder,
+                                      SectionExportOptions* options, bool prefixes);
     // Exports every marked section; with overwrite an existing file is replaced.
     StoreError exportAllSections(int slot, const std::string& folder, int& exported, int& removed, int& other,
                                  SectionExportOptions& options, int filter, bool overwrite);
