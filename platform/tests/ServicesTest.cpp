@@ -1,5 +1,6 @@
 #include "platform/FixedField.h"
 #include "platform/testing/CapturingServices.h"
+#include "platform/testing/ScriptedFolderBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,22 @@ TEST(FixedField, CopiesAreBoundedAndTerminated)
     char full[4];
     EXPECT_EQ(copyToFullField(full, "wxyz!"), 4u);
     EXPECT_EQ(fieldText(full), "wxyz");
+}
+
+TEST(DirSelectDialog, AsksTheInstalledChooserAndTrimsTheChosenFolder)
+{
+    std::string folder = "/start/";
+    EXPECT_FALSE(DirSelectDialog(nullptr, "Pick").browse(folder)) << "no chooser installed cancels";
+    fakes::ScopedFolderBrowser scripted;
+    scripted.browser.answers = {std::nullopt, std::string("/chosen/dir  "), std::string("   ")};
+    EXPECT_FALSE(DirSelectDialog(nullptr, "Pick").browse(folder));
+    EXPECT_EQ(folder, "/start/") << "a cancel leaves the folder alone";
+    EXPECT_TRUE(DirSelectDialog(nullptr, "Pick").browse(folder));
+    EXPECT_EQ(folder, "/chosen/dir");
+    EXPECT_FALSE(DirSelectDialog(nullptr, "Pick").browse(folder)) << "a blank choice is no folder";
+    EXPECT_EQ(folder, "/chosen/dir");
+    ASSERT_EQ(scripted.browser.asked.size(), 3u);
+    EXPECT_EQ(scripted.browser.asked[0].prompt, "Pick");
+    EXPECT_EQ(scripted.browser.asked[0].start, "/start/");
+    EXPECT_EQ(scripted.browser.asked[2].start, "/chosen/dir");
 }

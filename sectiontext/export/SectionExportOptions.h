@@ -9,6 +9,7 @@ namespace tamrin {
 
 struct HdrLayout;
 struct HdrTexts;
+struct SystemSettings;
 
 struct SectionExportOptions {
     const HdrLayout* headerLayout = nullptr; // the layout to align plain header lines to; none = default type 1
@@ -39,6 +40,24 @@ struct SectionExportOptions {
     int rtfValue1 = 0;                       // outline list numbering instead of typed numbers
     int rtfValue2 = 1;                       // keep the text of the first plain header line
     int fontSource = 0;                      // 2: the section's own font goes into the RTF
+
+    // Back to the exporter's own text attributes (what a default-made record has).
+    void setDefaults()
+    {
+        headerLines = 3;
+        headerUppercase = headerBold = 0;
+        partNameBold = 0;
+        partNameUnderlined = 1;
+        articleBold = articleUppercase = 0;
+        articleUnderlined = 1;
+        specNoteBold = specNoteHidden = 0;
+        specNoteUnderlined = 1;
+        sendEndOfSection = sendEndOfSectionBold = 0;
+    }
+
+    // The page layout and text attributes the writer chose in the Word export
+    // preferences; defined by the store, which owns the settings.
+    void fromSettings(const SystemSettings& settings);
 
     // The fixed look of the second page layout's format preset (cscLayout 2).
     void applyCscLayoutPreset()

@@ -5,6 +5,7 @@
 #include "shell/frame/CMainFrame.h"
 #include "shell/texts/LanguageTexts.h"
 
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -66,6 +67,7 @@ QtServices::QtServices(CMainFrame& frame) : frame_(frame)
     setStatusSink(this);
     setLog(this);
     setTextWindow(this);
+    setFolderBrowser(this);
 }
 
 QtServices::~QtServices()
@@ -74,6 +76,7 @@ QtServices::~QtServices()
     setStatusSink(nullptr);
     setLog(nullptr);
     setTextWindow(nullptr);
+    setFolderBrowser(nullptr);
 }
 
 Answer QtServices::show(Severity severity, std::string_view text, Buttons buttons, std::string_view caption)
@@ -100,6 +103,16 @@ void QtServices::write(std::string_view line)
 bool QtServices::showFile(const std::string& path, std::string_view title, bool deleteAfter)
 {
     return openTextFileWindow(path, title, deleteAfter, &frame_) != nullptr;
+}
+
+bool QtServices::browse(QWidget* owner, const std::string& prompt, std::string& folder)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(owner ? owner : &frame_, fromAnsi(prompt),
+                                                             QString::fromStdString(folder));
+    if (chosen.isEmpty())
+        return false;
+    folder = chosen.toStdString();
+    return true;
 }
 
 QWidget* openTextFileWindow(const std::string& path, std::string_view title, bool deleteAfter, QWidget* parent)

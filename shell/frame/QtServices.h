@@ -1,7 +1,8 @@
 #pragma once
 // The platform's services as the running program gives them: message boxes,
 // the status bar's message line, the diagnostic log on standard error, and a
-// read-only text window for reports.
+// read-only text window for reports, and the folder chooser.
+#include "platform/DirSelectDialog.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace tamrin {
 
 class CMainFrame;
 
-class QtServices final : public Notifier, public StatusSink, public Log, public TextWindow {
+class QtServices final : public Notifier, public StatusSink, public Log, public TextWindow, public FolderBrowser {
 public:
     explicit QtServices(CMainFrame& frame);
     ~QtServices() override; // puts the null services back
@@ -22,6 +23,7 @@ public:
     void showString(int stringId) override;
     void write(std::string_view line) override;
     bool showFile(const std::string& path, std::string_view title, bool deleteAfter) override;
+    bool browse(QWidget* owner, const std::string& prompt, std::string& folder) override;
 
 private:
     CMainFrame& frame_;

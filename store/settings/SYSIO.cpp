@@ -1,6 +1,7 @@
 #include "store/settings/SYSIO.h"
 
 #include "platform/FixedField.h"
+#include "platform/KnownFolders.h"
 #include "platform/Profile.h"
 #include "store/settings/ProfileValues.h"
 
@@ -141,9 +142,10 @@ void SYSIO::setDefaults()
     uiLanguage = 0;
     debugTrace = false;
     findText = FindTextSettings{};
-    copyToField(masterExportFolder, kDefaultTempFolder);
-    copyToField(wordExportFolder, kDefaultTempFolder);
-    copyToField(externalFileFolder, kDefaultTempFolder);
+    std::string documents = documentsFolder();
+    if (documents.empty() || documents.back() != '/')
+        documents += '/';
+    masterExportFolder = wordExportFolder = externalFileFolder = documents;
 }
 
 void SYSIO::loadSettings()

@@ -108,10 +108,11 @@ public:
     int uiLanguage = 0;    // 0 English, 1 French
     bool debugTrace = false;
     FindTextSettings findText;
-    // Target folders remembered for the run of the program.
-    char masterExportFolder[256] = "";
-    char wordExportFolder[256] = "";
-    char externalFileFolder[256] = "";
+    // Target folders of the exports, remembered for the run of the program;
+    // each ends with '/' (the documents folder until an export chooses one).
+    std::string masterExportFolder;
+    std::string wordExportFolder;
+    std::string externalFileFolder;
 
     // Reads every setting from the user's profile; absent values keep theirs.
     void loadSettings();

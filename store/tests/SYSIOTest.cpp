@@ -1,11 +1,13 @@
 #include "platform/AtomicFile.h"
 #include "platform/FixedField.h"
+#include "platform/KnownFolders.h"
 #include "platform/PrivateTemp.h"
 #include "platform/Sqlite.h"
 #include "platform/testing/CapturingServices.h"
 #include "platform/testing/TempProfileEnv.h"
 #include "store/settings/ProfileValues.h"
 #include "store/settings/SYSIO.h"
+#include "sectiontext/export/SectionExportOptions.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -269,6 +271,7 @@ TEST_F(SYSIOTest, ResetSettingsRestoresDefaultsAndFindsFolders)
     copyToField(sysio.settings.OpenProjectPath, "/x/");
     sysio.findText.matchCase = 2;
     sysio.windowsFamily = 6;
+    sysio.wordExportFolder = "/deep/" + std::string(300, 'w') + "/";
     sysio.resetSettings();
     EXPECT_EQ(sysio.settings.OpenLastProject, 0);
     EXPECT_EQ(sysio.settings.FileListColumnOrderIndices[0], 0);
@@ -282,6 +285,8 @@ TEST_F(SYSIOTest, ResetSettingsRestoresDefaultsAndFindsFolders)
     EXPECT_EQ(fieldText(sysio.folders.programFileName), "store_tests");
     EXPECT_EQ(fieldText(sysio.folders.workingFolder).back(), '/');
     EXPECT_EQ(fieldText(sysio.folders.programFolder).back(), '/');
+    EXPECT_EQ(sysio.wordExportFolder, documentsFolder() + "/") << "a reset starts exports in the documents";
+    EXPECT_EQ(sysio.masterExportFolder, sysio.wordExportFolder);
 }
 
 TEST(ProgramFolder, DevelopmentBuildsAreCut)
@@ -332,6 +337,57 @@ TEST_F(SYSIOTest, ProfileHelpersOnOtherSections)
     EXPECT_TRUE(deleteInstallationFolderValue("Master 2008", "Target"));
     EXPECT_FALSE(getInstallationFolderValue("Master 2008", "Target", folder));
     EXPECT_TRUE(deleteInstallationFolderValue("Master 2008", "Target")) << "nothing to delete is success";
+}
+
+} // namespace
+} // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+TEST(SectionExportSettings, WordPreferencesBecomeTheExportsAttributes)
+{
+    SectionExportOptions changed;
+    changed.headerLines = 0;
+    changed.articleUppercase = changed.specNoteHidden = changed.sendEndOfSection = 1;
+    changed.partNameUnderlined = 0;
+    changed.setDefaults();
+    const SectionExportOptions plain;
+    EXPECT_EQ(changed.headerLines, plain.headerLines);
+    EXPECT_EQ(changed.articleUppercase, plain.articleUppercase);
+    EXPECT_EQ(changed.specNoteHidden, plain.specNoteHidden);
+    EXPECT_EQ(changed.sendEndOfSection, plain.sendEndOfSection);
+    EXPECT_EQ(changed.partNameUnderlined, plain.partNameUnderlined);
+
+    // The line pair and the page layout's format are the two combined values.
+    struct Case { int above, below, pageLayout, layoutFormat, lines, csc; };
+    for (const Case c : {Case{1, 1, 0, 1, 3, 0}, Case{1, 0, 1, 0, 2, 1}, Case{0, 1, 1, 1, 1, 2}, Case{0, 0, 0, 0, 0, 0}}) {
+        SystemSettings s;
+        s.DefaultWordExportHeaderFormatLineAbove = c.above;
+        s.DefaultWordExportHeaderFormatLineBelow = c.below;
+        s.DefaultWordExportCSCPageLayout = c.pageLayout;
+        s.DefaultWordExportCSCLayoutFormat = c.layoutFormat;
+        SectionExportOptions o;
+        o.fromSettings(s);
+        EXPECT_EQ(o.headerLines, c.lines) << c.above << c.below;
+        EXPECT_EQ(o.cscPageLayout, c.pageLayout);
+        EXPECT_EQ(o.cscLayout, c.csc) << c.pageLayout << c.layoutFormat;
+    }
+    SystemSettings s;
+    s.DefaultWordExportHeaderFormat = s.DefaultWordExportHeaderFormatBold = s.DefaultWordExportArticleUppercase = 1;
+    s.DefaultWordExportPartNameUnderlined = s.DefaultWordExportDoubleSidedMargins = 0;
+    s.DefaultWordExportSpecNoteHidden = s.DefaultWordExportSendEndOfSectionBold = 1;
+    SectionExportOptions o;
+    o.fromSettings(s);
+    EXPECT_EQ(o.headerFormat, 1);
+    EXPECT_EQ(o.headerBold, 1);
+    EXPECT_EQ(o.headerUppercase, 0);
+    EXPECT_EQ(o.articleUppercase, 1);
+    EXPECT_EQ(o.partNameUnderlined, 0);
+    EXPECT_EQ(o.doubleSidedMargins, 0);
+    EXPECT_EQ(o.specNoteHidden, 1);
+    EXPECT_EQ(o.sendEndOfSectionBold, 1);
+    EXPECT_EQ(o.sendEndOfSection, 0);
 }
 
 } // namespace
