@@ -80,7 +80,7 @@ InstallerLogic::InstallerLogic(RixPIO& store, SYSIO& settings, int packageSlot, 
       issueYear_(installer::issueYear(issueIndex_)), packageYear_(issueYear_), defaultBase_(withSlash(programFiles))
 {
     for (SectionExportOptions* o : {&word_, &wordPerfect_, &plus_}) {
-        *o = SectionExportOptions{};
+        o->setDefaults();
         o->doubleSidedMargins = 1;
         o->numberFormat = 2;
     }
@@ -242,6 +242,7 @@ InstallChoice InstallerLogic::runChoice() const
     c.english = targetsEnglish_;
     c.french = targetsFrench_;
     c.word = word_;
+    c.word.fromSettings(settings_.settings);
     c.word.rtfValue1 = settings_.settings.DefaultWordExportAutoNumberParagraphs;
     // The font chosen for the Word files holds over the settings read at the start.
     if (sectionFont_)

@@ -259,11 +259,13 @@ TEST_F(InstallerDialog, TheChosenFontSurvivesTheRunsStart)
     const int slot = openPackage();
     InstallerLogic logic(store, settings, slot, "/opt/pf", temp.path());
     settings.settings.DefaultWordExportAutoNumberParagraphs = 1;
+    settings.settings.DefaultWordExportPartNameBold = 1;
     EXPECT_EQ(logic.runChoice().word.fontSource, 0);
     logic.chooseSectionFont();
     const InstallChoice c = logic.runChoice();
     EXPECT_EQ(c.word.fontSource, 2);
     EXPECT_EQ(c.word.rtfValue1, 1);
+    EXPECT_EQ(c.word.partNameBold, 1) << "the Word preferences are read at the run's start";
     logic.headerNumberFormat = 2;
     EXPECT_EQ(logic.runChoice().numberFormat, 3);
 }

@@ -1,5 +1,6 @@
 #include "projectview/ui/AutostartInstaller.h"
 
+#include "platform/DirSelectDialog.h"
 #include "platform/Services.h"
 #include "projectview/installer/InstallerStrings.h"
 #include "projectview/ui/DialogText.h"
@@ -43,11 +44,11 @@ QString fromUtf8(const char* text) { return QString::fromUtf8(text); }
 } // namespace
 
 AutostartInstaller::AutostartInstaller(RixPIO& store, SYSIO& settings, int packageSlot, InstallerSheets& sheets,
-                                       FolderChooser chooseFolder, QWidget* parent)
+                                       QWidget* parent)
     : QDialog(parent),
       logic_(std::make_unique<InstallerLogic>(store, settings, packageSlot, settings.folders.programFilesFolder,
                                               settings.folders.programFolder)),
-      sheets_(sheets), chooseFolder_(std::move(chooseFolder))
+      sheets_(sheets)
 {
     setObjectName("318");
     setWindowTitle(uiText("Master Installer", "Installateur des maîtres") +
@@ -245,8 +246,8 @@ void AutostartInstaller::onBrowse(bool french)
     const QString language = french ? uiText(" French", " Français") : uiText(" English", " Anglais");
     const QString prompt = uiText("Select target folder for", "Choisir le dossier cible pour") + language + " " +
                            fromUtf8(productLabel(p)) + uiText(" structured masters:", " maîtres balisés :");
-    const std::string chosen = chooseFolder_ ? chooseFolder_(logic_->base(p, french), prompt, this) : std::string();
-    if (chosen.empty())
+    std::string chosen = logic_->base(p, french);
+    if (!DirSelectDialog(this, prompt.toStdString()).browse(chosen))
         return;
     logic_->browseChosen(french, chosen);
     showProduct();

@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -25,12 +24,8 @@ class InstallerSheets;
 class AutostartInstaller : public QDialog {
     Q_OBJECT
 public:
-    // The folder chooser: the folder to start at and the prompt; the chosen
-    // folder, or empty when the user cancelled.
-    using FolderChooser = std::function<std::string(const std::string& start, const QString& prompt, QWidget* parent)>;
-
     AutostartInstaller(RixPIO& store, SYSIO& settings, int packageSlot, InstallerSheets& sheets,
-                       FolderChooser chooseFolder, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
     ~AutostartInstaller() override;
 
     InstallerLogic& logic() { return *logic_; }
@@ -48,7 +43,6 @@ private:
 
     std::unique_ptr<InstallerLogic> logic_;
     InstallerSheets& sheets_;
-    FolderChooser chooseFolder_;
     QComboBox* issues_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QCheckBox* boxes_[installer::kProducts] = {};

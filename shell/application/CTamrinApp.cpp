@@ -62,7 +62,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPrintDialog>
@@ -507,10 +506,7 @@ bool CTamrinApp::runInstallerBranch()
 
 bool CTamrinApp::runInstallerDialog(int slot, int& current)
 {
-    const auto chooseFolder = [](const std::string& start, const QString& prompt, QWidget* parent) {
-        return QFileDialog::getExistingDirectory(parent, prompt, QString::fromStdString(start)).toStdString();
-    };
-    AutostartInstaller dialog(*store_, *settings_, slot, installerSheets(), chooseFolder, frame_.get());
+    AutostartInstaller dialog(*store_, *settings_, slot, installerSheets(), frame_.get());
     const bool ok = dialog.exec() == QDialog::Accepted;
     current = dialog.packageSlot();
     return ok;

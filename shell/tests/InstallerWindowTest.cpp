@@ -1,5 +1,6 @@
 // The master installer dialog as start-up runs it on a package named on the
 // command line, driven through its controls.
+#include "platform/testing/ScriptedFolderBrowser.h"
 #include "projectview/testing/InstallerPackage.h"
 #include "shell/application/CTamrinApp.h"
 #include "shell/frame/CMainFrame.h"
@@ -47,6 +48,7 @@ TEST_F(InstallerWindow, APackageOnTheCommandLineOpensTheInstallerWhichInstalls)
     ASSERT_TRUE(writeInstallerPackage(file, {{"033000", {3}}}, sgml, (1u << 28) | (29u << 8)));
     const std::string target = folder.path("masters");
     bool shown = false;
+    fakes::ScopedFolderBrowser browser;
     whenShown([&](QDialog& dialog) {
         shown = true;
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Master Installer  (revision 2010)");
@@ -56,6 +58,9 @@ TEST_F(InstallerWindow, APackageOnTheCommandLineOpensTheInstallerWhichInstalls)
         EXPECT_FALSE(dialog.findChild<QComboBox*>("1349")->isEnabled());
         dialog.resize(dialog.sizeHint());
         EXPECT_TRUE(dialog.grab().save("installer.png"));
+        browser.browser.answers.push_back(folder.path("elsewhere"));
+        dialog.findChild<QPushButton*>("1262")->click();
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("1263")->text().toStdString(), folder.path("elsewhere") + "/RixS2010/");
         dialog.findChild<QCheckBox*>("1261")->click(); // Word off
         auto* folderEdit = dialog.findChild<QLineEdit*>("1263");
         folderEdit->setText(QString::fromStdString(target));
