@@ -226,9 +226,9 @@ void AutostartInstaller::updateLabels()
 
 void AutostartInstaller::onProductBox(int product, bool on)
 {
-    const bool front = logic_->setChecked(product, on);
+    // Switched on, the product's tab comes to the front (the logic's current product).
+    logic_->setChecked(product, on);
     boxes_[product]->setChecked(logic_->checked(product));
-    (void)front;
     showProduct();
 }
 
