@@ -23,7 +23,7 @@ void BM_HtmlPage(benchmark::State& state)
     for (auto _ : state)
         for (const std::string& section : sections) {
             const auto page = tamrin::sectionHtmlPage(section);
-            benchmark::DoNotOptimize(page.lines.data());
+            benchmark::DoNotOptimize(page.lines.storedBytes());
         }
     state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }

@@ -1,66 +1,57 @@
 // Reading a section's line text and building its meta list (target: at least
-// 100 MB/s on one core), and the reader alone, on a generated 5,000-line section.
+// 100 MB/s on one core), and the reader alone, over the sections of a generated
+// master of 500 sections converted to line text (argument 0 English, 1 French).
+#include "BenchCorpus.h"
+#include "sectiontext/lineformat/SectionTextFormat.h"
 #include "sectiontext/meta/DocExportMeta.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
-// A format-0 section of about 5,000 lines: PART headings, article titles in
-// the left column, numbered paragraphs with continuation lines, attribute
-// lines, spec notes, tables and blank lines.
-std::string generatedSection()
+std::vector<int> formatKinds(const std::vector<std::string>& sections)
 {
-    auto line = [](char kind, const std::string& text) { return std::string(1, kind) + text + "\r\n"; };
-    std::string s = line(0, "SECTION 09900") + line(0, "PAINTING") + line(0, "");
-    int lines = 3;
-    for (int part = 1; lines < 5000; part = part % 3 + 1) {
-        s += line(0, "PART " + std::to_string(part) + " - GENERAL") + line(0, "");
-        lines += 2;
-        for (int article = 1; article <= 12 && lines < 5000; ++article) {
-            std::string title = std::to_string(part) + "." + std::to_string(article) + " ARTICLE TITLE";
-            title.resize(21, ' ');
-            s += line(0, title + ".1   The first paragraph of the article, laid out as the master writes it,");
-            s += line(0, std::string(26, ' ') + "with a continuation line that runs to column seventy-two.");
-            s += line(2, ".1  A sub-paragraph with bold words.") + line(0x42, std::string(4, ' ') + "*****");
-            s += line(2, ".2  Another sub-paragraph [______] to fill in.");
-            s += line(0, "") + line(0, std::string(21, ' ') + "SPEC NOTE: Choose the options that apply.");
-            s += line(0, "") + line(0, "$TABLE 1") + line(0, "   Item      Size      Finish");
-            s += line(0, "   Door      900 mm    Paint") + line(0, "$TABLEEND 1") + line(0, "");
-            lines += 13;
-        }
-    }
-    return s;
+    std::vector<int> kinds;
+    for (const std::string& text : sections) kinds.push_back(tamrin::readSectionFormat(text).formatKind);
+    return kinds;
 }
 
 void BM_BuildMetaList(benchmark::State& state)
 {
-    const std::string text = generatedSection();
-    for (auto _ : state) {
-        tamrin::DocExportMeta builder(0);
-        builder.setText(text);
-        builder.createMetaList(0);
-        builder.buildMetaList(0);
-        benchmark::DoNotOptimize(builder.metaList->size());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    const int language = static_cast<int>(state.range(0));
+    const auto& sections = bench::corpusSections(language);
+    const std::vector<int> kinds = formatKinds(sections);
+    for (auto _ : state)
+        for (std::size_t k = 0; k < sections.size(); ++k) {
+            tamrin::DocExportMeta builder(kinds[k]);
+            builder.setText(sections[k]);
+            builder.createMetaList(kinds[k]);
+            builder.stateFlag = language;
+            builder.buildMetaList(0);
+            benchmark::DoNotOptimize(builder.metaList->size());
+        }
+    state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }
-BENCHMARK(BM_BuildMetaList);
+BENCHMARK(BM_BuildMetaList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLines(benchmark::State& state)
 {
-    const std::string text = generatedSection();
-    for (auto _ : state) {
-        tamrin::RixParser reader(0);
-        reader.setText(text);
-        int records = 0;
-        while (reader.readLine()) ++records;
-        benchmark::DoNotOptimize(records);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    const int language = static_cast<int>(state.range(0));
+    const auto& sections = bench::corpusSections(language);
+    const std::vector<int> kinds = formatKinds(sections);
+    for (auto _ : state)
+        for (std::size_t k = 0; k < sections.size(); ++k) {
+            tamrin::RixParser reader(kinds[k]);
+            reader.setText(sections[k]);
+            int records = 0;
+            while (reader.readLine()) ++records;
+            benchmark::DoNotOptimize(records);
+        }
+    state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }
-BENCHMARK(BM_ReadLines);
+BENCHMARK(BM_ReadLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

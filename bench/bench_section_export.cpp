@@ -1,4 +1,7 @@
-// Exporting the marked sections of a 500-section project to RTF files.
+// Exporting the marked sections of a 500-section project to RTF files: the
+// sections of a generated master of 500 sections converted to line text
+// (argument 0 English, 1 French).
+#include "BenchCorpus.h"
 #include "platform/AppSingletons.h"
 #include "store/undo/ChkPoint.h"
 #include "store/project/RixPIO.h"
@@ -8,8 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include "platform/testing/TempFolder.h"
 
@@ -22,16 +23,11 @@ struct TempDir {
     std::string path = folder.path();
 };
 
-std::string sampleSection()
-{
-    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/sectiontext/tests/data/sections/en_format0.mas",
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void BM_ExportSectionsToRtf(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
+    const int language = static_cast<int>(state.range(0));
+    const auto& sections = bench::corpusSections(language);
+    const int count = static_cast<int>(sections.size());
     TempDir dir;
     RixPIO store;
     ChkPoint chk(store);
@@ -41,8 +37,8 @@ void BM_ExportSectionsToRtf(benchmark::State& state)
         state.SkipWithError("no project");
         return;
     }
-    const std::string text = sampleSection();
     for (int i = 0; i < count; ++i) {
+        const std::string& text = sections[static_cast<std::size_t>(i)];
         SectionEntry e;
         e.sourceType = 0;
         e.level = 4;
@@ -68,7 +64,8 @@ void BM_ExportSectionsToRtf(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }
-BENCHMARK(BM_ExportSectionsToRtf)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSectionsToRtf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

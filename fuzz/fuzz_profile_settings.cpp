@@ -2,7 +2,7 @@
 // system settings (numbers, switches, paths copied into fixed fields, column
 // lists) and the project defaults kept there. Every path field stays
 // terminated, the header layout stays on its grid, and the settings written
-// to a fresh profile read back the same.
+// to a fresh profile read back the same (an empty path as the fresh default).
 #include "platform/Profile.h"
 #include "platform/testing/TempFolder.h"
 #include "store/project/ProjectDefaults.h"
@@ -58,9 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!copy.saveSettings() || !writeProjectDefaultsToRegistry(header, written))
         std::abort(); // a fresh profile in a private folder takes every write
     const SYSIO again = loadFrom(written);
-    for (auto field : kPaths)
-        if (std::strcmp(sys.settings.*field, again.settings.*field) != 0)
+    // An empty path is saved by deleting its value, so it reads back as the
+    // path a fresh start has.
+    const SYSIO fresh;
+    for (auto field : kPaths) {
+        const char* expected = (sys.settings.*field)[0] ? sys.settings.*field : fresh.settings.*field;
+        if (std::strcmp(expected, again.settings.*field) != 0)
             std::abort();
+    }
     if (std::memcmp(sys.settings.FileListColumnOrderIndices, again.settings.FileListColumnOrderIndices,
                     sizeof sys.settings.FileListColumnOrderIndices) != 0)
         std::abort();

@@ -12,10 +12,10 @@
 
 namespace {
 
-bool bracesBalanced(const std::vector<std::string>& lines)
+bool bracesBalanced(const tamrin::LineList& lines)
 {
     int depth = 0;
-    for (const auto& line : lines) {
+    for (std::string_view line : lines) {
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '\\')
                 ++i;

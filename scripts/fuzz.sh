@@ -11,7 +11,8 @@
 # temporary, settings, data and cache folders (in /dev/shm where it can);
 # all are cleared when it ends, so nothing it started or wrote is left behind. FUZZ_FLAGS adds libFuzzer options (e.g.
 # FUZZ_FLAGS="-fork=1 -ignore_crashes=1" to go on past a known fault).
-# Ends with a table of executions per second, coverage and slow inputs, and a
+# Ends with a table of executions per second, coverage, slow inputs and whether
+# coverage still grew in the last tenth of the run, and a
 # non-zero status only for a crash, a hang past the time-out, a leak, a
 # sanitizer report or running out of memory.
 set -euo pipefail
@@ -56,19 +57,26 @@ run_one() {
 # units were moved apart), a sanitizer or libFuzzer error in the log, or the
 # target's failing exit.
 summarize() {
-  local t=$1 log=build/fuzz/logs/$1.log line rate result=clean slow rc
+  local t=$1 log=build/fuzz/logs/$1.log line rate result=clean slow grows rc
   line=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   field() { sed -n "s|.* $1:\{0,1\} \{1,\}\([0-9a-zA-Z/]*\).*|\1|p" <<<"$line"; }
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   [ -n "$rate" ] || rate=$(field exec/s) # fork mode prints no final stats
   slow=$(find build/fuzz/slow/"$t" -type f 2>/dev/null | wc -l)
+  # grows: coverage still rose in the last tenth of the executions, so a
+  # longer run may reach more.
+  grows=$(awk '/^#[0-9]+/ && / cov: / { k++; n[k] = substr($1, 2) + 0
+             for (i = 1; i < NF; i++) if ($i == "cov:") c[k] = $(i + 1) + 0 }
+           END { if (!k) { print "?"; exit }
+                 base = c[1]; for (j = 1; j <= k; j++) if (n[j] <= 0.9 * n[k]) base = c[j]
+                 print (c[k] > base ? "yes" : "no") }' "$log" 2>/dev/null || echo '?')
   rc=$(cat "build/fuzz/logs/$t.status" 2>/dev/null || echo '?')
   if ls build/fuzz/findings/"$t"/* >/dev/null 2>&1 || grep -qE '^==[0-9]+== ?ERROR|^SUMMARY: ' "$log" ||
     [ "$rc" != 0 ]; then
     result="FINDING (see $log)"
   fi
-  printf '%-28s %10s %8s %8s %12s %6s  %s\n' "$t" "${rate:-?}" "$(field cov)" "$(field ft)" "$(field corp)" \
-    "$slow" "$result"
+  printf '%-28s %10s %8s %8s %12s %6s %6s  %s\n' "$t" "${rate:-?}" "$(field cov)" "$(field ft)" "$(field corp)" \
+    "$slow" "$grows" "$result"
   [ "$result" = clean ]
 }
 
@@ -99,7 +107,7 @@ main() {
     fi
   done
   wait
-  printf '%-28s %10s %8s %8s %12s %6s  %s\n' target exec/s cov ft corpus slow result
+  printf '%-28s %10s %8s %8s %12s %6s %6s  %s\n' target exec/s cov ft corpus slow grows result
   for t in "${targets[@]}"; do
     summarize "$t" || status=1
   done

@@ -173,7 +173,7 @@ TEST(ConvertedSections, WrittenAnewReadsBackToTheSameMetaList)
         QuillonExport writer(*list, list->formatKind);
         writer.run();
         std::string text(s.text.substr(0, s.text.find('\n') + 1));
-        for (const std::string& r : writer.output->lines) text += r + "\r\n";
+        for (std::string_view r : writer.output->lines) (text += r) += "\r\n";
         const auto again = buildSectionMetaList(text);
         ASSERT_TRUE(again);
         ASSERT_EQ(dumpMetaList(*again), dumpMetaList(*list)) << where(s, k);
@@ -188,7 +188,7 @@ TEST(ConvertedSections, HtmlPageHoldsEveryWordOfEveryTitle)
         const SectionHtmlPage page = sectionHtmlPage(s.text);
         ASSERT_TRUE(page.ok) << page.error;
         std::string shown;
-        for (const std::string& line : page.lines) {
+        for (std::string_view line : page.lines) {
             // The page's text: markup left out.
             for (std::size_t i = 0; i < line.size(); ++i) {
                 if (line[i] == '<' && line.substr(i, 4) != "<br>") {

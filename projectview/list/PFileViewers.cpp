@@ -281,7 +281,8 @@ void PFileViewers::refreshViews(bool keepPosition, int sortMode)
             titles_->load(french_ ? 1 : 0, true);
         if (tree_) {
             const auto& name = store_.slot(slot_).header->name;
-            tree_->beginRebuild(std::string(name.data(), strnlen(name.data(), name.size())));
+            tree_->beginRebuild(std::string(name.data(), strnlen(name.data(), name.size())),
+                                settings_.projectTree != 0);
         }
         populate(boxes_.has_value() && !boxes.showStructured);
         if (tree_)

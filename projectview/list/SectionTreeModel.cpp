@@ -6,10 +6,11 @@
 
 namespace tamrin {
 
-void SectionTreeModel::beginRebuild(std::string rootText)
+void SectionTreeModel::beginRebuild(std::string rootText, bool showRoot)
 {
     beginResetModel();
     rebuilding_ = true;
+    showRoot_ = showRoot;
     nodes_.clear();
     chainKeys_.clear();
     Node root;
@@ -93,9 +94,9 @@ QModelIndex SectionTreeModel::index(int row, int column, const QModelIndex& pare
 {
     if (column != 0 || row < 0 || nodes_.empty() || rebuilding_)
         return {};
-    if (!parent.isValid())
+    if (!parent.isValid() && showRoot_)
         return row == 0 ? createIndex(0, 0, quintptr{0}) : QModelIndex();
-    const auto& children = node(static_cast<int>(parent.internalId())).children;
+    const auto& children = node(parent.isValid() ? static_cast<int>(parent.internalId()) : 0).children;
     if (row >= static_cast<int>(children.size()))
         return {};
     return createIndex(row, 0, static_cast<quintptr>(children[static_cast<std::size_t>(row)]));
@@ -106,7 +107,7 @@ QModelIndex SectionTreeModel::parent(const QModelIndex& child) const
     if (!child.isValid())
         return {};
     const int p = node(static_cast<int>(child.internalId())).parent;
-    if (p < 0)
+    if (p < 0 || (p == 0 && !showRoot_))
         return {};
     return createIndex(rowInParent(p), 0, static_cast<quintptr>(p));
 }
@@ -116,7 +117,7 @@ int SectionTreeModel::rowCount(const QModelIndex& parent) const
     if (nodes_.empty() || rebuilding_)
         return 0;
     if (!parent.isValid())
-        return 1;
+        return showRoot_ ? 1 : static_cast<int>(node(0).children.size());
     if (parent.column() != 0)
         return 0;
     return static_cast<int>(node(static_cast<int>(parent.internalId())).children.size());

@@ -1,7 +1,8 @@
 #pragma once
 // The section tree of a project window: the project at the root, one node per
 // section number and language (its version chain), and under each the stored
-// versions, newest first. Filled by the list model's refresh.
+// versions, newest first. Without the root item the chains are the top rows.
+// Filled by the list model's refresh.
 #include "store/project/Codenum.h"
 
 #include <QAbstractItemModel>
@@ -30,7 +31,9 @@ public:
     using QAbstractItemModel::QAbstractItemModel;
 
     // Rebuilds the tree in one reset: the root, then chain and version nodes.
-    void beginRebuild(std::string rootText);
+    // The root is always node 0; showRoot says whether the view sees it.
+    void beginRebuild(std::string rootText, bool showRoot = true);
+    bool showsRoot() const { return showRoot_; }
     int addChain(const std::string& key, std::string text, codenum head);
     void addVersion(int chain, std::string text, std::string sortKey, int icon, codenum code);
     int chainOf(const std::string& key) const;
@@ -54,6 +57,7 @@ private:
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> chainKeys_;
     bool rebuilding_ = false;
+    bool showRoot_ = true;
 };
 
 } // namespace tamrin

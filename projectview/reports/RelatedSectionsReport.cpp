@@ -109,12 +109,15 @@ bool buildRelatedSectionsReport(RixPIO& store, int slot, int language, bool mast
         if (!f->inReport)
             notInProject += line;
     }
-    for (const auto& [number, e] : sections.numbers())
-        e->forEach([&](const RefIDElem& r) {
+    for (const auto& entry : sections.numbers()) {
+        // Named, not bound: clang 14 cannot capture a structured binding.
+        const std::string& number = entry.first;
+        entry.second->forEach([&](const RefIDElem& r) {
             const CListRefIDElement* target = sections.lookupNumber(r.numberText());
             if (target && !citesNumber(*target, number))
                 notReturned += "\n" + reportString(reportstr::NotReturned, {padded(r.numberText()), padded(number)});
         });
+    }
 
     lines.clear();
     writeReportBanner(reportstr::RelatedTitle, reportstr::DateLine, fieldText(store.slot(slot).header->name), lines);

@@ -9,7 +9,7 @@ namespace tamrin {
 
 namespace {
 
-constexpr std::array<StringPackEntry, 24> kTexts{{
+constexpr std::array<StringPackEntry, 25> kTexts{{
     {reportstr::LocUnchanged, "The List of Contents has not changed: nothing was stored.",
      "La table des matières n'a pas changé : rien n'a été enregistré."},
     {reportstr::TopFileCut, "The top file is too long: only its first %1 lines were taken.",
@@ -31,6 +31,7 @@ constexpr std::array<StringPackEntry, 24> kTexts{{
     {reportstr::SectionsRead, "%1 section(s) read.", "%1 section(s) lue(s)."},
     {reportstr::AllCited, "All cited sections:", "Toutes les sections citées :"},
     {reportstr::DateLine, "%1", "%1"},
+    {reportstr::RenumberTitle, "Renumbering of %1 to MasterFormat 2004", "Renumérotation de %1 selon MasterFormat 2004"},
     {reportstr::RelatedTitle, "Related Sections of %1", "Sections connexes de %1"},
     {reportstr::StandardsTitle, "Referenced Standards of %1", "Normes citées de %1"},
     {reportstr::StandardsCited, "Standards cited:", "Normes citées :"},

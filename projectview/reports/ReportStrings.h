@@ -28,6 +28,7 @@ inline constexpr int Occurrences = 195;     // %1 count, %2 item, %3 title
 inline constexpr int SectionsRead = 196;    // %1 count
 inline constexpr int AllCited = 197;
 inline constexpr int DateLine = 235;        // %1 date and time
+inline constexpr int RenumberTitle = 236;   // %1 project name
 inline constexpr int RelatedTitle = 237;    // %1 project name
 inline constexpr int StandardsTitle = 245;  // %1 project name
 inline constexpr int StandardsCited = 246;

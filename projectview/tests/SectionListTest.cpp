@@ -273,7 +273,7 @@ TEST_F(SectionList, HiddenStructuredSectionsCountInTheBox)
     }
 }
 
-TEST_F(SectionList, TreeHoldsChainsAndVersionsNewestFirst)
+TEST_F(SectionList, TreeHoldsChainsAndVersionsNewestFirstUnderTheProjectOrNot)
 {
     buildProject();
     // The newer version of 08 10 00 is a day younger than the one it replaced.
@@ -305,6 +305,28 @@ TEST_F(SectionList, TreeHoldsChainsAndVersionsNewestFirst)
     EXPECT_EQ(tree.index(0, 0, replaced).data().toString().left(10), "2026/12/17");
     EXPECT_TRUE(tree.index(1, 0, replaced).data().toString().endsWith(" [Not Compared]"));
     EXPECT_FALSE(tree.index(0, 0, replaced).data().toString().endsWith(" [Not Compared]"));
+
+    // Without the project's row the chains are the top rows.
+    settings.projectTree = 0;
+    model.refreshViews(false, 0);
+    std::vector<std::string> topRows;
+    for (int r = 0; r < tree.rowCount(); ++r) {
+        const QModelIndex chain = tree.index(r, 0);
+        topRows.push_back(chain.data().toString().toStdString());
+        EXPECT_FALSE(tree.parent(chain).isValid()) << r;
+        for (int v = 0; v < tree.rowCount(chain); ++v)
+            EXPECT_EQ(tree.parent(tree.index(v, 0, chain)), chain) << r << " " << v;
+    }
+    EXPECT_EQ(topRows, chains) << "still sorted, without the project row";
+    // Finding a section's row goes on working without the root.
+    const QModelIndex version = tree.index(0, 0, tree.index(5, 0));
+    const auto code = static_cast<codenum>(version.data(SectionTreeModel::CodenumRole).toInt());
+    EXPECT_EQ(tree.indexOf(code), version);
+
+    settings.projectTree = 1;
+    model.refreshViews(false, 0);
+    ASSERT_EQ(tree.rowCount(), 1);
+    EXPECT_EQ(tree.rowCount(tree.index(0, 0)), static_cast<int>(chains.size()));
     EXPECT_EQ(warnings.count, 0) << warnings.last;
 }
 

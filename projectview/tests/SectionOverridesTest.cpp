@@ -4,7 +4,6 @@
 #include "projectview/operations/SectionOverrides.h"
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
-#include "platform/DecimalText.h"
 #include "store/tests/StoreFixture.h"
 #include "sectiontext/util/ByteCodec.h"
 #include "store/undo/ChkPoint.h"
@@ -191,7 +190,7 @@ TEST_F(SectionOverrides, OneUndoGivesTheRecordBackAndRedoResetsItAgain)
     EXPECT_EQ(chk.historySize(slot), history + 2);
     std::string text;
     ASSERT_TRUE(chk.undoMenuText(slot, text));
-    EXPECT_NE(text.find(decimalText(cmd::ResetOverride)), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("&Undo: Reset to Project Format", 0), 0u) << text;
 
     EXPECT_EQ(applyOverrideCommand(store, code, cmdid::ResetAllOverrides), err::Ok);
     EXPECT_EQ(chk.historySize(slot), history + 2) << "a Reset that changes nothing is no undo step";

@@ -20,6 +20,8 @@
 #include "projectview/headers/HeaderCommandRules.h"
 #include "projectview/ui/HeaderWindowHost.h"
 #include "projectview/ui/SectionEditing.h"
+#include "projectview/ui/SectionRewriting.h"
+#include "projectview/rewrites/RewriteCommandRules.h"
 #include "projectview/ui/SectionListDelegate.h"
 #include "projectview/ui/StatusPanes.h"
 #include "store/file/EntryAttributes.h"
@@ -45,7 +47,6 @@ constexpr int kOtherCommands[] = {
     cmdid::AddExternalSections, cmdid::PrintBoth,
     cmdid::ExportSectionToWord, cmdid::CopySectionsToNewProject, cmdid::ExportSectionsAsMasters,
     cmdid::ExportSectionsToWord, cmdid::ExportSectionAsMaster,
-    cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004, cmdid::ConvertNumbersInFile,
     cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
 
 // The commands that hand the current section to an editor.
@@ -54,6 +55,10 @@ constexpr int kEditCommands[] = {
     cmdid::DropSpecNotes, cmdid::DropOptions, cmdid::Reformat, cmdid::RenumberParagraphs, cmdid::SeparateLanguagesYes,
     cmdid::JoinLanguages, cmdid::SeparateLanguagesNo, cmdid::OpenWithProgram, cmdid::PrintSections,
     cmdid::PrintCurrentSection, cmdid::PrintCurrentSectionOptions};
+
+// The current-section and project rewrites and the text-file conversion.
+constexpr int kRewriteCommands[] = {cmdid::UppercaseSectionTitles, cmdid::RenumberSections, cmdid::RenumberTo2004,
+                                    cmdid::ConvertNumbersInFile};
 
 constexpr int kFindCommands[] = {
     cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent, cmdid::FindSelectedOther, cmdid::ReplaceProjectBoth,
@@ -150,6 +155,8 @@ void CTamrinPView::addActions()
         make(id, [this, id] { onFindText(id); });
     for (int id : kUppercaseCommands)
         make(id, [this, id] { onUppercaseTitles(id); });
+    for (int id : kRewriteCommands)
+        make(id, [this, id] { onRewrite(id); });
     for (int id : kRelatedCommands)
         make(id, [this, id] { onRelatedSections(id); });
     for (int id : kStandardsCommands)
@@ -169,6 +176,12 @@ QAction* CTamrinPView::action(int id) const
 void CTamrinPView::setFindTextWork(FindTextWork* work)
 {
     findWork_ = work;
+    updateCommands();
+}
+
+void CTamrinPView::setSectionRewriting(SectionRewriting* rewriting)
+{
+    rewriting_ = rewriting;
     updateCommands();
 }
 
@@ -249,9 +262,46 @@ void CTamrinPView::updateCommands()
                                        : QString());
     }
     updateScopeCommands();
+    updateRewriteCommands(row, multiple);
     updateOverrideCommands(row, multiple);
     updateHeaderCommands();
     updateStatusPanes();
+}
+
+void CTamrinPView::updateRewriteCommands(const CurrentRow& row, bool multiple)
+{
+    const bool current = !isNoSection(row.code) && store_.isValidCode(row.code) && row.notRetired;
+    const SectionEntry* entry = current ? &store_.getSectionRecord(row.code).entry : nullptr;
+    const bool on = rewriting_ != nullptr;
+    actions_[cmdid::UppercaseSectionTitles]->setEnabled(on && uppercaseSectionEnabled(entry, multiple));
+    actions_[cmdid::RenumberSections]->setEnabled(on && renumberSectionEnabled(entry, multiple));
+    actions_[cmdid::RenumberTo2004]->setEnabled(on && model_.total() > 0);
+    actions_[cmdid::ConvertNumbersInFile]->setEnabled(on);
+}
+
+void CTamrinPView::onRewrite(int id)
+{
+    QAction* a = action(id);
+    if (!rewriting_ || !a || !a->isEnabled())
+        return;
+    const codenum code = model_.current().code;
+    switch (id) {
+    case cmdid::UppercaseSectionTitles:
+        if (refreshCurrent())
+            rewriting_->uppercaseSectionTitles(code);
+        break;
+    case cmdid::RenumberSections:
+        if (refreshCurrent())
+            rewriting_->renumberSection(code);
+        break;
+    case cmdid::RenumberTo2004:
+        rewriting_->renumberProject(model_.slot());
+        break;
+    default:
+        rewriting_->convertNumbersInFile();
+        break;
+    }
+    updateCommands();
 }
 
 void CTamrinPView::updateOverrideCommands(const CurrentRow& row, bool multiple)

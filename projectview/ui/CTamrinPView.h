@@ -22,6 +22,7 @@ class HeaderWindowHost;
 class PFileViewers;
 class RixPIO;
 class SectionEditing;
+class SectionRewriting;
 class StatusPanes;
 class TitleWork;
 
@@ -51,6 +52,9 @@ public:
     // project-wide commands; their commands stay disabled without them.
     void setFindTextWork(FindTextWork* work);
     void setTitleWork(TitleWork* work, ChkPoint* checkpoints);
+    // The current-section rewrites, project renumbering and the text-file
+    // conversion; their commands stay disabled without it.
+    void setSectionRewriting(SectionRewriting* rewriting);
 
     // The view's language for the language variants (0 English, 1 French), the
     // language and filter shown in the status panes (set by the export
@@ -127,6 +131,8 @@ private:
     void updateHeaderCommands();
     void updateScopeCommands();
     void updateOverrideCommands(const CurrentRow& row, bool multiple);
+    void updateRewriteCommands(const CurrentRow& row, bool multiple);
+    void onRewrite(int id);
     int usableSelected() const;
     // The language a variant of a project-wide command passes on (both, current, other).
     int commandLanguage(int id, int both, int current) const;
@@ -141,6 +147,7 @@ private:
     HeaderWindowHost* headerHost_ = nullptr;
     FindTextWork* findWork_ = nullptr;
     TitleWork* titleWork_ = nullptr;
+    SectionRewriting* rewriting_ = nullptr;
     ChkPoint* checkpoints_ = nullptr;
     QPoint clickPoint_;
     bool headerWasOpen_ = false;

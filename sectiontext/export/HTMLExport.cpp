@@ -63,6 +63,19 @@ const std::array<std::string, 256>& byteTable()
     return table;
 }
 
+// The bytes whose page text is the byte itself.
+const std::array<bool, 256>& plainBytes()
+{
+    static const std::array<bool, 256> plain = [] {
+        std::array<bool, 256> p{};
+        const auto& table = byteTable();
+        for (std::size_t i = 0; i < p.size(); ++i)
+            p[i] = table[i].size() == 1 && static_cast<unsigned char>(table[i][0]) == i;
+        return p;
+    }();
+    return plain;
+}
+
 // One piece of OEM report text: line joins and empty values dropped, breaks
 // read as blanks, hard spaces kept; escaped UTF-8 for a page, ANSI otherwise.
 std::string reportPiece(std::string_view oem, bool html)
@@ -260,8 +273,17 @@ void HTMLExport::appendChar(std::string& out, unsigned char character) { out += 
 
 void HTMLExport::appendChars(std::string& out, std::string_view text)
 {
+    // Most of a line is bytes that stand for themselves: they go out as runs.
     const auto& table = byteTable();
-    for (char c : text) out += table[static_cast<unsigned char>(c)];
+    const auto& plain = plainBytes();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && plain[static_cast<unsigned char>(text[j])]) ++j;
+        out.append(text.data() + i, j - i);
+        if (j < text.size()) out += table[static_cast<unsigned char>(text[j++])];
+        i = j;
+    }
 }
 
 unsigned char HTMLExport::changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush)

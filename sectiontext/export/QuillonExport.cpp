@@ -64,14 +64,14 @@ int QuillonExport::run()
 bool QuillonExport::isAttributeRecord(std::size_t at) const
 {
     if (at >= output->lines.size()) return false;
-    const std::string& r = output->lines[at];
+    const std::string_view r = output->lines[at];
     return !r.empty() && static_cast<unsigned char>(r[0]) >= kAttributeKind;
 }
 
 void QuillonExport::addRecord(std::string r, std::size_t at)
 {
     if (r.size() - 1 > RixParser::kMaxLineLength) overlongLines.push_back(at);
-    output->lines.insert(output->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(r));
+    output->lines.insert(at, r);
     recordOwners.insert(recordOwners.begin() + static_cast<std::ptrdiff_t>(at), currentRecord);
     output->lastAdded = at;
     if (merge_ != kNoMerge && at <= merge_) ++merge_;
@@ -101,20 +101,21 @@ void QuillonExport::mergeLine(unsigned char kind, std::string_view text, std::st
 {
     const int column = indentColumn(formatKind, kind);
     const std::size_t lead = column > 0 ? static_cast<std::size_t>(column - 1) : 0;
-    std::string& target = output->lines[merge_];
-    std::string body = target.substr(1);
+    const std::string_view target = output->lines[merge_];
+    std::string body(target.substr(1));
     padTo(body, lead);
     body += text;
-    target = record(static_cast<unsigned char>(target[0]), body);
-    if (target.size() - 1 > RixParser::kMaxLineLength) overlongLines.push_back(merge_);
+    const std::string merged = record(static_cast<unsigned char>(target[0]), body);
+    output->lines.replace(merge_, merged);
+    if (merged.size() - 1 > RixParser::kMaxLineLength) overlongLines.push_back(merge_);
     ++merge_;
     if (marksAnything(attributes)) {
         if (isAttributeRecord(merge_)) {
-            std::string& marks = output->lines[merge_];
-            std::string markBody = marks.substr(1);
+            const std::string_view marks = output->lines[merge_];
+            std::string markBody(marks.substr(1));
             padTo(markBody, lead);
             markBody += attributes;
-            marks = record(static_cast<unsigned char>(marks[0]), markBody);
+            output->lines.replace(merge_, record(static_cast<unsigned char>(marks[0]), markBody));
             ++merge_;
         } else {
             std::string markBody(lead, ' ');
@@ -317,17 +318,17 @@ std::vector<std::vector<std::string>> recordsByUnit(const QuillonExport& writer,
 {
     std::vector<std::vector<std::string>> byUnit(unitCount);
     for (std::size_t k = 0; k < writer.output->lines.size(); ++k)
-        byUnit[unitOf[writer.recordOwners[k]]].push_back(writer.output->lines[k]);
+        byUnit[unitOf[writer.recordOwners[k]]].emplace_back(writer.output->lines[k]);
     return byUnit;
 }
 
 // Lines kept from the original are its own business; a line written anew
 // that a record cannot hold refuses the whole write rather than lose its end.
-bool appendRecord(LineFormatWrite& result, const std::string& record, std::string_view lineEnd)
+bool appendRecord(LineFormatWrite& result, std::string_view record, std::string_view lineEnd)
 {
     if (record.size() - 1 > RixParser::kMaxLineLength) {
         result.error = "a rewritten line would be longer than " + std::to_string(RixParser::kMaxLineLength) +
-                       " characters: \"" + record.substr(1, 40) + "...\"; the section was not written";
+                       " characters: \"" + std::string(record.substr(1, 40)) + "...\"; the section was not written";
         result.text.clear();
         return false;
     }
@@ -357,7 +358,7 @@ LineFormatWrite writeSectionText(std::string_view original, MyMetaList& list,
             const std::size_t lf = original.find('\n');
             result.text.assign(original.substr(0, lf == std::string_view::npos ? original.size() : lf + 1));
         }
-        for (const std::string& r : writer.output->lines)
+        for (std::string_view r : writer.output->lines)
             if (!appendRecord(result, r, lineEnd)) return result;
         result.ok = true;
         return result;

@@ -22,16 +22,16 @@ RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionE
     return result;
 }
 
-std::string rtfFileText(const std::vector<std::string>& lines)
+std::string rtfFileText(const LineList& lines)
 {
     std::string text;
     writeStringListLines(text, lines, kLineJoinByte);
     return text;
 }
 
-StoreError writeRtfFile(const std::string& path, const std::vector<std::string>& lines)
+StoreError writeRtfFile(const std::string& path, const LineList& lines)
 {
-    return writeStringListsToFile(path, {lines}, kLineJoinByte, openflag::modeCreate | openflag::modeWrite);
+    return writeBufferToFile(path, rtfFileText(lines), openflag::modeCreate | openflag::modeWrite);
 }
 
 } // namespace tamrin

@@ -4,17 +4,17 @@
 #include "platform/StoreError.h"
 #include "sectiontext/export/SectionExportOptions.h"
 #include "sectiontext/lineformat/SectionTextFormat.h"
+#include "sectiontext/util/LineList.h"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tamrin {
 
 struct RtfSectionExport {
     bool ok = false;
     std::string error;              // why nothing was exported
-    std::vector<std::string> lines; // the RTF, one output line each
+    LineList lines;                 // the RTF, one output line each
 };
 
 RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionExportOptions& options);
@@ -26,8 +26,8 @@ inline constexpr int kLineJoinByte = 0xB8;
 // The export's lines as the .rtf file holds them: CR LF after each, and a
 // line ending in the escape of the line-join byte cut before it, so the
 // broken word reads whole in the word processor.
-std::string rtfFileText(const std::vector<std::string>& lines);
+std::string rtfFileText(const LineList& lines);
 // Writes that text to path atomically: 0 or the write's StoreError.
-StoreError writeRtfFile(const std::string& path, const std::vector<std::string>& lines);
+StoreError writeRtfFile(const std::string& path, const LineList& lines);
 
 } // namespace tamrin

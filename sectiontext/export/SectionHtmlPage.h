@@ -1,16 +1,17 @@
 #pragma once
 // The HTML page of a stored section text, alone or compared with an older
 // version of it (added units green, removed ones struck through).
+#include "sectiontext/util/LineList.h"
+
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tamrin {
 
 struct SectionHtmlPage {
     bool ok = false;
     std::string error;
-    std::vector<std::string> lines;
+    LineList lines;
 };
 
 SectionHtmlPage sectionHtmlPage(std::string_view sectionText);

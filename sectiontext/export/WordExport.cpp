@@ -87,12 +87,12 @@ void WordExport::useSectionFont(std::string_view name, int points)
     settings_.altFontSize = points;
 }
 
-std::vector<std::string> WordExport::run(std::string_view sectionText)
+LineList WordExport::run(std::string_view sectionText)
 {
     output = std::make_unique<DEList>();
     elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
     setText(sectionText);
-    std::vector<std::string> lines;
+    LineList lines;
     if (!exportDirect(1))
         return lines;
     // The element groups are what goes to the file: the heading clean-up of
@@ -100,10 +100,12 @@ std::vector<std::string> WordExport::run(std::string_view sectionText)
     // any group would have no place in it.
     if (!output->empty())
         log().write("WordExport: output lines outside an element group were not written");
-    lines.reserve(static_cast<std::size_t>(linesOut));
+    std::size_t bytes = 0;
     for (const auto& group : *elements)
-        lines.insert(lines.end(), std::make_move_iterator(group->lines.begin()),
-                     std::make_move_iterator(group->lines.end()));
+        bytes += group->lines.storedBytes();
+    lines.reserve(static_cast<std::size_t>(linesOut), bytes);
+    for (const auto& group : *elements)
+        lines.append(group->lines);
     return lines;
 }
 
@@ -503,15 +505,18 @@ void WordExport::trimHeadingBlank()
     std::size_t index = lines.size() - 1;
     if (lines[index].empty() && index > 0)
         --index;
-    std::string& line = lines[index];
-    const auto blank = line.rfind(' ');
+    const auto blank = lines[index].rfind(' ');
     if (blank == std::string::npos || blank < 1)
         return;
     const bool title = type != MetaPart;
+    if (!title && outline_)
+        return;
+    std::string line(lines[index]);
     if (title && outline_ && settings_.layoutChoice == 2)
         eraseTrailingBlanks(line);
-    else if (title || !outline_)
+    else
         line.erase(blank, 1);
+    lines.replace(index, line);
 }
 
 void WordExport::hardBreak(std::string& out)

@@ -31,7 +31,7 @@ public:
 
     // Runs the export over a section text that begins with its format line;
     // answers the RTF lines in file order, or nothing when the text is empty.
-    std::vector<std::string> run(std::string_view sectionText);
+    LineList run(std::string_view sectionText);
 
     const WordExportRTFSettings& settings() const { return settings_; }
 

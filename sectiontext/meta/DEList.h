@@ -1,9 +1,9 @@
 #pragma once
 // The output lines of an exporter, plus the position of the last line added.
+#include "sectiontext/util/LineList.h"
+
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tamrin {
 
@@ -14,19 +14,19 @@ public:
 
     void add(std::string_view line)
     {
-        lines.emplace_back(line);
+        lines.push_back(line);
         lastAdded = lines.size() - 1;
     }
     virtual void appendList(const DEList& other)
     {
         if (other.lines.empty()) return;
-        lines.insert(lines.end(), other.lines.begin(), other.lines.end());
+        lines.append(other.lines);
         lastAdded = lines.size() - 1;
     }
     bool empty() const { return lines.empty(); }
     std::size_t size() const { return lines.size(); }
 
-    std::vector<std::string> lines;
+    LineList lines;
     std::size_t lastAdded = npos;
 };
 

@@ -10,7 +10,7 @@ DocStrs::DocStrs(int elementCode_, unsigned char french_)
     : type(metaTypeOf(elementCode_)), french(french_), elementCode(elementCode_)
 {
     // Most elements take a few lines: room for them at once, not by doubling.
-    lines.reserve(4);
+    lines.reserve(4, 320);
 }
 
 std::string_view DocStrs::number() const { return fieldText(elementNumber); }

@@ -75,16 +75,17 @@ int MetaData::renumberSection(std::string_view number, int first, int last)
     std::size_t start = digits;
     std::size_t end = digitsEnd;
     if (number.size() > 5) {
-        // Room after the digits up to column last first, then the blanks
-        // before them, always keeping one blank after the word.
-        end = std::max(digitsEnd, lastEnd);
+        // Room after the digits up to column last first (a line cut short
+        // before it counts as blanks), then the blanks before them, always
+        // keeping one blank after the word.
+        end = std::max(digitsEnd, static_cast<std::size_t>(std::max(last, 0)));
         if (end - digits > number.size()) return 2;
         const std::size_t before = number.size() - (end - digits);
         if (blanks == 0 || before > blanks - 1) return 3;
         start = digits - before;
     }
     const std::string old = lineText;
-    if (number.size() > 5) lineText.resize(end);
+    if (number.size() > 5 && lineText.size() < end) lineText.resize(end, ' ');
     lineText.replace(start, number.size(), number);
     return lineText == old ? 1 : -1;
 }

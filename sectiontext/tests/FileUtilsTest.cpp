@@ -55,11 +55,20 @@ TEST(WriteStringListLines, EveryLineIsWrittenWholeAndMarkersCut)
         {"the RTF export's lower-case escape is the marker too", {"tra\\'b8 ", "vaux"}, 0xB8, "tra\r\nvaux\r\n"},
         {"an escape without its blank is text", {"tra\\'b8x"}, 0xB8, "tra\\'b8x\r\n"},
         {"single-digit escape", {"a\\'A b"}, 0x0A, "a\r\n"},
+        {"a quote of the text before the marker", {"it's \\'b8 x"}, 0xB8, "it's \r\n"},
+        {"another escape before the marker", {"caf\\'e9 \\'B8 x"}, 0xB8, "caf\\'e9 \r\n"},
+        {"a quote at the start", {"'x\\'"}, 0xB8, "'x\\'\r\n"},
     };
     for (const auto& c : cases) {
         std::string out;
         writeStringListLines(out, c.lines, c.marker);
         EXPECT_EQ(out, c.expected) << c.what;
+        // The export's line list writes the same bytes.
+        LineList list;
+        for (const std::string& line : c.lines) list.push_back(line);
+        std::string fromList = "kept ";
+        writeStringListLines(fromList, list, c.marker);
+        EXPECT_EQ(fromList, "kept " + c.expected) << c.what;
     }
 }
 

@@ -16,7 +16,7 @@ using testing::readSectionFixture;
 std::string joinedOutput(const DocExport& e)
 {
     std::string s;
-    for (const std::string& l : e.output->lines) s += l + "\n";
+    for (std::string_view l : e.output->lines) (s += l) += '\n';
     return s;
 }
 
@@ -49,7 +49,7 @@ TEST(HTMLExport, ComparePageMarksAddedAndDeletedUnits)
     const SectionHtmlPage page = sectionComparePage(before, after);
     ASSERT_TRUE(page.ok) << page.error;
     std::string html;
-    for (const std::string& l : page.lines) html += l + "\n";
+    for (std::string_view l : page.lines) (html += l) += '\n';
     EXPECT_NE(html.find("<font color=\"#006600\"><strong><em>"), std::string::npos);
     EXPECT_NE(html.find("<strike><font color=\"#800080\">"), std::string::npos);
     expectGolden("html/compare_en_format1.html", html);
@@ -149,6 +149,24 @@ TEST(HTMLExport, CharacterTranslation)
         if (b == 0xB8) continue;
         ASSERT_FALSE(s.empty()) << b;
         EXPECT_FALSE(s.size() == 1 && static_cast<unsigned char>(s[0]) >= 0x80) << "raw byte " << b;
+    }
+}
+
+// A run of characters gives what the characters give one by one: every byte,
+// alone, in runs of plain text and beside one another.
+TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
+{
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    const std::string texts[] = {"", "plain words only", "<a & b>", "caf\x82 cr\x8Ame [opt] \xFD\xB8end", every,
+                                 every + "tail text" + every};
+    HTMLExport e(0);
+    for (const std::string& text : texts) {
+        std::string bySingle = "kept";
+        for (char c : text) e.appendChar(bySingle, static_cast<unsigned char>(c));
+        std::string byRun = "kept";
+        e.appendChars(byRun, text);
+        EXPECT_EQ(byRun, bySingle) << text.size();
     }
 }
 

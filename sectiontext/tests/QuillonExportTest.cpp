@@ -28,10 +28,10 @@ std::vector<std::string> fixtureTexts()
 }
 
 // The format line of a stored text, then the records, CR LF after each.
-std::string joined(std::string_view original, const std::vector<std::string>& records)
+std::string joined(std::string_view original, const LineList& records)
 {
     std::string text(original.substr(0, original.find('\n') + 1));
-    for (const std::string& r : records) text += r + "\r\n";
+    for (std::string_view r : records) (text += r) += "\r\n";
     return text;
 }
 

@@ -241,6 +241,10 @@ TEST(HeaderLineEdits, RenumberingWritesTheNumberAndReportsOnlyAChange)
         EXPECT_EQ(m.lineText, c.after) << c.number;
     }
     MetaData m;
+    // A header line ends at its number; the item reaches further right.
+    m.lineText = "Painting      Section 09910";
+    EXPECT_EQ(m.renumberSection("09 91 23", 1, 30), -1);
+    EXPECT_EQ(m.lineText, "Painting      Section 09 91 23");
     m.lineText = "TITLE ONLY";
     EXPECT_EQ(m.renumberSection("09 91 23", 1, 10), 0);
     m.lineText = "SECTION 0990X";

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamrin::rtftest {
@@ -18,11 +19,12 @@ inline std::string dataPath(const std::string& name) { return std::string(TAMRIN
 
 using tamrin::testing::readTestFile;
 
-inline std::string joinLines(const std::vector<std::string>& lines)
+template <class Lines>
+std::string joinLines(const Lines& lines)
 {
     std::string s;
-    for (const auto& l : lines)
-        s += l + "\n";
+    for (std::string_view l : lines)
+        (s += l) += '\n';
     return s;
 }
 

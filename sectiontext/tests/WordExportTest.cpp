@@ -14,7 +14,7 @@ namespace {
 
 using namespace rtftest;
 
-std::vector<std::string> exportWith(const std::string& section, int formatKind, const SectionExportOptions& options,
+LineList exportWith(const std::string& section, int formatKind, const SectionExportOptions& options,
                                     int language = 0)
 {
     WordExport exporter(options, formatKind, language);
@@ -166,7 +166,7 @@ std::string blankLineStartInRightCell(int currentElement)
     exporter.layoutState = 2;
     exporter.currentElement = currentElement;
     exporter.beginElement(element::BlankPart, 0);
-    return exporter.output->size() == 1 ? exporter.output->lines[0] : "(not one line)";
+    return std::string(exporter.output->size() == 1 ? exporter.output->lines[0] : "(not one line)");
 }
 
 // A heading or title as the current element has no paragraph style of its own

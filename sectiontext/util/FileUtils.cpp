@@ -77,16 +77,17 @@ StoreError writeText(const std::string& path, const std::string& text, OpenFlags
     return writeInPlace(path, text, flags, (flags & openflag::modeNoTruncate) != 0);
 }
 
-StoreError join(std::string& buffer, std::size_t& length, const std::vector<std::string>& lines, bool crlf)
+template <class Lines>
+StoreError join(std::string& buffer, std::size_t& length, const Lines& lines, bool crlf)
 {
     if (length > kMaxJoinReserve)
         return err::NoName;
     std::size_t total = 0;
-    for (const auto& l : lines)
+    for (std::string_view l : lines)
         total += l.size() + (crlf ? 2 : 0);
     std::string out(length, '\0');
     out.reserve(length + total);
-    for (const auto& l : lines) {
+    for (std::string_view l : lines) {
         out += l;
         if (crlf)
             out += "\r\n";
@@ -253,20 +254,38 @@ std::string rtfHexEscape(int byte)
 std::size_t findRtfHexEscape(std::string_view line, std::string_view escape)
 {
     // The hex digits may be written in either case ("\\'b8" or "\\'B8").
-    for (std::size_t p = line.find("\\'"); p != std::string_view::npos; p = line.find("\\'", p + 1))
-        if (equalsNoCase(line.substr(p, escape.size()), escape))
-            return p;
+    // RTF lines are full of backslashes and have few quotes: the quote is
+    // looked for, and the backslash checked before it.
+    for (std::size_t q = line.find('\'', 1); q != std::string_view::npos; q = line.find('\'', q + 1))
+        if (line[q - 1] == '\\' && equalsNoCase(line.substr(q - 1, escape.size()), escape))
+            return q - 1;
     return std::string_view::npos;
 }
 
-void writeStringListLines(std::string& out, const std::vector<std::string>& lines, int marker)
+namespace {
+
+template <class Lines>
+void writeLines(std::string& out, const Lines& lines, int marker)
 {
     const std::string markerText = marker == kNoMarker ? std::string() : rtfHexEscape(marker);
-    for (const auto& line : lines) {
-        const auto p = markerText.empty() ? std::string::npos : findRtfHexEscape(line, markerText);
-        out.append(line, 0, p == std::string::npos ? line.size() : p);
+    for (std::string_view line : lines) {
+        const auto p = markerText.empty() ? std::string_view::npos : findRtfHexEscape(line, markerText);
+        out.append(line.substr(0, p));
         out += "\r\n";
     }
+}
+
+} // namespace
+
+void writeStringListLines(std::string& out, const std::vector<std::string>& lines, int marker)
+{
+    writeLines(out, lines, marker);
+}
+
+void writeStringListLines(std::string& out, const LineList& lines, int marker)
+{
+    out.reserve(out.size() + lines.storedBytes() + 2 * lines.size());
+    writeLines(out, lines, marker);
 }
 
 StoreError joinStringList(std::string& buffer, std::size_t& length, const std::vector<std::string>& lines)
@@ -275,6 +294,11 @@ StoreError joinStringList(std::string& buffer, std::size_t& length, const std::v
 }
 
 StoreError joinStringListWithCRLF(std::string& buffer, std::size_t& length, const std::vector<std::string>& lines)
+{
+    return join(buffer, length, lines, true);
+}
+
+StoreError joinStringListWithCRLF(std::string& buffer, std::size_t& length, const LineList& lines)
 {
     return join(buffer, length, lines, true);
 }

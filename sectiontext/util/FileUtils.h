@@ -5,6 +5,7 @@
 // large); the others true or false. None throws.
 #include "platform/FileLock.h"
 #include "platform/StoreError.h"
+#include "sectiontext/util/LineList.h"
 
 #include <chrono>
 #include <cstddef>
@@ -71,6 +72,7 @@ StoreError writeStringListsToFile(const std::string& path, const std::vector<std
 // cut there: only the text before the escape and a line break are written,
 // so a word broken across two lines reads as one in the word processor.
 void writeStringListLines(std::string& out, const std::vector<std::string>& lines, int marker = kNoMarker);
+void writeStringListLines(std::string& out, const LineList& lines, int marker = kNoMarker);
 std::string rtfHexEscape(int byte); // "\'%X "
 // Where escape (as rtfHexEscape gives it) stands in line, its hex digits in
 // either case; npos when nowhere.
@@ -81,6 +83,7 @@ std::size_t findRtfHexEscape(std::string_view line, std::string_view escape);
 // separator (or CR LF after each); length grows by the bytes joined.
 StoreError joinStringList(std::string& buffer, std::size_t& length, const std::vector<std::string>& lines);
 StoreError joinStringListWithCRLF(std::string& buffer, std::size_t& length, const std::vector<std::string>& lines);
+StoreError joinStringListWithCRLF(std::string& buffer, std::size_t& length, const LineList& lines);
 
 struct RetryPolicy {
     int attempts = 49;

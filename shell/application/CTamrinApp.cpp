@@ -43,6 +43,7 @@
 #include "shell/application/ParserHolder.h"
 #include "shell/frame/ProjectAdding.h"
 #include "shell/frame/ProjectEditing.h"
+#include "shell/frame/ProjectRewrites.h"
 #include "shell/frame/ProjectChildWindow.h"
 #include "shell/headers/HeaderWindowLink.h"
 #include "shell/frame/QtServices.h"
@@ -617,6 +618,8 @@ ProjectChildWindow* CTamrinApp::showProjectWindow(std::unique_ptr<CTamrinPrj> do
         new ProjectEditing(*window, *store_, *settings_, *checkpoints_, editRegistry_, *editingHost_);
         connectAddingCommands(*window);
     }
+    if (checkpoints_)
+        new ProjectRewrites(*window, *store_, *settings_, *checkpoints_, &frame_->messages(), entryPrompts_.get());
     frame_->mdiArea().addSubWindow(window);
     if (settings_->settings.OpenProjectMaximised)
         window->showMaximized();

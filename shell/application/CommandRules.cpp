@@ -1,6 +1,8 @@
 #include "shell/application/CommandRules.h"
 
+#include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
+#include "platform/StringCatalog.h"
 
 namespace tamrin {
 
@@ -29,8 +31,10 @@ std::optional<UndoItemState> undoItemState(const ActiveWindowState& active, bool
         return UndoItemState{false, std::nullopt};
     if (!isMenuItem)
         return UndoItemState{available, std::nullopt};
-    const char* nothing = redo ? "Nothing to Redo" : "Nothing to Undo";
-    return UndoItemState{available, available ? storeText : std::string(nothing)};
+    const bool french = interfaceLanguage() == French;
+    const std::string nothing = french ? utf8ToAnsi(redo ? "Rien à rétablir" : "Rien à annuler")
+                                       : std::string(redo ? "Nothing to Redo" : "Nothing to Undo");
+    return UndoItemState{available, available ? storeText : nothing};
 }
 
 bool alwaysOff(int commandId)

@@ -31,12 +31,12 @@ int ProjectPPFont::apply(SheetContext& context, bool propagate)
     if (fontName != current) {
         changed = true;
         // A change of letter case alone counts, but stores nothing.
-        if (lock.take(kLockHeaderAndCopies) && !(fontName.size() == current.size() && startsWithNoCase(fontName, current)))
+        if (lock.take(CommandLockKind::HeaderAndSections) && !(fontName.size() == current.size() && startsWithNoCase(fontName, current)))
             write(FormatSettings::kOverrideFont, [&] { format.setFontName(fontName); });
     }
     if (size != format.fontSize) {
         changed = true;
-        if (lock.take(kLockHeaderAndCopies) && static_cast<std::uint8_t>(size) != format.fontSize)
+        if (lock.take(CommandLockKind::HeaderAndSections) && static_cast<std::uint8_t>(size) != format.fontSize)
             write(FormatSettings::kOverrideSize, [&] { format.fontSize = static_cast<std::uint8_t>(size); });
     }
     return changed ? 1 : 0;

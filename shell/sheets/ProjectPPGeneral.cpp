@@ -22,7 +22,7 @@ std::string storedName(const ProjectHeader& header)
 void resetSections(SheetContext& context)
 {
     SheetLock lock(context, cmd::PrjPropGeneral);
-    if (!lock.take(kLockSectionRecords))
+    if (!lock.take(CommandLockKind::Sections))
         return;
     RixPIO& store = context.store;
     const SectAttrFilter filter = SectAttrFilter::all();
@@ -60,7 +60,7 @@ int ProjectPPGeneral::apply(SheetContext& context)
     int result = 0;
     {
         SheetLock lock(context, cmd::PrjPropGeneral);
-        if ((languageDiffers || titleDiffers) && lock.take(kLockHeader)) {
+        if ((languageDiffers || titleDiffers) && lock.take(CommandLockKind::Header)) {
             if (languageDiffers) {
                 ChkPoint::traceChange(context.slot, RixPIO::kTraceHeader, {});
                 header.language = language != 0 ? 1 : 0;

@@ -62,7 +62,7 @@ int ProjectPPHeader::apply(SheetContext& context, SheetMessages& messages, const
     SheetLock lock(context, cmd::PrjPropHeader);
     if (newType != oldType) {
         messages.closeHeaderWindow(context.slot);
-        if (!lock.take(kLockHeader))
+        if (!lock.take(CommandLockKind::Header))
             return 0;
         ChkPoint::traceChange(context.slot, RixPIO::kTraceHeader, {});
         h.headerStyle = static_cast<std::uint8_t>((h.headerStyle & ~0x07) | newType);
@@ -92,7 +92,7 @@ int ProjectPPHeader::apply(SheetContext& context, SheetMessages& messages, const
     for (int t = 1; t <= 2; ++t) {
         if (!resetRequested[static_cast<std::size_t>(t)])
             continue;
-        if (!lock.take(kLockHeader))
+        if (!lock.take(CommandLockKind::Header))
             return result;
         const int layoutWidth = h.layout.width;
         if (layoutWidth != 72 && layoutWidth != 0) {
@@ -100,7 +100,7 @@ int ProjectPPHeader::apply(SheetContext& context, SheetMessages& messages, const
             if (!ask(formatMessage(loadString(201), {hundredthsText(offered, 4)})))
                 continue;
             lock.release();
-            if (!lock.take(kLockHeaderAndCopies))
+            if (!lock.take(CommandLockKind::HeaderAndSections))
                 return result;
             // A width the field cannot hold is not offered.
             if (offered >= 1 && offered <= 0x7FFF && offered != h.format.width) {

@@ -105,7 +105,7 @@ void ProjectPPListOfContents::apply(SheetContext& context)
     ProjectHeader& h = *context.store.slot(context.slot).header;
     {
         SheetLock lock(context, cmd::PrjPropLoc);
-        if (!lock.take(kLockHeader))
+        if (!lock.take(CommandLockKind::Header))
             return;
         for (int bit : {0, 2, 1, 3, 4}) {
             const bool on = options[static_cast<std::size_t>(bit)] != 0;
@@ -144,7 +144,7 @@ StoreError ProjectPPListOfContents::saveBuffer(SheetContext& context, int which)
     codenum fresh = kNoSection;
     {
         SheetLock lock(context, cmd::LocImbedFile);
-        if (!lock.take(kLockSectionRecords))
+        if (!lock.take(CommandLockKind::Sections))
             return err::LockNotHeld;
         SectionEntry entry;
         entry.kind = kKinds[which];

@@ -75,7 +75,7 @@ int ProjectPPPageFormat::apply(SheetContext& context)
 {
     ProjectHeader& header = *context.store.slot(context.slot).header;
     SheetLock lock(context, cmd::PrjPropPage);
-    if (topLine != topLineAtLoad && lock.take(kLockHeader)) {
+    if (topLine != topLineAtLoad && lock.take(CommandLockKind::Header)) {
         const bool stored = (header.flagValues & kTopLineBit) != 0;
         if (!(header.flagsSet & kTopLineBit) || stored != (topLine != 0)) {
             ChkPoint::traceChange(context.slot, RixPIO::kTraceHeader, {});
@@ -93,7 +93,7 @@ int ProjectPPPageFormat::apply(SheetContext& context)
         if (v)
             margins[i] = static_cast<std::uint16_t>(*v);
     }
-    if (marginsRead && margins != header.margins && lock.take(kLockHeader)) {
+    if (marginsRead && margins != header.margins && lock.take(CommandLockKind::Header)) {
         ChkPoint::traceChange(context.slot, RixPIO::kTraceHeader, {});
         header.margins = margins;
         markProjectModified(context);
@@ -101,7 +101,7 @@ int ProjectPPPageFormat::apply(SheetContext& context)
     lock.release();
 
     FormatSettings& format = header.format;
-    if (formatFlag0Clear != formatFlag0ClearAtLoad && lock.take(kLockHeaderAndCopies)) {
+    if (formatFlag0Clear != formatFlag0ClearAtLoad && lock.take(CommandLockKind::HeaderAndSections)) {
         const bool wanted = formatFlag0Clear == 0;
         if (((format.flags & kFlag0) != 0) != wanted) {
             ChkPoint::traceChange(context.slot, RixPIO::kTraceLinked, "pushSectionSettings");
@@ -114,7 +114,7 @@ int ProjectPPPageFormat::apply(SheetContext& context)
     const std::optional<int> width = inRange(widthText, 1);
     if (width && *width != (format.width & FormatSettings::kWidthMask)) {
         result = 1;
-        if (lock.take(kLockHeaderAndCopies) && *width != format.width) {
+        if (lock.take(CommandLockKind::HeaderAndSections) && *width != format.width) {
             ChkPoint::traceChange(context.slot, RixPIO::kTraceLinked, "pushSectionSettings");
             format.width = static_cast<std::uint16_t>(*width);
             context.store.propagateProjectSettings(context.slot, FormatSettings::kOverrideWidth);

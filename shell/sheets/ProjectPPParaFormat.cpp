@@ -151,13 +151,13 @@ int ProjectPPParaFormat::apply(SheetContext& context)
         result = 1;
     };
     const bool justified = (format.flags & FormatSettings::kJustified) != 0;
-    if ((justify != 0) != justified && lock.take(kLockHeaderAndCopies))
+    if ((justify != 0) != justified && lock.take(CommandLockKind::HeaderAndSections))
         write(FormatSettings::kOverrideJustification, [&] {
             format.flags = static_cast<std::uint8_t>(justify ? format.flags | FormatSettings::kJustified
                                                              : format.flags & ~FormatSettings::kJustified);
         });
     const IndentTable table = readTable(standardIndentTable(IndentFormat::Rix));
-    if (table != indentTableOf(format) && lock.take(kLockHeaderAndCopies))
+    if (table != indentTableOf(format) && lock.take(CommandLockKind::HeaderAndSections))
         write(FormatSettings::kOverrideTabs, [&] { setIndentTable(format, table); });
     return result;
 }

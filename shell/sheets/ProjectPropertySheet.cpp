@@ -224,8 +224,9 @@ QWidget* ProjectPropertySheet::makeHeaderPage()
     resetCustom_->setEnabled(v.resetEnabled());
     layout->addWidget(resetCustom_);
     layout->addStretch();
-    for (auto [button, type] : {std::pair{type1, 1}, std::pair{type2_, 2}})
-        connect(button, &QRadioButton::clicked, this, [this, type] {
+    // Pairs, not bindings: clang 14 cannot capture a structured binding.
+    for (const auto& choice : {std::pair{type1, 1}, std::pair{type2_, 2}})
+        connect(choice.first, &QRadioButton::clicked, this, [this, type = choice.second] {
             values_.header.selectedType = type;
             resetCustom_->setEnabled(values_.header.resetEnabled());
         });

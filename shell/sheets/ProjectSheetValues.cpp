@@ -61,7 +61,7 @@ RefitResult refitProjectHeader(SheetContext& context, int lineLength)
     if (lineLength < 1 || lineLength > HdrLayout::kMaxWidth || !fitted.fitToWidth())
         return RefitResult::Kept;
     SheetLock lock(context, cmd::PrjPropHeader);
-    if (!lock.take(kLockHeader))
+    if (!lock.take(CommandLockKind::Header))
         return RefitResult::Kept;
     if (header.customLayout) {
         header.layout = fitted;

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +20,10 @@ SheetDialog::SheetDialog(const char* englishTitle, const char* frenchTitle, QWid
 {
     setWindowTitle(sheetText(englishTitle, frenchTitle));
     setModal(true);
+    // Every page's tab stays in view: the sheet grows to hold them all
+    // rather than hiding some behind scroll arrows.
+    tabs_->tabBar()->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(sheetText("Cancel", "Annuler"), QDialogButtonBox::RejectRole);

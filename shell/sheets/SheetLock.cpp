@@ -5,14 +5,13 @@
 
 namespace tamrin {
 
-bool SheetLock::take(int kind)
+bool SheetLock::take(CommandLockKind kind)
 {
     if (held_)
         return true;
     if (context_.refused)
         return false;
-    // The pages pass the store's lock kinds by number (131 the header alone, 132, 133).
-    lock_.emplace(context_.checkpoints, context_.slot, id_, static_cast<CommandLockKind>(kind));
+    lock_.emplace(context_.checkpoints, context_.slot, id_, kind);
     if (!lock_->granted()) {
         lock_.reset();
         context_.refused = true;

@@ -11,12 +11,6 @@ namespace tamrin {
 
 class RixPIO;
 
-// Lock kinds: the project header only, section records directly, the header
-// and the sections that copy it.
-inline constexpr int kLockHeader = 131;
-inline constexpr int kLockSectionRecords = 132;
-inline constexpr int kLockHeaderAndCopies = 133;
-
 // What every page's apply works on.
 struct SheetContext {
     RixPIO& store;
@@ -33,7 +27,7 @@ public:
     SheetLock& operator=(const SheetLock&) = delete;
 
     // Takes the lock unless this page holds it already; false when refused.
-    bool take(int kind);
+    bool take(CommandLockKind kind);
     bool held() const { return held_; }
     void release();
 

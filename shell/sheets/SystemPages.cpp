@@ -165,6 +165,8 @@ void SystemPPSectVwr::load(const SYSIO& sysio)
     translation = flag(s.ViewSectionsForTranslation);
     markup = flag(s.ShowSectionMarkup);
     hyperlinks = flag(s.ShowStandardHyperlinks);
+    projectTree = flag(sysio.projectTree);
+    reserved = 0;
 }
 
 void SystemPPSectVwr::onShown(SystemPPProject& project)
@@ -174,7 +176,7 @@ void SystemPPSectVwr::onShown(SystemPPProject& project)
         viewLanguage = announced - 1;
 }
 
-void SystemPPSectVwr::apply(SYSIO& sysio) const
+void SystemPPSectVwr::apply(SYSIO& sysio, SystemApplyEffects& effects) const
 {
     SystemSettings s = sysio.settings;
     s.DefaultViewLanguage = viewLanguage;
@@ -182,6 +184,10 @@ void SystemPPSectVwr::apply(SYSIO& sysio) const
     s.ShowSectionMarkup = markup;
     s.ShowStandardHyperlinks = hyperlinks;
     sysio.settings = s;
+    // The trees are rebuilt when their root comes or goes.
+    if (flag(sysio.projectTree) != flag(projectTree))
+        effects.refreshLists = true;
+    sysio.projectTree = flag(projectTree);
 }
 
 // ---- Word export ----
@@ -339,7 +345,7 @@ SystemApplyEffects SystemSheetValues::apply(SYSIO& sysio) const
     sectFilter.apply(sysio);
     printing.apply(sysio);
     listTree.apply(sysio, effects);
-    sectVwr.apply(sysio);
+    sectVwr.apply(sysio, effects);
     wordExport.apply(sysio);
     sectEdit.apply(sysio);
     return effects;

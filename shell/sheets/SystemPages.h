@@ -79,10 +79,12 @@ struct SystemPPSectVwr {
     int translation = 0;         // 1023
     int markup = 0;              // 1136
     int hyperlinks = 0;          // 1137
+    int projectTree = 1;         // 1135: the tree's root item names the project (for the run only)
+    int reserved = 0;            // 1024: always clear, never stored
     void load(const SYSIO& sysio);
     // The page shown: a language the project page announced becomes the view language.
     void onShown(SystemPPProject& project);
-    void apply(SYSIO& sysio) const;
+    void apply(SYSIO& sysio, SystemApplyEffects& effects) const;
 };
 
 struct SystemPPWordExport {

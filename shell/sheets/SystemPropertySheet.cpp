@@ -243,7 +243,7 @@ SystemPropertySheet::SystemPropertySheet(SYSIO& sysio, bool editorLibraryPresent
     addPage(printing, "Printing", "Impression", 119);
 
     QWidget* list = newPage(l);
-    l->addWidget(b.check(1018, "Show retired sections", "Afficher les sections retirées", v.listTree.retired));
+    l->addWidget(b.check(1018, "Show removed sections", "Afficher les sections enlevées", v.listTree.retired));
     l->addWidget(b.check(1019, "The tree follows the list", "L'arbre suit la liste", v.listTree.trackListToTree));
     l->addWidget(b.check(1020, "The list follows the tree", "La liste suit l'arbre", v.listTree.trackTreeToList));
     l->addWidget(b.check(1023, "List by division", "Lister par division", v.listTree.byDivision));
@@ -275,6 +275,13 @@ SystemPropertySheet::SystemPropertySheet(SYSIO& sysio, bool editorLibraryPresent
     l->addWidget(b.check(1023, "View sections for translation", "Afficher les sections pour la traduction", v.sectVwr.translation));
     l->addWidget(b.check(1136, "Show section markup", "Afficher le balisage", v.sectVwr.markup));
     l->addWidget(b.check(1137, "Link standards", "Lier les normes", v.sectVwr.hyperlinks));
+    l->addWidget(b.check(1135, "Show the project as the root of the section tree (until the program ends)",
+                         "Afficher le projet à la racine de l'arbre des sections (jusqu'à la fin du programme)",
+                         v.sectVwr.projectTree));
+    // Kept clear and never stored: nothing to choose here.
+    QCheckBox* reserved = b.check(1024, "Reserved", "Réservé", v.sectVwr.reserved);
+    reserved->setEnabled(false);
+    l->addWidget(reserved);
     l->addStretch();
     addPage(viewer, "Section Viewer", "Visionneuse", 119);
 

@@ -3,10 +3,12 @@
 // in the build folder), and what OK and Cancel leave in the project.
 #include "ShellTestSupport.h"
 
+#include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
 #include "platform/Profile.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
+#include "projectview/list/SectionTreeModel.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "projectview/ui/InstallerSheets.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -79,6 +82,10 @@ protected:
     // Every page of a sheet as a PNG beside the test program.
     static void savePages(SheetDialog& sheet, const std::string& name)
     {
+        // Every tab in view at once, whichever page is open.
+        const QTabBar& bar = *sheet.tabs().tabBar();
+        for (int i = 0; i < sheet.tabs().count(); ++i)
+            EXPECT_TRUE(bar.rect().contains(bar.tabRect(i))) << name << ": tab " << i << " out of view";
         for (int i = 0; i < sheet.tabs().count(); ++i) {
             sheet.tabs().setCurrentIndex(i);
             QApplication::processEvents();
@@ -214,6 +221,14 @@ TEST_F(SheetsGui, ResetsAreUndoneAndRedoneFromTheEditMenu)
     ASSERT_NE(record.layout.width, 80);
 
     ASSERT_TRUE(enabled(cmdid::EditUndo));
+    QAction& undo = *app->frame()->action(cmdid::EditUndo);
+    QAction& redo = *app->frame()->action(cmdid::EditRedo);
+    EXPECT_EQ(undo.text(), "&Undo: Reset to Project Format (1 others)");
+    setInterfaceLanguage(French);
+    EXPECT_TRUE(enabled(cmdid::EditUndo));
+    EXPECT_EQ(undo.text(), QString::fromUtf8("&Annuler : Retour au format du projet (1 autres)"));
+    EXPECT_EQ(redo.text(), QString::fromUtf8("Rien à rétablir"));
+    setInterfaceLanguage(English);
     app->frame()->runCommand(cmdid::EditUndo);
     app->frame()->runCommand(cmdid::EditUndo);
     EXPECT_EQ(encodeRecord(record), own);
@@ -221,6 +236,8 @@ TEST_F(SheetsGui, ResetsAreUndoneAndRedoneFromTheEditMenu)
     EXPECT_TRUE(enabled(cmdid::ResetHeaderWidth));
     EXPECT_TRUE(app->frame()->grab().save(QStringLiteral("reset_undone.png")));
     ASSERT_TRUE(enabled(cmdid::EditRedo));
+    EXPECT_EQ(redo.text(), "&Redo: Reset to Project Format (1 others)");
+    EXPECT_EQ(undo.text(), "Nothing to Undo");
     app->frame()->runCommand(cmdid::EditRedo);
     app->frame()->runCommand(cmdid::EditRedo);
     EXPECT_EQ(encodeRecord(record), reset);
@@ -274,6 +291,46 @@ TEST_F(SheetsGui, SystemPreferencesInBothLanguages)
         sheet.reject();
     });
     EXPECT_TRUE(seen);
+}
+
+TEST_F(SheetsGui, ProjectTreeBoxTakesTheProjectRowAwayAndBack)
+{
+    SectionTreeModel& tree = window->frame().treeModel();
+    const QString name = ansiToQString(head().name.data());
+    ASSERT_EQ(tree.rowCount(), 1);
+    ASSERT_EQ(tree.index(0, 0).data().toString(), name);
+    const int chains = tree.rowCount(tree.index(0, 0));
+    ASSERT_GT(chains, 0);
+
+    auto setBox = [&](bool on, const char* png) {
+        return runSheet<SystemPropertySheet>(cmdid::SystemPreferences, [&](SystemPropertySheet& sheet) {
+            sheet.tabs().setCurrentIndex(5);
+            QWidget& viewer = *sheet.tabs().widget(5);
+            QCheckBox* box = control<QCheckBox>(viewer, 1135);
+            QCheckBox* reserved = control<QCheckBox>(viewer, 1024);
+            EXPECT_TRUE(box->isEnabled());
+            EXPECT_NE(box->isChecked(), on);
+            EXPECT_FALSE(reserved->isEnabled());
+            EXPECT_FALSE(reserved->isChecked());
+            box->setChecked(on);
+            EXPECT_TRUE(sheet.grab().save(QString::fromLatin1(png)));
+            control<QPushButton>(sheet, 1)->click();
+        });
+    };
+    ASSERT_TRUE(setBox(false, "sheet_project_tree_off.png"));
+    EXPECT_EQ(app->settings()->projectTree, 0);
+    ASSERT_EQ(tree.rowCount(), chains) << "the chains are the top rows";
+    for (int r = 0; r < chains; ++r) {
+        EXPECT_NE(tree.index(r, 0).data().toString(), name);
+        EXPECT_FALSE(tree.parent(tree.index(r, 0)).isValid());
+    }
+    EXPECT_TRUE(app->frame()->grab().save(QStringLiteral("project_tree_off.png")));
+
+    ASSERT_TRUE(setBox(true, "sheet_project_tree_on.png"));
+    EXPECT_EQ(app->settings()->projectTree, 1);
+    ASSERT_EQ(tree.rowCount(), 1);
+    EXPECT_EQ(tree.index(0, 0).data().toString(), name);
+    EXPECT_EQ(tree.rowCount(tree.index(0, 0)), chains);
 }
 
 TEST_F(SheetsGui, InstallerSheetsThroughTheApplication)

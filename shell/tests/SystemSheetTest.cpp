@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace tamrin {
 namespace {
 
@@ -87,6 +89,27 @@ TEST_F(SystemSheet, AutoSaveMessagesAndListRefresh)
     EXPECT_TRUE(v.apply(sysio).refreshLists);
     EXPECT_EQ(sysio.settings.ViewImportedSections, before.ViewImportedSections);
     EXPECT_EQ(sysio.settings.AllowChanges2Imported, before.AllowChanges2Imported);
+}
+
+TEST_F(SystemSheet, ProjectTreeSettingLivesForTheRunAndRefreshesTheTrees)
+{
+    SystemSheetValues v = load();
+    EXPECT_EQ(v.sectVwr.projectTree, 1) << "on in a fresh program";
+    EXPECT_EQ(v.sectVwr.reserved, 0);
+    v.sectVwr.reserved = 1; // box 1024 stores nothing
+    EXPECT_FALSE(v.apply(sysio).refreshLists) << "unchanged: no refresh";
+    EXPECT_EQ(load().sectVwr.reserved, 0);
+    const SystemSettings before = sysio.settings;
+
+    v.sectVwr.projectTree = 0;
+    EXPECT_TRUE(v.apply(sysio).refreshLists);
+    EXPECT_EQ(sysio.projectTree, 0);
+    EXPECT_EQ(load().sectVwr.projectTree, 0);
+    EXPECT_EQ(std::memcmp(&sysio.settings, &before, sizeof before), 0)
+        << "no stored setting changes";
+
+    sysio.resetSettings();
+    EXPECT_EQ(sysio.projectTree, 1) << "a reset of the settings turns it on again";
 }
 
 TEST_F(SystemSheet, WordExportStatesAndPresets)

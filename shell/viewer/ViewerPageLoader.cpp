@@ -89,7 +89,7 @@ ViewerPage loadSectionPage(RixPIO& store, const SYSIO& settings, codenum code, b
         page.rc = err::NoStoredText;
         return page;
     }
-    page.lines = std::move(html.lines);
+    page.lines = html.lines.strings();
     return page;
 }
 

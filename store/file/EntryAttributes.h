@@ -30,6 +30,7 @@ inline constexpr std::uint8_t kAttrFileRole = 0x10; // with the file: it prints 
 inline constexpr std::uint8_t kMarkEdited = 0x01;   // a new version from an edit
 inline constexpr std::uint8_t kMarkResized = 0x02;  // a new version from a header resize
 inline constexpr std::uint8_t kMarkContents = 0x04; // a List of Contents
+inline constexpr std::uint8_t kMarkReplaced = 0x80; // a new version from a find-and-replace run
 // ... and of an external entry
 inline constexpr std::uint8_t kExtNumberAndTitle = 0x08;
 inline constexpr std::uint8_t kExtCountPages = 0x10;

@@ -190,6 +190,10 @@ public:
     void setFlagVal(codenum code, std::uint8_t mask, bool on);
     void setAuxFlagVal(codenum code, std::uint8_t mask, bool on);
     bool testFlagVal(codenum code, std::uint8_t mask);
+    // Sets (on) the bits of mask in the section's attribute byte when none of
+    // them is set yet, or clears them (off) when any is set; a change marks the
+    // record for saving.
+    void setAttrUse(codenum code, std::uint8_t mask, bool on);
     ProjectHeader* setProjectHdrLayout(int slot, const HdrLayout& layout);
     int convertHeaderLayoutType(int slot);
 

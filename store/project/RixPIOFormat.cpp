@@ -95,6 +95,19 @@ void RixPIO::setAuxFlagVal(codenum code, std::uint8_t mask, bool on)
     setFlagByte(code, getSectionRecord(code).format.auxFlags, mask, on, "setAuxFlagVal");
 }
 
+void RixPIO::setAttrUse(codenum code, std::uint8_t mask, bool on)
+{
+    if (isNoSection(code) || mask == 0)
+        return;
+    std::uint8_t& byte = getSectionRecord(code).entry.attributeMask;
+    const bool any = (byte & mask) != 0;
+    if (on == any)
+        return;
+    trace(codeSlot(code), kTraceSection, on ? "setAttrUse - TRUE" : "setAttrUse - FALSE");
+    byte = static_cast<std::uint8_t>(on ? (byte | mask) : (byte & ~mask));
+    markSectionChanged(code);
+}
+
 bool RixPIO::testFlagVal(codenum code, std::uint8_t mask) { return (getSectionRecord(code).format.flags & mask) != 0; }
 
 ProjectHeader* RixPIO::setProjectHdrLayout(int n, const HdrLayout& layout)

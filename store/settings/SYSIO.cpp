@@ -146,6 +146,7 @@ void SYSIO::setDefaults()
     if (documents.empty() || documents.back() != '/')
         documents += '/';
     masterExportFolder = wordExportFolder = externalFileFolder = documents;
+    projectTree = 1;
 }
 
 void SYSIO::loadSettings()

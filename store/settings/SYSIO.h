@@ -113,6 +113,9 @@ public:
     std::string masterExportFolder;
     std::string wordExportFolder;
     std::string externalFileFolder;
+    // For the run only (never in the profile): the section tree of a project
+    // window hangs its sections under one root item named after the project.
+    int projectTree = 1;
 
     // Reads every setting from the user's profile; absent values keep theirs.
     void loadSettings();

@@ -1,6 +1,7 @@
 #include "ProjectState.h"
 #include "StoreFixture.h"
 
+#include "platform/StringCatalog.h"
 #include "store/file/ProjectFileAccess.h"
 
 #include "store/testing/RecordingViewRefresher.h"
@@ -172,6 +173,13 @@ TEST_F(UndoRedo, MenuTextsAfterThreeCheckpointsWithOneUndone)
     EXPECT_EQ(menu, "&Undo: Renumber Sections (1 others)");
     ASSERT_TRUE(chk.redoMenuText(slot, menu));
     EXPECT_EQ(menu, "&Redo: Uppercase Titles");
+    // The French interface reads the French texts (ANSI like every shown text).
+    setInterfaceLanguage(French);
+    ASSERT_TRUE(chk.undoMenuText(slot, menu));
+    EXPECT_EQ(menu, "&Annuler : Renum\xe9roter les sections (1 autres)");
+    ASSERT_TRUE(chk.redoMenuText(slot, menu));
+    EXPECT_EQ(menu, "&R\xe9tablir : Titres en majuscules");
+    setInterfaceLanguage(English);
     ASSERT_EQ(chk.doUndoLast(slot, nullptr), cmd::RenumberSections);
     ASSERT_TRUE(chk.redoMenuText(slot, menu));
     EXPECT_EQ(menu, "&Redo: Renumber Sections (1 others)");

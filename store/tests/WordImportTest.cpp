@@ -320,8 +320,8 @@ TEST_F(WordImport, AWordDocumentImportsLikeItsRtf)
     QuillonExport writer(*list, 0);
     writer.run();
     std::string written;
-    for (const std::string& record : writer.output->lines)
-        written += record + "\r\n";
+    for (std::string_view record : writer.output->lines)
+        (written += record) += "\r\n";
     const std::string golden = std::string(TAMRIN_TEST_DATA) + "/word_import.rix";
     if (std::getenv("TAMRIN_WRITE_GOLDEN"))
         std::ofstream(golden, std::ios::binary) << written;

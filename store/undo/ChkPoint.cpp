@@ -1,7 +1,9 @@
 #include "store/undo/ChkPoint.h"
 
+#include "platform/CodePage1252.h"
 #include "platform/DecimalText.h"
 #include "platform/Services.h"
+#include "platform/StringCatalog.h"
 #include "store/undo/ViewRefresher.h"
 
 #include <algorithm>
@@ -44,6 +46,21 @@ std::uint64_t groupBits(const CodeRange& r)
 std::uint16_t slotCode(int slot, int code12)
 {
     return static_cast<std::uint16_t>(((slot - 1) << 12) | (code12 & 0xFFF));
+}
+
+// "&Undo: <text>" or "&Redo: <text>", with "(n others)" when more wait
+// behind it; in French where the command has a French text.
+std::string historyMenuText(CommandId id, bool redo, long others)
+{
+    const CommandInfo& info = commandInfo(id);
+    if (info.undoText.empty())
+        return std::string(redo ? "REDO" : "UNDO") + " Available for command " + decimalText(id);
+    const bool french = interfaceLanguage() == French && !info.undoTextFrench.empty();
+    std::string out = french ? utf8ToAnsi(redo ? "&Rétablir : " : "&Annuler : ") + utf8ToAnsi(info.undoTextFrench)
+                             : std::string(redo ? "&Redo: " : "&Undo: ") + std::string(info.undoText);
+    if (others > 0)
+        out += " (" + decimalText(others) + (french ? " autres)" : " others)");
+    return out;
 }
 
 } // namespace
@@ -231,14 +248,7 @@ bool ChkPoint::undoMenuText(int slot, std::string& out) const
     if (!s.history || static_cast<std::size_t>(s.undoPosition) >= s.history->size())
         return false;
     const std::size_t index = s.history->size() - static_cast<std::size_t>(s.undoPosition) - 1;
-    const UndoRedoInfo& cp = (*s.history)[index];
-    const std::string_view text = commandInfo(cp.command).undoText;
-    if (text.empty())
-        out = "UNDO Available for command " + decimalText(cp.command);
-    else if (index > 0)
-        out = "&Undo: " + std::string(text) + " (" + decimalText(static_cast<long>(index)) + " others)";
-    else
-        out = "&Undo: " + std::string(text);
+    out = historyMenuText((*s.history)[index].command, false, static_cast<long>(index));
     return true;
 }
 
@@ -250,14 +260,7 @@ bool ChkPoint::redoMenuText(int slot, std::string& out) const
     if (!s.history || s.undoPosition <= 0)
         return false;
     const std::size_t index = s.history->size() - static_cast<std::size_t>(s.undoPosition);
-    const UndoRedoInfo& cp = (*s.history)[index];
-    const std::string_view text = commandInfo(cp.command).undoText;
-    if (text.empty())
-        out = "REDO Available for command " + decimalText(cp.command);
-    else if (s.undoPosition > 1)
-        out = "&Redo: " + std::string(text) + " (" + decimalText(s.undoPosition - 1) + " others)";
-    else
-        out = "&Redo: " + std::string(text);
+    out = historyMenuText((*s.history)[index].command, true, s.undoPosition - 1);
     return true;
 }
 

@@ -55,6 +55,7 @@ struct CommandInfo {
     std::string_view name;     // as kept with the command
     std::string_view undoText; // empty: the command has no undo text
     bool replacesSections;     // undo has to make the replaced versions current again
+    std::string_view undoTextFrench = {}; // UTF-8; the French interface's undo text
 };
 
 // The table entry of a command; ids outside 0-39 give entry 0 ("**UNKNOWN**").

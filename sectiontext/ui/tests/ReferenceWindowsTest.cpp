@@ -137,7 +137,7 @@ TEST(SectionPage, RendersInTheViewersBrowser)
     const SectionHtmlPage page = sectionHtmlPage(text.str());
     ASSERT_TRUE(page.ok) << page.error;
     std::string html;
-    for (const std::string& line : page.lines) html += line + "\n";
+    for (std::string_view line : page.lines) (html += line) += '\n';
     QTextBrowser browser;
     browser.resize(700, 500);
     browser.setHtml(QString::fromUtf8(html));

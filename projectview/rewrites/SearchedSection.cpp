@@ -1,0 +1,69 @@
+#include "projectview/rewrites/SearchedSection.h"
+
+#include "platform/FixedField.h"
+#include "projectview/list/SectionListRules.h"
+#include "projectview/reports/ReportSections.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/lineformat/FormatSettings.h"
+#include "sectiontext/lineformat/RixParser.h"
+#include "sectiontext/lineformat/SectionTextFormat.h"
+#include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/DocExportMeta.h"
+#include "store/headers/HDRUtils.h"
+#include "store/project/RixPIO.h"
+#include "store/undo/ChkPoint.h"
+
+namespace tamrin {
+
+std::string openSectionText(RixPIO& store, codenum code)
+{
+    const auto& open = store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)];
+    return open.text && !open.textIsWorkingFile ? *open.text : std::string();
+}
+
+void closeRewriteCheckpoint(ChkPoint& checkpoints, int slot, int position, int stored)
+{
+    if (position < 0)
+        return;
+    if (stored > 0)
+        checkpoints.commitCheckpoint(slot, position, stored);
+    else
+        checkpoints.discardCheckpoint(slot);
+}
+
+StoreError openSearchedSection(RixPIO& store, codenum code, int language, bool converted, bool keepOpen,
+                               SearchedSection& out, const FindTextSettings* mayHold)
+{
+    const SectionRecord record = store.getSectionRecord(code);
+    if (const StoreError rc = store.ZopenSection(code, language == 1 ? 1 : 0, converted, 0, false, false, nullptr, false))
+        return rc;
+    out.text = openSectionText(store, code);
+    if (!keepOpen)
+        (void)store.resetSection(code); // the copy is all the search needs
+    HDRUtils engine;
+    prepareHeaderEngine(engine, 2, record.layout);
+    if (!engine.parseSectionHeader({}, out.text, sectionformat::LineFormat, false, false)) {
+        if (keepOpen)
+            (void)store.resetSection(code);
+        return kHeaderUnreadable;
+    }
+    const bool headerFrench = engine.language == 1;
+    out.title = codePages().oemToAnsiText(
+        fieldText(headerFrench ? engine.texts.sectionTitleFrench : engine.texts.sectionTitleEnglish));
+    out.number = engine.sectionNumberText();
+    out.french = formatIsFrench(record.format);
+    if (mayHold && !CompileMetaDataStrings::sectionMayHold(out.text, *mayHold))
+        return err::Ok;
+    const SectionTextFormat format = readSectionFormat(out.text);
+    DocExportMeta builder(format.formatKind);
+    builder.setText(out.text);
+    builder.createMetaList(format.formatKind);
+    builder.stateFlag = language == 1 ? 1 : 0;
+    if (builder.buildMetaList(startsWithFormatLine(out.text) ? 1 : 0))
+        out.list = builder.takeMetaList();
+    else
+        out.list = std::make_unique<MyMetaList>(format.formatKind);
+    return err::Ok;
+}
+
+} // namespace tamrin
