@@ -240,7 +240,7 @@ FindRunResult FindRun::run(const CodenumArray& codes, int count)
     }
     result_.result = rc;
     if (result_.showReport() && report_.output)
-        result_.report = report_.output->lines;
+        result_.report.assign(report_.output->lines.begin(), report_.output->lines.end());
     return result_;
 }
 
