@@ -1,9 +1,12 @@
 #include "platform/Process.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <thread>
 #include <unistd.h>
 
@@ -12,18 +15,9 @@ extern char** environ;
 namespace tamrin {
 namespace {
 
-ProcessOutcome waitFor(pid_t pid)
+ProcessOutcome outcomeOf(int status)
 {
     ProcessOutcome out;
-    int status = 0;
-    pid_t r;
-    do {
-        r = ::waitpid(pid, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    if (r < 0) {
-        out.error = errno;
-        return out;
-    }
     if (WIFEXITED(status)) {
         out.state = ProcessOutcome::State::Exited;
         out.exitStatus = WEXITSTATUS(status);
@@ -31,6 +25,50 @@ ProcessOutcome waitFor(pid_t pid)
         out.state = ProcessOutcome::State::Signalled;
         out.exitStatus = WIFSIGNALED(status) ? WTERMSIG(status) : -1;
     }
+    return out;
+}
+
+ProcessOutcome waitFor(pid_t pid)
+{
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) {
+        ProcessOutcome out;
+        out.error = errno;
+        return out;
+    }
+    return outcomeOf(status);
+}
+
+// Polls for the end, in steps that grow from 1 ms to 20 ms, up to limitMs;
+// then the child's whole group is killed and reaped.
+ProcessOutcome waitWithLimit(pid_t pid, int limitMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    auto step = std::chrono::milliseconds(1);
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return outcomeOf(status);
+        if (r < 0 && errno != EINTR) {
+            ProcessOutcome out;
+            out.error = errno;
+            return out;
+        }
+        if (Clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(step);
+        step = std::min(step * 2, std::chrono::milliseconds(20));
+    }
+    ::kill(-pid, SIGKILL);
+    waitFor(pid);
+    ProcessOutcome out;
+    out.state = ProcessOutcome::State::TimedOut;
     return out;
 }
 
@@ -50,9 +88,9 @@ int checkExecutable(const std::string& program)
     return 0;
 }
 
-} // namespace
-
-ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, bool wait)
+// Starts program; pid receives the child, or an outcome with the error is returned.
+ProcessOutcome spawnProgram(const std::string& program, const std::vector<std::string>& args, bool ownGroup,
+                            pid_t& pid)
 {
     ProcessOutcome out;
     if (const int e = checkExecutable(program)) {
@@ -69,18 +107,43 @@ ProcessOutcome runProcess(const std::string& program, const std::vector<std::str
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        out.error = rc;
-        return out;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
     }
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        out.error = rc;
+    else
+        out.state = ProcessOutcome::State::Running;
+    return out;
+}
+
+} // namespace
+
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, bool wait)
+{
+    pid_t pid = 0;
+    ProcessOutcome out = spawnProgram(program, args, false, pid);
+    if (out.state != ProcessOutcome::State::Running)
+        return out;
     if (wait)
         return waitFor(pid);
     std::thread([pid] { waitFor(pid); }).detach();
-    out.state = ProcessOutcome::State::Running;
     return out;
+}
+
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, int limitMs)
+{
+    pid_t pid = 0;
+    const ProcessOutcome out = spawnProgram(program, args, true, pid);
+    if (out.state != ProcessOutcome::State::Running)
+        return out;
+    return waitWithLimit(pid, limitMs);
 }
 
 std::string findProgramIn(const std::vector<std::string>& folders, const std::string& name)

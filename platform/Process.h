@@ -7,9 +7,9 @@
 namespace tamrin {
 
 struct ProcessOutcome {
-    enum class State { NotStarted, Running, Exited, Signalled };
+    enum class State { NotStarted, Running, Exited, Signalled, TimedOut };
     State state = State::NotStarted;
-    int exitStatus = -1; // Exited: the exit status; Signalled: the signal number
+    int exitStatus = -1; // Exited: the exit status; Signalled: the signal number; TimedOut: -1
     int error = 0;       // NotStarted: the errno (ENOENT, EACCES, ENOEXEC, E2BIG, ENOMEM, EINVAL)
     bool succeeded() const { return state == State::Exited && exitStatus == 0; }
 };
@@ -19,6 +19,11 @@ struct ProcessOutcome {
 // With wait, waits for the end and reports how it ended; without, returns
 // Running and a background thread reaps the child when it ends.
 ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, bool wait);
+
+// The same, waiting at most limitMs: a program still running then is killed
+// with everything it started (it runs in a process group of its own) and the
+// outcome is TimedOut.
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, int limitMs);
 
 // The first of the given absolute folders holding an executable file name;
 // empty when none does. For finding helper programs at fixed system places.

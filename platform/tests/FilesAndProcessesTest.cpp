@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +135,22 @@ TEST(Process, NotWaitingStillStartsAndFindsFixedPlaces)
     EXPECT_EQ(findProgramIn({"relative", "/nonexistent", "/bin"}, "true"), "/bin/true");
     EXPECT_EQ(findProgramIn({"/bin"}, "../bin/true"), "");
     EXPECT_EQ(findProgramIn({"/bin"}, "no-such-program-here"), "");
+}
+
+TEST(Process, TimeLimitKillsTheProgramAndWhatItStarted)
+{
+    // The program's child writes a file when it outlives the kill.
+    const std::string marker = privateTempFolder() + "/outlived";
+    const ProcessOutcome hung =
+        runProcess("/bin/sh", {"-c", "(sleep 1; touch '" + marker + "') & sleep 30"}, 200);
+    EXPECT_EQ(hung.state, ProcessOutcome::State::TimedOut);
+    EXPECT_FALSE(hung.succeeded());
+    const ProcessOutcome quick = runProcess("/bin/sh", {"-c", "exit 4"}, 5000);
+    EXPECT_EQ(quick.state, ProcessOutcome::State::Exited);
+    EXPECT_EQ(quick.exitStatus, 4);
+    EXPECT_EQ(runProcess("relative", {}, 1000).error, EINVAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the hung program's child was left running";
 }
 
 } // namespace

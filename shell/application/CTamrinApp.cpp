@@ -31,6 +31,7 @@
 #include "sectiontext/ui/DivisionTitlesWindow.h"
 #include "shell/bridge/AppEditingHost.h"
 #include "shell/frame/AppIcon.h"
+#include "projectview/ui/AutostartInstaller.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/application/CommandRules.h"
 #include "shell/bridge/EditingSessions.h"
@@ -500,15 +501,14 @@ bool CTamrinApp::runInstallerBranch()
     }
     checkpoints_->suspend(slot, cmd::InstallProject);
     openLinkedProjects(slot);
-    if (options_.runInstaller) {
-        if (options_.runInstaller(slot))
-            settings_->saveSettings();
-    } else {
-        // Message boxes take ANSI text.
-        notifier().show(Severity::Warning,
-                        utf8ToAnsi(interfaceLanguage() == French
-                                       ? "L'installateur des maîtres n'est pas disponible dans cette version."
-                                       : "The master installer is not available in this version."));
+    int current = slot;
+    const bool ok = options_.runInstaller ? options_.runInstaller(slot) : runInstallerDialog(slot, current);
+    if (ok)
+        settings_->saveSettings();
+    // An issue chosen on OK replaces the package in a slot of its own.
+    if (current != slot && store_->isSlotInUse(current)) {
+        (void)store_->closeLinkedProjects(current); // read-only projects: nothing is written
+        (void)store_->discardProject(current);
     }
     if (store_->isSlotInUse(slot)) {
         store_->closeLinkedProjects(slot);
@@ -517,6 +517,14 @@ bool CTamrinApp::runInstallerBranch()
     }
     frame_->hide();
     return true;
+}
+
+bool CTamrinApp::runInstallerDialog(int slot, int& current)
+{
+    AutostartInstaller dialog(*store_, *settings_, slot, installerSheets(), frame_.get());
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    current = dialog.packageSlot();
+    return ok;
 }
 
 int CTamrinApp::exitInstance()

@@ -170,6 +170,9 @@ private:
     bool closeEditingSessions();
     void removeSplash();
     bool runInstallerBranch();
+    // The master installer's dialog on the package in slot; current receives
+    // the package's slot at its end (an issue switch moves it). True on OK.
+    bool runInstallerDialog(int slot, int& current);
     bool openDivisionTitlesWindow();
     bool openProjectFile(const std::string& path, int resource);
     ProjectChildWindow* showProjectWindow(std::unique_ptr<CTamrinPrj> document, int resource);

@@ -1,6 +1,7 @@
 #include "shell/texts/LanguageTexts.h"
 
 #include "platform/CommandIds.h"
+#include "projectview/installer/InstallerStrings.h"
 #include "projectview/ui/StatusPanes.h"
 
 #include <algorithm>
@@ -59,6 +60,14 @@ std::vector<StringPackEntry> installerStrings()
     for (auto& e : v)
         if (e.id == 100)
             e = {100, "The master installer could not be started.", "L'installateur des maîtres n'a pas pu démarrer."};
+    // The installer's own numbered texts take the place of the program's.
+    for (const StringPackEntry& own : installerStringTable()) {
+        const auto same = std::find_if(v.begin(), v.end(), [&](const StringPackEntry& e) { return e.id == own.id; });
+        if (same != v.end())
+            *same = own;
+        else
+            v.push_back(own);
+    }
     return v;
 }
 
