@@ -433,7 +433,7 @@ void CTamrinApp::onNewSection()
     if (!w || !fileExists(templatePath))
         return;
     ProjectAdding adding(*w, *store_, *entryPrompts_);
-    adding.adding().newSection(templatePath);
+    (void)adding.adding().newSection(templatePath); // every failure is told there; a cancel needs nothing
 }
 
 bool CTamrinApp::closeEditingSessions()
@@ -480,7 +480,7 @@ bool CTamrinApp::runInstallerBranch()
     if (!package) {
         // The probe slot goes in every case, a load with damaged sections included.
         if (store_->isSlotInUse(slot))
-            store_->discardProject(slot);
+            (void)store_->discardProject(slot); // in use: cannot fail
         return false;
     }
     checkpoints_->suspend(slot, cmd::InstallProject);
@@ -495,10 +495,11 @@ bool CTamrinApp::runInstallerBranch()
                                        ? "L'installateur des maîtres n'est pas disponible dans cette version."
                                        : "The master installer is not available in this version."));
     }
+    // The slot is in use and its links were opened read-only: neither can fail.
     if (store_->isSlotInUse(slot)) {
-        store_->closeLinkedProjects(slot);
+        (void)store_->closeLinkedProjects(slot);
         checkpoints_->resume(slot, cmd::InstallProject);
-        store_->discardProject(slot);
+        (void)store_->discardProject(slot);
     }
     frame_->hide();
     return true;
