@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ std::string readFile(const std::string& path)
 struct Project {
     explicit Project(const std::string& file) : chk(store), installed(&chk)
     {
-        store.createProject(3, slot, 0, 1, false, file, true);
+        if (store.createProject(3, slot, 0, 1, false, file, true) != err::Ok)
+            throw std::runtime_error("cannot create " + file);
         store.slot(slot).autoSave = 1;
     }
     RixPIO store;

@@ -65,7 +65,7 @@ void BM_EditRoundTripOfSgmlSection(benchmark::State& state)
         }
         benchmark::DoNotOptimize(fresh);
     }
-    store.discardProject(slot);
+    (void)store.discardProject(slot); // cleanup
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sgml.size()));
 }
 BENCHMARK(BM_EditRoundTripOfSgmlSection)->Unit(benchmark::kMillisecond)->Iterations(20);

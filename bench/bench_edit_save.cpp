@@ -88,8 +88,9 @@ void BM_SaveAndContinueInALargeProject(benchmark::State& state)
         }
     }
     codenum last = kNoSection;
-    store.closeSection(session.latestCodenum, last, false, false);
-    store.discardProject(slot);
+    // Cleanup after the measured loop.
+    (void)store.closeSection(session.latestCodenum, last, false, false);
+    (void)store.discardProject(slot);
 }
 BENCHMARK(BM_SaveAndContinueInALargeProject)->Unit(benchmark::kMillisecond)->Iterations(kSaves);
 

@@ -68,7 +68,7 @@ void BM_HeaderChange500(benchmark::State& state)
         state.PauseTiming();
         if (result.stored != kSections)
             state.SkipWithError("not every section changed");
-        store.discardProject(slot);
+        (void)store.discardProject(slot); // cleanup between runs
         state.ResumeTiming();
     }
 }

@@ -1,6 +1,7 @@
 // The standard-hyperlink pass over 500 sections that cite many standards,
 // looked up in a technical-standards database of 50,000 records (both made
 // here): reference collection, lookups and link spans per section.
+#include "bench/BenchSetup.h"
 #include "BenchStandardsDatabase.h"
 #include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "sectiontext/meta/DocExportMeta.h"
@@ -37,7 +38,7 @@ void BM_HyperlinkPass(benchmark::State& state)
     for (int n = 0; n < 500; ++n)
         sections.push_back(section(n));
     CDAOTechStandardsSet set(db);
-    set.openOnStdIndex();
+    bench::requireOk(set.openOnStdIndex(), "open the standards index");
     for (auto _ : state) {
         std::size_t spans = 0;
         for (const std::string& text : sections) {

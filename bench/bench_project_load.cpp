@@ -1,5 +1,6 @@
 // Loading a full project: 64 groups of 64 section records (4,096 records),
 // each with a small text. Target: under 20 ms on one core.
+#include "bench/BenchSetup.h"
 #include "store/file/DiskProjectFile.h"
 #include "store/testing/SampleProject.h"
 
@@ -26,7 +27,7 @@ const std::vector<std::uint8_t>& fullProject()
                 std::abort();
         }
         store.slot(1).headerChanged = 1;
-        store.writeProjectHeader(1);
+        bench::requireOk(store.writeProjectHeader(1), "write the project header");
         return testing::imageOf(store, 1);
     }();
     return image;

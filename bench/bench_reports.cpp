@@ -3,6 +3,7 @@
 // report over the same sections. No standards database: the report's own work.
 // The List of Contents of 4,096 sections (target: 100 ms): its text alone, and
 // a whole build over a full project of 4,095 sections that finds it unchanged.
+#include "bench/BenchSetup.h"
 #include "platform/AppSingletons.h"
 #include "projectview/reports/ListOfContents.h"
 #include "projectview/reports/LocText.h"
@@ -54,7 +55,7 @@ struct Project {
     {
         char templ[] = "/tmp/tamrin-bench-reports-XXXXXX";
         dir = ::mkdtemp(templ);
-        store.createProject(3, slot, 0, 1, false, dir + "/bench.spp", true);
+        bench::requireOk(store.createProject(3, slot, 0, 1, false, dir + "/bench.spp", true), "create the project");
         for (int i = 0; i < sections; ++i) {
             SectionEntry e;
             e.level = 4;
@@ -63,12 +64,12 @@ struct Project {
             setShortNumber(e, n);
             setTitle(e, "Section Title " + std::to_string(i));
             codenum code = kNoSection;
-            store.addSectionBuffer(slot, e, "s.mas", code, sectionText(i), false, nullptr, 0);
+            bench::requireOk(store.addSectionBuffer(slot, e, "s.mas", code, sectionText(i), false, nullptr, 0), "add a section");
         }
     }
     ~Project()
     {
-        store.discardProject(slot);
+        (void)store.discardProject(slot); // cleanup
         std::filesystem::remove_all(dir);
     }
     RixPIO store;

@@ -1,6 +1,7 @@
 // The section list of a full project (4,096 sections): one refresh, listed
 // plainly and by division, and selecting every plain section in the model and
 // through the list view (offscreen), as Ctrl+A does.
+#include "bench/BenchSetup.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CTamrinPView.h"
 #include "store/project/RixPIO.h"
@@ -25,7 +26,7 @@ struct FullProject {
     int slot = 0;
     FullProject()
     {
-        store.createProject(3, slot, 0, 1, false, {}, true);
+        bench::requireOk(store.createProject(3, slot, 0, 1, false, {}, true), "create the project");
         for (int i = 0; i < 4096; ++i) {
             SectionEntry e;
             e.sourceType = 0;
@@ -36,7 +37,7 @@ struct FullProject {
             setTitle(e, std::string("Section title ") + number);
             e.date.set(2026, 12, 16, i % 24, i % 60, 0);
             codenum code = kNoSection;
-            store.addSectionBuffer(slot, e, "s.mas", code, "\x01text\r\n", false, nullptr, 0);
+            bench::requireOk(store.addSectionBuffer(slot, e, "s.mas", code, "\x01text\r\n", false, nullptr, 0), "add a section");
         }
     }
 };

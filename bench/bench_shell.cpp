@@ -1,6 +1,7 @@
 // The application shell: 10,000 lines written to the message window as a
 // report writer does, and start-up to the first paint of the main window
 // when it reopens a project of 4,096 sections.
+#include "bench/BenchSetup.h"
 #include "platform/Profile.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/frame/CMainFrame.h"
@@ -74,7 +75,7 @@ void BM_StartupReopening4096Sections(benchmark::State& state)
         RixPIO store;
         ChkPoint chk(store);
         int slot = 0;
-        store.createProject(3, slot, 0, 1, false, file, true);
+        bench::requireOk(store.createProject(3, slot, 0, 1, false, file, true), "create the project");
         for (int i = 0; i < 4096; ++i) {
             SectionEntry e;
             e.level = 4;
@@ -83,9 +84,9 @@ void BM_StartupReopening4096Sections(benchmark::State& state)
             setShortNumber(e, number);
             setTitle(e, std::string("Section title ") + number);
             codenum code = kNoSection;
-            store.addSectionBuffer(slot, e, "s.mas", code, "\x01text\r\n", false, nullptr, 0);
+            bench::requireOk(store.addSectionBuffer(slot, e, "s.mas", code, "\x01text\r\n", false, nullptr, 0), "add a section");
         }
-        store.closeProject(slot);
+        bench::requireOk(store.closeProject(slot), "close the project");
     }
     {
         StandardProfiles profiles;

@@ -2,6 +2,7 @@
 // its previous version read from the store, compared, standards collected and
 // linked through a technical-standards database, and the page written, for
 // sections of 200, 2,000 and 10,000 lines. Goal: 2,000 lines under 100 ms.
+#include "bench/BenchSetup.h"
 #include "BenchStandardsDatabase.h"
 #include "sectiontext/databases/TechStandardsSet.h"
 #include "shell/viewer/ViewerPageLoader.h"
@@ -51,17 +52,17 @@ void BM_ViewerPage(benchmark::State& state)
     setShortNumber(e, "033000");
     setTitle(e, "Concrete");
     codenum first = kNoSection;
-    store.addSectionBuffer(slot, e, "s.mas", first, body(lines, 0), false, nullptr, 0);
+    bench::requireOk(store.addSectionBuffer(slot, e, "s.mas", first, body(lines, 0), false, nullptr, 0), "add the section");
     std::size_t prefix = 0;
-    store.ZopenSection(first, 0, false, 0, false, false, &prefix, false);
+    bench::requireOk(store.ZopenSection(first, 0, false, 0, false, false, &prefix, false), "open the section");
     const std::string text = openTextOf(store, first)->substr(0, prefix) + body(lines, 1);
     codenum second = kNoSection;
-    store.zcloseSection(first, text, second, false);
+    bench::requireOk(store.zcloseSection(first, text, second, false), "store the second version");
     CDAOTechStandardsSet set(db);
     const ViewerBoxes boxes{true, true, false};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        set.openOnStdIndex();
+        bench::requireOk(set.openOnStdIndex(), "open the standards index");
         const ViewerPage page = loadSectionPage(store, settings, second, false, boxes, &set, "https://store.example");
         set.closeSet();
         if (page.rc != err::Ok) {
@@ -71,7 +72,7 @@ void BM_ViewerPage(benchmark::State& state)
         bytes = page.lines.size();
     }
     state.counters["page_lines"] = static_cast<double>(bytes);
-    store.discardProject(slot);
+    (void)store.discardProject(slot); // cleanup
 }
 BENCHMARK(BM_ViewerPage)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

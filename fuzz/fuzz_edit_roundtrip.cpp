@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (store.readSectionTextRecord(slot, store.textRecordOffset(fresh), head, nullptr, &body, nullptr) != err::Ok)
             std::abort();
     } else if (store.isSectionOpen(code)) {
-        store.discardSection(code);
+        (void)store.discardSection(code); // cleanup: any outcome is fine for hostile input
     }
-    store.discardProject(slot);
+    (void)store.discardProject(slot); // cleanup
     return 0;
 }

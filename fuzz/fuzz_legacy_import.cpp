@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const HdrLayout* layout = &store.slot(slot).header->layout;
         if (layout->rows > HdrLayout::kMaxRows || layout->width > HdrLayout::kMaxWidth)
             std::abort(); // an imported layout stays on the header grid
-        store.discardProject(slot);
+        (void)store.discardProject(slot); // cleanup
     } else if (store.isSlotInUse(slot)) {
         std::abort(); // a failed import releases its slot
     }

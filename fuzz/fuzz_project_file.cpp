@@ -18,7 +18,8 @@ void readEverything(const std::vector<std::uint8_t>& bytes)
     if (RixPIO::checkProjectHeader(*store.slot(1).file) != err::Ok || store.readProjectHeader(1) != err::Ok ||
         store.readEventRecords(1) != err::Ok)
         return;
-    store.readGroupBlocks(1);
+    // A damaged block still leaves a table to walk; that walk is what is fuzzed.
+    (void)store.readGroupBlocks(1);
     SectionTable& table = *store.slot(1).sections;
     for (int g = 1; g <= table.groupCount; ++g) {
         for (int item = 1; item <= table.itemCount(g); ++item) {
@@ -46,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::uint8_t> bytes(data, data + size);
     readEverything(bytes);
     std::ostringstream listing;
-    dumpProjectFile(std::make_unique<MemoryProjectFile>(std::move(bytes)), listing);
+    (void)dumpProjectFile(std::make_unique<MemoryProjectFile>(std::move(bytes)), listing); // any outcome is fine
     return 0;
 }

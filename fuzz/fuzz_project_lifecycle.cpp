@@ -58,11 +58,11 @@ void exercise(RixPIO& store, ChkPoint& chk, int n)
     chk.commitCheckpoint(n, pos, 1);
     chk.doUndoLast(n, nullptr);
     if (store.isSlotInUse(n))
-        store.flushProject(n);
+        (void)store.flushProject(n); // a refused save is a fine outcome here
     if (store.isSlotInUse(n))
         chk.doRedoLast(n, nullptr);
     if (store.isSlotInUse(n))
-        store.flushProject(n);
+        (void)store.flushProject(n); // a refused save is a fine outcome here
 }
 
 } // namespace

@@ -87,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int s = 1; s <= 8; ++s)
         if (store.isSlotInUse(s))
-            store.discardProject(s);
+            (void)store.discardProject(s); // cleanup
     return 0;
 }

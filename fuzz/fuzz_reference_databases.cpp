@@ -62,7 +62,7 @@ void readTitles(const std::string& path)
 {
     for (int language : {0, 1}) {
         DivisionTitles titles(path);
-        titles.load(language, true);
+        (void)titles.load(language, true); // an unreadable database is a fine outcome; the reads below still run
         for (int edition : {0, 1}) {
             titles.selectEdition(edition);
             if (titles.count(edition) < 0 || titles.count(edition) > DivisionTitles::kEntries)

@@ -222,8 +222,14 @@ int SectionAdding::editExternalSection(codenum code)
         return 0;
     }
     std::string storedPath;
-    if (stored.attributeMask & sectionattr::kExtOutsideFile)
-        store_.readSectionSourceName(code, storedPath);
+    if (stored.attributeMask & sectionattr::kExtOutsideFile) {
+        // The dialog still opens without the stored name, so the user can name the file again.
+        const StoreError rc = store_.readSectionSourceName(code, storedPath);
+        if (rc != err::Ok && rc != err::NoStoredText)
+            notifier().show(Severity::Warning,
+                            storeMessage("RixPView: Unable to read the file name of section '%s', rc=%d.",
+                                         store_.getSectionNumberText(code), rc));
+    }
     ExternalSectionSpec spec;
     specFromEntry(spec, stored, storedPath);
     if (!dialogs_ || !dialogs_->runEditExternalSection(spec, stored) || spec.kind == 0)

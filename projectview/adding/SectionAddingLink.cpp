@@ -38,8 +38,9 @@ bool readLinkedProjectInfo(RixPIO& store, const std::string& path, std::string& 
         title = std::string(fieldText(header.name));
         issue = issueOfWord(header.word484).substr(0, 15);
     }
+    // A read-only probe closed with its changes dropped: cannot fail.
     if (store.isSlotInUse(linked))
-        store.closeProject(linked, true);
+        (void)store.closeProject(linked, true);
     return ok;
 }
 
@@ -87,7 +88,7 @@ void SectionAdding::onProjectLinkToProject()
     link.init();
     if (!dialogs_ || !dialogs_->runLinkToProject(link))
         return;
-    addProjectLink(link);
+    (void)addProjectLink(link); // every failure the menu can meet is told there
 }
 
 } // namespace tamrin

@@ -72,8 +72,9 @@ bool CTamrinPrj::onNewDocument()
         return false;
     }
     slot = fresh;
+    // A defaults database that cannot be opened is told there; the project keeps the built-in ones.
     if (profile_)
-        applyNewProjectDefaults(store_, slot, settings_, *profile_);
+        (void)applyNewProjectDefaults(store_, slot, settings_, *profile_);
     if (title_.empty())
         title_ = settings_.uiLanguage == 1 ? "Sans titre" : "Untitled";
     return true;
@@ -119,7 +120,7 @@ bool CTamrinPrj::onOpenDocument(const std::string& path)
     warn("Rix-3 Project: Unable to load old project data; error=", lastError, path);
     // The document is dropped: its slot goes with it.
     if (store_.isSlotInUse(slot))
-        store_.discardProject(slot);
+        (void)store_.discardProject(slot); // in use: cannot fail
     slot = 0;
     return false;
 }
@@ -149,7 +150,8 @@ bool CTamrinPrj::storeAndCloseNewSlot(const std::string& path, const char* failu
         warn(failureLiteral, rc, path);
         return false;
     }
-    store_.closeLinkedProjects(fresh);
+    // Links are opened read-only and the slot is in use: closing them cannot fail.
+    (void)store_.closeLinkedProjects(fresh);
     lastError = store_.closeProject(fresh);
     slot = 0;
     return true;
@@ -197,7 +199,7 @@ bool CTamrinPrj::onSaveDocument(const std::string& path)
     if (failed) {
         warn("Rix-3 Project: Unable to re-load an old project after save; error=", lastError, path);
         if (store_.isSlotInUse(slot))
-            store_.discardProject(slot);
+            (void)store_.discardProject(slot); // in use: cannot fail
         slot = 0;
         return result;
     }
@@ -368,7 +370,8 @@ bool CTamrinPrj::onCloseDocument()
 {
     if (slot != 0) {
         const bool old = !store_.slot(slot).neverSaved;
-        store_.closeLinkedProjects(slot);
+        // Links are opened read-only and the slot is in use: closing them cannot fail.
+        (void)store_.closeLinkedProjects(slot);
         setResult(store_.discardProject(slot));
         if (failed) {
             const std::string literal = std::string("Rix-3 Project: Unable to discard and close a") +

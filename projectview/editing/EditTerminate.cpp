@@ -196,7 +196,7 @@ StoreError SectionEditOps::editTerminate(int code, codenum section, EditSession*
     const int slot = codeSlot(section);
     if ((store_.projectChangeState(slot) & 0xFFFF) != 0)
         store_.slot(slot).changedSinceSave = 1;
-    store_.reassignParentCodes(slot);
+    (void)store_.reassignParentCodes(slot); // the slot is in use: cannot fail
     refreshList();
     return err::Ok;
 }

@@ -38,7 +38,7 @@ StoreError restoreRecoveredEdit(RixPIO& store, int slot, const RecoveredEdit& ed
     if (rc != err::Ok)
         return rc;
     code = fresh;
-    store.reassignParentCodes(slot);
+    (void)store.reassignParentCodes(slot); // the slot is in use: cannot fail
     if (store.autoSaves(slot))
         return store.autoSaveSection(fresh, kNoSection);
     store.slot(slot).changedSinceSave = 1;

@@ -195,8 +195,9 @@ StoreError SectionEditOps::startSectionEdit(codenum code, RunMode runMode, bool 
         reportWarning("RixPView: Unable to create temporary data file for editing, rc=" + std::to_string(rc) + ".");
         // A section already open belongs to the edit under way: giving it up
         // here would throw that edit away.
+        // Cleanup after the failure told above; a damaged working file is told there.
         if (rc != editerr::UnknownEditorKind && rc != err::SectionOpen && entry.sourceType != kOutsideDocumentSource)
-            store_.discardSection(code);
+            (void)store_.discardSection(code);
     } else {
         const std::string line = formatEditIndexLine(code, kind, runMode, french, bufferLength, dataPath);
         const EditIndexFileResult written =
@@ -205,9 +206,10 @@ StoreError SectionEditOps::startSectionEdit(codenum code, RunMode runMode, bool 
             reportWarning("RixPView: Unable to create temporary index file for editing, msg='" +
                           written.message.substr(0, 1024) + "', rc=" + std::to_string(written.error) + ".");
             rc = editerr::IndexFileFailed;
-            // Nothing will take this edit back: give the working data up now.
+            // Nothing will take this edit back: give the working data up now
+            // (the failure is told above; a damaged working file is told there).
             if (entry.sourceType != kOutsideDocumentSource)
-                store_.discardSection(code);
+                (void)store_.discardSection(code);
         } else {
             indexPath = written.path;
         }
@@ -233,8 +235,9 @@ StoreError SectionEditOps::startSectionEdit(codenum code, RunMode runMode, bool 
         } else {
             // No session will ever read or delete the index file, nor take the edit back.
             removeEditIndexFile(indexPath);
+            // Cleanup of an edit that never started; a damaged working file is told there.
             if (entry.sourceType != kOutsideDocumentSource && store_.isSectionOpen(code))
-                store_.discardSection(code);
+                (void)store_.discardSection(code);
             rc = editerr::IndexFileFailed;
         }
     }
@@ -337,7 +340,8 @@ void SectionEditOps::onSectionEdit()
         });
         if (rc == err::LockNotHeld)
             reportWarning(commandRefusedText("clear the section's open mark"));
-        store_.resetSection(code);
+        // The mark may have no open text behind it; either way none is left.
+        (void)store_.resetSection(code);
         refreshList();
         return;
     }

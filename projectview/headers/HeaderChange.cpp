@@ -172,13 +172,14 @@ HeaderChange::Result HeaderChange::apply(bool resize, const HdrTexts* texts, Vie
                 }
             }
         }
+        // The open text is given up after a refusal or failure, which is what the user is told.
         if (refused) {
-            store_.resetSection(c);
+            (void)store_.resetSection(c);
             failure = projectBusyText();
             break;
         }
         if (rc != err::Ok) {
-            store_.resetSection(c);
+            (void)store_.resetSection(c);
             failure = rc == err::TooManyGroups
                           ? loadString(213)
                           : formatMessage(loadString(160), {std::to_string(rc), label + "closeSection::" + number});
@@ -209,7 +210,7 @@ HeaderChange::Result HeaderChange::apply(bool resize, const HdrTexts* texts, Vie
         result.failed = true;
         warn(failure);
     }
-    store_.reassignParentCodes(slot_);
+    (void)store_.reassignParentCodes(slot_); // the slot is in use: cannot fail
     if (result.stored > 0 && views)
         views->refreshViews(true, 0);
     return result;

@@ -277,8 +277,9 @@ void PFileViewers::refreshViews(bool keepPosition, int sortMode)
     std::fill(rowOfLocal_.begin(), rowOfLocal_.end(), -1);
     count_ = {};
     if (store_.isSlotInUse(slot_)) {
+        // Without the titles database the division rows go without titles; the list still shows.
         if (byDivision_ && titles_)
-            titles_->load(french_ ? 1 : 0, true);
+            (void)titles_->load(french_ ? 1 : 0, true);
         if (tree_) {
             const auto& name = store_.slot(slot_).header->name;
             tree_->beginRebuild(std::string(name.data(), strnlen(name.data(), name.size())),

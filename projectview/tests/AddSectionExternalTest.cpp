@@ -237,7 +237,26 @@ TEST_F(AddSectionLink, LinksStoreOnlyThePathTheyAreOpenedBy)
         ASSERT_TRUE(store.isSlotInUse(linked));
         EXPECT_EQ(store.slot(linked).openMode, ProjectSlot::kReadOnly);
     }
-    store.closeLinkedProjects(s);
+    EXPECT_EQ(store.closeLinkedProjects(s), err::Ok);
+}
+
+TEST_F(AddSectionLink, ARelativePathOutOfTheFolderIsRefusedAndToldOnce)
+{
+    const int s = newProject();
+    SectionAdding a = adding(s);
+    ProjectLinkSpec link;
+    link.init();
+    link.kind = 2;
+    link.projectFile = path("../elsewhere.spp");
+    link.pathKind = 2;
+    link.relativePath = "../elsewhere.spp";
+    capture.notifier.shown.clear();
+    EXPECT_EQ(a.addProjectLink(link), err::NoName);
+    EXPECT_EQ(a.sectionCount(), 0);
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    const std::string& told = capture.notifier.shown[0].text;
+    EXPECT_NE(told.find("../elsewhere.spp"), std::string::npos) << told;
+    EXPECT_NE(told.find("stay inside it"), std::string::npos) << told;
 }
 
 TEST_F(AddSectionLink, AProjectCannotLinkToItself)

@@ -236,7 +236,7 @@ TEST_F(AddSectionFile, NearCapacityIsShownFromTheSectionAfter3896)
             EXPECT_EQ(capture.notifier.shown[0].severity, Severity::Info);
             EXPECT_NE(capture.notifier.shown[0].text.find("3897"), std::string::npos);
         }
-        store.discardProject(s);
+        (void)store.discardProject(s); // cleanup
     }
 }
 

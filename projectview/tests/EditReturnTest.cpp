@@ -63,7 +63,7 @@ TEST_F(EditReturn, SaveAndContinueMakesAnOpenVersionAndKeepsTheBytesTheEditorWro
     const std::string body = "\x01" "b\x82ton arm\x82 \x85 \x87" "a\r\n\x01second\r\n";
     editorSaves(session.dataPath, body);
 
-    editing->editTerminate(1, code, &session, packEditorValues(storedWidth, 12, 11));
+    EXPECT_EQ(editing->editTerminate(1, code, &session, packEditorValues(storedWidth, 12, 11)), err::Ok);
     ASSERT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
     const codenum fresh = session.latestCodenum;
     ASSERT_NE(fresh, code);
@@ -86,7 +86,7 @@ TEST_F(EditReturn, ThreeSavesChainAndTheCloseStoresThePagesAndDropsTheFiles)
     for (int i = 1; i <= 3; ++i) {
         editorSaves(session.dataPath, text("save" + std::to_string(i), 3));
         const int advise = i < 3 ? 1 : 2;
-        editing->editTerminate(advise, latest, &session, packEditorValues(0, i < 3 ? 0 : 12, 0));
+        EXPECT_EQ(editing->editTerminate(advise, latest, &session, packEditorValues(0, i < 3 ? 0 : 12, 0)), err::Ok);
         ASSERT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown[0].text;
         if (advise == 1)
             latest = session.latestCodenum;
@@ -114,7 +114,7 @@ TEST_F(EditReturn, DiscardsAndEndsWithoutReport)
     FakeSession& session = edit(code);
     editorSaves(session.dataPath, text("thrown away", 2));
     const int versions = store.sectionsInUse(slot);
-    editing->editTerminate(3, code, &session, packEditorValues(0, 7, 0));
+    EXPECT_EQ(editing->editTerminate(3, code, &session, packEditorValues(0, 7, 0)), err::Ok);
     EXPECT_TRUE(capture.notifier.shown.empty());
     EXPECT_FALSE(store.isSectionOpen(code));
     EXPECT_FALSE(fileExists(session.dataPath));
@@ -141,7 +141,7 @@ TEST_F(EditReturn, WorkingFileIsTheEditorsUntilItReportsAnEnd)
     // The editor's own end lets go of it first, so the file goes.
     const codenum ended = addSection("012346");
     FakeSession& second = edit(ended);
-    editing->editTerminate(5, ended, &second, 0);
+    (void)editing->editTerminate(5, ended, &second, 0); // the file's release is what is checked
     EXPECT_FALSE(guard.isHeld(second.dataPath));
     EXPECT_FALSE(fileExists(second.dataPath));
 }
@@ -193,7 +193,7 @@ public:
         const codenum code = addSection("012345");
         FakeSession& session = edit(code);
         editorSaves(session.dataPath, text("edited", 2));
-        editing->editTerminate(2, code, &session, 0);
+        EXPECT_EQ(editing->editTerminate(2, code, &session, 0), err::Ok);
         ASSERT_TRUE(capture.notifier.shown.empty());
         ASSERT_NE(store.projectChangeState(slot), 0);
         ASSERT_EQ(store.slot(slot).changedSinceSave, 1);
@@ -216,7 +216,7 @@ TEST_F(EditReturnWriteBack, WritingOverTheSourceKeepsItAsBakAndTouchesNoOtherFil
 TEST_F(EditReturnWriteBack, CancelledOrFailedWriteBackLeavesTheProjectModified)
 {
     host.writeBackPath.reset();
-    editing->writeBackSourceFile();
+    (void)editing->writeBackSourceFile(); // refused: the modified mark is what is checked
     EXPECT_EQ(store.slot(slot).changedSinceSave, 1);
     EXPECT_NE(store.projectChangeState(slot), 0);
 

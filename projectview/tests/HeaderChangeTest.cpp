@@ -149,7 +149,7 @@ TEST_F(HeaderChangeTest, AFailureStillAutoSavesWhatWasStoredThenSaysSo)
     EXPECT_EQ(result.stored, 2);
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_NE(capture.notifier.shown.back().text.find("ZopenSection"), std::string::npos);
-    store.resetSection(codes[2]);
+    EXPECT_EQ(store.resetSection(codes[2]), err::Ok);
     EXPECT_GT(fileSize(path("job.spp")), savedSize) << "the two new versions reached the file";
 }
 
@@ -162,7 +162,7 @@ TEST_F(HeaderChangeTest, AnOpenSectionBlocksTheEdit)
     EXPECT_EQ(work.countOpenSections(), 0);
     ASSERT_EQ(capture.notifier.shown.size(), 1u);
     EXPECT_EQ(capture.notifier.shown[0].text.rfind("1 section(s)", 0), 0u);
-    store.resetSection(codes[1]);
+    EXPECT_EQ(store.resetSection(codes[1]), err::Ok);
 }
 
 TEST_F(HeaderChangeTest, ResizeUsesItsOwnCommandAndMark)

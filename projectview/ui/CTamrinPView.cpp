@@ -717,7 +717,7 @@ void CTamrinPView::onSectionToggleRemoved()
 void CTamrinPView::onRefreshList()
 {
     if (store_.isSlotInUse(model_.slot()))
-        store_.reassignParentCodes(model_.slot());
+        (void)store_.reassignParentCodes(model_.slot()); // in use: cannot fail
     model_.refreshViews(false, 0);
 }
 

@@ -140,7 +140,10 @@ void DivisionTitlesWindow::editRow(int row)
         return;
     }
     if (titles_)
-        titles_->reload();
+        if (const StoreError rc = titles_->reload())
+            notifier().show(Severity::Warning, "CDAODivisionView: The titles were updated, but could not be read "
+                                               "again from the division-titles database, rc=" +
+                                                   std::to_string(rc) + ".");
     fillList(edition_, row);
 }
 

@@ -449,7 +449,7 @@ void CTamrinApp::onNewSection()
     if (!w || !fileExists(templatePath))
         return;
     ProjectAdding adding(*w, *store_, *entryPrompts_);
-    adding.adding().newSection(templatePath);
+    (void)adding.adding().newSection(templatePath); // every failure is told there; a cancel needs nothing
 }
 
 bool CTamrinApp::closeEditingSessions()
@@ -496,7 +496,7 @@ bool CTamrinApp::runInstallerBranch()
     if (!package) {
         // The probe slot goes in every case, a load with damaged sections included.
         if (store_->isSlotInUse(slot))
-            store_->discardProject(slot);
+            (void)store_->discardProject(slot); // in use: cannot fail
         return false;
     }
     checkpoints_->suspend(slot, cmd::InstallProject);
@@ -510,10 +510,11 @@ bool CTamrinApp::runInstallerBranch()
         (void)store_->closeLinkedProjects(current); // read-only projects: nothing is written
         (void)store_->discardProject(current);
     }
+    // The slot is in use and its links were opened read-only: neither can fail.
     if (store_->isSlotInUse(slot)) {
-        store_->closeLinkedProjects(slot);
+        (void)store_->closeLinkedProjects(slot);
         checkpoints_->resume(slot, cmd::InstallProject);
-        store_->discardProject(slot);
+        (void)store_->discardProject(slot);
     }
     frame_->hide();
     return true;

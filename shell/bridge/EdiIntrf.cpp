@@ -144,8 +144,9 @@ void EDIIntrf::onSecond(void*, int) {}
 
 void EDIIntrf::onAdvise(void* user, int section, int code, int count, int value, int extra)
 {
+    // This form of the report takes no answer; a failure is told to the user where it happens.
     if (EDIIntrf* self = live(user))
-        self->frame_.editorAdvise(static_cast<codenum>(section & 0xFFFF), static_cast<AdviseCode>(code),
+        (void)self->frame_.editorAdvise(static_cast<codenum>(section & 0xFFFF), static_cast<AdviseCode>(code),
                                   packEditorValues(value, count, extra),
                                   code == static_cast<int>(AdviseCode::PrintingComplete));
 }

@@ -55,7 +55,7 @@ void EditorReportRouter::sessionEnded(int code, codenum latest)
 {
     if (!store_.isValidCode(latest))
         return;
-    terminate(code, latest, nullptr, 0);
+    (void)terminate(code, latest, nullptr, 0); // a failure is told where it happens
     if (after_)
         after_(codeSlot(latest));
 }

@@ -233,7 +233,7 @@ void SocketEditorProtocol::editorGone(const std::string& topic, bool closeReport
                             "The section editor ended without reporting a save, but its working file " + last.path +
                                 " was changed. Keep the changed text as a new version of the section?",
                             Buttons::YesNo) == Answer::Yes)
-            frame_.editorAdvise(*code, AdviseCode::SaveAndClose, packEditorValues(0, 0, 0), false);
+            (void)frame_.editorAdvise(*code, AdviseCode::SaveAndClose, packEditorValues(0, 0, 0), false); // told there
     }
     frame_.editorClosed(*code);
 }

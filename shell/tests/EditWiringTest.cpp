@@ -99,7 +99,7 @@ protected:
         EXPECT_EQ(store.openProject(file, ProjectSlot::kReadOnly, again), err::Ok);
         EXPECT_EQ(store.loadProject(again), err::Ok);
         const std::string body = textOf(store, store.lastSectionCode(again));
-        store.discardProject(again);
+        EXPECT_EQ(store.discardProject(again), err::Ok);
         return body;
     }
     static bool endsWith(const std::string& text, const std::string& tail)

@@ -273,10 +273,10 @@ protected:
             const codenum code = store.lastSectionCode(slot);
             if (store.ZopenSection(code, 0, false, 0, false, true, nullptr, false) == err::Ok) {
                 text = *store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text;
-                store.resetSection(code);
+                (void)store.resetSection(code); // cleanup after the read
             }
         }
-        store.discardProject(slot);
+        (void)store.discardProject(slot); // cleanup; a slot not opened is refused
         return text;
     }
     bool programEnds(int limitMs = 30000)
@@ -513,7 +513,7 @@ TEST_P(EndToEndStructured, TheFilterDialogHandsAFilteredCopyToTheEditor)
         int n = -1;
         if (store.openProject(project, ProjectSlot::kReadOnly, slot) == err::Ok && store.loadProject(slot) == err::Ok)
             n = store.sectionsInUse(slot);
-        store.discardProject(slot);
+        (void)store.discardProject(slot); // cleanup; a slot not opened is refused
         return n;
     };
     addStructuredSection(project, "011100", sgml, c.sourceType);

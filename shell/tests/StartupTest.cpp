@@ -130,8 +130,8 @@ KeptEdit keptEditOf(const std::string& project)
     std::ifstream in(path, std::ios::binary);
     kept.text.assign(std::istreambuf_iterator<char>(in), {});
     kept.text += "\x01Restored from the recovery folder\r\n";
-    store.discardSection(code);
-    store.discardProject(slot);
+    EXPECT_EQ(store.discardSection(code), err::Ok);
+    EXPECT_EQ(store.discardProject(slot), err::Ok);
     return kept;
 }
 
@@ -183,8 +183,8 @@ TEST_F(Startup, KeptEditsAreOfferedAtStartAndRestoredDiscardedOrKeptAsAnswered)
     EXPECT_NE(store.runtime(newest).open[static_cast<std::size_t>(codeItem(newest) - 1)].text->find(
                   "Restored from the recovery folder"),
               std::string::npos);
-    store.resetSection(newest);
-    store.discardProject(slot);
+    EXPECT_EQ(store.resetSection(newest), err::Ok);
+    EXPECT_EQ(store.discardProject(slot), err::Ok);
 }
 
 TEST_F(Startup, SplashGoesAtAKeyPressOrAfterItsTime)
@@ -277,7 +277,7 @@ TEST_F(Startup, TheProbeOfADamagedProjectIsClosed)
         ASSERT_EQ(store.openProject(file, 1, slot), err::Ok);
         ASSERT_EQ(store.loadProject(slot), err::Ok);
         const std::uint64_t second = store.slot(slot).sections->offset(2);
-        store.discardProject(slot);
+        EXPECT_EQ(store.discardProject(slot), err::Ok);
         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(second + GroupBlock::kCountOffset));
         const char word[2] = {65, 0};

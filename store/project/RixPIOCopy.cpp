@@ -4,6 +4,8 @@
 // a batch number.
 #include "store/project/RixPIO.h"
 
+#include "platform/Services.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -189,7 +191,11 @@ StoreError RixPIO::copySelectedSectionsToProject(int target, int source, int& co
 
     if (!whole && autoSaves(target) && fresh.size() > 0) {
         fresh.sort();
-        autoSaveSections(fresh, true, true);
+        // The copies stand in memory and go with the next save; the user hears why this one failed.
+        if (const StoreError e = autoSaveSections(fresh, true, true))
+            notifier().show(Severity::Warning,
+                            "RixPIO::copySelectedSectionsToProject - Error auto-saving the copied sections, rc=" +
+                                std::to_string(e) + "." + writeFailureSentence(e));
     }
     return reassignParentCodes(target);
 }

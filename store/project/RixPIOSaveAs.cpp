@@ -349,8 +349,9 @@ StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot
     ns.savedEnd = ns.writeEnd;
     assignParentCodes(fresh, false);
 
-    closeLinkedProjects(n);
-    discardProject(n);
+    // The old slot is in use and its links were opened read-only: neither can fail.
+    (void)closeLinkedProjects(n);
+    (void)discardProject(n);
     if (chk)
         chk->resume(fresh, cmd::SaveAsProject);
     outSlot = fresh;

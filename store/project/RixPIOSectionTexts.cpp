@@ -319,7 +319,8 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
     const std::uint32_t length = was.length;
     std::unique_ptr<FormatSettings> format = std::move(was.format);
     freeOpenSectionBuffers(code, false);
-    remSection(code, sectionattr::kLevelUnchanged);
+    // The text is closed now; an old version already retired stays so, and the new one stands either way.
+    (void)remSection(code, sectionattr::kLevelUnchanged);
     linkVersion(fresh, code);
 
     SectionRecord& fr = getSectionRecord(fresh);
@@ -346,8 +347,9 @@ StoreError RixPIO::zcloseSection(codenum code, std::string text, codenum& newCod
         return err::SectionNotOpen;
     OpenSection& open = openState(code);
     if (open.textIsWorkingFile) {
-        // The text replaces the edit: its working file is no longer wanted.
-        dropWorkingFile(*open.text, open.workingFile);
+        // The text replaces the edit: its working file is no longer wanted. A
+        // damaged one is told there; one left behind goes with the private folder.
+        (void)dropWorkingFile(*open.text, open.workingFile);
         open.textIsWorkingFile = false;
         open.workingFile = {};
     }
@@ -361,8 +363,9 @@ StoreError RixPIO::resetSection(codenum code)
     if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
         return err::SectionNotOpen;
     OpenSection& open = openState(code);
+    // A damaged working file is told there; one left behind goes with the private folder.
     if (open.textIsWorkingFile)
-        dropWorkingFile(*open.text, open.workingFile);
+        (void)dropWorkingFile(*open.text, open.workingFile);
     freeOpenSectionBuffers(code, false);
     return err::Ok;
 }

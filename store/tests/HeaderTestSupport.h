@@ -16,7 +16,7 @@ inline std::string dataPath(std::string_view name) { return std::string(TAMRIN_T
 inline std::string readFixture(std::string_view name)
 {
     std::string text;
-    readFileIntoBuffer(dataPath(name), text);
+    EXPECT_EQ(readFileIntoBuffer(dataPath(name), text), err::Ok) << name;
     return text;
 }
 

@@ -32,7 +32,7 @@ inline std::string projectState(RixPIO& store, const std::string& path)
         rc = store.loadProject(n);
     if (rc != err::Ok) {
         if (store.isSlotInUse(n))
-            store.discardProject(n);
+            (void)store.discardProject(n); // cleanup: the error is the result
         return "error=" + std::to_string(rc);
     }
     const ProjectSlot& s = store.slot(n);
@@ -54,7 +54,7 @@ inline std::string projectState(RixPIO& store, const std::string& path)
             state += e == err::Ok ? name + "|" + text : "unreadable text " + std::to_string(e);
         }
     }
-    store.discardProject(n);
+    (void)store.discardProject(n); // in use: cannot fail
     return state;
 }
 

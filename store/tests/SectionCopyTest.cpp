@@ -1,6 +1,7 @@
 // Sections copied between open projects: their look kept as overrides where
 // the target differs, copied versions linked again, and a whole-project copy
 // that takes the header along without recording anything to undo.
+#include "FailingFile.h"
 #include "StoreFixture.h"
 
 #include <cstring>
@@ -52,6 +53,27 @@ TEST_F(SectionCopy, AFontDifferenceBecomesAnOverride)
     EXPECT_EQ(store.getSectionRecord(copyOf(courier)).copyBatch, 1);
     EXPECT_EQ(store.slot(target).header->copyBatchCounter, 1);
     EXPECT_NE(std::find(tags.begin(), tags.end(), std::string("setFlagVal")), tags.end());
+}
+
+TEST_F(SectionCopy, AFailedAutoSaveOfTheCopiesIsToldAndTheCopiesStand)
+{
+    const codenum code = add(source, "011000", text("body"));
+    mark(code);
+    ProjectSlot& to = store.slot(target);
+    to.autoSave = 1;
+    to.file = std::make_unique<FailingFile>(std::move(to.file), ~std::uint64_t{0}, true);
+    capture.notifier.shown.clear();
+
+    int count = 0;
+    ASSERT_EQ(store.copySelectedSectionsToProject(target, source, count, 0), err::Ok);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(storedText(copyOf(code)), storedText(code));
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].severity, Severity::Warning);
+    EXPECT_EQ(capture.notifier.shown[0].text.rfind(
+                  "RixPIO::copySelectedSectionsToProject - Error auto-saving the copied sections, rc=-55.", 0),
+              0u)
+        << capture.notifier.shown[0].text;
 }
 
 TEST_F(SectionCopy, CopiedVersionsAreLinkedAgain)

@@ -57,7 +57,7 @@ TEST_F(Versions, RetiringAndRestoring)
     const codenum old = add(slot, "020000", text("old"));
     const codenum base = replace(old, text("base"));
     store.getSectionRecord(base).entry.level = 2;
-    store.reassignParentCodes(slot);
+    ASSERT_EQ(store.reassignParentCodes(slot), err::Ok);
     EXPECT_EQ(store.setSectionRetired(base, nullptr), 1);
     EXPECT_EQ(store.getSectionRecord(base).entry.level, 6);
     EXPECT_EQ(store.getSectionRecord(base).replacedCode, 0);
@@ -79,7 +79,7 @@ TEST_F(Versions, HostileLinksEndEveryWalk)
     const codenum d = add(slot, "040000", text("d"));
     store.getSectionRecord(d).replacedCode = 0x8000 | 0x0FC0;
     store.assignParentCodes(slot, true);
-    store.reassignParentCodes(slot);
+    ASSERT_EQ(store.reassignParentCodes(slot), err::Ok);
     for (codenum x : {a, b, c, d}) {
         codenum current = kNoSection;
         std::uint16_t previous = 0;
@@ -98,7 +98,7 @@ TEST_F(Versions, MarksAndDivisionKeys)
     const codenum v1 = replace(master, text("v1"));
     const codenum v2 = replace(v1, text("v2"));
     const codenum other = add(slot, "041000", text("o"));
-    store.reassignParentCodes(slot);
+    ASSERT_EQ(store.reassignParentCodes(slot), err::Ok);
 
     EXPECT_EQ(store.markSection(master, 0, false), 0); // masters only with the include flag
     EXPECT_EQ(store.markSection(other, 0, false), 1);

@@ -36,7 +36,7 @@ public:
     {
         for (int s = 1; s <= 8; ++s)
             if (store.isSlotInUse(s))
-                store.discardProject(s);
+                (void)store.discardProject(s); // in use: cannot fail
         std::filesystem::remove_all(dir);
     }
 

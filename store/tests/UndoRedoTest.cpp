@@ -31,7 +31,7 @@ int sectionsOnDisk(RixPIO& store, const std::string& file)
     EXPECT_TRUE(rc == err::Ok || rc == err::ReadOnly);
     EXPECT_EQ(store.loadProject(slot), err::Ok);
     const int n = sectionCount(store, slot);
-    store.closeProject(slot, true);
+    EXPECT_EQ(store.closeProject(slot, true), err::Ok);
     return n;
 }
 
@@ -383,7 +383,7 @@ TEST_F(UndoRedo, UndoingAReplacementMakesTheOldVersionCurrentAgainOnDisk)
     const int pos = chk.beginCheckpoint(slot, cmd::ReplaceText, 1);
     const codenum a2 = replace(a, text("replaced"));
     ASSERT_TRUE(chk.commitCheckpoint(slot, pos, 1));
-    store.reassignParentCodes(slot);
+    ASSERT_EQ(store.reassignParentCodes(slot), err::Ok);
     ASSERT_EQ(store.flushProject(slot), err::Ok);
     EXPECT_TRUE(store.isRetired(a));
 
@@ -401,7 +401,7 @@ TEST_F(UndoRedo, UndoingAReplacementMakesTheOldVersionCurrentAgainOnDisk)
         const codenum first = store.findFirstSection(reader, true, SectAttrFilter::all());
         EXPECT_EQ(storedText(first), text("original"));
         EXPECT_EQ(store.findNextSection(first, true, SectAttrFilter::all()), kNoSection);
-        store.closeProject(reader, true);
+        EXPECT_EQ(store.closeProject(reader, true), err::Ok);
     }
 
     ASSERT_EQ(chk.doRedoLast(slot, nullptr), cmd::ReplaceText);

@@ -198,7 +198,7 @@ TEST_F(ProjectWindow, RemoveRestoreToggleFollowTheCurrentRow)
         ASSERT_EQ(again.openProject(path("job.spp"), ProjectSlot::kReadOnly, other), err::Ok);
         ASSERT_EQ(again.loadProject(other), err::Ok);
         EXPECT_FALSE(again.isRetired(codeInSlot(other, code & 0x0FFF)));
-        again.discardProject(other);
+        EXPECT_EQ(again.discardProject(other), err::Ok);
     }
     // Two rows selected: all three off.
     view.selectionModel()->select(QItemSelection(m.index(0, 0), m.index(1, 7)),
@@ -491,7 +491,7 @@ TEST_F(ProjectWindow, DoubleClickEditsOrExplainsWhyNot)
     const codenum master = addEntry(slot, "095000", 1, 0);
     const codenum version = addEntry(slot, "095000", 0, 4);
     store.linkVersion(version, master);
-    store.reassignParentCodes(slot);
+    ASSERT_EQ(store.reassignParentCodes(slot), err::Ok);
     auto window = frame(slot);
     CTamrinPView& view = window->listView();
     const PFileViewers& m = view.listModel();

@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -106,6 +107,36 @@ TEST_F(ReferenceWindows, DivisionTitlesShowAnEditionAndCorrectOneRow)
     DivisionTitlesWindow* again = DivisionTitlesWindow::open(db);
     EXPECT_NE(again, nullptr);
     delete again;
+}
+
+TEST_F(ReferenceWindows, ACorrectionWhoseTitlesCannotBeReadAgainIsTold)
+{
+    const std::string db = folder.build("DivnTitl");
+    // The loaded titles come from a copy that is gone by the time they are read again.
+    const std::string copy = db + ".copy";
+    std::filesystem::copy_file(db, copy);
+    DivisionTitles titles(copy);
+    ASSERT_EQ(titles.load(0, true), err::Ok);
+    std::filesystem::remove(copy);
+
+    DivisionTitlesWindow* window = DivisionTitlesWindow::open(db, &titles);
+    ASSERT_NE(window, nullptr);
+    window->runDialog = [](EditTitleDialog& d) {
+        d.findChild<QLineEdit*>("1003")->setText("Changed");
+        return static_cast<int>(QDialog::Accepted);
+    };
+    capture.notifier.shown.clear();
+    window->editRow(1);
+    window->resize(640, 400);
+    savePicture(*window, "division_titles_not_read_again.png");
+    // The database names the file it cannot open; the window says what that means.
+    ASSERT_EQ(capture.notifier.shown.size(), 2u);
+    EXPECT_NE(capture.notifier.shown[0].text.find(copy), std::string::npos) << capture.notifier.shown[0].text;
+    EXPECT_EQ(capture.notifier.shown[1].severity, Severity::Warning);
+    EXPECT_NE(capture.notifier.shown[1].text.find("could not be read again"), std::string::npos)
+        << capture.notifier.shown[1].text;
+    EXPECT_EQ(window->list()->topLevelItem(0)->text(1), "Changed") << "the database took the correction";
+    delete window;
 }
 
 TEST_F(ReferenceWindows, CrossReferenceViewerShowsItsFirstRecord)
