@@ -168,6 +168,7 @@ public:
 
 private:
     StoreError searchSection(codenum code);
+    void autoSaveStored();
     void logLine(std::string_view text, bool bold = false)
     {
         if (log_)
@@ -215,11 +216,7 @@ FindRunResult FindRun::run(const CodenumArray& codes, int count)
     if (c_.checkpoints)
         closeRewriteCheckpoint(*c_.checkpoints, slot_, position, result_.sectionsStored);
     if (result_.sectionsStored > 0 && store.autoSaves(slot_))
-        for (int k = 0; k < result_.sectionsStored; ++k)
-            if (const StoreError saved = store.autoSaveSection(static_cast<codenum>(newCodes_[static_cast<std::size_t>(k)]),
-                                                               static_cast<codenum>(oldCodes_[static_cast<std::size_t>(k)])))
-                notifier().show(Severity::Warning, "findTextInProject: Error auto-saving Section changes, rc=" +
-                                                       std::to_string(saved) + ".");
+        autoSaveStored();
     report_.endDocument();
     if (log_) {
         if (totals_.occurrences > 0) {
@@ -242,6 +239,21 @@ FindRunResult FindRun::run(const CodenumArray& codes, int count)
     if (result_.showReport() && report_.output)
         result_.report = report_.output->lines.strings();
     return result_;
+}
+
+// All the run's changes go to the file in one commit: a crash leaves either
+// the file as it was before the run or with every replaced section saved.
+void FindRun::autoSaveStored()
+{
+    const auto stored = static_cast<std::size_t>(result_.sectionsStored);
+    CodenumArray touched(2 * stored);
+    for (std::size_t k = 0; k < stored; ++k) {
+        touched.add(oldCodes_[k]);
+        touched.add(newCodes_[k]);
+    }
+    if (const StoreError saved = c_.store.autoSaveSections(touched, true, true))
+        notifier().show(Severity::Warning,
+                        "findTextInProject: Error auto-saving Section changes, rc=" + std::to_string(saved) + ".");
 }
 
 StoreError FindRun::searchSection(codenum code)
