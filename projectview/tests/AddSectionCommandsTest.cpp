@@ -191,6 +191,21 @@ TEST_F(AddSectionCommands, OurOwnRtfExportImportsWithItsNumberAndTitle)
         EXPECT_EQ(numberText(e), c.number);
         EXPECT_EQ(std::string(e.title.data(), c.title.size()), c.title) << std::string(e.title.data(), e.title.size());
     }
+
+    // The header lines keep the columns of the export's tab stops (3744 and
+    // 7920 twips: columns 26 and 55).
+    std::string text;
+    ASSERT_EQ(importDocumentText(store, s, header, DocumentConverter(), text), err::Ok);
+    const auto columnOf = [&text](const std::string& word) {
+        const std::size_t at = text.find(word);
+        return at == std::string::npos ? std::string::npos : at - (text.rfind('\n', at) + 2);
+    };
+    const struct {
+        std::string word;
+        std::size_t column;
+    } columns[] = {{"Doors and Frames", 26}, {"Hollow Metal", 26}, {"Section 08 11 00", 55}, {"Page 1", 55}};
+    for (const auto& c : columns)
+        EXPECT_EQ(columnOf(c.word), c.column) << c.word << "\n" << text.substr(0, 600);
 }
 
 // A zip of stored (uncompressed) entries, as word processors write their

@@ -154,6 +154,7 @@ int DocImprt::DocHdr(std::size_t lineSize, std::string& line, std::size_t& lengt
             header_ = std::make_unique<RTFParse>(convert_->buffer(), kMaxHeaderLines);
             header_->parseDocument(keepTabs);
             headerLines_ = header_->lines();
+            headerTabStops_ = header_->tabStops();
             while (!headerLines_.empty() && headerLines_.back().find_first_not_of(' ') == std::string::npos)
                 headerLines_.pop_back();
         } else if (type == kDocText) {

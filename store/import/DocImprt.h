@@ -4,6 +4,7 @@
 // header lines and body paragraphs with their levels.
 #include "store/import/DocumentConverter.h"
 #include "store/import/PARParse.h"
+#include "store/import/RTFParse.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     // byte; -1 when there is none.
     int DocBody(std::size_t lineSize, std::string& line, std::size_t& length, std::uint8_t& level);
     void DocClose();
+    // The tab stops of the header lines DocHdr hands out (RTF only).
+    const std::vector<RTFParse::TabStop>& headerTabStops() const { return headerTabStops_; }
 
     bool divisionFlag() const { return divisionFlag_; }
     int documentType() const { return convert_ ? convert_->type() : -1; }
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<PARParse> body_;
     std::unique_ptr<ParagraphTable> table_;
     std::vector<std::string> headerLines_;
+    std::vector<RTFParse::TabStop> headerTabStops_;
     bool traceOn_ = false;
     int headerCalls_ = 0;
     int headerInUse_ = 0;

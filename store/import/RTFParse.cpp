@@ -22,6 +22,9 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// More stops than a header line has columns are of no use.
+constexpr std::size_t kMaxTabStops = 32;
+
 void endOfFile(const char* who)
 {
     notifier().show(Severity::Warning, std::string("RTFParse::") + who + ": End-of-file encountered.");
@@ -138,6 +141,26 @@ void RTFParse::append(int line, std::string_view piece)
     lines_[static_cast<std::size_t>(line)] += piece;
 }
 
+// "\tqr" makes the next stop a right one; "\txN" sets a stop at N twips.
+void RTFParse::readTabStop(std::string_view word)
+{
+    if (word == "\\tqr") {
+        rightStop_ = true;
+        return;
+    }
+    if (!startsWith(word, "\\tx") || word.size() < 4 || word.size() > 9)
+        return;
+    int twips = 0;
+    for (const char c : word.substr(3)) {
+        if (c < '0' || c > '9')
+            return;
+        twips = twips * 10 + (c - '0');
+    }
+    if (stops_.size() < kMaxTabStops)
+        stops_.push_back({twips, rightStop_});
+    rightStop_ = false;
+}
+
 bool RTFParse::readHeaderGroup(bool collect, bool keepTabs, int& paragraphs, bool ignore)
 {
     std::string text;
@@ -162,14 +185,22 @@ bool RTFParse::readHeaderGroup(bool collect, bool keepTabs, int& paragraphs, boo
         if (ignore)
             continue;
         switch (t) {
+        case Token::ParagraphReset:
+            stops_.clear();
+            rightStop_ = false;
+            break;
+        case Token::ControlWord: readTabStop(text); break;
         case Token::ParagraphEnd: ++paragraphs; break;
         case Token::Text:
             if (collect)
                 append(paragraphs, text);
             break;
         case Token::Tab:
-            if (collect)
+            if (collect) {
                 append(paragraphs, keepTabs ? "\\tab" : "  ");
+                if (tabStops_.empty())
+                    tabStops_ = stops_;
+            }
             break;
         case Token::HexChar:
             if (collect)
@@ -183,6 +214,8 @@ bool RTFParse::readHeaderGroup(bool collect, bool keepTabs, int& paragraphs, boo
 bool RTFParse::readHeader(bool collect, bool keepTabs, int& paragraphs)
 {
     paragraphs = 0;
+    stops_.clear();
+    rightStop_ = false;
     return readHeaderGroup(collect, keepTabs, paragraphs, false);
 }
 

@@ -34,19 +34,33 @@ int markerLanguage(std::string_view marker)
 }
 
 // The header reader keeps "\tab" marks so that the analysis can split
-// columns there; the written header has blanks in their place.
-std::string withoutTabMarks(std::string_view text)
+// columns there. The written header puts each column where the document's
+// tab stops put it, on a grid of 144 twips a character (the exporter's);
+// past the last stop, or with none, two blanks stand for the tab.
+std::string withTabColumns(std::string_view text, const std::vector<RTFParse::TabStop>& stops)
 {
     constexpr std::string_view kTab = "\\tab";
-    std::string out;
-    for (std::size_t at = 0;;) {
-        const std::size_t tab = text.find(kTab, at);
-        out += text.substr(at, tab - at);
-        if (tab == std::string_view::npos)
-            return out;
-        out += "  ";
-        at = tab + kTab.size();
+    constexpr int kTwipsPerColumn = 144;
+    std::size_t tab = text.find(kTab);
+    std::string out(text.substr(0, tab));
+    while (tab != std::string_view::npos) {
+        const std::size_t from = tab + kTab.size();
+        tab = text.find(kTab, from);
+        const std::string_view column = text.substr(from, tab == std::string_view::npos ? tab : tab - from);
+        std::size_t start = out.size() + 2;
+        for (const RTFParse::TabStop& stop : stops) {
+            const std::size_t at = static_cast<std::size_t>(stop.twips / kTwipsPerColumn);
+            if (at > WordImportMeta::kMaxHeaderChars)
+                break; // beyond any header line
+            if (at <= out.size())
+                continue;
+            start = stop.right ? std::max(out.size() + 1, at - std::min(at, column.size())) : at;
+            break;
+        }
+        out.resize(start, ' ');
+        out += column;
     }
+    return out;
 }
 
 bool endsWith(std::string_view text, std::string_view tail)
@@ -125,13 +139,13 @@ void WordImportMeta::writeHeaderRecords(const std::vector<std::string>& lines)
 {
     const bool ownMarker = isMarkerLine(lines.front());
     const std::string marker =
-        ownMarker ? withoutTabMarks(lines.front()) : (french() ? "A-Lum" : "A-RIX") + stripBlanksAndStops(sectionNumber_) + "++";
+        ownMarker ? withTabColumns(lines.front(), document_.headerTabStops()) : (french() ? "A-Lum" : "A-RIX") + stripBlanksAndStops(sectionNumber_) + "++";
     const std::string rule(kRuleWidth, '_');
     setCurrentLine(0, marker);
     line.setAttributeLine(0x40, rule, 0);
     addRecord(element::Header, 0, 1, 0);
     for (std::size_t i = ownMarker ? 1 : 0; i < lines.size(); ++i) {
-        std::string text = withoutTabMarks(lines[i]);
+        std::string text = withTabColumns(lines[i], document_.headerTabStops());
         if (endsWith(text, "Page"))
             text += "  1";
         setCurrentLine(0, text);

@@ -96,6 +96,12 @@ TEST_F(WordImport, TheHeaderIsWrittenUnderAMarkerLine)
          "A-RIX09910++<br>National Building  Painting  Section 09910<br>Specification Guide    Page  1<br>"
          "Master    2026-12-17<br>Draft",
          "09910", false},
+        // the document's tab stops place the columns: a left stop at column 26, a right one ending at 70
+        {"\\tx3744\\tqr\\tx10080 Project\\tab Painting\\tab Section 09910\\par Painting and Coatings of Steel\\tab Page",
+         false,
+         "A-RIX09910++<br>Project" + std::string(19, ' ') + "Painting" + std::string(23, ' ') + "Section 09910<br>"
+         "Painting and Coatings of Steel" + std::string(36, ' ') + "Page  1",
+         "09910", false},
     };
     for (const auto& c : cases) {
         const auto recs = import(write("s.rtf", rtfWithHeader(c.header)), 0, true, c.french);
