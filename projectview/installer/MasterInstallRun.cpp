@@ -347,7 +347,7 @@ bool MasterInstallRun::exportInto(const Member& m, const std::string& key, const
 {
     options.headerLayout = &layout;
     std::string name;
-    if (const StoreError e = store_.exportSectionReplacing(m.code, name, folder, &options, true)) {
+    if (const StoreError e = store_.exportSection(m.code, name, folder, &options, true, 0, false, nullptr, true)) {
         showError(installerString(inststr::WriteFailed, {std::to_string(e), key}));
         return false;
     }
@@ -371,7 +371,7 @@ bool MasterInstallRun::writeWordPerfect(const Member& m, const std::string& key,
     std::string name(exportStem(base));
     SectionExportOptions options = choice_.wordPerfect;
     options.headerLayout = &store_.getSectionRecord(m.code).layout;
-    if (const StoreError e = store_.exportSectionReplacing(m.code, name, privateTempFolder(), &options, true))
+    if (const StoreError e = store_.exportSection(m.code, name, privateTempFolder(), &options, true, 0, false, nullptr, true))
         return fail(std::to_string(e));
     const int limitMs = choice_.converterLimitMs;
     const ProcessOutcome run = runProcess(choice_.converter, {"6", mas, converted.file.path}, limitMs);
@@ -447,7 +447,7 @@ StoreError MasterInstallRun::copyEntryFile(codenum code, const std::string& fold
         return err::NoName;
     }
     std::string name;
-    if (const StoreError rc = store_.exportSectionReplacing(code, name, folder, nullptr, true)) {
+    if (const StoreError rc = store_.exportSection(code, name, folder, nullptr, true, 0, false, nullptr, true)) {
         showError(installerString(inststr::WriteFailed, {std::to_string(rc), key}));
         return rc;
     }

@@ -419,9 +419,6 @@ public:
     StoreError exportSection(codenum code, std::string& name, const std::string& folder,
                              SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
                              std::vector<std::string>* used, bool replace = false);
-    // The same, an existing file replaced: the new one is renamed over it once complete.
-    StoreError exportSectionReplacing(codenum code, std::string& name, const std::string& folder,
-                                      SectionExportOptions* options, bool prefixes);
     // Exports every marked section; with overwrite an existing file is replaced.
     // exported counts every file written, other the external entries' files
     // among them, removed the external files deleted instead.

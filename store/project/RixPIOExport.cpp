@@ -68,12 +68,6 @@ StoreError RixPIO::exportSection(codenum code, std::string& name, const std::str
     return exportSectionFile(code, name, folder, options, prefixes, filter, uniqueNames ? used : nullptr, replace);
 }
 
-StoreError RixPIO::exportSectionReplacing(codenum code, std::string& name, const std::string& folder,
-                                          SectionExportOptions* options, bool prefixes)
-{
-    return exportSectionFile(code, name, folder, options, prefixes, 0, nullptr, true);
-}
-
 StoreError RixPIO::exportSectionFile(codenum code, std::string& name, const std::string& folder,
                                      SectionExportOptions* options, bool prefixes, int filter,
                                      std::vector<std::string>* used, bool replace)
