@@ -1,4 +1,5 @@
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/ScopePopupChange.h"
 
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
@@ -806,18 +807,8 @@ void CTamrinPView::onListOfContents(int id)
 
 void applyCommandState(QAction& action, const CommandState& state)
 {
-    for (QObject* owner : action.associatedObjects()) {
-        auto* menu = qobject_cast<QMenu*>(owner);
-        if (!menu)
-            continue;
-        const QList<QAction*> items = menu->actions();
-        if (state.popup == CommandState::Popup::RemoveFourth && items.size() == 4) {
-            menu->removeAction(items[3]);
-        } else if (state.popup == CommandState::Popup::AppendToThree && items.size() == 3) {
-            QAction* added = menu->addAction(ansiToQString(state.appendText));
-            added->setData(state.appendId);
-        }
-    }
+    // The menus that show the command are the main window's: it applies the popup change.
+    recordPopupChange(action, state);
     if (!state.text.empty())
         action.setText(ansiToQString(state.text));
     action.setEnabled(state.enabled);

@@ -185,8 +185,8 @@ private:
     std::function<std::optional<CopyChoice>()> askCopy_;
 };
 
-// Applies an update handler's result to a command's action and the popup
-// menus that carry it.
+// Applies an update handler's result to a command's action, keeping its popup
+// change for the main window's menus.
 void applyCommandState(QAction& action, const CommandState& state);
 
 } // namespace tamrin
