@@ -9,6 +9,8 @@
 #include "projectview/export/SectionExport.h"
 #include "projectview/copying/SectionDrag.h"
 #include "projectview/operations/FindTextRun.h"
+#include "projectview/printing/PrintCommandRules.h"
+#include "projectview/printing/SectionPrint.h"
 #include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/ProjectViewTexts.h"
@@ -47,9 +49,7 @@ namespace {
 
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
-constexpr int kOtherCommands[] = {
-    cmdid::AddExternalSections, cmdid::PrintBoth,
-    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
+constexpr int kOtherCommands[] = {cmdid::AddExternalSections, cmdid::LinkToProject};
 
 // The commands that hand the current section to an editor.
 constexpr int kEditCommands[] = {
@@ -170,6 +170,8 @@ void CTamrinPView::addActions()
     for (int id : kExportCommands)
         make(id, [this, id] { onExport(id); });
     make(cmdid::CopySectionsToNewProject, [this] { onCopyToProject(); });
+    for (int id : kPrintCommands)
+        make(id, [this, id] { onPrint(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -272,6 +274,7 @@ void CTamrinPView::updateCommands()
     updateHeaderCommands();
     updateExportCommands(row, multiple);
     actions_[cmdid::CopySectionsToNewProject]->setEnabled(copyEnabled());
+    updatePrintCommands();
     updateStatusPanes();
 }
 
