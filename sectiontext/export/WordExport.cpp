@@ -91,22 +91,35 @@ LineList WordExport::run(std::string_view sectionText)
 {
     output = std::make_unique<DEList>();
     elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+    // The groups go to the file in order as each is done; nothing reads
+    // their noted text.
+    streamElements = true;
+    noteElementText = false;
     setText(sectionText);
     LineList lines;
-    if (!exportDirect(1))
-        return lines;
+    // About the size the RTF of a section comes to, so the lines seldom move.
+    lines.reserve(sectionText.size() / 32, sectionText.size() * 5 / 2);
+    result_ = &lines;
+    const bool done = exportDirect(1) != 0;
+    if (done && !elements->empty())
+        elementDone(*elements->back());
+    result_ = nullptr;
+    elements.reset();
+    currentStrings = nullptr;
+    if (!done)
+        return {};
     // The element groups are what goes to the file: the heading clean-up of
     // the second page layout rewrites lines only there. A line made outside
     // any group would have no place in it.
     if (!output->empty())
         log().write("WordExport: output lines outside an element group were not written");
-    std::size_t bytes = 0;
-    for (const auto& group : *elements)
-        bytes += group->lines.storedBytes();
-    lines.reserve(static_cast<std::size_t>(linesOut), bytes);
-    for (const auto& group : *elements)
-        lines.append(group->lines);
     return lines;
+}
+
+void WordExport::elementDone(const DocStrs& group)
+{
+    if (result_)
+        result_->append(group.lines);
 }
 
 RtfHeaderTexts WordExport::headerTextsFor(int language) const

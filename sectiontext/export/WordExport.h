@@ -64,6 +64,7 @@ public:
     void blankParagraph(int code) override;
     void numberText(int pageNumber, std::string& out) override;
     int finishText(std::string& out) override;
+    void elementDone(const DocStrs& group) override;
 
 private:
     int groupType() const;
@@ -94,6 +95,7 @@ private:
     bool keepFirstHeaderLine_ = true;
     bool noTrailingBlank_ = false;
     int openBraces_ = 0;
+    LineList* result_ = nullptr; // the lines of the run going on
     std::string pendingPrefix_;
     std::string rawLine_;
     std::string specNoteStart_;

@@ -163,11 +163,30 @@ void DocExport::startElement(int code, int contentClass)
         currentElement = code;
     if (code != element::BlankFull) blankRun = 0;
     if (!elements) return;
+    if (streamElements) {
+        startStreamedElement(code, contentClass);
+        return;
+    }
     if (currentStrings && currentStrings->empty()) dropEmptyElement();
     auto strings = std::make_unique<DocStrs>(code, french);
     strings->contentClass = contentClass;
     currentStrings = strings.get();
     elements->push_back(std::move(strings));
+}
+
+// The list holds one group at most: the current one, or the last one done
+// when no element is open.
+void DocExport::startStreamedElement(int code, int contentClass)
+{
+    if (elements->empty()) {
+        elements->push_back(std::make_unique<DocStrs>(code, french));
+    } else {
+        DocStrs& group = *elements->back();
+        if (!group.empty()) elementDone(group);
+        group.restart(code, french);
+    }
+    currentStrings = elements->back().get();
+    currentStrings->contentClass = contentClass;
 }
 
 void DocExport::dropEmptyElement()
@@ -346,7 +365,10 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
     if (softBreakFlag) softBreak(w);
     if (currentStrings) {
         const bool first = !currentStrings->firstLineDone;
-        currentStrings->noteLine(w);
+        if (noteElementText)
+            currentStrings->noteLine(w);
+        else
+            currentStrings->firstLineDone = 1;
         if (first) finishText(w);
     } else {
         finishText(w);
