@@ -583,7 +583,8 @@ void WordExport::blankParagraph(int /*code*/)
     ++blankRun;
     const int current = currentElement;
     auto group = [&](unsigned char attribute, int elementCode) {
-        std::string t;
+        KeptBuffer kept(unitScratch_);
+        std::string& t = kept.text;
         beginElementText(t, attribute, elementCode);
         hardBreak(t);
         endElementText(t, 255);

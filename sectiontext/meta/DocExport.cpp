@@ -47,7 +47,17 @@ inline unsigned char attributeOf(char c) { return kAttributeOf[static_cast<unsig
 
 // A character the line walk handles itself: a fill-in, an empty value, a
 // continuation mark in padded output.
-bool needsOwnStep(char c, bool pad) { return c == '[' || c == kReplacementNull || (pad && c == kContinuationMark); }
+constexpr bool needsOwnStep(char c, bool pad) { return c == '[' || c == kReplacementNull || (pad && c == kContinuationMark); }
+
+// needsOwnStep for every byte, unpadded [0] and padded [1]: the run scans
+// look each character up instead of testing it three times.
+constexpr std::array<std::array<bool, 256>, 2> kOwnStep = [] {
+    std::array<std::array<bool, 256>, 2> table{};
+    for (int pad = 0; pad < 2; ++pad)
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(pad)][static_cast<std::size_t>(c)] = needsOwnStep(static_cast<char>(c), pad != 0);
+    return table;
+}();
 
 // Opens and closes the marked spans of one line as the walk passes their offsets.
 class SpanWalker {
@@ -310,12 +320,14 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             // than their character text goes out in one call.
             const std::size_t runEnd = std::min(size, given);
             const std::size_t attributesEnd = std::min(runEnd, attributes.size());
+            const std::array<bool, 256>& ownStep = kOwnStep[pad ? 1 : 0];
+            auto plainAt = [&](std::size_t k) { return !ownStep[static_cast<unsigned char>(text[k])]; };
             std::size_t j = i;
-            while (j < attributesEnd && !needsOwnStep(text[j], pad) && attributeOf(attributes[j]) == attribute)
+            while (j < attributesEnd && plainAt(j) && attributeOf(attributes[j]) == attribute)
                 ++j;
             // Past the attribute characters every one reads as the pad character.
             if (j >= attributesEnd && attributeOf(padCharacter) == attribute)
-                while (j < runEnd && !needsOwnStep(text[j], pad))
+                while (j < runEnd && plainAt(j))
                     ++j;
             if (j > i) {
                 appendChars(w, text.substr(i, j - i));

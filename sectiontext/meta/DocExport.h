@@ -180,10 +180,16 @@ private:
     int paragraphLevel() const;
     void emitParagraphLine(std::string& t, int level, bool first);
 
-    // Spare line buffers: genStrings' own and the one of the unit being
-    // written, kept so that the room they grew is reused by the next line.
+    // Spare line buffer of genStrings, kept so that the room it grew is
+    // reused by the next line.
     std::string lineScratch_;
+
+protected:
+    // Spare buffers of the unit being written (borrowed with KeptBuffer) and
+    // of a line's text and attributes, kept the same way.
     std::string unitScratch_;
+    std::string textScratch_;
+    std::string attributeScratch_;
 };
 
 } // namespace tamrin
