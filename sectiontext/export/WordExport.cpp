@@ -10,7 +10,6 @@
 #include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace tamrin {
@@ -76,6 +75,8 @@ void WordExport::fillCharCodes()
         const bool tab = c == static_cast<unsigned char>(kHeaderTabMark);
         set(codes_[c], tab ? kTabWord : std::string_view(chars_.text(c)));
         set(upperCodes_[c], tab ? kTabWord : std::string_view(chars_.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))))));
+        plain_[c] = codes_[c].size == 1 && static_cast<unsigned char>(codes_[c].bytes[0]) == c;
+        upperPlain_[c] = upperCodes_[c].size == 1 && static_cast<unsigned char>(upperCodes_[c].bytes[0]) == c;
     }
 }
 
@@ -378,17 +379,21 @@ void WordExport::appendChar(std::string& out, unsigned char c) { out += charText
 
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
-    const auto& codes = options_.articleUppercase && inTitleGroup() ? upperCodes_ : codes_;
-    const std::size_t start = out.size();
-    // Room for a whole slot per character; cut back to what was written.
-    out.resize(start + text.size() * sizeof(CharCode::bytes));
-    char* p = out.data() + start;
-    for (char c : text) {
-        const CharCode& code = codes[static_cast<unsigned char>(c)];
-        std::memcpy(p, code.bytes, sizeof code.bytes);
-        p += code.size;
+    const bool upper = options_.articleUppercase && inTitleGroup();
+    const auto& codes = upper ? upperCodes_ : codes_;
+    const auto& plain = upper ? upperPlain_ : plain_;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Most of a line is bytes that stand for themselves: they go out as runs.
+        std::size_t j = i;
+        while (j < text.size() && plain[static_cast<unsigned char>(text[j])]) ++j;
+        out.append(text.data() + i, j - i);
+        for (; j < text.size() && !plain[static_cast<unsigned char>(text[j])]; ++j) {
+            const CharCode& code = codes[static_cast<unsigned char>(text[j])];
+            out.append(code.bytes, code.size);
+        }
+        i = j;
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string WordExport::emphasisFor(int elementCode) const

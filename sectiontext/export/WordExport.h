@@ -108,6 +108,9 @@ private:
     };
     std::array<CharCode, 256> codes_{};
     std::array<CharCode, 256> upperCodes_{};
+    // The bytes whose character text is the byte itself.
+    std::array<bool, 256> plain_{};
+    std::array<bool, 256> upperPlain_{};
 };
 
 } // namespace tamrin
