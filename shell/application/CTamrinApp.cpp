@@ -378,6 +378,10 @@ void CTamrinApp::createEditingBridge()
             adding.adding().editExternalSection(code);
         }
     };
+    editingHost_->divisionPrint = [this](int slot, int division) {
+        if (CTamrinPView* view = findProjectView(slot))
+            view->printDivision(division);
+    };
     frame_->setEditorReports(editorReports_.get());
     frame_->closingSessions = [this] { return closeEditingSessions(); };
     // The store asks the sessions before it deletes a working file.
