@@ -37,19 +37,13 @@ void BM_ExportSectionsToRtf(benchmark::State& state)
         state.SkipWithError("no project");
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        const std::string& text = sections[static_cast<std::size_t>(i)];
-        SectionEntry e;
-        e.sourceType = 0;
-        e.level = 4;
-        setShortNumber(e, std::to_string(100000 + i));
-        codenum code = kNoSection;
-        if (store.addSectionBuffer(slot, e, "gen.mas", code, text, false, nullptr, 0) != 0) {
-            state.SkipWithError("no section");
-            return;
-        }
-        store.runtime(code).selectionMark[static_cast<std::size_t>(codeItem(code) - 1)] = 1;
+    const std::vector<codenum> codes = bench::addCorpusSections(store, slot, language, count);
+    if (codes.size() != static_cast<std::size_t>(count)) {
+        state.SkipWithError("no section");
+        return;
     }
+    for (codenum code : codes)
+        store.runtime(code).selectionMark[static_cast<std::size_t>(codeItem(code) - 1)] = 1;
     const std::string out = dir.path + "/export";
     for (auto _ : state) {
         std::filesystem::remove_all(out);

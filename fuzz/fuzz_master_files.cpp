@@ -8,6 +8,7 @@
 #include "master/driver/ParserListing.h"
 #include "master/parser/SGMLParser.h"
 #include "platform/testing/TempFolder.h"
+#include "sectiontext/tagreader/TagServr.h"
 #include "sectiontext/tagreader/TagTokenDump.h"
 #include "store/headers/HDRUtils.h"
 
@@ -53,8 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string master = folder.write("m/master.sgm", bytes.substr(0, nul));
     folder.write("m/ent/part.sgm", nul == std::string::npos ? std::string() : bytes.substr(nul + 1));
 
-    const std::string tokens = dumpTagTokensOfFile(master, size % 2 == 1);
-    if (tokens.size() > 64 * size + 65536)
+    // A small bound on the entity files read, so the listing's own bound
+    // below holds however often the master names the file beside it.
+    constexpr std::size_t kEntityBytes = 1 << 16;
+    TagServr reader;
+    reader.setMaxEntityBytes(kEntityBytes);
+    reader.setInputFile(master);
+    const std::string tokens = reader.openDocument(true) ? dumpTagTokens(reader, size % 2 == 1) : std::string();
+    if (tokens.size() > 64 * (size + kEntityBytes) + 65536)
         std::abort(); // the listing grows with what was read, never without end
 
     SGMLParser parser;

@@ -11,8 +11,6 @@
 #include "projectview/reports/RelatedSectionsReport.h"
 #include "projectview/reports/StandardsReport.h"
 #include "sectiontext/databases/TechStandardsSet.h"
-#include "store/file/EntryAttributes.h"
-#include "store/project/SectionEntryText.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,49 +21,7 @@ using namespace tamrin;
 
 namespace {
 
-constexpr std::string_view kSeparator{"\0\0\0", 3};
 constexpr std::size_t kMostSections = 8;
-
-struct InputSection {
-    std::string number, title, text;
-    int kind = 0, sourceType = 0;
-};
-
-std::string_view field(std::string_view& line)
-{
-    const std::size_t bar = std::min(line.find('|'), line.size());
-    const std::string_view f = line.substr(0, bar);
-    line.remove_prefix(std::min(bar + 1, line.size()));
-    return f;
-}
-
-InputSection readSection(std::string_view piece)
-{
-    const std::size_t lineEnd = std::min(piece.find('\n'), piece.size());
-    std::string_view line = piece.substr(0, lineEnd);
-    InputSection s;
-    s.number = field(line);
-    s.title = field(line);
-    const std::string_view kind = field(line);
-    s.kind = kind == "1" ? SectionEntry::kLocTop : kind == "2" ? SectionEntry::kLocBottom : 0;
-    s.sourceType = field(line) == "1" ? 1 : 0;
-    s.text = std::string(piece.substr(std::min(lineEnd + 1, piece.size())));
-    return s;
-}
-
-std::vector<InputSection> readSections(std::string_view rest)
-{
-    std::vector<InputSection> sections;
-    while (sections.size() + 1 < kMostSections) {
-        const std::size_t at = rest.find(kSeparator);
-        if (at == std::string_view::npos)
-            break;
-        sections.push_back(readSection(rest.substr(0, at)));
-        rest.remove_prefix(at + kSeparator.size());
-    }
-    sections.push_back(readSection(rest));
-    return sections;
-}
 
 // A report that finds nothing leaves the lines as they were.
 template <class Build>
@@ -91,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int language = data[0] & 3 ? data[0] & 3 : 3;
     const bool mastersOnly = data[0] & 4;
-    const std::vector<InputSection> sections =
-        readSections(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
+    const std::vector<fuzzing::InputSection> sections =
+        fuzzing::readInputSections(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), kMostSections);
 
     fuzzing::ScratchStore scratch;
     RixPIO& store = scratch.store;
@@ -103,19 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ProjectHeader& project = *store.slot(slot).header;
     copyToField(project.name, "Harbour Library");
     project.locFlags = data[0] >> 3;
-    std::vector<codenum> codes;
-    for (const InputSection& s : sections) {
-        SectionEntry e;
-        e.kind = s.kind;
-        e.sourceType = s.sourceType;
-        e.level = s.sourceType == 1 ? sectionattr::kLevelMaster : 4; // a master as Add Sections adds it
-        setShortNumber(e, s.number);
-        setTitle(e, s.title);
-        setLanguage(e, data[1] >> 5 & 1);
-        codenum code = kNoSection;
-        if (store.addSectionBuffer(slot, e, "s.mas", code, s.text, false, nullptr, 0) == err::Ok)
-            codes.push_back(code);
-    }
+    const std::vector<codenum> codes = fuzzing::addInputSections(store, slot, sections, data[1] >> 5 & 1);
 
     CDAOTechStandardsSet standards(fuzzing::shippedStandardsDatabase());
     runReport([&](ReportLines& lines) {

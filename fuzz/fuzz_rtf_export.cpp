@@ -2,6 +2,7 @@
 // (layout, outline numbering, upper case, formatted header), the second, when
 // odd, takes a header layout with item columns from the next eight bytes; the
 // rest is the section text. Every output must keep its groups balanced.
+#include "RtfBraces.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/export/WordExport.h"
@@ -14,18 +15,10 @@ namespace {
 
 bool bracesBalanced(const tamrin::LineList& lines)
 {
-    int depth = 0;
-    for (std::string_view line : lines) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\\')
-                ++i;
-            else if (line[i] == '{')
-                ++depth;
-            else if (line[i] == '}' && --depth < 0)
-                return false;
-        }
-    }
-    return depth == 0;
+    std::string text;
+    for (std::string_view line : lines)
+        text.append(line).push_back('\n');
+    return tamrin::fuzzing::bracesBalanced(text);
 }
 
 } // namespace

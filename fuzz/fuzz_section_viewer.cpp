@@ -81,12 +81,7 @@ void checkPage(const ViewerPage& page, const std::optional<std::string>& address
             std::abort(); // a refused page hands out nothing
         return;
     }
-    std::string html;
-    for (const std::string& line : page.lines)
-        html += line + '\n';
-    html = lowered(html);
-    if (html.find("</html>") == std::string::npos || html.find("<script") != std::string::npos)
-        std::abort();
+    const std::string html = fuzzing::checkedPage(page.lines);
     const std::string allowed = address ? lowered(*address + std::string(kStandardsStorePath)) : std::string();
     for (std::size_t at = html.find("href=\""); at != std::string::npos; at = html.find("href=\"", at + 1)) {
         const std::string_view target = std::string_view(html).substr(at + 6);

@@ -65,6 +65,8 @@ const char* itemOfCode(int code)
 }
 
 constexpr std::size_t kMaxSeriesBytes = std::size_t{256} << 20;
+// Pages 999 to 999 with a page count asked for: count, print nothing.
+constexpr int kCountOnlyPage = 999;
 
 } // namespace
 
@@ -281,6 +283,14 @@ bool EditorService::printSection(std::string_view bytes, int position, int fromP
                                  const std::string& pdfPath)
 {
     const SectionText text{std::string(bytes), settings_.formatKind};
+    if (sendBackPageCount_ && fromPage == kCountOnlyPage && toPage == kCountOnlyPage) {
+        // A page-count pass: the pages are counted, nothing is printed.
+        const int pages = SectionPrinter(settings_, text.formatKind()).pageCount(text.records());
+        if (pages <= 0) return false;
+        queueAdvise("/READYTOPRINT", 0, 0, 0);
+        queueAdvise("/GETPRINTEDPAGECNT", pages, position, 0);
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (!pdfPath.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);

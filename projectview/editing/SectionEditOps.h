@@ -71,6 +71,8 @@ public:
     void updateOpenSectionViews();
 
     int execFileCounter() const { return execFileCounter_; }
+    // The sessions the operations register, by section.
+    EditSessions& sessions() const { return sessions_; }
     // Cleared by the first print command after start-up (longer pause for the printer).
     static bool& firstPrint();
 

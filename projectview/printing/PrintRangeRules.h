@@ -20,6 +20,15 @@ struct PrintRangeForm {
     bool contents = false;  // check box 1160
 };
 
+// What the dialog starts from and hands back beside the request.
+struct PrintRangeData {
+    PrintRangeForm form;
+    int projectLanguage = 0; // 0 English, 1 French
+    int filter = 0;          // 0 both, 1 private, 2 public
+    bool separatorPages = false;
+    bool floatingFooter = false;
+};
+
 struct PrintRangeLive {
     bool modes[3] = {};   // 1157, 1159, 1161
     bool choices[3] = {}; // 1151, 1152, 1153

@@ -237,7 +237,7 @@ FindRunResult FindRun::run(const CodenumArray& codes, int count)
     }
     result_.result = rc;
     if (result_.showReport() && report_.output)
-        result_.report = report_.output->lines.strings();
+        result_.report = std::move(report_.output->lines);
     return result_;
 }
 

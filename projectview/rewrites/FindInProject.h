@@ -5,6 +5,7 @@
 // under one undoable checkpoint.
 #include "platform/StoreError.h"
 #include "sectiontext/meta/FindTextSettings.h"
+#include "sectiontext/util/LineList.h"
 
 #include <string>
 #include <string_view>
@@ -39,8 +40,9 @@ struct FindRunResult {
     StoreError result = err::Ok;
     int sectionsWithHits = 0;
     int sectionsStored = 0; // replace mode: new versions stored
-    // The report's HTML lines; shown unless the run ended on an error.
-    std::vector<std::string> report;
+    // The report's HTML lines (as the report wrote them, not copied line by
+    // line); shown unless the run ended on an error.
+    LineList report;
     bool showReport() const { return result == err::Ok || result == kNothingSearched || result == kNothingFound; }
 };
 

@@ -83,7 +83,8 @@ protected:
     {
         std::map<std::string, int> rows;
         const std::regex row("<b>([0-9]+) occurrences of '(.*)':</b>");
-        for (const std::string& line : r.report) {
+        for (std::string_view view : r.report) {
+            const std::string line(view);
             std::smatch m;
             if (std::regex_search(line, m, row))
                 rows[m[2]] += std::stoi(m[1]);
@@ -237,8 +238,8 @@ TEST_F(FindRun, MarkupInTitlesAndTextsIsEscaped)
     const FindRunResult r = run(finding("<b>&\""));
     ASSERT_EQ(r.result, err::Ok);
     std::string all;
-    for (const std::string& line : r.report)
-        all += line + "\n";
+    for (std::string_view line : r.report)
+        all.append(line).append("\n");
     EXPECT_EQ(all.find("<b>&\""), std::string::npos);
     EXPECT_NE(all.find("Job &lt;b&gt;&amp;"), std::string::npos);
     EXPECT_NE(all.find("Steel <span class=\"style2\">&lt;b&gt;&amp;"), std::string::npos) << "the title is marked";

@@ -1,4 +1,5 @@
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/ScopePopupChange.h"
 
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
@@ -8,6 +9,8 @@
 #include "projectview/export/SectionExport.h"
 #include "projectview/copying/SectionDrag.h"
 #include "projectview/operations/FindTextRun.h"
+#include "projectview/printing/PrintCommandRules.h"
+#include "projectview/printing/SectionPrint.h"
 #include "projectview/operations/SectionOverrides.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/list/ProjectViewTexts.h"
@@ -46,9 +49,7 @@ namespace {
 
 // Command ids of the project view whose work is built in other windows; they
 // exist as actions so that menus can carry them, and stay disabled until then.
-constexpr int kOtherCommands[] = {
-    cmdid::AddExternalSections, cmdid::PrintBoth,
-    cmdid::LinkToProject, cmdid::PrintCurrent, cmdid::PrintOther, cmdid::PrintInterleaved};
+constexpr int kOtherCommands[] = {cmdid::AddExternalSections, cmdid::LinkToProject};
 
 // The commands that hand the current section to an editor.
 constexpr int kEditCommands[] = {
@@ -169,6 +170,8 @@ void CTamrinPView::addActions()
     for (int id : kExportCommands)
         make(id, [this, id] { onExport(id); });
     make(cmdid::CopySectionsToNewProject, [this] { onCopyToProject(); });
+    for (int id : kPrintCommands)
+        make(id, [this, id] { onPrint(id); });
 }
 
 QAction* CTamrinPView::action(int id) const
@@ -271,6 +274,7 @@ void CTamrinPView::updateCommands()
     updateHeaderCommands();
     updateExportCommands(row, multiple);
     actions_[cmdid::CopySectionsToNewProject]->setEnabled(copyEnabled());
+    updatePrintCommands();
     updateStatusPanes();
 }
 
@@ -806,18 +810,8 @@ void CTamrinPView::onListOfContents(int id)
 
 void applyCommandState(QAction& action, const CommandState& state)
 {
-    for (QObject* owner : action.associatedObjects()) {
-        auto* menu = qobject_cast<QMenu*>(owner);
-        if (!menu)
-            continue;
-        const QList<QAction*> items = menu->actions();
-        if (state.popup == CommandState::Popup::RemoveFourth && items.size() == 4) {
-            menu->removeAction(items[3]);
-        } else if (state.popup == CommandState::Popup::AppendToThree && items.size() == 3) {
-            QAction* added = menu->addAction(ansiToQString(state.appendText));
-            added->setData(state.appendId);
-        }
-    }
+    // The menus that show the command are the main window's: it applies the popup change.
+    recordPopupChange(action, state);
     if (!state.text.empty())
         action.setText(ansiToQString(state.text));
     action.setEnabled(state.enabled);

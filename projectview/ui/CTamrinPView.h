@@ -28,6 +28,7 @@ class RixPIO;
 class SectionDrag;
 class SectionEditing;
 class SectionExport;
+class SectionPrint;
 class SectionRewriting;
 class StatusPanes;
 class TitleWork;
@@ -121,6 +122,12 @@ public:
     void setSectionDrag(SectionDrag* drag);
     void setNewProjectForCopy(std::function<CTamrinPView*()> open) { newProjectForCopy_ = std::move(open); }
     void setCopyChoice(std::function<std::optional<CopyChoice>()> ask) { askCopy_ = std::move(ask); }
+    // Printing the sections of a language (1 English, 2 French, 3 both) or of
+    // the current division, after the print dialog.
+    void printSectionRange(int language);
+    void printDivision(int division);
+    void onPrint(int id);
+    SectionPrint* sectionPrint();
     void onHeaderChange();
     void onHeaderResize();
     void onHeaderWindow();
@@ -150,6 +157,7 @@ private:
     void updateScopeCommands();
     void updateOverrideCommands(const CurrentRow& row, bool multiple);
     void updateExportCommands(const CurrentRow& row, bool multiple);
+    void updatePrintCommands();
     // Ends a drag under way; drop: copies its sections into this project and
     // answers how many (-1 when nothing was dropped).
     int finishDrag(bool drop);
@@ -180,13 +188,14 @@ private:
     int lastTotal_ = 581;
     int keepTop_ = -1;
     std::unique_ptr<SectionExport> export_;
+    std::unique_ptr<SectionPrint> print_;
     SectionDrag* drag_ = nullptr;
     std::function<CTamrinPView*()> newProjectForCopy_;
     std::function<std::optional<CopyChoice>()> askCopy_;
 };
 
-// Applies an update handler's result to a command's action and the popup
-// menus that carry it.
+// Applies an update handler's result to a command's action, keeping its popup
+// change for the main window's menus.
 void applyCommandState(QAction& action, const CommandState& state);
 
 } // namespace tamrin

@@ -16,14 +16,6 @@ namespace tamrin {
 
 struct EditRequest;
 
-struct PrintRangeData {
-    PrintRangeForm form;
-    int projectLanguage = 0; // 0 English, 1 French
-    int filter = 0;          // 0 both, 1 private, 2 public
-    bool separatorPages = false;
-    bool floatingFooter = false;
-};
-
 class PrintRange : public QDialog {
     Q_OBJECT
 public:

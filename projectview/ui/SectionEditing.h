@@ -7,6 +7,8 @@
 
 namespace tamrin {
 
+class SectionEditOps;
+
 class SectionEditing {
 public:
     static constexpr int kRunEditor = 0;   // run mode EDITOR
@@ -15,6 +17,8 @@ public:
     virtual ~SectionEditing() = default;
     virtual void editSection(codenum code, int runMode, int source) = 0;
     virtual void editExternalSection(codenum code) = 0;
+    // The edit operations behind, for the print runs that hand sections over; none in tests without them.
+    virtual SectionEditOps* operations() { return nullptr; }
     // The edit, editor-function and print commands by id:
     // whether one is enabled on the current row, and running it.
     virtual bool editCommandEnabled(int /*commandId*/, bool /*multipleSelected*/) { return false; }

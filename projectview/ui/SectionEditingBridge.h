@@ -13,6 +13,7 @@ public:
     // language: 0 English, 1 French, 2 the project's (a double click edits in the project's).
     void editSection(codenum code, int runMode, int language) override;
     void editExternalSection(codenum code) override;
+    SectionEditOps* operations() override { return &ops_; }
     bool editCommandEnabled(int commandId, bool multipleSelected) override;
     void runEditCommand(int commandId) override { ops_.runCommand(commandId); }
     std::string editCommandText(int commandId, bool multipleSelected, bool frenchInterface) override;

@@ -2,6 +2,8 @@
 
 #include "platform/InputFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
@@ -82,7 +84,7 @@ bool isInside(const fs::path& folder, const fs::path& p)
 
 } // namespace
 
-EntityFile readEntityFile(const std::string& documentFolder, std::string_view entityPath)
+EntityFile readEntityFile(const std::string& documentFolder, std::string_view entityPath, std::size_t maxBytes)
 {
     EntityFile result;
     std::vector<std::string> names;
@@ -102,9 +104,11 @@ EntityFile readEntityFile(const std::string& documentFolder, std::string_view en
     if (!isInside(folder, real)) { result.error = "resolves outside the document folder"; return result; }
 
     // O_NOFOLLOW: the name checked above cannot be swapped for a link before the open.
-    InputFile file = InputFile::open(real.string(), kMaxEntityFileSize, O_RDONLY | O_NOFOLLOW);
+    InputFile file = InputFile::open(real.string(), std::clamp<std::size_t>(maxBytes, 1, kMaxEntityFileSize),
+                                     O_RDONLY | O_NOFOLLOW);
     if (!file.ok() || !file.readAll(result.content)) {
         result.error = file.error();
+        result.tooLarge = file.errorNumber() == EFBIG;
         return result;
     }
     result.ok = true;

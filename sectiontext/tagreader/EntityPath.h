@@ -20,6 +20,7 @@ struct EntityFile {
     std::string realPath; // where it led, links resolved, when it was found
     std::string content;  // the whole file when ok
     std::string error;    // why it was refused, for the trace
+    bool tooLarge = false; // refused for its size alone
 };
 
 // Turns the master's path (backslashes or slashes) into a local path below
@@ -27,7 +28,8 @@ struct EntityFile {
 // when no exact name exists, and reads it. Refused: empty or over-long paths, absolute
 // paths, drive letters, "..", control characters, anything that resolves
 // outside the folder (through links too), and anything but a regular file of
-// at most kMaxEntityFileSize bytes.
-EntityFile readEntityFile(const std::string& documentFolder, std::string_view entityPath);
+// at most maxBytes bytes (kMaxEntityFileSize unless less is given).
+EntityFile readEntityFile(const std::string& documentFolder, std::string_view entityPath,
+                          std::size_t maxBytes = kMaxEntityFileSize);
 
 } // namespace tamrin

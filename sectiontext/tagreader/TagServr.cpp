@@ -106,6 +106,7 @@ void TagServr::reset()
     pendingClosings_ = 0;
     readError_ = false;
     droppedText_ = 0;
+    entityBytes_ = 0;
     pending_.clear();
     attributes_.clear();
 }
@@ -197,6 +198,11 @@ bool TagServr::isBeingRead(const std::string& realPath) const
     return false;
 }
 
+std::string TagServr::entityBytesError() const
+{
+    return "the document's entity files together pass " + std::to_string(maxEntityBytes_) + " bytes";
+}
+
 // Entity files come from the master's own declarations: they are read only
 // below the document's folder, and never for a section held in memory.
 int TagServr::pushEntity(std::string_view path)
@@ -206,7 +212,15 @@ int TagServr::pushEntity(std::string_view path)
         traceIndented("ERROR: Entity file '" + std::string(path) + "' not read: the document is not a file.");
         return 0;
     }
-    EntityFile file = readEntityFile(documentFolder_, path);
+    const std::size_t left = maxEntityBytes_ - std::min(maxEntityBytes_, entityBytes_);
+    EntityFile file;
+    if (left == 0) {
+        file.path = std::string(path);
+        file.error = entityBytesError();
+    } else {
+        file = readEntityFile(documentFolder_, path, std::min(left, kMaxEntityFileSize));
+        if (file.tooLarge && left < kMaxEntityFileSize) file.error = entityBytesError();
+    }
     if (file.ok && isBeingRead(file.realPath)) {
         // A file that includes itself, directly or through another entity,
         // would be read again at every level: its size to the power of the depth.
@@ -218,6 +232,7 @@ int TagServr::pushEntity(std::string_view path)
         traceIndented("   Refused: " + file.error + ".");
         return 0;
     }
+    entityBytes_ += file.content.size();
     auto level = std::make_unique<Level>();
     level->folder = folderPart(file.path);
     level->realPath = std::move(file.realPath);

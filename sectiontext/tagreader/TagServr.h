@@ -41,6 +41,10 @@ public:
     static constexpr std::size_t kMaxPendingText = 16u << 20;
     // A tag without '>' ends here.
     static constexpr std::size_t kMaxTagLength = 1u << 16;
+    // Entity files read for one document, all levels and references together.
+    // Each reference reads its file again, so without it a small master
+    // naming one large file many times would be read almost without end.
+    static constexpr std::size_t kMaxEntityBytes = 256u << 20;
 
     TagServr();
     ~TagServr();
@@ -90,6 +94,8 @@ public:
     std::size_t maxPendingText() const { return maxPending_; }
     void setMaxPendingText(std::size_t bound) { maxPending_ = bound; }
     std::size_t entityCount() const { return entities_.size(); }
+    // The bound on the entity files read for one document (kMaxEntityBytes unless set).
+    void setMaxEntityBytes(std::size_t bound) { maxEntityBytes_ = bound; }
 
     // Diagnostics go to the sink (and to the trace file when a trace folder is set).
     void setTraceSink(TraceSink sink) { sink_ = std::move(sink); }
@@ -112,6 +118,7 @@ private:
     int pushLevel(std::unique_ptr<Level> level);
     int pushEntity(std::string_view path);
     bool isBeingRead(const std::string& realPath) const;
+    std::string entityBytesError() const;
     void endEntityLevel();
 
     bool tagStartsAt(const Level& l, std::size_t i) const;
@@ -134,6 +141,8 @@ private:
     bool pendingOverflow_ = false;
     std::size_t droppedText_ = 0;
     std::size_t maxPending_ = kMaxPendingText;
+    std::size_t entityBytes_ = 0;
+    std::size_t maxEntityBytes_ = kMaxEntityBytes;
     std::vector<TagAttribute> attributes_;
     std::unordered_map<std::string, std::string> entities_;
     std::string documentPath_;

@@ -58,6 +58,8 @@ TEST(WriteStringListLines, EveryLineIsWrittenWholeAndMarkersCut)
         {"a quote of the text before the marker", {"it's \\'b8 x"}, 0xB8, "it's \r\n"},
         {"another escape before the marker", {"caf\\'e9 \\'B8 x"}, 0xB8, "caf\\'e9 \r\n"},
         {"a quote at the start", {"'x\\'"}, 0xB8, "'x\\'\r\n"},
+        {"a group the cut line opened still closes", {"{\\b tra\\'b8 \\par}"}, 0xB8, "{\\b tra}\r\n"},
+        {"the cut keeps the braces in order, not escaped ones", {"x\\'b8 }{\\b y\\{"}, 0xB8, "x}{\r\n"},
     };
     for (const auto& c : cases) {
         std::string out;

@@ -200,6 +200,32 @@ TEST_F(TempFolder, AFileThatIncludesItselfIsReadOnce)
     EXPECT_NE(out.find("start \"end\""), std::string::npos) << out;
 }
 
+TEST_F(TempFolder, EntityFilesTogetherStayWithinTheirBound)
+{
+    // Every reference reads its file again: a short master naming files many
+    // times reads no more than the bound, and says why the rest is left out.
+    writeFile(root_ / "doc" / "a.sgm", "<a>" + std::string(37, 'x') + "\n");      // 41 bytes
+    writeFile(root_ / "doc" / "b.sgm", "<b>\n&a;\n");                             // 9 bytes
+    writeFile(root_ / "doc" / "main.sgm", "<!DOCTYPE rix [\n<!ENTITY a SYSTEM \"a.sgm\">\n<!ENTITY b SYSTEM "
+                                          "\"b.sgm\">\n]>\n<rix>\n&b;\n&a;\n&a;\n&b;\n<end>\n");
+    TagServr reader;
+    reader.setMaxEntityBytes(100);
+    reader.setInputFile((root_ / "doc" / "main.sgm").string());
+    ASSERT_EQ(reader.openDocument(true), 1);
+    const std::string out = dumpTagTokens(reader, true);
+    // b (9) with the a in it (41), then a (41): 91 bytes. The next a would
+    // pass 100; the last b (9) still fits, and the a it names is refused unread.
+    EXPECT_EQ(count(out, "start \"a\""), 2u) << out;
+    EXPECT_EQ(count(out, "start \"b\""), 2u) << out;
+    EXPECT_EQ(count(out, "Refused: the document's entity files together pass 100 bytes."), 2u) << out;
+    EXPECT_NE(out.find("start \"end\""), std::string::npos) << out;
+
+    // The bound is the document's: the next one starts afresh.
+    reader.setInputFile((root_ / "doc" / "main.sgm").string());
+    ASSERT_EQ(reader.openDocument(true), 1);
+    EXPECT_EQ(count(dumpTagTokens(reader, true), "start \"a\""), 2u);
+}
+
 TEST_F(TempFolder, ElementTextIsReadFromWhereTheInputStarts)
 {
     const std::string first = "<sect><aprvldt>2001-01-01</aprvldt><p>one</p></sect>\n";

@@ -264,6 +264,17 @@ std::size_t findRtfHexEscape(std::string_view line, std::string_view escape)
 
 namespace {
 
+// The group braces of RTF text, in order (escaped ones are text).
+void appendGroupBraces(std::string& out, std::string_view rtf)
+{
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\')
+            ++i;
+        else if (rtf[i] == '{' || rtf[i] == '}')
+            out += rtf[i];
+    }
+}
+
 template <class Lines>
 void writeLines(std::string& out, const Lines& lines, int marker)
 {
@@ -271,6 +282,9 @@ void writeLines(std::string& out, const Lines& lines, int marker)
     for (std::string_view line : lines) {
         const auto p = markerText.empty() ? std::string_view::npos : findRtfHexEscape(line, markerText);
         out.append(line.substr(0, p));
+        // What the cut drops keeps its braces, so every group still closes.
+        if (p != std::string_view::npos)
+            appendGroupBraces(out, line.substr(p));
         out += "\r\n";
     }
 }

@@ -26,9 +26,6 @@ std::string missingFeatureText(MissingFeature feature)
 {
     const bool fr = interfaceLanguage() == French;
     switch (feature) {
-    case MissingFeature::PrintDialog:
-        return fr ? "L'impression d'une division n'est pas disponible dans cette version : rien n'a été imprimé."
-                  : "Printing a division is not available in this version: nothing was printed.";
     case MissingFeature::ExternalSections:
         return fr ? "Les sections externes ne sont pas disponibles dans cette version : la section n'a pas été ouverte."
                   : "External sections are not available in this version: the section was not opened.";
@@ -90,7 +87,11 @@ bool AppEditingHost::askPrintOptions(codenum, EditRequest& request)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void AppEditingHost::printDivision(int, int) { reportMissingFeature(MissingFeature::PrintDialog); }
+void AppEditingHost::printDivision(int slot, int division)
+{
+    if (divisionPrint)
+        divisionPrint(slot, division);
+}
 
 std::optional<std::string> AppEditingHost::askWriteBackPath(const std::string& proposed)
 {

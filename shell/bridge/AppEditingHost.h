@@ -3,8 +3,8 @@
 // windows: sessions are opened and ended through the program's editing
 // sessions and the main frame; the section filter asks the user, and the
 // word-processor session runs here; a written-back file goes through the
-// section export and a print's pages through the print dialog. Printing a
-// division is not part of this version: it says so and does nothing. Ending a session
+// section export and a print's pages through the print dialog; a division
+// prints through its project window's print run. Ending a session
 // asks its editor first; the folder check of a write-back goes through the
 // program's message boxes.
 #include "projectview/editing/EditingHost.h"
@@ -22,7 +22,7 @@ class MainFrameLink;
 class WordProcessorWindow;
 
 // The features a request may need that this version does not have.
-enum class MissingFeature { PrintDialog, ExternalSections };
+enum class MissingFeature { ExternalSections };
 // The message that says so, in the interface language (UTF-8).
 std::string missingFeatureText(MissingFeature feature);
 void reportMissingFeature(MissingFeature feature);
@@ -57,6 +57,8 @@ public:
 
     // Where editing an external section goes once the command exists.
     std::function<void(codenum)> externalSections;
+    // The print run of the project window of a slot, over one of its divisions.
+    std::function<void(int slot, int division)> divisionPrint;
 
 private:
     EditingSessions& sessions_;

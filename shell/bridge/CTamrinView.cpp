@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 #include "platform/Services.h"
 #include "projectview/editing/EditStrings.h"
+#include "sectiontext/util/FileUtils.h"
 #include "shell/bridge/CChildFrame.h"
 #include "shell/bridge/CTamrinDoc.h"
 #include "shell/bridge/EditorBridgeLinks.h"
@@ -130,6 +131,7 @@ void CTamrinView::destroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    dropSeriesFile();
     const EditorKind kind = document_.editorKind;
     const bool editorKind = kind == EditorKind::Program || kind == EditorKind::Library;
     services_.frame.forgetSession(document_.code);
@@ -171,6 +173,7 @@ void CTamrinView::letGo()
     if (destroyed_)
         return;
     destroyed_ = true;
+    dropSeriesFile();
     services_.frame.forgetSession(document_.code);
     if (topicRegistered_ && services_.protocol)
         services_.protocol->letGo(topic);
@@ -178,6 +181,15 @@ void CTamrinView::letGo()
     deleteRecord();
     connected = false;
     document_.holdsWorkingFile = false;
+}
+
+void CTamrinView::dropSeriesFile()
+{
+    // The print-all file was written for this session alone.
+    if (document_.runMode != RunMode::PrintAll || !editRequest || editRequest->seriesPath.empty())
+        return;
+    removeFile(editRequest->seriesPath);
+    editRequest->seriesPath.clear();
 }
 
 bool CTamrinView::oneCommand() const

@@ -75,6 +75,7 @@ public:
 
 private:
     bool programKind() const;
+    void dropSeriesFile();
     void startEditorProgram();
     void openOverProtocol();
 

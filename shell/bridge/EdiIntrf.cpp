@@ -110,7 +110,13 @@ void fillEdiIFace(EdiIFace& r, RixPIO& store, const SYSIO& settings, codenum cod
         working = request->seriesPath;
     copyText(r.workingPath, working);
     if (request && request->writePdf && !working.empty()) {
-        const std::string folder = std::filesystem::path(working).parent_path().string();
+        // A batch's PDF is the writer's: it goes to the documents folder, not
+        // beside the print file in the program's own temporary folder.
+        std::string folder = settings.folders.documentsFolder;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (folder.empty())
+            folder = std::filesystem::path(working).parent_path().string();
         copyText(r.pdfPath, folder + "/" + std::string(request->pdfNameText()) + ".pdf");
     }
     const auto& name = record.entry.name;

@@ -8,6 +8,7 @@
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/ui/CChildPFrm.h"
 #include "projectview/ui/CTamrinPView.h"
+#include "projectview/ui/ScopePopupChange.h"
 #include "shell/bridge/EditorReports.h"
 #include "shell/texts/LanguageTexts.h"
 #include "shell/frame/ChildWindowLayout.h"
@@ -313,9 +314,11 @@ void CMainFrame::updateCommands()
     if (child)
         child->frame().listView().updateCommands();
     updatePopups(child != nullptr);
+    std::vector<MenuItemChange> popupChanges;
     for (auto& [id, a] : actions_) {
         if (child)
             if (QAction* own = child->frame().listView().action(id)) {
+                popupChanges.push_back({a, recordedPopupChange(*own)});
                 a->setEnabled(own->isEnabled());
                 // The view's text when its update set one, else the menu's own.
                 if (!own->text().isEmpty())
@@ -336,6 +339,8 @@ void CMainFrame::updateCommands()
         if (!updateCommand || !updateCommand(id, *a))
             a->setEnabled(false);
     }
+    // The project window's rules add and remove items of the language-scope popups.
+    applyPopupChanges(popupChanges, [this](int id) { return action(id); });
 }
 
 void CMainFrame::onChildActivated(QMdiSubWindow* child)

@@ -10,6 +10,8 @@
 #include "projectview/ui/CopyToProjectDialog.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/ProjectChildWindow.h"
+#include "store/project/ProjectSlot.h"
+#include "store/project/RixPIO.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -116,6 +118,38 @@ TEST_F(CopyWiring, ADragDropsOnALeftClickOnlyAndEndsWithItsSource)
     EXPECT_FALSE(drag.dragging()) << "the source closing ends the drag";
     click(target, Qt::LeftButton);
     EXPECT_EQ(sections(target), 3);
+}
+
+// A section whose header layout is not the target project's keeps its own
+// after a drag with the header-layout option, and takes the target's without.
+TEST_F(CopyWiring, ADragWithTheLayoutOptionGivesHeaderOverrides)
+{
+    RixPIO& store = *app->store();
+    ProjectHeader& header = *store.slot(target->document().slot).header;
+    if (header.headerStyleBits() == 0)
+        header.headerStyle |= 1;
+    PFileViewers& model = source->frame().listModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (const codenum code = model.codenumAt(row); !isNoSection(code))
+            store.getSectionRecord(code).layout.item(1).lastColumn += 2;
+    auto copiesHaveOverrides = [&](bool keepOwn) {
+        const int before = sections(target);
+        copyWith([&](Copy2Project& d) {
+            d.control(1180)->click();
+            d.control(keepOwn ? 1177 : 1146)->click();
+        });
+        click(target, Qt::LeftButton);
+        PFileViewers& list = target->frame().listModel();
+        list.refreshViews(false, 0);
+        EXPECT_EQ(sections(target), before + 2);
+        int overridden = 0;
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (const codenum code = list.codenumAt(row); !isNoSection(code))
+                overridden += (store.getSectionRecord(code).format.auxFlags & FormatSettings::kAuxOwnHeader) ? 1 : 0;
+        return overridden;
+    };
+    EXPECT_EQ(copiesHaveOverrides(false), 0) << "without the option the copies take the target's layout";
+    EXPECT_EQ(copiesHaveOverrides(true), 2) << "each copy keeps its own layout";
 }
 
 } // namespace

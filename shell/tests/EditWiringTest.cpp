@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage1252.h"
 #include "platform/CommandIds.h"
+#include "platform/FixedField.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
@@ -225,11 +226,58 @@ TEST_F(EditWiring, PrintCompleteIsPostedAndRunsAfterTheEditorCallReturns)
     EXPECT_TRUE(app->frame()->printWaitTimer().isActive());
 }
 
-TEST_F(EditWiring, PrintingADivisionSaysItIsNotInThisVersion)
+TEST_F(EditWiring, PrintingADivisionAsksInTheDivisionFormAndCancelPrintsNothing)
 {
-    app->editingHost().printDivision(slot(), 3);
-    ASSERT_EQ(capture.notifier.shown.size(), 1u);
-    EXPECT_EQ(capture.notifier.shown[0].text, utf8ToAnsi(missingFeatureText(MissingFeature::PrintDialog)));
+    EXPECT_TRUE(withModalDialog<PrintRange>([&] { app->editingHost().printDivision(slot(), 3); },
+                                            [](PrintRange& d) {
+                                                EXPECT_FALSE(d.control(1153)->isEnabled()) << "no structured masters";
+                                                EXPECT_FALSE(d.control(1161)->isEnabled()) << "no division batches";
+                                                EXPECT_TRUE(d.control(1157)->isEnabled());
+                                                d.reject();
+                                            }));
+    EXPECT_TRUE(capture.notifier.shown.empty());
+    EXPECT_TRUE(app->editRegistry().all().empty());
+}
+
+// Print Both Languages through the main window: the project's sections go to
+// the editor program as one print-all file, which the editor (served here)
+// prints to PDFs in the documents folder; the file goes with the session.
+TEST_F(EditWiring, PrintingTheProjectHandsOnePrintAllFileThatGoesWithItsSession)
+{
+    app->settings()->settings.DefaultProjectEditor = 0; // the editor program
+    const std::string docs = folder.path() + "/docs";
+    std::filesystem::create_directories(docs);
+    copyToField(app->settings()->folders.documentsFolder, docs);
+    SocketEditorProtocol* protocol = app->editorProtocol();
+    ASSERT_TRUE(protocol);
+    protocol->tryIntervalMs = 20;
+    app->frame()->updateCommands();
+    QAction& print = *app->frame()->action(cmdid::PrintBoth);
+    ASSERT_TRUE(print.isEnabled());
+    EXPECT_TRUE(withModalDialog<PrintRange>([&] { print.trigger(); },
+                                            [](PrintRange& d) {
+                                                EXPECT_TRUE(d.control(1161)->isEnabled());
+                                                d.control(1152)->click(); // all sections
+                                                EXPECT_TRUE(d.grab().save("print_range_project.png"));
+                                                d.accept();
+                                            }));
+    const std::vector<EditSession*> sessions = app->editRegistry().all();
+    ASSERT_EQ(sessions.size(), 1u) << (capture.notifier.shown.empty() ? "" : capture.notifier.shown[0].text);
+    const std::string series = sessions[0]->dataPath;
+    ASSERT_TRUE(std::filesystem::exists(series));
+    ASSERT_TRUE(shownContains("2 section(s) sent to the printer."));
+
+    char topic[9];
+    std::snprintf(topic, sizeof topic, "%8.8X", static_cast<unsigned>(sessions[0]->code));
+    EditorService editor(sessions[0]->code, false, protocol->client().tokenOf(topic));
+    std::string error;
+    ASSERT_TRUE(editor.listen(app->editorServiceFolder(), error)) << error;
+    ASSERT_TRUE(spinUntil([&] { return app->editRegistry().all().empty(); }, 30000));
+    EXPECT_FALSE(std::filesystem::exists(series)) << "the print-all file ends with its session";
+    int pdfs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(docs))
+        pdfs += e.path().extension() == ".pdf" ? 1 : 0;
+    EXPECT_EQ(pdfs, 2) << "one PDF a section of the batch";
 }
 
 TEST_F(EditWiring, PrintWithOptionsAsksForThePagesOnly)

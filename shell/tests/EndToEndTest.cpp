@@ -597,3 +597,76 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndStructured,
 
 } // namespace
 } // namespace tamrin::testing
+
+namespace tamrin::testing {
+namespace {
+
+// The project printed as one print run: three sections of three pages go to
+// the editor program in one print-all file and come out as PDFs without a
+// printer; the file is gone once the editor is done.
+class EndToEndPrintRun : public EndToEnd {};
+
+// The pages of every PDF in folder, as pdfinfo counts them.
+int pagesIn(const std::string& folder)
+{
+    int pages = 0;
+    for (const std::string& pdf : pdfsIn(folder))
+        pages += std::max(0, pdfPages(pdf));
+    return pages;
+}
+
+// Files below folder whose names start with prefix.
+std::size_t filesNamed(const std::string& folder, const std::string& prefix)
+{
+    std::size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+        n += e.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+// Polls done until it holds or limitMs has passed.
+bool waitFor(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() >= limitMs)
+            return false;
+        QThread::msleep(200);
+    }
+    return true;
+}
+
+TEST_F(EndToEndPrintRun, ThreeSectionsPrintInOneRunToPdfs)
+{
+    std::string body;
+    for (int i = 1; i <= 130; ++i)
+        body += "\x01" "Body line " + std::to_string(i) + " of the section\r\n";
+    ProjectSpec spec;
+    spec.sections = 3;
+    spec.body = body;
+    fs::remove(project);
+    writeProject(project, spec);
+    useEditor(0);
+    startProgram();
+    const std::string main = window(kMainWindow);
+    ASSERT_FALSE(main.empty());
+    // Reports, its last item (Print Both Languages, Interleaved), then OK in the print dialog.
+    keys(main, {"alt+r", "Up", "Return"});
+    const std::string dialog = window("^Print Sections");
+    ASSERT_FALSE(dialog.empty()) << "the print dialog did not show";
+    keys(dialog, {"Return"});
+    const std::string docs = folder.path() + "/docs";
+    const bool printed = waitFor([&] { return pdfsIn(docs).size() == 3 && pagesIn(docs) == 9; }, 60000);
+    if (!printed)
+        display_.saveScreen("e2e_print_run.png");
+    EXPECT_EQ(pdfsIn(docs).size(), 3u) << "one PDF a section";
+    ASSERT_EQ(pagesIn(docs), 9) << "pdfinfo counts three pages a section";
+    const std::string temporary = folder.path() + "/tmp";
+    EXPECT_TRUE(waitFor([&] { return filesNamed(temporary, "PXR") == 0; }, 20000))
+        << "the print-all file and the index file go with the session";
+}
+
+} // namespace
+} // namespace tamrin::testing

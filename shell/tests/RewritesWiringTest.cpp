@@ -24,6 +24,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace tamrin::testing {
@@ -118,7 +120,8 @@ TEST_F(FindDialog, BoxesFollowEachOtherAndAnEmptyTextKeepsItOpen)
 
 class RewritesWiring : public AppFixture {
 protected:
-    std::unique_ptr<CTamrinApp> openProject()
+    // Two English sections, and a French one when asked.
+    std::unique_ptr<CTamrinApp> openProject(bool withFrench = false)
     {
         const std::string file = folder.path("Job.spp");
         {
@@ -127,18 +130,25 @@ protected:
             ScopedAppSingleton<ChkPoint> installed(&chk);
             int slot = 0;
             EXPECT_EQ(store.createProject(3, slot, 0, 1, false, file, true), err::Ok);
-            for (const char* number : {"05 12 00", "09 91 00"}) {
+            std::vector<const char*> numbers = {"05 12 00", "09 91 00"};
+            if (withFrench)
+                numbers.push_back("09 91 01");
+            for (const char* number : numbers) {
+                const int language = std::string(number) == "09 91 01" ? 1 : 0;
                 SectionEntry e;
                 e.level = 4;
                 std::string stored(number);
                 stored.erase(std::remove(stored.begin(), stored.end(), ' '), stored.end());
                 setShortNumber(e, stored);
                 setTitle(e, "Steel Work");
+                setLanguage(e, language);
                 codenum code = kNoSection;
                 EXPECT_EQ(store.addSectionBuffer(slot, e, "s.mas", code,
                                                  headedSection(number, "Steel Work", {"Galvanised steel."}), false,
                                                  nullptr, 0),
                           err::Ok);
+                store.getSectionRecord(code).format.flags = static_cast<std::uint8_t>(0x80 | language);
+                store.markSectionChanged(code);
             }
             store.slot(slot).headerChanged = 1;
             EXPECT_EQ(store.closeProject(slot), err::Ok);
@@ -226,6 +236,70 @@ TEST_F(RewritesWiring, UppercaseTheCurrentSectionFromTheMenu)
     app->frame()->runCommand(cmdid::UppercaseSectionTitles);
     app->frame()->updateCommands();
     EXPECT_NE(app->frame()->action(cmdid::EditUndo)->text().toStdString().find("Uppercase Titles"), std::string::npos);
+}
+
+// The Reports menu's find and replace popups follow the project window's
+// rules: while a selection counts the current-language item reads "Selected
+// Sections" and the other-language item leaves the popup; without one both
+// language items are there, and the one put back runs its command.
+TEST_F(RewritesWiring, TheScopePopupsOfTheMainMenuFollowTheSelection)
+{
+    auto app = openProject(true);
+    CMainFrame& frame = *app->frame();
+    CTamrinPView& view = window(*app).frame().listView();
+    auto items = [](QMenu& menu) {
+        QStringList texts;
+        for (QAction* a : menu.actions())
+            texts << (a->isSeparator() ? QString("-") : a->text());
+        return texts;
+    };
+    auto shot = [&](QMenu& menu, const char* file) {
+        menu.popup(frame.mapToGlobal(QPoint(40, 40)));
+        QApplication::processEvents();
+        EXPECT_TRUE(menu.grab().save(file));
+        menu.hide();
+    };
+    QMenu* find = frame.menuBar()->findChild<QMenu*>(QString("popup%1").arg(cmdid::FindSelectedBoth));
+    QMenu* replace = frame.menuBar()->findChild<QMenu*>(QString("popup%1").arg(cmdid::ReplaceProjectBoth));
+    ASSERT_TRUE(find && replace);
+    const QStringList both = {"-", "English Sections", "French Sections"};
+    frame.updateCommands();
+    EXPECT_EQ(items(*find), QStringList("Entire Project") + both);
+    EXPECT_EQ(items(*replace), QStringList("&Both Languages") + both);
+    shot(*find, "find-popup.png");
+    if (auto* reports = qobject_cast<QMenu*>(find->parent()))
+        shot(*reports, "reports-menu.png");
+
+    int row = 0;
+    while (view.listModel().isSeparator(row))
+        ++row;
+    view.selectRow(row);
+    frame.updateCommands();
+    EXPECT_EQ(items(*find), QStringList({"Entire Project", "-", "Selected Sections"}));
+    EXPECT_EQ(items(*replace), QStringList({"&Both Languages", "-", "Selected Sections"}));
+    EXPECT_TRUE(frame.action(cmdid::FindSelectedCurrent)->isEnabled());
+    shot(*find, "find-popup-selection.png");
+    frame.updateCommands();
+    EXPECT_EQ(find->actions().size(), 3) << "a second update changes nothing";
+
+    view.clearSelection();
+    frame.updateCommands();
+    EXPECT_EQ(items(*find), QStringList("Entire Project") + both);
+    for (auto [menu, id, replacing] : {std::tuple{find, cmdid::FindSelectedOther, false},
+                                       std::tuple{replace, cmdid::ReplaceProjectOther, true}}) {
+        QAction* other = menu->actions().back();
+        ASSERT_EQ(other, frame.action(id)) << "the main window's own action, connected";
+        ASSERT_TRUE(other->isEnabled());
+        bool shown = false;
+        whenDialogShows([&](QDialog& d) {
+            shown = true;
+            EXPECT_EQ(d.objectName(), "423");
+            EXPECT_EQ(static_cast<FindSectionTextDialog&>(d).replaceEdit()->isEnabled(), replacing);
+            d.reject();
+        });
+        other->trigger();
+        EXPECT_TRUE(shown) << id;
+    }
 }
 
 } // namespace

@@ -255,31 +255,41 @@ PopupText sectionPopup()
             }};
 }
 
+// A language-scope popup: the both-languages command apart, then the current
+// and the other language's. The project window's rules re-label the items
+// ("Entire Project", "English Sections", ...) and take the other-language
+// find or replace item out while a selection counts (four items to three).
+MenuItemText scopePopup(Bilingual title, int both, int current, int other)
+{
+    return {MenuItemText::kSubmenu,
+            title,
+            nullptr,
+            {
+                {both, {"&Both Languages", "&Deux langues"}, nullptr},
+                {0, {}, nullptr},
+                {current, {"&Current Language", "Langue &courante"}, nullptr},
+                {other, {"&Other Language", "&Autre langue"}, nullptr},
+            }};
+}
+
 PopupText reportsPopup()
 {
     return {{"&Reports", "&Rapports"},
             {
-                {cmdid::ContentsBoth, {"List of Contents, &Both Languages", "Table des matières, &deux langues"}, nullptr},
-                {cmdid::ContentsCurrent, {"List of Contents, &Current Language", "Table des matières, langue &courante"}, nullptr},
-                {cmdid::ContentsOther, {"List of Contents, &Other Language", "Table des matières, &autre langue"}, nullptr},
+                scopePopup({"List of &Contents", "Table des &matières"}, cmdid::ContentsBoth, cmdid::ContentsCurrent,
+                           cmdid::ContentsOther),
+                scopePopup({"&Related Sections", "Sections &connexes"}, cmdid::RelatedBoth, cmdid::RelatedCurrent,
+                           cmdid::RelatedOther),
+                scopePopup({"Referenced &Standards", "&Normes citées"}, cmdid::StandardsBoth, cmdid::StandardsCurrent,
+                           cmdid::StandardsOther),
                 {0, {}, nullptr},
-                {cmdid::RelatedBoth, {"Related Sections, Both Languages", "Sections connexes, deux langues"}, nullptr},
-                {cmdid::RelatedCurrent, {"Related Sections, Current Language", "Sections connexes, langue courante"}, nullptr},
-                {cmdid::RelatedOther, {"Related Sections, Other Language", "Sections connexes, autre langue"}, nullptr},
-                {cmdid::StandardsBoth, {"Referenced Standards, Both Languages", "Normes citées, deux langues"}, nullptr},
-                {cmdid::StandardsCurrent, {"Referenced Standards, Current Language", "Normes citées, langue courante"}, nullptr},
-                {cmdid::StandardsOther, {"Referenced Standards, Other Language", "Normes citées, autre langue"}, nullptr},
+                scopePopup({"&Uppercase Titles", "Titres en ma&juscules"}, cmdid::UppercaseBoth,
+                           cmdid::UppercaseCurrent, cmdid::UppercaseOther),
                 {0, {}, nullptr},
-                {cmdid::UppercaseBoth, {"Uppercase Titles, Both Languages", "Titres en majuscules, deux langues"}, nullptr},
-                {cmdid::UppercaseCurrent, {"Uppercase Titles, Current Language", "Titres en majuscules, langue courante"}, nullptr},
-                {cmdid::UppercaseOther, {"Uppercase Titles, Other Language", "Titres en majuscules, autre langue"}, nullptr},
-                {0, {}, nullptr},
-                {cmdid::FindSelectedBoth, {"&Find in Selected Sections, Both Languages", "&Rechercher dans la sélection, deux langues"}, nullptr},
-                {cmdid::FindSelectedCurrent, {"Find in Selected Sections, Current Language", "Rechercher dans la sélection, langue courante"}, nullptr},
-                {cmdid::FindSelectedOther, {"Find in Selected Sections, Other Language", "Rechercher dans la sélection, autre langue"}, nullptr},
-                {cmdid::ReplaceProjectBoth, {"Find and &Replace in the Project, Both Languages", "Rechercher et rem&placer dans le projet, deux langues"}, nullptr},
-                {cmdid::ReplaceProjectCurrent, {"Find and Replace in the Project, Current Language", "Rechercher et remplacer dans le projet, langue courante"}, nullptr},
-                {cmdid::ReplaceProjectOther, {"Find and Replace in the Project, Other Language", "Rechercher et remplacer dans le projet, autre langue"}, nullptr},
+                scopePopup({"&Find Text in", "&Rechercher dans"}, cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent,
+                           cmdid::FindSelectedOther),
+                scopePopup({"Find and Re&place in", "Rechercher et rem&placer dans"}, cmdid::ReplaceProjectBoth,
+                           cmdid::ReplaceProjectCurrent, cmdid::ReplaceProjectOther),
                 {0, {}, nullptr},
                 {cmdid::PrintBoth, {"Print Both Languages", "Imprimer les deux langues"}, nullptr},
                 {cmdid::PrintCurrent, {"Print Current Language", "Imprimer la langue courante"}, nullptr},

@@ -103,15 +103,34 @@ void RixTreeView::showSelectedSection()
     showHtmlLines(page.lines);
 }
 
+namespace {
+
+// The page's lines, one a line of the document.
+template <class Lines>
+std::string joinedLines(const Lines& lines)
+{
+    std::size_t bytes = 0;
+    for (std::string_view line : lines)
+        bytes += line.size() + 1;
+    std::string html;
+    html.reserve(bytes);
+    for (std::string_view line : lines)
+        html.append(line).push_back('\n');
+    return html;
+}
+
+} // namespace
+
 void RixTreeView::showHtmlLines(const std::vector<std::string>& lines)
 {
-    std::string html;
-    for (const std::string& line : lines) {
-        html += line;
-        html += '\n';
-    }
     ++pagesShown_;
-    form_.showHtml(QString::fromUtf8(html));
+    form_.showHtml(QString::fromUtf8(joinedLines(lines)));
+}
+
+void RixTreeView::showHtmlLines(const LineList& lines)
+{
+    ++pagesShown_;
+    form_.showHtml(QString::fromUtf8(joinedLines(lines)));
 }
 
 } // namespace tamrin

@@ -4,6 +4,8 @@
 // made from the keyboard shows it once, a selection the list model makes
 // itself shows nothing. A section row is compared with the section's first
 // version, a version row with the version before it.
+#include "sectiontext/util/LineList.h"
+
 #include <QTreeView>
 
 #include <string>
@@ -24,6 +26,7 @@ public:
     void showSelectedSection();
     // Shows a list of HTML lines (a report) as a page of the viewer.
     void showHtmlLines(const std::vector<std::string>& lines);
+    void showHtmlLines(const LineList& lines);
     // Shows the selected row again (a box of the strip changed).
     void reshowCurrent();
 

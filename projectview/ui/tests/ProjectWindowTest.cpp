@@ -17,6 +17,7 @@
 #include "projectview/ui/ProjectExportDialog.h"
 #include "projectview/ui/CopyToProjectDialog.h"
 #include "projectview/ui/PrintRangeDialog.h"
+#include "projectview/ui/ScopePopupChange.h"
 #include "store/project/EditRequest.h"
 
 #include <QLineEdit>
@@ -683,19 +684,20 @@ TEST_F(ProjectWindow, FindMenuFollowsTheSelection)
     EXPECT_FALSE(view.action(cmdid::FindSelectedCurrent)->isEnabled()) << "no find without the find window";
     FakeFind find;
     view.setFindTextWork(&find);
-    QMenu menu;
-    for (int id : {cmdid::FindSelectedBoth, cmdid::FindSelectedCurrent, cmdid::FindSelectedOther})
-        menu.addAction(view.action(id));
     view.updateCommands();
     EXPECT_EQ(view.action(cmdid::FindSelectedCurrent)->text(), "English Sections");
     EXPECT_EQ(view.action(cmdid::FindSelectedOther)->text(), "French Sections");
-    ASSERT_EQ(menu.actions().size(), 4) << "both language items, and the one added";
+    // The popup changes are kept for the main window's menus (tested through it).
+    const PopupChange added = recordedPopupChange(*view.action(cmdid::FindSelectedCurrent));
+    EXPECT_EQ(added.popup, CommandState::Popup::AppendToThree) << "both language items";
+    EXPECT_EQ(added.appendId, cmdid::FindSelectedOther);
     // With sections selected: "Selected Sections", and the fourth item goes.
     view.selectionModel()->select(QItemSelection(m.index(0, 0), m.index(1, 7)),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view.updateCommands();
     EXPECT_EQ(view.action(cmdid::FindSelectedCurrent)->text(), "Selected Sections");
-    EXPECT_EQ(menu.actions().size(), 3);
+    EXPECT_EQ(recordedPopupChange(*view.action(cmdid::FindSelectedCurrent)).popup,
+              CommandState::Popup::RemoveFourth);
     view.action(cmdid::FindSelectedCurrent)->trigger();
     EXPECT_EQ(find.searched, (std::vector<codenum>{m.codenumAt(0), m.codenumAt(1)}));
     EXPECT_EQ(find.language, kEnglishOnly);
