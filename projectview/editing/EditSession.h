@@ -7,9 +7,13 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamrin {
+
+// A session is titled by its section's number, this, and the project's path.
+inline constexpr std::string_view kSessionTitleJoin = " of Project ";
 
 class EditSession {
 public:

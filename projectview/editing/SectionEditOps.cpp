@@ -231,7 +231,8 @@ StoreError SectionEditOps::startSectionEdit(codenum code, RunMode runMode, bool 
         if (session) {
             if (!isNoSection(code))
                 sessions_.add(code, session);
-            session->setTitle(store_.getSectionNumberText(code) + " of Project " + store_.projectPath(codeSlot(code)));
+            session->setTitle(store_.getSectionNumberText(code) + std::string(kSessionTitleJoin) +
+                              store_.projectPath(codeSlot(code)));
         } else {
             // No session will ever read or delete the index file, nor take the edit back.
             removeEditIndexFile(indexPath);

@@ -72,8 +72,7 @@ AddSectionsResult onImportDocuments(QWidget* parent, SectionAdding& adding, SYSI
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(importDocumentsFilters());
-    if (settings.settings.AddMSWordFilePath[0])
-        dialog.setDirectory(QString::fromLocal8Bit(settings.settings.AddMSWordFilePath));
+    dialog.setDirectory(addFilesStartFolder(settings.settings.AddMSWordFilePath, settings));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return finishImportDocuments(dialog.selectedFiles(), adding, settings, converter, views);

@@ -1,10 +1,13 @@
 #include "projectview/ui/AddSectionsDialog.h"
 
 #include "platform/CommandIds.h"
+#include "platform/FixedField.h"
 #include "projectview/adding/AddSectionsCommand.h"
 #include "projectview/ui/DialogText.h"
 #include "store/settings/SYSIO.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -42,8 +45,7 @@ AddSectionsDialog::AddSectionsDialog(RixPIO& store, int slot, const SYSIO& setti
     setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
         selectNameFilter(filters[filterIndex - 1]);
-    if (settings.settings.AddFilePath[0])
-        setDirectory(QString::fromLocal8Bit(settings.settings.AddFilePath));
+    setDirectory(addFilesStartFolder(settings.settings.AddFilePath, settings));
 
     preview_ = new QLabel(this);
     preview_->setObjectName(QString::number(kPreview));
@@ -54,6 +56,14 @@ AddSectionsDialog::AddSectionsDialog(RixPIO& store, int slot, const SYSIO& setti
         grid->addWidget(preview_, grid->rowCount(), 0, 1, grid->columnCount());
     connect(this, &QFileDialog::currentChanged, this, &AddSectionsDialog::showPreview);
     connect(this, &QFileDialog::directoryEntered, this, &AddSectionsDialog::showFolder);
+}
+
+QString addFilesStartFolder(const char* remembered, const SYSIO& settings)
+{
+    const QString folder = QString::fromLocal8Bit(remembered);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QFile::decodeName(std::string(fieldText(settings.folders.documentsFolder)).c_str());
 }
 
 int AddSectionsDialog::filterIndex() const

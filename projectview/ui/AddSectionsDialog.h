@@ -39,5 +39,8 @@ private:
 // The filters of Add Sections and of Import Documents, in the interface language.
 QStringList addSectionsFilters();
 QStringList importDocumentsFilters();
+// Where a file dialog of these commands opens: the remembered folder while it
+// exists, else the documents folder (never wherever the program was started).
+QString addFilesStartFolder(const char* remembered, const SYSIO& settings);
 
 } // namespace tamrin

@@ -3,6 +3,7 @@
 #include "platform/DirSelectDialog.h"
 #include "platform/Services.h"
 #include "projectview/installer/InstallerStrings.h"
+#include "projectview/ui/DialogControls.h"
 #include "projectview/ui/DialogText.h"
 #include "projectview/ui/InstallProgressDialog.h"
 #include "projectview/ui/InstallerSheets.h"
@@ -138,12 +139,9 @@ void AutostartInstaller::buildControls()
     wordGrid->addWidget(textFont_, 1, 2);
     top->addWidget(word);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Cancel)->setText(uiText("Cancel", "Annuler"));
+    auto* buttons = okCancelButtons(this);
     top->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &AutostartInstaller::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &AutostartInstaller::reject);
     connect(issues_, &QComboBox::currentIndexChanged, this, [this](int row) {
         logic_->selectIssue(row);
         showProduct();
@@ -217,9 +215,9 @@ void AutostartInstaller::updateLabels()
     if (!s.DefaultWordExportCSCPageLayout)
         pageFormat_->setText(uiText("Rix Format", "Format Lum"));
     else if (s.DefaultWordExportCSCLayoutFormat == 0)
-        pageFormat_->setText(uiText("CSC Legacy Format", "Format legacy TOV"));
+        pageFormat_->setText(uiText("CSC Legacy Format", "Ancien format TOV"));
     else
-        pageFormat_->setText(uiText("CSC New Pageformat", "Format nouveau pageformat"));
+        pageFormat_->setText(uiText("CSC New Pageformat", "Nouveau format de page TOV"));
     const FormatSettings& f = logic_->packageFormat();
     font_->setText(fromAnsi(RixPIO::fontName(f)) + QString(" (%1)").arg(f.fontSize));
 }

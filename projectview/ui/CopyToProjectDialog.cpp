@@ -1,5 +1,6 @@
 #include "projectview/ui/CopyToProjectDialog.h"
 
+#include "projectview/ui/DialogControls.h"
 #include "projectview/ui/DialogText.h"
 
 #include <QAbstractButton>
@@ -38,9 +39,7 @@ Copy2Project::Copy2Project(QWidget* parent) : QDialog(parent)
     controls_.addRadios(this, layout, uiText("Format settings", "Réglages de format"),
                         {{kOwnFormat, uiText("Each section keeps its own", "Chaque section garde les siens")},
                          {kTargetFormat, uiText("The target project's", "Ceux du projet cible")}});
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this);
     layout->addWidget(buttons);
 
     controls_[kVersions[1]]->setChecked(true);

@@ -11,6 +11,8 @@ class QAbstractButton;
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QDialog;
+class QDialogButtonBox;
 class QWidget;
 
 namespace tamrin {
@@ -28,6 +30,10 @@ public:
 private:
     std::map<int, QAbstractButton*> buttons_;
 };
+
+// OK and Cancel under a dialog, answering it; Cancel reads "Annuler" in the
+// French interface even where Qt's own French texts are not installed.
+QDialogButtonBox* okCancelButtons(QDialog* dialog);
 
 // "Language: French" and "Filter to: Both" in the interface language.
 QString projectLanguageLine(int language);

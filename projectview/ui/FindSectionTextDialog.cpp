@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "projectview/rewrites/FindDialogRules.h"
 #include "projectview/rewrites/RewriteStrings.h"
+#include "projectview/ui/DialogControls.h"
 #include "projectview/ui/DialogText.h"
 
 #include <QButtonGroup>
@@ -104,7 +105,7 @@ FindSectionTextDialog::FindSectionTextDialog(FindTextSettings& stored, const Fin
     scope_ = new QButtonGroup(this);
     const char* scopeTexts[3][2] = {{"&Edited sections", "Sections &modifiées"},
                                     {"All plain sec&tions", "&Toutes les sections"},
-                                    {"Structured &masters", "&Sections maîtresses structurées"}};
+                                    {"Structured &masters", "&Sections maîtresses balisées"}};
     for (int k = 0; k < 3; ++k) {
         auto* r = new QRadioButton(uiText(scopeTexts[k][0], scopeTexts[k][1]));
         r->setObjectName(QString::number(1350 + k));
@@ -127,11 +128,7 @@ FindSectionTextDialog::FindSectionTextDialog(FindTextSettings& stored, const Fin
                                  s.logToMessageWindow == 1));
     top->addWidget(report);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    if (fr)
-        buttons->button(QDialogButtonBox::Cancel)->setText("Annuler");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this);
     top->addWidget(buttons);
 
     FindTextSettings shown = display_;

@@ -1,5 +1,6 @@
 #include "projectview/ui/PrintRangeDialog.h"
 
+#include "projectview/ui/DialogControls.h"
 #include "projectview/ui/DialogText.h"
 #include "store/project/EditRequest.h"
 
@@ -102,9 +103,7 @@ PrintRange::PrintRange(PrintRangeData& data, EditRequest& request, QWidget* pare
     pauseRow->addWidget(pause_);
     layout->addLayout(pauseRow);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this);
     layout->addWidget(buttons);
     applyLive();
 }

@@ -1,5 +1,6 @@
 #include "projectview/ui/ProjectExportDialog.h"
 
+#include "projectview/ui/DialogControls.h"
 #include "projectview/ui/DialogText.h"
 
 #include <QAbstractButton>
@@ -46,9 +47,7 @@ ProjectExport::ProjectExport(ProjectExportRequest& request, QWidget* parent) : Q
                        request.externalFiles);
     controls_.addCheck(this, layout, kAutoNumber, uiText("Numbered paragraphs", "Paragraphes numérotés"),
                        request.autoNumber);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this);
     layout->addWidget(buttons);
 
     // Page settings belong to Word files only; a division holds no structured masters to choose.

@@ -1,5 +1,6 @@
 #include "projectview/ui/Titles2UppercaseDialog.h"
 
+#include "projectview/ui/DialogControls.h"
 #include "projectview/ui/DialogText.h"
 
 #include <QButtonGroup>
@@ -26,11 +27,7 @@ Titles2UppercaseDialog::Titles2UppercaseDialog(int choice, QWidget* parent) : QD
         layout->addWidget(b);
         b->setChecked(k == choice);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    if (interfaceLanguage() == French)
-        buttons->button(QDialogButtonBox::Cancel)->setText("Annuler");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this);
     layout->addWidget(buttons);
 }
 

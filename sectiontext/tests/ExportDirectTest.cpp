@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace tamrin {
@@ -73,6 +76,47 @@ TEST(ExportDirect, LeftColumnLinesInAParagraphRunLoseNoByte)
     std::string in;
     while (reader.readLine()) in += reader.line.text;
     EXPECT_EQ(nonBlankBytes(out), nonBlankBytes(in));
+}
+
+// Collects the groups an export hands over one at a time.
+class StreamedTrace : public TraceExport {
+public:
+    using TraceExport::TraceExport;
+    void elementDone(const DocStrs& group) override { done.push_back({group.type, group.lines.strings()}); }
+    std::vector<std::pair<int, std::vector<std::string>>> done;
+};
+
+// Groups handed over as each element ends, their room reused, hold the lines
+// and types of the groups a whole export keeps.
+TEST(ExportDirect, StreamedGroupsHoldWhatKeptGroupsHold)
+{
+    for (const char* name : {"en_format0", "en_format1", "fr_format0", "fr_format1", "tables", "left_column"}) {
+        SCOPED_TRACE(name);
+        const std::string text = readSectionFixture(name);
+        const int formatKind = readSectionFormat(text).formatKind;
+        TraceExport kept(formatKind);
+        kept.elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+        kept.omitSectionEnd = 0;
+        kept.setText(text);
+        ASSERT_EQ(kept.exportDirect(1), 1);
+        std::vector<std::pair<int, std::vector<std::string>>> expected;
+        for (const auto& group : *kept.elements)
+            if (!group->empty()) expected.push_back({group->type, group->lines.strings()});
+
+        StreamedTrace streamed(formatKind);
+        streamed.elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+        streamed.streamElements = true;
+        streamed.noteElementText = false;
+        streamed.omitSectionEnd = 0;
+        streamed.setText(text);
+        ASSERT_EQ(streamed.exportDirect(1), 1);
+        ASSERT_LE(streamed.elements->size(), 1u);
+        if (!streamed.elements->empty() && !streamed.elements->back()->empty())
+            streamed.elementDone(*streamed.elements->back());
+        EXPECT_GT(expected.size(), 3u);
+        EXPECT_EQ(streamed.done, expected);
+        EXPECT_EQ(streamed.trace, kept.trace);
+    }
 }
 
 // No counter stops the export after a number of article titles.

@@ -46,6 +46,7 @@
 #include "shell/frame/ProjectEditing.h"
 #include "shell/frame/ProjectRewrites.h"
 #include "shell/frame/ProjectChildWindow.h"
+#include "shell/headers/CChildHeaderFrm.h"
 #include "shell/headers/HeaderWindowLink.h"
 #include "shell/frame/QtServices.h"
 #include "shell/application/RecentFiles.h"
@@ -450,8 +451,13 @@ void CTamrinApp::onNewSection()
 {
     ProjectChildWindow* w = frame_->activeProjectWindow();
     const std::string templatePath = std::string(settings_->folders.programFolder) + "NewSectn.sgm";
-    if (!w || !fileExists(templatePath))
+    if (!w)
         return;
+    // Without its template the command would do nothing at all: say which file is missing.
+    if (!fileExists(templatePath)) {
+        notifier().show(Severity::Warning, formatMessage(loadString(61729), {templatePath}));
+        return;
+    }
     ProjectAdding adding(*w, *store_, *entryPrompts_);
     (void)adding.adding().newSection(templatePath); // every failure is told there; a cancel needs nothing
 }
@@ -874,6 +880,8 @@ void CTamrinApp::onClearRecentFiles()
 {
     RecentFiles(userProfile()).clear();
     recentCleared_ = true;
+    // The menu shows what is stored: a cleared list leaves it at once.
+    frame_->setRecentFiles({});
 }
 
 void CTamrinApp::onEditUndo(bool redo)
@@ -948,9 +956,12 @@ bool CTamrinApp::onCommand(int id)
     case cmdid::OpenDemoProject: onOpenDemoProject(); return true;
     case cmdid::HeaderWindow:
     case cmdid::NewHeaderWindow:
-        // A new header window for the active project window (its view keeps it).
+        // A new header window for the active project window (its view keeps
+        // it); while one is open, that one comes to the front.
         if (active && !active->headerLink().isHeaderWindowOpen())
             active->frame().listView().onHeaderWindow();
+        else if (active && active->headerLink().window())
+            frame_->mdiArea().setActiveSubWindow(active->headerLink().window());
         return true;
     case cmdid::ImportDocuments: onImportDocuments(); return true;
     case cmdid::AddSections: onAddSections(); return true;
@@ -1011,7 +1022,7 @@ bool CTamrinApp::onUpdateCommand(int id, QAction& action)
         return true;
     }
     case cmdid::ClearRecentFiles:
-        action.setEnabled(clearRecentEnabled(recentCleared_));
+        action.setEnabled(clearRecentEnabled(recentCleared_, RecentFiles(userProfile()).read().empty()));
         return true;
     case cmdid::AddSections:
         action.setEnabled(addSectionsEnabled(state.hasChild, state.isProjectView));

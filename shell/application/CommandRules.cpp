@@ -18,7 +18,7 @@ bool newSectionEnabled(const ActiveWindowState& active)
     return active.hasChild && active.hasView && active.isProjectView;
 }
 
-bool clearRecentEnabled(bool cleared) { return !cleared; }
+bool clearRecentEnabled(bool cleared, bool listEmpty) { return !cleared && !listEmpty; }
 
 bool helpContentsEnabled(const std::string& path) { return !path.empty(); }
 

@@ -19,8 +19,8 @@ bool fileNewEnabled(int slotsInUse, int slotCount = 8);
 bool projectPropertiesEnabled(const ActiveWindowState& active);
 // New section: only on a project's section list.
 bool newSectionEnabled(const ActiveWindowState& active);
-// Clear recent files: off once cleared.
-bool clearRecentEnabled(bool cleared);
+// Clear recent files: off once cleared, and while there is nothing to clear.
+bool clearRecentEnabled(bool cleared, bool listEmpty);
 // A help contents command: off while its page is missing.
 bool helpContentsEnabled(const std::string& path);
 

@@ -4,6 +4,7 @@
 #include "projectview/editing/EditIndexFile.h"
 #include "shell/bridge/EditorBridgeLinks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tamrin {
@@ -50,6 +51,10 @@ bool CTamrinDoc::readIndexFile(const std::string& path)
 
 std::string CTamrinDoc::shortName() const
 {
+    // A number written in pairs ("03 11 00") holds blanks of its own: cutting
+    // at the first blank would name another section.
+    if (const std::size_t end = title_.find(kSessionTitleJoin); end != std::string::npos)
+        return title_.substr(0, std::min<std::size_t>(end, 17));
     std::string name = title_.substr(0, 17);
     if (const std::size_t blank = name.find(' ', 4); blank != std::string::npos)
         name.resize(blank);

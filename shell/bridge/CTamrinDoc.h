@@ -26,8 +26,9 @@ public:
     // The save question by the session's short name: saved is set on Yes;
     // false when the close is cancelled.
     bool saveModified(SessionSavePrompt& prompt);
-    // The first 17 characters of the title, cut at the first blank from the
-    // fifth on.
+    // The section number the title starts with ("03 11 00.01 of Project
+    // ..."), at most 17 characters; a title of another form is cut at its
+    // first blank from the fifth character on.
     std::string shortName() const;
 
     void setTitle(const std::string& title) override { title_ = title; }

@@ -109,7 +109,7 @@ WordExportPage::WordExportPage(SystemPPWordExport& values, ControlBinder& binder
     pageLayout_ = binder.radios({1342, 1343}, {{"Rix page layout", "Mise en page Lum"}, {"CSC page layout", "Mise en page TOV"}},
                                 values.cscPageLayout);
     group(left, "Page layout", "Mise en page", pageLayout_);
-    layoutFormat_ = binder.radios({1344, 1345}, {{"Legacy format", "Format legacy"}, {"New page format", "Nouveau format"}},
+    layoutFormat_ = binder.radios({1344, 1345}, {{"Legacy format", "Ancien format"}, {"New page format", "Nouveau format"}},
                                   values.cscLayoutFormat);
     group(left, "CSC layout format", "Format de mise en page TOV", layoutFormat_);
     headerFormat_ = binder.radios({1346, 1347}, {{"Plain header", "En-tête simple"}, {"Formatted header", "En-tête mis en forme"}},
@@ -326,7 +326,7 @@ bool SystemPropertySheet::run(SystemApplyEffects& effects)
 // ---- the installer's sheet ----
 
 InstallerPropertySheet::InstallerPropertySheet(SYSIO& sysio, QWidget* parent)
-    : SheetDialog("Installer Preferences", "Préférences du installer", parent), sysio_(sysio)
+    : SheetDialog("Installer Preferences", "Préférences de l'installateur", parent), sysio_(sysio)
 {
     values_.load(sysio, true);
     addPage(new WordExportPage(values_, binder_), "Word Export", "Exportation Word", 119);

@@ -40,7 +40,9 @@ TEST(CommandsRules, EnablingAsPlainFunctions)
     EXPECT_TRUE(newSectionEnabled(projectList));
     EXPECT_FALSE(newSectionEnabled(otherView));
     EXPECT_FALSE(newSectionEnabled(none));
-    EXPECT_FALSE(clearRecentEnabled(true));
+    EXPECT_FALSE(clearRecentEnabled(true, false));
+    EXPECT_FALSE(clearRecentEnabled(false, true)) << "nothing to clear";
+    EXPECT_TRUE(clearRecentEnabled(false, false));
     EXPECT_FALSE(helpContentsEnabled(""));
     for (int id : {cmdid::ProjectStatistics, cmdid::ProjectNotes, cmdid::ProjectArchive, cmdid::ProjectBackup,
                    cmdid::NewEditingWindow})

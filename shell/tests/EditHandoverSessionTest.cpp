@@ -58,6 +58,29 @@ TEST_F(EditHandoverSession, DocumentReadsTheLineAndRemovesItsFile)
     EXPECT_EQ(capture.notifier.shown[0].text, "RixDoc: Unable to decode temporary index file name.");
 }
 
+// The save question names the whole section number, however it is written.
+TEST(EditHandoverSessionName, TheSaveQuestionNamesTheWholeNumber)
+{
+    const struct {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"03 11 00 of Project /home/me/Projets/École.spp", "03 11 00"},
+        {"03 11 00.01.02 of Project /p.spp", "03 11 00.01.02"},
+        {"031100 of Project /p.spp", "031100"},
+        {"03300 of Project /p.spp", "03300"},
+        {"03 30 of Project /p.spp", "03 30"},
+        // A title of another form keeps the older rule.
+        {"Untitled document for editing", "Untitled"},
+        {"ab", "ab"},
+    };
+    for (const auto& c : cases) {
+        CTamrinDoc doc;
+        doc.setTitle(c.title);
+        EXPECT_EQ(doc.shortName(), c.name) << c.title;
+    }
+}
+
 TEST_F(EditHandoverSession, SaveQuestionYesReportsSaveAndCloseNoReportsDiscardAndMakesNoFile)
 {
     const codenum a = addSection("012345", text("a", 3));
@@ -71,7 +94,7 @@ TEST_F(EditHandoverSession, SaveQuestionYesReportsSaveAndCloseNoReportsDiscardAn
     ScriptedPrompt yes(Answer::Yes);
     ASSERT_TRUE(sessions.closeAsking(a, yes));
     ASSERT_EQ(yes.asked.size(), 1u);
-    EXPECT_EQ(yes.asked[0], "01 23"); // "01 23 45 of Project ..." cut at the blank after its fifth character
+    EXPECT_EQ(yes.asked[0], "01 23 45");
     ASSERT_EQ(frameLog.ended.size(), 1u);
     EXPECT_EQ(frameLog.ended[0].first, 2);
 

@@ -2,6 +2,7 @@
 // over a structured section the store has just read, and the road through
 // the main window: a double click on a structured section asks the filter
 // and OK hands the filtered copy to the editor.
+#include "HelpCoverage.h"
 #include "ShellTestSupport.h"
 
 #include "platform/CodePage1252.h"
@@ -146,6 +147,10 @@ TEST_F(FilterDialog, ButtonsFollowTheCounts)
     EXPECT_FALSE(one.standardsButton().isEnabled());
     EXPECT_TRUE(one.referencesButton().isEnabled());
     EXPECT_EQ(one.findChild<QLabel*>("1078")->text(), "999");
+
+    // Its help page says what each of its controls is for.
+    expectHelpNamesControls(empty, 135, French, "filter fr");
+    expectHelpNamesControls(one, 135, English, "filter en");
 }
 
 TEST_F(FilterDialog, ADoubleClickOnAStructuredSectionAsksTheFilterAndOkEditsTheFilteredCopy)

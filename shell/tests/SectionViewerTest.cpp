@@ -1,6 +1,7 @@
 // The section viewer of a project window, driven through the main window: a
 // section of three versions, a section whose two versions are the same text
 // under tab stops of neither standard layout, and a structured section.
+#include "HelpCoverage.h"
 #include "ShellTestSupport.h"
 
 #include "platform/PrivateTemp.h"
@@ -19,6 +20,7 @@
 #include "shell/viewer/StripLayout.h"
 #include "shell/viewer/ViewerBrowser.h"
 #include "shell/viewer/ViewerPageLoader.h"
+#include "store/settings/SYSIO.h"
 #include "store/undo/ChkPoint.h"
 
 #include <QCheckBox>
@@ -252,6 +254,21 @@ TEST_F(SectionViewer, OnlyTheStandardsStoreIsOpenedAndOnlyOutsideTheProgram)
                             "https://elsewhere.example/", "file:///etc/passwd", "javascript:alert(1)"})
         emit form->browser().anchorClicked(QUrl(url));
     EXPECT_EQ(opened, std::vector<QString>{"https://store.example/cgi-bin/detail?product_id=12"});
+}
+
+// The viewer's help names every box and button of its strip, in both languages.
+TEST_F(SectionViewer, ItsHelpNamesEachControlOfTheStrip)
+{
+    SYSIO& settings = *app->settings();
+    const int language = settings.uiLanguage;
+    for (Language l : {English, French}) {
+        settings.uiLanguage = l == French ? 1 : 0;
+        CHTMLFormView strip(settings);
+        strip.resize(900, 300);
+        strip.showStoreControls(true);
+        expectHelpNamesControls(strip, 186, l, l == French ? "viewer fr" : "viewer en");
+    }
+    settings.uiLanguage = language;
 }
 
 TEST(ViewerStrip, NarrowingHidesBackThenForwardThenTheStoreLabel)

@@ -1,6 +1,7 @@
 // The property sheets as the running program offers them: reached from the
 // main window's commands, shown in both languages (each page saved as a PNG
 // in the build folder), and what OK and Cancel leave in the project.
+#include "HelpCoverage.h"
 #include "ShellTestSupport.h"
 
 #include "platform/CodePage1252.h"
@@ -291,6 +292,34 @@ TEST_F(SheetsGui, SystemPreferencesInBothLanguages)
         sheet.reject();
     });
     EXPECT_TRUE(seen);
+}
+
+// Help on each page opens the page's help, which names each of its controls.
+TEST_F(SheetsGui, EachPagesHelpNamesItsControls)
+{
+    for (Language language : {English, French}) {
+        setInterfaceLanguage(language);
+        auto checkPages = [&](SheetDialog& sheet, const std::string& name) {
+            std::vector<int> asked;
+            sheet.showHelp = [&](int context) { asked.push_back(context); };
+            for (int i = 0; i < sheet.tabs().count(); ++i) {
+                sheet.tabs().setCurrentIndex(i);
+                const std::size_t before = asked.size();
+                control<QPushButton>(sheet, 9)->click();
+                const std::string where = name + " " + std::to_string(i) + (language == French ? " fr" : " en");
+                if (asked.size() == before) {
+                    EXPECT_EQ(i, 0) << where << ": only the project's General page has no help";
+                    continue;
+                }
+                expectHelpNamesControls(*sheet.tabs().widget(i), asked.back(), language, where);
+            }
+            sheet.reject();
+        };
+        EXPECT_TRUE(runSheet<SystemPropertySheet>(cmdid::SystemPreferences,
+                                                  [&](SystemPropertySheet& s) { checkPages(s, "system"); }));
+        EXPECT_TRUE(runSheet<ProjectPropertySheet>(cmdid::ProjectProperties,
+                                                   [&](ProjectPropertySheet& s) { checkPages(s, "project"); }));
+    }
 }
 
 TEST_F(SheetsGui, ProjectTreeBoxTakesTheProjectRowAwayAndBack)

@@ -4,9 +4,11 @@
 #include "ShellTestSupport.h"
 
 #include "platform/CommandIds.h"
+#include "platform/DirSelectDialog.h"
 #include "platform/FixedField.h"
 #include "platform/PrivateTemp.h"
 #include "shell/application/FilePrompts.h"
+#include "shell/application/HelpPages.h"
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
@@ -17,18 +19,28 @@
 #include "shell/texts/LanguageTexts.h"
 #include "store/settings/SYSIO.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 
 namespace tamrin::testing {
 namespace {
@@ -203,6 +215,233 @@ TEST_F(WriterView, DraggedColumnWidthsAreKeptForTheNextWindow)
     // The splitter's bars take a few pixels of their own.
     EXPECT_NEAR(sizes.value(0), 520, 4);
     EXPECT_NEAR(sizes.value(1), 300, 4);
+}
+
+// What a writer can see of a command's work.
+struct Visible {
+    std::size_t messages = 0, status = 0, log = 0, textWindows = 0, prompts = 0, help = 0, dialogs = 0, folders = 0;
+    int subWindows = 0, topLevels = 0, refreshes = 0, changeState = 0;
+    QStringList menuItems;
+    QMdiSubWindow* active = nullptr;
+    QRect geometry;
+    bool toolbar = false, statusBar = false, frameShown = false;
+    bool operator==(const Visible&) const = default;
+};
+
+// The enabled command items of a menu and its enabled popups, each with the
+// path a writer follows to it. The Window menu's list of open windows is
+// tested on its own (above).
+void enabledItems(QMenu& menu, const QString& path, std::vector<std::pair<QString, QPointer<QAction>>>& out)
+{
+    emit menu.aboutToShow();
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || a->objectName().startsWith("openWindow"))
+            continue;
+        const QString here = path + " > " + QString(a->text()).remove('&');
+        if (a->menu())
+            enabledItems(*a->menu(), here, out);
+        else
+            out.emplace_back(here, a);
+    }
+}
+
+// A dialog a command opens fits a 1280x800 screen, shows its texts whole and,
+// in French, no English Cancel.
+void expectFitsAndReads(const QWidget& dialog, bool french, const std::string& where)
+{
+    EXPECT_LE(dialog.width(), 1280) << where;
+    EXPECT_LE(dialog.height(), 800) << where;
+    for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty())
+            continue;
+        EXPECT_GE(b->width(), b->sizeHint().width() - 2) << where << ": \"" << b->text().toStdString() << "\" is cut";
+        if (french)
+            EXPECT_NE(QString(b->text()).remove('&'), "Cancel") << where;
+    }
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty())
+            EXPECT_GE(l->width(), l->sizeHint().width() - 2) << where << ": \"" << l->text().toStdString() << "\" is cut";
+}
+
+// The folder chooser of the exports, counting its questions (each cancelled).
+struct CountingFolders final : FolderBrowser {
+    std::size_t asked = 0;
+    bool browse(QWidget*, const std::string&, std::string&) override { return ++asked, false; }
+};
+
+// The items of a menu as a writer reads them (not the list of open windows).
+void menuTexts(const QMenu& menu, QStringList& texts)
+{
+    for (const QAction* a : menu.actions()) {
+        if (a->objectName().startsWith("openWindow"))
+            continue;
+        texts << a->text();
+        if (a->menu())
+            menuTexts(*a->menu(), texts);
+    }
+}
+
+// The README's own list of what is not built.
+std::string notBuiltSection()
+{
+    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/README.md");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t at = text.find("## What it does not do");
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+// Every enabled item of the main window's real menus, in both languages and
+// with a project open, runs a handler a writer sees at work: a dialog or
+// window, a message, a prompt, the project or the window changed. A handler
+// that only says "not available" is allowed for what the README lists as not
+// built, by the item's name.
+TEST_F(WriterView, EveryEnabledMenuItemDoesSomethingAWriterCanSee)
+{
+    const std::string readme = notBuiltSection();
+    ASSERT_FALSE(readme.empty());
+    for (const char* language : {"-e", "-f"}) {
+        const std::string file = folder.path() + "/walk" + language + ".spp";
+        writeProject(file, {});
+        fs::create_directories(folder.path("docs"));
+        AppOptions o = options({language, file});
+        o.editorFolder = stubEditorProgram(folder.path());
+        auto app = std::make_unique<CTamrinApp>(o);
+        ASSERT_TRUE(app->initInstance());
+        // The program's own folder, with the demonstration project and the section template.
+        SystemFolders& f = app->settings()->folders;
+        copyToField(f.programFolder, fs::path(TAMRIN_PROGRAM).parent_path().string() + "/");
+        copyToField(f.documentsFolder, folder.path("docs"));
+        copyToField(f.programFilesFolder, folder.path("programs"));
+        CountingFolders folders;
+        setFolderBrowser(&folders);
+        std::size_t helpShown = 0;
+        app->help().opener = [&](const std::string&) { return ++helpShown, true; };
+        CMainFrame& frame = *app->frame();
+        frame.resize(1280, 800);
+        QMdiArea& area = frame.mdiArea();
+        ProjectChildWindow* project = frame.activeProjectWindow();
+        ASSERT_NE(project, nullptr);
+        QMdiSubWindow* projectWindow = area.activeSubWindow();
+        // A second window, so that Cascade and Tile have something to lay out.
+        app->onNewProject(true);
+        area.setActiveSubWindow(projectWindow);
+        const QList<QMdiSubWindow*> kept = area.subWindowList();
+        int refreshes = 0;
+        QObject::connect(&project->frame().listModel(), &PFileViewers::refreshed, [&] { ++refreshes; });
+        const int slot = project->document().slot;
+        CTamrinPView& view = project->frame().listView();
+        std::size_t dialogs = 0;
+
+        auto visible = [&] {
+            Visible v;
+            v.messages = capture.notifier.shown.size();
+            v.status = capture.status.texts.size() + capture.status.stringIds.size();
+            v.log = capture.log.lines.size();
+            v.textWindows = capture.textWindow.shown.size();
+            v.prompts = prompts.filters.size();
+            v.help = helpShown;
+            v.folders = folders.asked;
+            for (QAction* popup : frame.menuBar()->actions())
+                if (popup->menu())
+                    menuTexts(*popup->menu(), v.menuItems);
+            v.dialogs = dialogs;
+            v.subWindows = static_cast<int>(area.subWindowList().size());
+            for (QWidget* w : QApplication::topLevelWidgets())
+                v.topLevels += w->isVisible() ? 1 : 0;
+            v.refreshes = refreshes;
+            v.changeState = frame.activeProjectWindow() ? app->store()->projectChangeState(slot) : -1;
+            v.active = area.activeSubWindow();
+            v.geometry = v.active ? v.active->geometry() : QRect();
+            v.toolbar = frame.findChild<QToolBar*>() && frame.findChild<QToolBar*>()->isVisible();
+            v.statusBar = frame.statusBar()->isVisible();
+            v.frameShown = frame.isVisible();
+            return v;
+        };
+        // Back to the project window on its first section, other windows closed.
+        auto settle = [&] {
+            for (QMdiSubWindow* w : area.subWindowList())
+                if (!kept.contains(w))
+                    w->close();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != &frame && w->isVisible() && !w->isModal())
+                    w->close();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (kept.contains(projectWindow) && area.subWindowList().contains(projectWindow)) {
+                area.setActiveSubWindow(projectWindow);
+                view.selectRow(0);
+                view.makeRowCurrent(0, 0);
+            }
+        };
+        frame.show();
+        settle();
+
+        std::vector<std::pair<QString, QPointer<QAction>>> items;
+        for (QAction* popup : frame.menuBar()->actions())
+            if (popup->menu() && popup->isEnabled())
+                enabledItems(*popup->menu(), QString(popup->text()).remove('&'), items);
+        ASSERT_GT(items.size(), 40u) << language;
+        // What closes the project or the program goes last.
+        std::stable_partition(items.begin(), items.end(), [&](const auto& item) {
+            const int id = item.second ? item.second->data().toInt() : 0;
+            return id != cmdid::FileClose && id != cmdid::AppExit;
+        });
+
+        std::set<QString> tried;
+        for (const auto& [path, action] : items) {
+            if (!action || !tried.insert(path).second)
+                continue;
+            frame.updateCommands();
+            if (!action->isEnabled())
+                continue; // an earlier command changed what this one may do
+            const Visible before = visible();
+            const std::size_t firstMessage = capture.notifier.shown.size();
+            // Every dialog the command opens is counted and closed.
+            QTimer closer;
+            closer.setInterval(0);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    ++dialogs;
+                    // Each window as a picture to look at, named by its menu item.
+                    const QString name = QString(path).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+                    EXPECT_TRUE(modal->grab().save(QString("menu%1_%2.png").arg(language, name)));
+                    expectFitsAndReads(*modal, std::string(language) == "-f", language + (" " + path.toStdString()));
+                    // A file dialog starts in the documents folder, not where the program was started.
+                    if (auto* files = qobject_cast<QFileDialog*>(modal))
+                        EXPECT_EQ(files->directory().absolutePath().toStdString(), folder.path("docs")) << path.toStdString();
+                    if (auto* d = qobject_cast<QDialog*>(modal))
+                        d->reject();
+                    else
+                        modal->close();
+                }
+            });
+            closer.start();
+            action->trigger();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            closer.stop();
+            const Visible after = visible();
+            EXPECT_FALSE(after == before) << language << " " << path.toStdString() << ": nothing a writer can see" ;
+            for (std::size_t m = firstMessage; m < capture.notifier.shown.size(); ++m) {
+                const std::string& text = capture.notifier.shown[m].text;
+                if (text.find("not available") == std::string::npos && text.find("pas disponible") == std::string::npos)
+                    continue;
+                // The README names commands by their English text.
+                const MenuItemText* command = findCommandText(action->data().toInt());
+                ASSERT_NE(command, nullptr) << path.toStdString();
+                const std::string name = QString::fromUtf8(command->text.english).remove('&').remove("...").toStdString();
+                EXPECT_NE(readme.find(name), std::string::npos)
+                    << language << " " << path.toStdString() << " answers \"" << text
+                    << "\" and the README does not name it as not built";
+            }
+            if (frame.isVisible())
+                settle();
+        }
+        EXPECT_GT(tried.size(), 40u) << language;
+        app.reset();
+        setFolderBrowser(nullptr);
+    }
+    setInterfaceLanguage(English);
 }
 
 TEST_F(WriterView, FileDialogsStartInTheLastOrTheDocumentsFolder)

@@ -148,7 +148,9 @@ int DocImprt::DocHdr(std::size_t lineSize, std::string& line, std::size_t& lengt
     length = 0;
     const int type = documentType();
     if (headerCalls_++ == 0) {
-        const bool rtf = type == kDocWord6 || type == kDocRtf || type == kDocWord6Alt || type == kDocWord97;
+        // A document the converter read (.docx, .odt) is held as its RTF too.
+        const bool rtf = type == kDocWord6 || type == kDocRtf || type == kDocWord6Alt || type == kDocWord97 ||
+                         (type >= 0 && documentTypeInfo(type).viaConverter);
         if (rtf && convert_ && !convert_->buffer().empty()) {
             trace("DocHdr: first invocation, line size=" + std::to_string(lineSize));
             header_ = std::make_unique<RTFParse>(convert_->buffer(), kMaxHeaderLines);

@@ -120,7 +120,7 @@ TEST_F(DiskFull, AFailedWriteLeavesNoTraceAndTheNextSaveKeepsEverything)
             FullDisk full(c.op, c.nth);
             EXPECT_EQ(c.run(n), err::WriteFailed);
         }
-        EXPECT_EQ(store.lastProblem(), "could not be written: the disk is full");
+        EXPECT_EQ(RixPIOCore::of(store).lastProblem(), "could not be written: the disk is full");
         ASSERT_TRUE(store.isSlotInUse(n));
         EXPECT_EQ(store.slot(n).openMode, ProjectSlot::kSharedWrite);
         if (!c.autoSaves) {
@@ -164,7 +164,7 @@ TEST_F(DiskFull, SaveAsOnAFullDiskLeavesTheTargetAndKeepsTheProjectOpen)
             FullDisk full(op, 1);
             EXPECT_EQ(store.saveProjectAs(n, target, fresh, 0), err::WriteFailed);
         }
-        EXPECT_EQ(store.lastProblem(), "could not be written: the disk is full");
+        EXPECT_EQ(RixPIOCore::of(store).lastProblem(), "could not be written: the disk is full");
         EXPECT_EQ(fresh, 0);
         EXPECT_TRUE(store.isSlotInUse(n));
         EXPECT_EQ(contents(target), "the user's older file");

@@ -339,6 +339,26 @@ TEST_F(WordImport, AWordDocumentImportsLikeItsRtf)
     const auto fromDoc = import(write("s09910.doc", doc.output), 0, true, false, DocumentConverter());
     ASSERT_EQ(result, err::Ok);
     EXPECT_EQ(fromDoc, fromRtf);
+
+    // A .docx or .odt the word processor made keeps the page header and its
+    // tab stops: its header columns land where the RTF's do.
+    const std::string tabbed = write(
+        "s09920.rtf", rtfWithHeader("\\tx3744\\tqr\\tx10080 Project\\tab Painting\\tab Section 09920\\par "
+                                    "Painting and Coatings of Steel\\tab Page"));
+    const auto tabbedRtf = import(tabbed, 0, true, false, DocumentConverter());
+    ASSERT_EQ(result, err::Ok);
+    ASSERT_FALSE(tabbedRtf.empty());
+    EXPECT_NE(tabbedRtf[0].text.find("Project" + std::string(19, ' ') + "Painting"), std::string::npos)
+        << tabbedRtf[0].text;
+    for (const char* kind : {"docx", "odt"}) {
+        const ConversionResult made = DocumentConverter().convert(tabbed, kind, std::size_t(1) << 20);
+        ASSERT_TRUE(made.ok) << made.error;
+        const auto imported = import(write(std::string("s09920.") + kind, made.output), 0, true, false, DocumentConverter());
+        ASSERT_EQ(result, err::Ok) << kind;
+        ASSERT_FALSE(imported.empty()) << kind;
+        EXPECT_EQ(imported[0].text, tabbedRtf[0].text) << kind;
+        EXPECT_EQ(number, "09920") << kind;
+    }
 }
 
 } // namespace
