@@ -7,6 +7,8 @@
 #include "editor/window/SectionTextEdit.h"
 #include "platform/AtomicFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -293,6 +295,9 @@ bool EditorService::printSection(std::string_view bytes, int position, int fromP
     }
     QPrinter printer(QPrinter::HighResolution);
     if (!pdfPath.empty()) {
+        // The documents folder may not exist yet on a new account: make it
+        // rather than lose the print.
+        QDir().mkpath(QFileInfo(QString::fromStdString(pdfPath)).absolutePath());
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdfPath));
     }

@@ -202,11 +202,12 @@ TEST(RixeditProgram, PrintsASectionAndASeriesToPdfAndEnds)
         editor.start(QStringLiteral(TAMRIN_RIXEDIT_PATH), {QString::fromStdString(indexFile(host, "PRINT", file))});
         DdeEditRequest r;
         r.sendBackPageCount = true;
-        ASSERT_EQ(host.open("/PRINTDOCUMENT", file, r, host.files.path("out.pdf")), kDdeOk);
+        // A documents folder that does not exist yet is made.
+        ASSERT_EQ(host.open("/PRINTDOCUMENT", file, r, host.files.path("Documents/out.pdf")), kDdeOk);
         ASSERT_TRUE(spinUntil([&] { return editor.state() == QProcess::NotRunning; }));
         EXPECT_EQ(editor.exitCode(), 0);
         EXPECT_EQ(host.advises, (std::vector<std::string>{"/READYTOPRINT 0000000000", "/GETPRINTEDPAGECNT 0003000000"}));
-        EXPECT_EQ(pdfPages(host.files.path("out.pdf")), 3);
+        EXPECT_EQ(pdfPages(host.files.path("Documents/out.pdf")), 3);
     }
     {
         Host host;
