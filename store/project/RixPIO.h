@@ -42,6 +42,7 @@ public:
     using RixPIOCore::clearListPositions;
     using RixPIOCore::getPageCount;
     using RixPIOCore::setPageCount;
+    using RixPIOCore::resetPageCounts;
     using RixPIOCore::linkedSlot;
     using RixPIOCore::setLinkedSlot;
     using RixPIOCore::openSectionHdrLayout;
@@ -135,6 +136,7 @@ public:
     using RixPIOCore::kReadConverted;
     using RixPIOCore::kReadTextOnly;
     using RixPIOCore::ZopenSection;
+    using RixPIOCore::openSectionAsLineText;
     using RixPIOCore::readStoredText;
     using RixPIOCore::verifySectionText;
     using RixPIOCore::readSectionSourceName;
