@@ -299,9 +299,28 @@ TEST_F(Commands, DemoProjectFoundThenCopied)
     EXPECT_EQ(openTitles(*app).back(), "RixProDemo.spp");
     fs::remove(copied);
     fs::remove(shipped);
+    // The one beside the program is copied too: the writer never edits the shipped file.
+    const std::string beside = folder.path("bin/RixProDemo.spp");
+    fs::create_directories(folder.path("bin"));
+    writeProject(beside);
+    ASSERT_TRUE(app->locateDemoProject(found, "RixProDemo.spp"));
+    EXPECT_EQ(found, copied);
+    EXPECT_EQ(fs::file_size(copied), fs::file_size(beside));
+    fs::remove(copied);
+    fs::remove(beside);
     app->onOpenDemoProject();
     ASSERT_FALSE(capture.notifier.shown.empty());
     EXPECT_EQ(capture.notifier.shown.back().text, "Sorry, the demo project file is not available.");
+}
+
+TEST_F(Commands, NewSectionWithoutItsTemplateSaysWhichFileIsMissing)
+{
+    auto app = start();
+    copyToField(app->settings()->folders.programFolder, folder.path("bin/"));
+    ASSERT_NE(app->frame()->activeProjectWindow(), nullptr);
+    app->frame()->runCommand(cmdid::NewSection);
+    ASSERT_EQ(capture.notifier.shown.size(), 1u);
+    EXPECT_EQ(capture.notifier.shown[0].text, folder.path("bin/NewSectn.sgm") + " was not found.");
 }
 
 TEST_F(Commands, ProjectWindowsWriteThePanesAndSendTheirListSettings)

@@ -47,6 +47,7 @@ public:
     using RixPIOCore::setLinkedSlot;
     using RixPIOCore::openSectionHdrLayout;
     using RixPIOCore::openSectionFormat;
+    using RixPIOCore::openSectionAsLineText;
     using RixPIOCore::editRequest;
     using RixPIOCore::setEditRequest;
     using RixPIOCore::freeEditRequest;
@@ -136,7 +137,6 @@ public:
     using RixPIOCore::kReadConverted;
     using RixPIOCore::kReadTextOnly;
     using RixPIOCore::ZopenSection;
-    using RixPIOCore::openSectionAsLineText;
     using RixPIOCore::readStoredText;
     using RixPIOCore::verifySectionText;
     using RixPIOCore::readSectionSourceName;
