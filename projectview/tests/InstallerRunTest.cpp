@@ -1,6 +1,7 @@
 // The installation run over packages the store wrote, into temporary trees.
 #include "platform/PrivateTemp.h"
 #include "platform/testing/CapturingServices.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 #include "projectview/installer/InstallProgress.h"
 #include "projectview/installer/InstallerStrings.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -256,6 +258,49 @@ TEST_F(InstallerRun, AFailedWriteKeepsTheFileInstalledBefore)
     EXPECT_EQ(contents(root + "word/Rix2010/E03/ES033000.rtf"), "installed before");
     EXPECT_EQ(listing(root).find("F03/FD033000.rtf"), std::string::npos);
     EXPECT_EQ(shownOf(Severity::Error).size(), 2u);
+}
+
+// Killed at any write (each file's write cut short, then the process ended),
+// the run leaves every file it replaces as installed before or as a whole
+// run writes it.
+TEST_F(InstallerRun, AKillAtAnyWriteLeavesEachFileOldOrNewWhole)
+{
+    const int slot = package({{"033000", {3}}, {"034000", {3}}, {"035000", {3}}});
+    const std::vector<std::string> files = {"RixS2010/03/033000.sgm", "word/Rix2010/E03/ES034000.rtf",
+                                            "plus/Rix2010/E03/ES035000.mas"};
+    const auto planted = [&] {
+        fs::remove_all(root);
+        for (const std::string& f : files)
+            plant(f, "installed before");
+    };
+    planted();
+    {
+        MasterInstallRun whole(store, slot, choice({Structured, Word, Plus}), nullptr);
+        ASSERT_EQ(whole.installMasters(), 0);
+    }
+    std::map<std::string, std::string> written;
+    for (const std::string& f : files)
+        written[f] = contents(root + f);
+    int killed = 0;
+    for (std::size_t limit = 0;; limit += 499) {
+        planted();
+        const testing::ChildEnd end = testing::runUnderFileSizeLimit(limit, false, [&] {
+            MasterInstallRun run(store, slot, choice({Structured, Word, Plus}), nullptr);
+            return run.installMasters() == 0;
+        });
+        bool whole = true;
+        for (const std::string& f : files) {
+            const std::string now = contents(root + f);
+            EXPECT_TRUE(now == "installed before" || now == written[f]) << f << " at " << limit;
+            whole = whole && now == written[f];
+        }
+        // A write cut right at the limit fails without a kill; the run goes on past it.
+        if (end == testing::ChildEnd::Finished && whole)
+            break;
+        ASSERT_NE(end, testing::ChildEnd::Other) << limit;
+        ++killed;
+    }
+    EXPECT_GE(killed, 3);
 }
 
 std::vector<PackageEntry> masters(int count)

@@ -3,6 +3,7 @@
 // with its report, and the numbers of a text file.
 #include "ReportTestSupport.h"
 #include "platform/FixedField.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "projectview/reports/ReportStrings.h"
 #include "projectview/rewrites/RewriteStrings.h"
 #include "projectview/rewrites/SectionRenumber.h"
@@ -183,6 +184,43 @@ TEST_F(ConvertNumbers, WithAndWithoutSpacesAndTheBackupOfTheOriginal)
     std::ofstream(file, std::ios::binary) << original;
     done = convertNumbersInFile(file, true, table.get());
     EXPECT_EQ(contents(file), "Section 09 91 23 and 03 30 00.\r\nNo number.\r\nSection 12345.\r\n");
+}
+
+// Stopped at any write (killed, or the disk full), the conversion leaves the
+// file as it was or converted whole, and the backup absent or the original.
+TEST_F(ConvertNumbers, ACrashOrAFullDiskKeepsTheOriginal)
+{
+    const std::string file = path("long.txt");
+    const std::string backup = path("long.bak");
+    std::string original, converted;
+    for (int i = 0; i < 40; ++i) {
+        original += "Line " + std::to_string(i) + ": Section 09910 and 03300.\r\n";
+        converted += "Line " + std::to_string(i) + ": Section 09 91 23 and 03 30 00.\r\n";
+    }
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "killed");
+        int stopped = 0;
+        for (std::size_t limit = 0;; limit += 211) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+            std::filesystem::remove(backup);
+            const testing::ChildEnd end = testing::runUnderFileSizeLimit(limit, full, [&] {
+                const FileConversion done = convertNumbersInFile(file, true, table.get());
+                return done.written && done.problem.empty();
+            });
+            const std::string now = contents(file);
+            if (std::filesystem::exists(backup))
+                EXPECT_EQ(contents(backup), original) << limit;
+            if (end == testing::ChildEnd::Finished) {
+                EXPECT_EQ(now, converted);
+                break;
+            }
+            // Killed mid-write, or (a write ending right at the limit) failed by the next one.
+            ASSERT_TRUE(end == testing::ChildEnd::Failed || (!full && end == testing::ChildEnd::Killed)) << limit;
+            EXPECT_EQ(now, original) << limit;
+            ++stopped;
+        }
+        EXPECT_GE(stopped, 2) << "stopped in the backup and in the new file";
+    }
 }
 
 TEST_F(ConvertNumbers, FilesThatCannotBeConverted)

@@ -3,6 +3,7 @@
 // inside the folder, existing files never half-replaced, and the RTF a word
 // processor reads back.
 #include "StoreFixture.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include "store/project/ExportFolder.h"
 #include "store/project/SectionExportPath.h"
@@ -289,6 +290,41 @@ TEST_F(SectionExport, OverwriteReplacesTheOldFile)
     EXPECT_EQ(exported, 1);
     EXPECT_NE(contents(out + "/ES018000.mas").find("EPSILON"), std::string::npos);
     EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES018000.mas"});
+}
+
+// One section exported over an older file, stopped at each write (killed, or
+// the disk full): the file is the old export or the new one, never a part.
+TEST_F(SectionExport, AReplaceStoppedAtAnyWriteKeepsTheOldFile)
+{
+    std::string body;
+    for (int i = 0; i < 60; ++i)
+        body += sectionText("IOTA" + std::to_string(i));
+    const codenum code = addSection("019000", body, 0);
+    const std::string file = out + "/ES019000.mas";
+    const std::string old = "the export before";
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "killed");
+        int stopped = 0;
+        for (std::size_t limit = 0;; limit += 1021) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
+            const ChildEnd end = runUnderFileSizeLimit(limit, full, [&] {
+                SectionExportOptions options;
+                options.targetKind = 1;
+                std::string name;
+                return store.exportSection(code, name, out, &options, true, 0, false, nullptr, true) == err::Ok;
+            });
+            const std::string now = contents(file);
+            if (end == ChildEnd::Finished) {
+                EXPECT_NE(now.find("IOTA59"), std::string::npos);
+                break;
+            }
+            // Killed mid-write, or (a write ending right at the limit) failed by the next one.
+            ASSERT_TRUE(end == ChildEnd::Failed || (!full && end == ChildEnd::Killed)) << limit;
+            EXPECT_EQ(now, old) << limit;
+            ++stopped;
+        }
+        EXPECT_GE(stopped, 3);
+    }
 }
 
 // Exports into a folder whose file system has no hard links: new files are
