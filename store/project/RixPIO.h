@@ -42,10 +42,12 @@ public:
     using RixPIOCore::clearListPositions;
     using RixPIOCore::getPageCount;
     using RixPIOCore::setPageCount;
+    using RixPIOCore::resetPageCounts;
     using RixPIOCore::linkedSlot;
     using RixPIOCore::setLinkedSlot;
     using RixPIOCore::openSectionHdrLayout;
     using RixPIOCore::openSectionFormat;
+    using RixPIOCore::openSectionAsLineText;
     using RixPIOCore::editRequest;
     using RixPIOCore::setEditRequest;
     using RixPIOCore::freeEditRequest;
