@@ -66,7 +66,7 @@ void AutostartInstaller::buildControls()
     auto* top = new QVBoxLayout(this);
 
     auto* issueRow = new QHBoxLayout;
-    issueRow->addWidget(named(new QLabel(uiText("Issue to install:", "Jour à installer :")), 1285));
+    issueRow->addWidget(named(new QLabel(uiText("Issue to install:", "Édition à installer :")), 1285));
     issues_ = named(new QComboBox, 1349);
     for (const IssueFile& f : logic_->issueFiles())
         issues_->addItem(QString::fromStdString(f.year), f.index);

@@ -172,7 +172,8 @@ private:
     void directClassify(bool rightPartOnly);
     void directPartHeading();
     void directTitle();
-    void directParagraphs();
+    // leadLevel: lead text beside a title, a paragraph of that level without a number.
+    void directParagraphs(int leadLevel = 0);
     void directTableLine();
     void directLineElement(int code);
     void directSectionEnd();

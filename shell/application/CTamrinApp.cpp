@@ -770,20 +770,24 @@ bool CTamrinApp::locateDemoProject(std::string& result, const std::string& name)
         result = inDocuments;
         return true;
     }
+    // The writer works on a copy in the documents folder: the shipped file
+    // stays as it came, whether installed or beside the program.
     const std::string shipped = std::string(settings_->folders.programFilesFolder) + "/Orvane/Quillon Professional/" + name;
-    if (fileExists(shipped)) {
+    const std::string beside = std::string(settings_->folders.programFolder) + name;
+    for (const std::string& source : {shipped, beside}) {
+        if (!fileExists(source))
+            continue;
         std::error_code ec;
         fs::create_directories(documents, ec);
         // Never over a file: a name that appeared meanwhile is kept as it is.
-        if (fs::copy_file(shipped, inDocuments, fs::copy_options::none, ec)) {
+        if (fs::copy_file(source, inDocuments, fs::copy_options::none, ec)) {
             result = inDocuments;
             return true;
         }
-    }
-    const std::string beside = std::string(settings_->folders.programFolder) + name;
-    if (fileExists(beside)) {
-        result = beside;
-        return true;
+        if (source == beside) {
+            result = beside; // no copy could be made: the file itself
+            return true;
+        }
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "shell/application/CTamrinApp.h"
 #include "shell/frame/CMainFrame.h"
 #include "ShellTestSupport.h"
+#include "WindowChecks.h"
 #include "store/settings/ProfileValues.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,26 @@ void whenShown(const std::function<void(QDialog&)>& check)
         check(*dialog);
     });
     timer->start(20);
+}
+
+// In French the installer reads French throughout and fits the screen.
+TEST_F(InstallerWindow, TheFrenchInstallerFitsAndReadsFrench)
+{
+    const std::string file = folder.path("RixLum_2010.spp");
+    std::ifstream in(std::string(TAMRIN_SOURCE_DIR) + "/master/tests/data/minimal.sgm", std::ios::binary);
+    const std::string sgml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(writeInstallerPackage(file, {{"033000", {3}}}, sgml, (1u << 28) | (29u << 8)));
+    bool shown = false;
+    whenShown([&](QDialog& dialog) {
+        shown = true;
+        expectFitsAndReads(dialog, true, "installer fr");
+        EXPECT_TRUE(dialog.grab().save("installer_fr.png"));
+        dialog.reject();
+    });
+    CTamrinApp a(options({"-f", file}));
+    (void)a.initInstance();
+    EXPECT_TRUE(shown);
+    setInterfaceLanguage(English);
 }
 
 TEST_F(InstallerWindow, APackageOnTheCommandLineOpensTheInstallerWhichInstalls)

@@ -2,6 +2,7 @@
 // listed in its Window menu, menus whose every item has its own mnemonic in
 // both languages, and the demonstration project shipped beside the program.
 #include "ShellTestSupport.h"
+#include "WindowChecks.h"
 
 #include "platform/CommandIds.h"
 #include "platform/DirSelectDialog.h"
@@ -243,24 +244,6 @@ void enabledItems(QMenu& menu, const QString& path, std::vector<std::pair<QStrin
         else
             out.emplace_back(here, a);
     }
-}
-
-// A dialog a command opens fits a 1280x800 screen, shows its texts whole and,
-// in French, no English Cancel.
-void expectFitsAndReads(const QWidget& dialog, bool french, const std::string& where)
-{
-    EXPECT_LE(dialog.width(), 1280) << where;
-    EXPECT_LE(dialog.height(), 800) << where;
-    for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || b->text().isEmpty())
-            continue;
-        EXPECT_GE(b->width(), b->sizeHint().width() - 2) << where << ": \"" << b->text().toStdString() << "\" is cut";
-        if (french)
-            EXPECT_NE(QString(b->text()).remove('&'), "Cancel") << where;
-    }
-    for (const QLabel* l : dialog.findChildren<QLabel*>())
-        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty())
-            EXPECT_GE(l->width(), l->sizeHint().width() - 2) << where << ": \"" << l->text().toStdString() << "\" is cut";
 }
 
 // The folder chooser of the exports, counting its questions (each cancelled).
