@@ -1,12 +1,16 @@
-// The standard-hyperlink pass over 500 sections that cite many standards,
-// looked up in a technical-standards database of 50,000 records (both made
-// here): reference collection, lookups and link spans per section.
+// The standard-hyperlink pass over the sections of a generated master of 500
+// sections converted to line text (argument 0 English, 1 French; they cite
+// CSA, CAN/CGSB and CAN/ULC standards), looked up in a technical-standards
+// database of the sample records and 50,000 made-up ones (made here):
+// reference collection, lookups and link spans per section.
 #include "bench/BenchSetup.h"
+#include "BenchCorpus.h"
 #include "BenchStandardsDatabase.h"
 #include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/HyperlinkMetaDataReferences.h"
 #include "sectiontext/databases/TechStandardsSet.h"
+#include "sectiontext/lineformat/SectionTextFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,32 +23,22 @@ namespace {
 
 using namespace tamrin;
 
-std::string makeDatabase() { return bench::makeStandardsDatabase("tamrin-bench-links", 50000); }
-
-std::string section(int n)
-{
-    std::string text = std::string(1, '\0') + "SECTION " + std::to_string(10000 + n) + "\n" + std::string(1, '\0') + "\n";
-    text += std::string(1, '\0') + "PART 2 - PRODUCTS\n";
-    for (int p = 0; p < 40; ++p)
-        text += "\x01." + std::to_string(p + 1) + " Materials to ASTM C" + std::to_string((n * 97 + p * 13) % 60000) +
-                " and ASTM C" + std::to_string((n * 31 + p) % 50000) + ", installed as specified.\n";
-    return text;
-}
+std::string makeDatabase() { return tamrin::bench::makeStandardsDatabase("tamrin-bench-links", 50000); }
 
 void BM_HyperlinkPass(benchmark::State& state)
 {
     static const std::string db = makeDatabase();
-    std::vector<std::string> sections;
-    for (int n = 0; n < 500; ++n)
-        sections.push_back(section(n));
+    const auto& sections = ::bench::corpusSections(static_cast<int>(state.range(0)));
     CDAOTechStandardsSet set(db);
-    bench::requireOk(set.openOnStdIndex(), "open the standards index");
+    tamrin::bench::requireOk(set.openOnStdIndex(), "open the standards index");
+    std::size_t spans = 0;
     for (auto _ : state) {
-        std::size_t spans = 0;
+        spans = 0;
         for (const std::string& text : sections) {
-            DocExportMeta meta(1);
+            const int formatKind = readSectionFormat(text).formatKind;
+            DocExportMeta meta(formatKind);
             meta.setText(text);
-            meta.createMetaList(1);
+            meta.createMetaList(formatKind);
             meta.buildMetaList(0);
             CListRefIDElement references;
             CListStdNoElement standards;
@@ -57,8 +51,11 @@ void BM_HyperlinkPass(benchmark::State& state)
         }
         benchmark::DoNotOptimize(spans);
     }
-    state.SetItemsProcessed(state.iterations() * 500);
+    if (spans == 0) state.SkipWithError("no standard of the sections was linked");
+    state.counters["links"] = static_cast<double>(spans);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sections.size()));
+    state.SetBytesProcessed(state.iterations() * ::bench::corpusBytes(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_HyperlinkPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HyperlinkPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,46 +1,54 @@
-// Converting a generated master section into laid-out lines: reading the
-// element tree and the 72-column layout of every paragraph.
+// Converting master sections into laid-out lines: reading the element tree
+// and the 72-column layout of every paragraph. The input is the sections of a
+// generated master (`rixtool genmaster`: articles, sub-paragraphs, lists,
+// spec notes, tables, references, French text with character entities),
+// laid out in English (argument 0) and in French (argument 1).
 #include "master/parser/SGMLParser.h"
+#include "master/testing/ConvertedCorpus.h"
+#include "master/testing/GeneratedMaster.h"
 #include "master/testing/SectionBodyHarness.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string generatedMaster(int paragraphs)
+constexpr int kSections = 100;
+
+// Each section element of the generated master, closed, as one input.
+const std::vector<std::string>& masterSections()
 {
-    std::string s = "<!doctype rix><sect ID=\"S099900\"><header><no>09 99 00</no><title><eng>Generated</eng>"
-                    "<fr>G&eacute;n&eacute;r&eacute;</fr></title></header><sectcon>";
-    for (int part = 0; part < 3; ++part) {
-        s += part == 0 ? "<general>" : part == 1 ? "<products>" : "<execution>";
-        for (int p = 0; p < paragraphs; ++p) {
-            s += "<para><title><eng>Paragraph title " + std::to_string(p) + "</eng><fr>Titre</fr></title>";
-            s += "<text><eng>Provide materials in accordance with <standref idref=\"CSA\">CSA A23.1</standref> and "
-                 "<options privpub=\"private\">option text</options> as specified, with m<sup>2</sup> units, "
-                 "including all accessories required for a complete installation.</eng><fr>Fournir.</fr></text>";
-            s += "<SubPara><text><eng>Sub-paragraph text of moderate length for wrapping.</eng></text></SubPara>";
-            s += "<text><OL><LI><eng>First item.</eng></LI><LI><eng>Second item.</eng></LI></OL></text></para>";
-        }
-        s += part == 0 ? "</general>" : part == 1 ? "</products>" : "</execution>";
-    }
-    return s + "</sectcon></sect>";
+    static const std::vector<std::string> sections = [] {
+        std::vector<std::string> closed;
+        for (std::string& s : tamrin::testing::masterSectionElements(tamrin::testing::generatedMaster(kSections)))
+            closed.push_back(s + "</sectcon></sect>");
+        return closed;
+    }();
+    return sections;
 }
 
 void BM_ConvertMaster(benchmark::State& state)
 {
-    const std::string sgml = generatedMaster(static_cast<int>(state.range(0)));
+    const int language = static_cast<int>(state.range(0));
+    const auto& sections = masterSections();
+    std::int64_t bytes = 0;
+    for (const std::string& s : sections) bytes += static_cast<std::int64_t>(s.size());
     tamrin::SGMLParser parser;
     std::size_t lines = 0;
     for (auto _ : state) {
-        lines = tamrin::testing::convertLines(parser, sgml, 0).size();
+        lines = 0;
+        for (const std::string& s : sections)
+            lines += tamrin::testing::convertLines(parser, s, language).size();
         benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
+    if (lines == 0) state.SkipWithError("the sections gave no lines");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
     state.counters["lines"] = static_cast<double>(lines);
 }
 
 } // namespace
 
-BENCHMARK(BM_ConvertMaster)->Arg(10)->Arg(100);
+BENCHMARK(BM_ConvertMaster)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

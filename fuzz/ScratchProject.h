@@ -111,11 +111,12 @@ inline std::vector<codenum> addInputSections(RixPIO& store, int slot, const std:
 }
 
 // A page built from the input: one whole document that runs no script.
-inline std::string checkedPage(const std::vector<std::string>& lines)
+template <class Lines> // a vector of strings, or a LineList
+std::string checkedPage(const Lines& lines)
 {
     std::string html;
-    for (const std::string& line : lines)
-        html += line + '\n';
+    for (std::string_view line : lines)
+        html.append(line).push_back('\n');
     std::transform(html.begin(), html.end(), html.begin(),
                    [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
     if (html.find("</html>") == std::string::npos || html.find("<script") != std::string::npos)

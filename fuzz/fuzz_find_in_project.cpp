@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         findTextInProject({store, &scratch.checkpoints, nullptr, &log}, slot, array, static_cast<int>(codes.size()),
                           settings, language, data[1] >> 7);
     if (result.showReport())
-        fuzzing::checkedPage(std::vector<std::string>(result.report.begin(), result.report.end()));
+        fuzzing::checkedPage(result.report);
     else if (!result.report.empty())
         std::abort(); // a run that failed shows nothing
     if (result.sectionsStored > (settings.replace ? result.sectionsWithHits : 0))

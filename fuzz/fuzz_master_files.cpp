@@ -54,14 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string master = folder.write("m/master.sgm", bytes.substr(0, nul));
     folder.write("m/ent/part.sgm", nul == std::string::npos ? std::string() : bytes.substr(nul + 1));
 
-    // A small bound on the entity files read, so the listing's own bound
-    // below holds however often the master names the file beside it.
+    // Small bounds on the entity files read and the references followed, so
+    // the listing's own bound below holds however often the master names them.
     constexpr std::size_t kEntityBytes = 1 << 16;
+    constexpr std::size_t kEntityReferences = 256;
     TagServr reader;
     reader.setMaxEntityBytes(kEntityBytes);
+    reader.setMaxEntityReferences(kEntityReferences);
     reader.setInputFile(master);
     const std::string tokens = reader.openDocument(true) ? dumpTagTokens(reader, size % 2 == 1) : std::string();
-    if (tokens.size() > 64 * (size + kEntityBytes) + 65536)
+    if (tokens.size() > 64 * (size + kEntityBytes) + 512 * kEntityReferences + 65536)
         std::abort(); // the listing grows with what was read, never without end
 
     SGMLParser parser;

@@ -6,6 +6,7 @@
 #include "sectiontext/meta/DocExportMeta.h"
 #include "tools/RixtoolCommand.h"
 
+#include <array>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -34,29 +35,58 @@ inline std::unique_ptr<tamrin::MyMetaList> sectionMetaList(const std::string& co
     return list;
 }
 
-// Section text for the terminal: OEM to ANSI to UTF-8, line breaks as blanks.
+// Each byte of section text as the terminal shows it: OEM to ANSI to UTF-8
+// (both byte by byte), with whether it stays the same byte.
+struct ShownBytes {
+    std::array<std::string, 256> text;
+    std::array<bool, 256> same{};
+};
+
+inline const ShownBytes& shownBytes()
+{
+    static const ShownBytes table = [] {
+        ShownBytes t;
+        for (int b = 0; b < 256; ++b) {
+            const std::string one(1, static_cast<char>(b));
+            t.text[b] = tamrin::ansiToUtf8(tamrin::codePages().oemToAnsiText(one));
+            t.same[b] = b >= 32 && b != '<' && b != 0xB0 && t.text[b] == one;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Section text for the terminal, appended to out: line breaks ("<br>") and
+// hard spaces as blanks, other control characters left out.
+inline void appendShown(std::string& out, std::string_view oem)
+{
+    const ShownBytes& bytes = shownBytes();
+    std::size_t i = 0;
+    while (i < oem.size()) {
+        const auto c = static_cast<unsigned char>(oem[i]);
+        if (bytes.same[c]) {
+            // Runs of bytes that show as themselves go over whole.
+            std::size_t j = i + 1;
+            while (j < oem.size() && bytes.same[static_cast<unsigned char>(oem[j])]) ++j;
+            out.append(oem.data() + i, j - i);
+            i = j;
+        } else if (c == '<' && oem.substr(i, 4) == "<br>") {
+            out += bytes.text[' '];
+            i += 4;
+        } else {
+            if (c == 0xB0) out += bytes.text[' ']; // the hard space
+            else if (c >= 32) out += bytes.text[c];
+            ++i;
+        }
+    }
+}
+
 inline std::string shown(std::string_view oem)
 {
     std::string text;
     text.reserve(oem.size());
-    std::size_t i = 0;
-    while (i < oem.size()) {
-        // Runs of plain characters go over whole.
-        std::size_t j = i;
-        while (j < oem.size() && oem[j] != '<' && oem[j] != '\xB0' && static_cast<unsigned char>(oem[j]) >= 32) ++j;
-        text.append(oem.substr(i, j - i));
-        if (j == oem.size()) break;
-        i = j + 1;
-        if (oem.substr(j, 4) == "<br>") {
-            text += ' ';
-            i = j + 4;
-        } else if (oem[j] == '\xB0') {
-            text += ' '; // the hard space
-        } else if (oem[j] == '<') {
-            text += '<';
-        }
-    }
-    return tamrin::ansiToUtf8(tamrin::codePages().oemToAnsiText(text));
+    appendShown(text, oem);
+    return text;
 }
 
 } // namespace rixtool

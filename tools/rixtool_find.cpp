@@ -44,9 +44,12 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             const std::size_t from = hitFrom - begin;
             out.append(path).append(": PART ").append(std::to_string(hit->part)).append(" ");
             out.append(tamrin::fieldText(hit->path)).append(" [").append(kindName(hit->record->type)).append("] ");
-            out.append(rixtool::shown(text.substr(0, from))).append(">>");
-            out.append(rixtool::shown(text.substr(from, static_cast<std::size_t>(hit->length)))).append("<<");
-            out.append(rixtool::shown(text.substr(from + static_cast<std::size_t>(hit->length)))).append("\n");
+            rixtool::appendShown(out, text.substr(0, from));
+            out.append(">>");
+            rixtool::appendShown(out, text.substr(from, static_cast<std::size_t>(hit->length)));
+            out.append("<<");
+            rixtool::appendShown(out, text.substr(from + static_cast<std::size_t>(hit->length)));
+            out.append("\n");
         }
     });
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));

@@ -16,6 +16,14 @@ constexpr char kReplacementNull = 0x03;
 constexpr char kHardSpace = static_cast<char>(0xB0);
 constexpr char kJoinMark = static_cast<char>(0xB8);
 constexpr std::string_view kBreak = "<br>";
+constexpr std::string_view kHardBlank = "&nbsp;";
+
+// count copies of piece (none when count is not positive).
+template <class Count>
+void appendRepeated(std::string& out, std::string_view piece, Count count)
+{
+    for (Count k = 0; k < count; ++k) out += piece;
+}
 constexpr std::string_view kTable =
     "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">";
 
@@ -131,7 +139,13 @@ HTMLExport::HTMLExport(int reportKind) : DocExportMetaEmission(0, reportKind), l
     elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
 }
 
-void HTMLExport::add(std::string line) { appendLine(line); }
+// Lines go out through one kept buffer: most are short constants, and a
+// string made for each would cost an allocation per line.
+void HTMLExport::add(std::string_view line)
+{
+    addLine_.assign(line);
+    appendLine(addLine_);
+}
 
 std::string HTMLExport::pageText(std::string_view ansi) { return escapeHtml(ansiToUtf8(ansi)); }
 
@@ -170,7 +184,7 @@ void HTMLExport::layoutStep(int code, std::initializer_list<std::string_view> li
     const int kept = currentElement;
     startElement(code, 0);
     currentElement = kept;
-    for (std::string_view l : lines) add(std::string(l));
+    for (std::string_view l : lines) add(l);
 }
 
 void HTMLExport::closeTable(int code)
@@ -250,20 +264,22 @@ void HTMLExport::beginElement(int code, int first)
             return;
         }
         const auto underlined = static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '_'));
-        std::string line;
-        for (std::size_t k = underlined; k < marks.size(); ++k) line += "&nbsp;";
+        std::string& line = addLine_;
+        line.clear();
+        appendRepeated(line, kHardBlank, marks.size() - underlined);
         line += "<U>";
-        for (std::size_t k = 0; k < underlined; ++k) line += "&nbsp;";
+        appendRepeated(line, kHardBlank, underlined);
         line += "</U><br>";
-        add(std::move(line));
+        appendLine(line);
     } else if (code >= 1 && code <= 10) {
         const int shift = code == 1 ? 1 : 0;
         const int index = first ? code - 1 : code + shift - 1;
         const int column = indentColumn(secondFormat, index + 1);
         const int base = indentColumn(secondFormat, 1);
-        std::string line;
-        for (int k = 0; k < column - base - 1; ++k) line += "&nbsp;";
-        add(std::move(line));
+        std::string& line = addLine_;
+        line.clear();
+        appendRepeated(line, kHardBlank, column - base - 1);
+        appendLine(line);
     }
 }
 
@@ -302,7 +318,10 @@ unsigned char HTMLExport::changeAttributes(std::string& out, unsigned char previ
         out += "<B>";
         opened = true;
     }
-    if (opened && flush) add(std::exchange(out, {}));
+    if (opened && flush) {
+        add(out);
+        out.clear();
+    }
     return next;
 }
 
@@ -352,10 +371,7 @@ void HTMLExport::endChangeMark()
 
 void HTMLExport::attributesChanged(std::string& out, unsigned char attribute) { changeAttributes(out, attribute, 0, 0); }
 
-void HTMLExport::indent(std::string& out, int width)
-{
-    for (int k = width; k < 4; ++k) out += "&nbsp;";
-}
+void HTMLExport::indent(std::string& out, int width) { appendRepeated(out, kHardBlank, 4 - width); }
 
 void HTMLExport::beginLink(std::string& out, const LinkSpan& span)
 {

@@ -77,7 +77,7 @@ public:
     bool tableOpen = false;
 
 protected:
-    void add(std::string line);
+    void add(std::string_view line);
     // An ANSI text for the page: UTF-8, escaped.
     static std::string pageText(std::string_view ansi);
     // An OEM line of report text with its hits marked: joins and empty
@@ -89,6 +89,7 @@ private:
     void closeTable(int code);
 
     StandardLinkMarkup links_;
+    std::string addLine_; // the line add is handing over
 };
 
 } // namespace tamrin

@@ -10,7 +10,6 @@
 #include "sectiontext/util/BlankTrim.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace tamrin {
@@ -76,6 +75,8 @@ void WordExport::fillCharCodes()
         const bool tab = c == static_cast<unsigned char>(kHeaderTabMark);
         set(codes_[c], tab ? kTabWord : std::string_view(chars_.text(c)));
         set(upperCodes_[c], tab ? kTabWord : std::string_view(chars_.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))))));
+        plain_[c] = codes_[c].size == 1 && static_cast<unsigned char>(codes_[c].bytes[0]) == c;
+        upperPlain_[c] = upperCodes_[c].size == 1 && static_cast<unsigned char>(upperCodes_[c].bytes[0]) == c;
     }
 }
 
@@ -91,22 +92,35 @@ LineList WordExport::run(std::string_view sectionText)
 {
     output = std::make_unique<DEList>();
     elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
+    // The groups go to the file in order as each is done; nothing reads
+    // their noted text.
+    streamElements = true;
+    noteElementText = false;
     setText(sectionText);
     LineList lines;
-    if (!exportDirect(1))
-        return lines;
+    // About the size the RTF of a section comes to, so the lines seldom move.
+    lines.reserve(sectionText.size() / 32, sectionText.size() * 5 / 2);
+    result_ = &lines;
+    const bool done = exportDirect(1) != 0;
+    if (done && !elements->empty())
+        elementDone(*elements->back());
+    result_ = nullptr;
+    elements.reset();
+    currentStrings = nullptr;
+    if (!done)
+        return {};
     // The element groups are what goes to the file: the heading clean-up of
     // the second page layout rewrites lines only there. A line made outside
     // any group would have no place in it.
     if (!output->empty())
         log().write("WordExport: output lines outside an element group were not written");
-    std::size_t bytes = 0;
-    for (const auto& group : *elements)
-        bytes += group->lines.storedBytes();
-    lines.reserve(static_cast<std::size_t>(linesOut), bytes);
-    for (const auto& group : *elements)
-        lines.append(group->lines);
     return lines;
+}
+
+void WordExport::elementDone(const DocStrs& group)
+{
+    if (result_)
+        result_->append(group.lines);
 }
 
 RtfHeaderTexts WordExport::headerTextsFor(int language) const
@@ -365,17 +379,21 @@ void WordExport::appendChar(std::string& out, unsigned char c) { out += charText
 
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
-    const auto& codes = options_.articleUppercase && inTitleGroup() ? upperCodes_ : codes_;
-    const std::size_t start = out.size();
-    // Room for a whole slot per character; cut back to what was written.
-    out.resize(start + text.size() * sizeof(CharCode::bytes));
-    char* p = out.data() + start;
-    for (char c : text) {
-        const CharCode& code = codes[static_cast<unsigned char>(c)];
-        std::memcpy(p, code.bytes, sizeof code.bytes);
-        p += code.size;
+    const bool upper = options_.articleUppercase && inTitleGroup();
+    const auto& codes = upper ? upperCodes_ : codes_;
+    const auto& plain = upper ? upperPlain_ : plain_;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Most of a line is bytes that stand for themselves: they go out as runs.
+        std::size_t j = i;
+        while (j < text.size() && plain[static_cast<unsigned char>(text[j])]) ++j;
+        out.append(text.data() + i, j - i);
+        for (; j < text.size() && !plain[static_cast<unsigned char>(text[j])]; ++j) {
+            const CharCode& code = codes[static_cast<unsigned char>(text[j])];
+            out.append(code.bytes, code.size);
+        }
+        i = j;
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string WordExport::emphasisFor(int elementCode) const
@@ -570,7 +588,8 @@ void WordExport::blankParagraph(int /*code*/)
     ++blankRun;
     const int current = currentElement;
     auto group = [&](unsigned char attribute, int elementCode) {
-        std::string t;
+        KeptBuffer kept(unitScratch_);
+        std::string& t = kept.text;
         beginElementText(t, attribute, elementCode);
         hardBreak(t);
         endElementText(t, 255);

@@ -64,6 +64,7 @@ public:
     void blankParagraph(int code) override;
     void numberText(int pageNumber, std::string& out) override;
     int finishText(std::string& out) override;
+    void elementDone(const DocStrs& group) override;
 
 private:
     int groupType() const;
@@ -94,6 +95,7 @@ private:
     bool keepFirstHeaderLine_ = true;
     bool noTrailingBlank_ = false;
     int openBraces_ = 0;
+    LineList* result_ = nullptr; // the lines of the run going on
     std::string pendingPrefix_;
     std::string rawLine_;
     std::string specNoteStart_;
@@ -106,6 +108,9 @@ private:
     };
     std::array<CharCode, 256> codes_{};
     std::array<CharCode, 256> upperCodes_{};
+    // The bytes whose character text is the byte itself.
+    std::array<bool, 256> plain_{};
+    std::array<bool, 256> upperPlain_{};
 };
 
 } // namespace tamrin

@@ -15,6 +15,15 @@ constexpr int indentColumn(int formatKind, int level)
     return first == 0 ? 0 : first + 5 * (level - 1);
 }
 
+// The deepest level up to deepest whose indent column is at or left of column (1 at least).
+constexpr int levelAtColumn(int formatKind, int column, int deepest)
+{
+    int level = 1;
+    for (int k = 1; k <= deepest; ++k)
+        if (indentColumn(formatKind, k) > 0 && indentColumn(formatKind, k) <= column) level = k;
+    return level;
+}
+
 // The paragraph level a kind byte stands for: 1..11 for the paragraph kinds,
 // 1 for 0xC1 (only the low four bits count there), 0 for plain lines.
 constexpr int levelOfKind(unsigned char kind)

@@ -47,7 +47,17 @@ inline unsigned char attributeOf(char c) { return kAttributeOf[static_cast<unsig
 
 // A character the line walk handles itself: a fill-in, an empty value, a
 // continuation mark in padded output.
-bool needsOwnStep(char c, bool pad) { return c == '[' || c == kReplacementNull || (pad && c == kContinuationMark); }
+constexpr bool needsOwnStep(char c, bool pad) { return c == '[' || c == kReplacementNull || (pad && c == kContinuationMark); }
+
+// needsOwnStep for every byte, unpadded [0] and padded [1]: the run scans
+// look each character up instead of testing it three times.
+constexpr std::array<std::array<bool, 256>, 2> kOwnStep = [] {
+    std::array<std::array<bool, 256>, 2> table{};
+    for (int pad = 0; pad < 2; ++pad)
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(pad)][static_cast<std::size_t>(c)] = needsOwnStep(static_cast<char>(c), pad != 0);
+    return table;
+}();
 
 // Opens and closes the marked spans of one line as the walk passes their offsets.
 class SpanWalker {
@@ -163,11 +173,30 @@ void DocExport::startElement(int code, int contentClass)
         currentElement = code;
     if (code != element::BlankFull) blankRun = 0;
     if (!elements) return;
+    if (streamElements) {
+        startStreamedElement(code, contentClass);
+        return;
+    }
     if (currentStrings && currentStrings->empty()) dropEmptyElement();
     auto strings = std::make_unique<DocStrs>(code, french);
     strings->contentClass = contentClass;
     currentStrings = strings.get();
     elements->push_back(std::move(strings));
+}
+
+// The list holds one group at most: the current one, or the last one done
+// when no element is open.
+void DocExport::startStreamedElement(int code, int contentClass)
+{
+    if (elements->empty()) {
+        elements->push_back(std::make_unique<DocStrs>(code, french));
+    } else {
+        DocStrs& group = *elements->back();
+        if (!group.empty()) elementDone(group);
+        group.restart(code, french);
+    }
+    currentStrings = elements->back().get();
+    currentStrings->contentClass = contentClass;
 }
 
 void DocExport::dropEmptyElement()
@@ -291,12 +320,14 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             // than their character text goes out in one call.
             const std::size_t runEnd = std::min(size, given);
             const std::size_t attributesEnd = std::min(runEnd, attributes.size());
+            const std::array<bool, 256>& ownStep = kOwnStep[pad ? 1 : 0];
+            auto plainAt = [&](std::size_t k) { return !ownStep[static_cast<unsigned char>(text[k])]; };
             std::size_t j = i;
-            while (j < attributesEnd && !needsOwnStep(text[j], pad) && attributeOf(attributes[j]) == attribute)
+            while (j < attributesEnd && plainAt(j) && attributeOf(attributes[j]) == attribute)
                 ++j;
             // Past the attribute characters every one reads as the pad character.
             if (j >= attributesEnd && attributeOf(padCharacter) == attribute)
-                while (j < runEnd && !needsOwnStep(text[j], pad))
+                while (j < runEnd && plainAt(j))
                     ++j;
             if (j > i) {
                 appendChars(w, text.substr(i, j - i));
@@ -346,7 +377,10 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
     if (softBreakFlag) softBreak(w);
     if (currentStrings) {
         const bool first = !currentStrings->firstLineDone;
-        currentStrings->noteLine(w);
+        if (noteElementText)
+            currentStrings->noteLine(w);
+        else
+            currentStrings->firstLineDone = 1;
         if (first) finishText(w);
     } else {
         finishText(w);

@@ -126,6 +126,9 @@ public:
     virtual void numberText(int /*pageNumber*/, std::string& /*out*/) {}
     virtual std::string anchorTemplate() { return anchorText; }
     virtual int finishText(std::string& /*out*/) { return 0; }
+    // An element's lines once the element is done, for exporters that set
+    // streamElements.
+    virtual void elementDone(const DocStrs& /*group*/) {}
     // Marked spans carried beside the text: each exporter writes its own markup.
     virtual void beginLink(std::string& /*out*/, const LinkSpan& /*span*/) {}
     virtual void endLink(std::string& /*out*/, const LinkSpan& /*span*/) {}
@@ -152,16 +155,25 @@ public:
     std::unique_ptr<DEList> output;
     std::unique_ptr<std::vector<std::unique_ptr<DocStrs>>> elements;
     DocStrs* currentStrings = nullptr;
+    // An exporter that only writes the element groups out, in order, sets
+    // streamElements: each finished group goes to elementDone and its room is
+    // used for the next element, so that no group is made per element. The
+    // element's number and text are noted from its lines (for the reports)
+    // only while noteElementText is set.
+    bool streamElements = false;
+    bool noteElementText = true;
 
 private:
     void resetFields();
+    void startStreamedElement(int code, int contentClass);
     // The pieces of the direct export (one per kind of unit).
     void directHeader();
     void directBody();
     void directClassify(bool rightPartOnly);
     void directPartHeading();
     void directTitle();
-    void directParagraphs();
+    // leadLevel: lead text beside a title, a paragraph of that level without a number.
+    void directParagraphs(int leadLevel = 0);
     void directTableLine();
     void directLineElement(int code);
     void directSectionEnd();
@@ -169,10 +181,16 @@ private:
     int paragraphLevel() const;
     void emitParagraphLine(std::string& t, int level, bool first);
 
-    // Spare line buffers: genStrings' own and the one of the unit being
-    // written, kept so that the room they grew is reused by the next line.
+    // Spare line buffer of genStrings, kept so that the room it grew is
+    // reused by the next line.
     std::string lineScratch_;
+
+protected:
+    // Spare buffers of the unit being written (borrowed with KeptBuffer) and
+    // of a line's text and attributes, kept the same way.
     std::string unitScratch_;
+    std::string textScratch_;
+    std::string attributeScratch_;
 };
 
 } // namespace tamrin

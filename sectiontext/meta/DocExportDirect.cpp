@@ -96,7 +96,9 @@ void DocExport::directClassify(bool rightPartOnly)
                 directTitle();
                 return;
             }
-        } else if (!takenByTitle && hasNonBlankBefore(line.text, firstColumn) && isParagraphStart(firstColumn)) {
+        } else if (!takenByTitle && opensArticleTitle(line, formatKind)) {
+            // A title as the master's layout writes it (its number, then lead
+            // text beside it) or as the editors write it (beside a paragraph).
             directTitle();
             directClassify(true);
             return;
@@ -105,6 +107,8 @@ void DocExport::directClassify(bool rightPartOnly)
     const int position = plain ? firstNonBlankFrom(line.text, firstColumn) : 1;
     if (isNumberOrNoteAt(position))
         directParagraphs();
+    else if (rightPartOnly && plain && static_cast<std::size_t>(position) <= line.text.size())
+        directParagraphs(levelAtColumn(formatKind, position, 7));
     else
         directTableLine();
 }
@@ -204,12 +208,12 @@ void DocExport::emitParagraphLine(std::string& t, int level, bool first)
 // A run of paragraphs: the first record and every record that continues it or
 // starts the next paragraph of the same layout. The record that ends the run
 // is handed back to the body loop.
-void DocExport::directParagraphs()
+void DocExport::directParagraphs(int leadLevel)
 {
     const int firstColumn = indentColumn(formatKind, 1);
     KeptBuffer kept(unitScratch_);
     std::string& t = kept.text;
-    int level = paragraphLevel();
+    int level = leadLevel > 0 ? leadLevel : paragraphLevel();
     beginElementText(t, 255, level);
     if (!secondFormat) layoutSwitch(2);
     startElement(level, 2);

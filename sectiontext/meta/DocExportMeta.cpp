@@ -14,15 +14,6 @@ namespace {
 std::string_view cutFrom(std::string_view s, std::size_t from) { return s.substr(std::min(from, s.size())); }
 std::string_view cutTo(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
 
-// The column of the deepest level whose indent column is at or left of column.
-int levelAtColumn(int formatKind, int column, int deepest)
-{
-    int level = 1;
-    for (int k = 1; k <= deepest; ++k)
-        if (indentColumn(formatKind, k) > 0 && indentColumn(formatKind, k) <= column) level = k;
-    return level;
-}
-
 // Joins a line to a record's text with "<br>". A text that grows at all
 // (a table, a paragraph with continuation lines) is given room for a few more
 // lines at once instead of being copied again for each.

@@ -96,7 +96,8 @@ void DocExportMetaEmission::emitTableRecord(int code, int raw)
 
 void DocExportMetaEmission::emitHeader(int raw)
 {
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     pageSetup();
     do {
@@ -112,7 +113,8 @@ void DocExportMetaEmission::emitHeader(int raw)
 
 void DocExportMetaEmission::emitPart(int raw)
 {
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     if (!secondFormat) layoutSwitch(1);
     beginChangeMark();
@@ -133,7 +135,8 @@ void DocExportMetaEmission::emitPart(int raw)
 void DocExportMetaEmission::emitTitle(int raw)
 {
     RixDataLinePair pair;
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     if (!secondFormat) layoutSwitch(1);
     beginChangeMark();
@@ -161,7 +164,8 @@ void DocExportMetaEmission::emitTitle(int raw)
 void DocExportMetaEmission::emitParagraph(int raw, int recordType, int, int)
 {
     const int code = currentMeta->elementCode;
-    std::string t;
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     if (!secondFormat) layoutSwitch(2);
     beginChangeMark();
@@ -203,9 +207,14 @@ int DocExportMetaEmission::cutToLevel(std::string& text) const
 void DocExportMetaEmission::emitTableLine(int code, int raw)
 {
     RixDataLinePair pair;
-    std::string text(trimTrailingBlanks(lineText));
-    std::string attributes(trimTrailingBlanks(lineAttributes));
-    std::string t;
+    KeptBuffer keptText(textScratch_);
+    KeptBuffer keptAttributes(attributeScratch_);
+    std::string& text = keptText.text;
+    std::string& attributes = keptAttributes.text;
+    text.assign(trimTrailingBlanks(lineText));
+    attributes.assign(trimTrailingBlanks(lineAttributes));
+    KeptBuffer kept(unitScratch_);
+    std::string& t = kept.text;
     beginElementText(t, 255, element::Document);
     if (!secondFormat) layoutSwitch(3);
     beginChangeMark();

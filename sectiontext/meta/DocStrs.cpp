@@ -4,6 +4,9 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/util/ExportStrings.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tamrin {
 
 DocStrs::DocStrs(int elementCode_, unsigned char french_)
@@ -11,6 +14,19 @@ DocStrs::DocStrs(int elementCode_, unsigned char french_)
 {
     // Most elements take a few lines: room for them at once, not by doubling.
     lines.reserve(4, 320);
+}
+
+void DocStrs::restart(int elementCode_, unsigned char french_)
+{
+    lines.clear();
+    lastAdded = npos;
+    type = metaTypeOf(elementCode_);
+    french = french_;
+    elementCode = elementCode_;
+    contentClass = 0;
+    std::fill(std::begin(elementNumber), std::end(elementNumber), '\0');
+    bodyText.clear();
+    firstLineDone = 0;
 }
 
 std::string_view DocStrs::number() const { return fieldText(elementNumber); }

@@ -12,6 +12,9 @@ class DocStrs : public DEList {
 public:
     DocStrs(int elementCode, unsigned char french);
 
+    // Empty again, for another element: the room the lines took is kept.
+    void restart(int elementCode, unsigned char french);
+
     // Notes one finished output line by the element's type.
     void noteLine(std::string_view line);
     std::string_view number() const;

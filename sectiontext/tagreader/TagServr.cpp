@@ -107,6 +107,9 @@ void TagServr::reset()
     readError_ = false;
     droppedText_ = 0;
     entityBytes_ = 0;
+    entityReferences_ = 0;
+    resolved_.clear();
+    documentRealPath_.clear();
     pending_.clear();
     attributes_.clear();
 }
@@ -191,8 +194,12 @@ int TagServr::pushFile(std::string_view path, std::unique_ptr<std::istream> stre
 // The document or an entity file open at a lower level.
 bool TagServr::isBeingRead(const std::string& realPath) const
 {
-    std::error_code ec;
-    if (std::filesystem::canonical(documentPath_, ec).string() == realPath && !ec) return true;
+    if (documentRealPath_.empty()) {
+        std::error_code ec;
+        documentRealPath_ = std::filesystem::canonical(documentPath_, ec).string();
+        if (ec) documentRealPath_ = "\n"; // no real path: matches none, and is not looked for again
+    }
+    if (documentRealPath_ == realPath) return true;
     for (int i = 1; i < level_; ++i)
         if (levels_[static_cast<std::size_t>(i)] && levels_[static_cast<std::size_t>(i)]->realPath == realPath) return true;
     return false;
@@ -214,12 +221,22 @@ int TagServr::pushEntity(std::string_view path)
     }
     const std::size_t left = maxEntityBytes_ - std::min(maxEntityBytes_, entityBytes_);
     EntityFile file;
-    if (left == 0) {
+    if (++entityReferences_ > maxEntityReferences_) {
+        file.path = std::string(path);
+        file.error = "the document names entity files more than " + std::to_string(maxEntityReferences_) + " times";
+    } else if (left == 0) {
         file.path = std::string(path);
         file.error = entityBytesError();
+    } else if (const auto known = resolved_.find(std::string(path));
+               known != resolved_.end() && isBeingRead(known->second.second)) {
+        // Known to lead to a file being read: refused without a look at the disk.
+        file.path = known->second.first;
+        file.realPath = known->second.second;
+        file.ok = true;
     } else {
         file = readEntityFile(documentFolder_, path, std::min(left, kMaxEntityFileSize));
         if (file.tooLarge && left < kMaxEntityFileSize) file.error = entityBytesError();
+        if (!file.realPath.empty()) resolved_[std::string(path)] = {file.path, file.realPath};
     }
     if (file.ok && isBeingRead(file.realPath)) {
         // A file that includes itself, directly or through another entity,

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tamrin {
@@ -45,6 +46,10 @@ public:
     // Each reference reads its file again, so without it a small master
     // naming one large file many times would be read almost without end.
     static constexpr std::size_t kMaxEntityBytes = 256u << 20;
+    // Entity references followed for one document, refused ones too: a file
+    // naming itself many times, read many times over, is refused each time
+    // only after a look at the disk.
+    static constexpr std::size_t kMaxEntityReferences = 16384;
 
     TagServr();
     ~TagServr();
@@ -96,6 +101,7 @@ public:
     std::size_t entityCount() const { return entities_.size(); }
     // The bound on the entity files read for one document (kMaxEntityBytes unless set).
     void setMaxEntityBytes(std::size_t bound) { maxEntityBytes_ = bound; }
+    void setMaxEntityReferences(std::size_t bound) { maxEntityReferences_ = bound; }
 
     // Diagnostics go to the sink (and to the trace file when a trace folder is set).
     void setTraceSink(TraceSink sink) { sink_ = std::move(sink); }
@@ -143,6 +149,11 @@ private:
     std::size_t maxPending_ = kMaxPendingText;
     std::size_t entityBytes_ = 0;
     std::size_t maxEntityBytes_ = kMaxEntityBytes;
+    std::size_t entityReferences_ = 0;
+    // Per document: where each entity path led (local path, real path), and the document's real path.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> resolved_;
+    mutable std::string documentRealPath_;
+    std::size_t maxEntityReferences_ = kMaxEntityReferences;
     std::vector<TagAttribute> attributes_;
     std::unordered_map<std::string, std::string> entities_;
     std::string documentPath_;

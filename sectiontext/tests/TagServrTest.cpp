@@ -226,6 +226,25 @@ TEST_F(TempFolder, EntityFilesTogetherStayWithinTheirBound)
     EXPECT_EQ(count(dumpTagTokens(reader, true), "start \"a\""), 2u);
 }
 
+TEST_F(TempFolder, EntityReferencesAreFollowedWithinTheirBound)
+{
+    // Refused references count too: a file naming itself many times costs a
+    // look at the disk each time.
+    writeFile(root_ / "doc" / "a.sgm", "<a>\n&a;\n&a;\n");
+    writeFile(root_ / "doc" / "main.sgm",
+              "<!DOCTYPE rix [\n<!ENTITY a SYSTEM \"a.sgm\">\n]>\n<rix>\n&a;\n&a;\n<end>\n");
+    TagServr reader;
+    reader.setMaxEntityReferences(4);
+    reader.setInputFile((root_ / "doc" / "main.sgm").string());
+    ASSERT_EQ(reader.openDocument(true), 1);
+    const std::string out = dumpTagTokens(reader, true);
+    // a, its two refused self-references, a again; its two are past the bound.
+    EXPECT_EQ(count(out, "start \"a\""), 2u) << out;
+    EXPECT_EQ(count(out, "already being read"), 2u) << out;
+    EXPECT_EQ(count(out, "Refused: the document names entity files more than 4 times."), 2u) << out;
+    EXPECT_NE(out.find("start \"end\""), std::string::npos) << out;
+}
+
 TEST_F(TempFolder, ElementTextIsReadFromWhereTheInputStarts)
 {
     const std::string first = "<sect><aprvldt>2001-01-01</aprvldt><p>one</p></sect>\n";

@@ -155,6 +155,36 @@ TEST(WordExport, UpperCasedTitlesKeepTheirControlWords)
     }
 }
 
+// A run of characters gives what the characters give one by one: every byte,
+// alone, in runs of plain text and beside one another, in titles upper-cased
+// or not and in other text.
+TEST(WordExport, CharacterRunsTranslateAsSingleCharacters)
+{
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    const std::string texts[] = {"", "plain words only", "C:\\SPECS\\{08}", "caf\x82 cr\x8Ame \xB8 end", every,
+                                 every + "tail text" + every};
+    for (int upper : {0, 1}) {
+        SectionExportOptions options;
+        options.articleUppercase = upper;
+        WordExport e(options, 0, 0);
+        DocStrs title(element::RixTitle, 0);
+        for (DocStrs* group : {static_cast<DocStrs*>(nullptr), &title}) {
+            e.currentStrings = group;
+            for (const std::string& text : texts) {
+                std::string bySingle = "kept";
+                for (char c : text) e.appendChar(bySingle, static_cast<unsigned char>(c));
+                std::string byRun = "kept";
+                e.appendChars(byRun, text);
+                EXPECT_EQ(byRun, bySingle) << upper << (group ? " title " : " text ") << text.size();
+            }
+            std::string word;
+            e.appendChars(word, "Summary");
+            EXPECT_EQ(word, upper && group ? "SUMMARY" : "Summary");
+        }
+    }
+}
+
 // The line a blank line starts with in the right cell (layout state 2).
 std::string blankLineStartInRightCell(int currentElement)
 {

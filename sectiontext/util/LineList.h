@@ -93,7 +93,10 @@ public:
     }
     void append(const LineList& other)
     {
-        spans_.reserve(spans_.size() + other.size());
+        // Grown by doubling: a list appended to a few lines at a time would
+        // otherwise move its spans on every call.
+        const std::size_t needed = spans_.size() + other.size();
+        if (needed > spans_.capacity()) spans_.reserve(std::max(needed, 2 * spans_.capacity()));
         const std::size_t base = text_.size();
         text_ += other.text_;
         for (const Span& s : other.spans_) spans_.push_back({base + s.offset, s.size});

@@ -21,6 +21,7 @@
 #include "store/settings/SYSIO.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -101,6 +102,7 @@ CMainFrame::CMainFrame(Profile& profile, RixPIO* store, SYSIO* settings, QWidget
     connect(&updateTimer_, &QTimer::timeout, this, &CMainFrame::updateCommands);
     updateTimer_.start();
     setAcceptDrops(true);
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame()
@@ -447,6 +449,15 @@ bool CMainFrame::event(QEvent* event)
         if (QMdiSubWindow* child = area_->activeSubWindow(); child && child->widget())
             child->widget()->setFocus(Qt::ActiveWindowFocusReason);
     return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // Sent to the focus widget before the key is matched to a shortcut.
+    if (event->type() == QEvent::ShortcutOverride && !shuttingDown_)
+        if (const auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+            updateCommands();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

@@ -142,6 +142,9 @@ protected:
     // Activated with no widget holding the keyboard, the active child window
     // takes it (a project window's section list).
     bool event(QEvent* event) override;
+    // A shortcut acts on its command's state as of the key press: the idle
+    // update may not have run since the click that made a row current.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -9,6 +9,7 @@
 #include "projectview/documents/CTamrinPrj.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"
+#include "projectview/ui/CTamrinPView.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/application/CommandRules.h"
 #include "shell/frame/ProjectChildWindow.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMdiArea>
+#include <QTest>
 
 #include <filesystem>
 
@@ -129,6 +131,35 @@ TEST_F(Commands, CommandsNotBuiltStayOff)
                    cmdid::OpenDemoProject, cmdid::FileClose, cmdid::FileSaveAs, cmdid::HeaderWindow,
                    cmdid::NewHeaderWindow})
         EXPECT_TRUE(app->frame()->action(id)->isEnabled()) << id;
+}
+
+// A key pressed right after a click acts on the clicked row: the menu's
+// actions, which hold the shortcuts, are brought up to date before the key is
+// matched, not only when the idle update next runs.
+TEST_F(Commands, AShortcutRightAfterAClickActsOnTheClickedRow)
+{
+    const std::string file = folder.path("keys.spp");
+    writeProject(file);
+    auto app = start({file});
+    ProjectChildWindow* w = app->frame()->activeProjectWindow();
+    ASSERT_NE(w, nullptr);
+    app->frame()->show();
+    app->frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->frame()));
+    CTamrinPView& view = w->frame().listView();
+    PFileViewers& list = w->frame().listModel();
+    int row = 0;
+    while (row < list.rowCount() && isNoSection(list.codenumAt(row)))
+        ++row;
+    ASSERT_LT(row, list.rowCount());
+    const codenum code = list.codenumAt(row);
+    list.clearCurrent();
+    app->frame()->updateCommands();
+    ASSERT_FALSE(app->frame()->action(cmdid::SectionRemove)->isEnabled()) << "no row is current yet";
+    view.setFocus();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(list.index(row, 1)).center());
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_TRUE(app->store()->isRetired(code)) << "Del removed the clicked section";
 }
 
 TEST_F(Commands, LinkedProjectsOpenRelativeToTheirProject)

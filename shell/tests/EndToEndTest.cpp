@@ -3,8 +3,10 @@
 // by xdotool as keys and clicks. An edit left open when its project window or
 // the main window closes is asked for in the editor, and the writer's answer
 // decides what the project holds; a section prints to a PDF without a
-// printer. Every wait has a time limit; without Xvfb or xdotool the tests
-// are skipped.
+// printer. Every wait is for something the test can see (a window, a file,
+// a process ending) and has a time limit; keys and clicks reach the program
+// in the order they are sent, so none waits on a pause. Without Xvfb or
+// xdotool the tests are skipped.
 #include "ShellTestSupport.h"
 
 #include "platform/IniDocument.h"
@@ -21,10 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tamrin::testing {
 namespace {
@@ -59,7 +64,10 @@ public:
             if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 continue;
             fs::create_directories(frames_);
-            server_.start(kXvfb, {QString(":%1").arg(n), "-nolisten", "tcp", "-screen", "0", "1280x1024x24", "-fbdir",
+            // -noreset: by default the server resets when its last client goes
+            // (each xdotool call is one), and a client connecting meanwhile is
+            // refused or cut off, which under load failed the program's start.
+            server_.start(kXvfb, {QString(":%1").arg(n), "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", "-fbdir",
                                   QString::fromStdString(frames_)});
             if (!server_.waitForStarted(5000))
                 return false;
@@ -102,6 +110,7 @@ public:
         fs::remove_all(frames_, ec);
     }
     const std::string& name() const { return name_; }
+    bool running() const { return server_.state() == QProcess::Running; }
     bool holdsLock(int n) const
     {
         std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
@@ -112,12 +121,20 @@ public:
 
     // The screen as the server holds it (an XWD frame buffer), saved as a
     // PNG in the build folder to look at.
+    // Waits (up to two seconds) for two reads of the frame buffer 100 ms
+    // apart to agree, so a window that just showed is painted.
     void saveScreen(const QString& png) const
     {
-        QFile f(QString::fromStdString(frames_ + "/Xvfb_screen0"));
-        if (!f.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray data = f.readAll();
+        QByteArray data = frame();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2000) {
+            QThread::msleep(100);
+            QByteArray next = frame();
+            if (next == data)
+                break;
+            data = std::move(next);
+        }
         auto word = [&](int i) {
             const auto* p = reinterpret_cast<const unsigned char*>(data.constData()) + 4 * i;
             return static_cast<quint32>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
@@ -135,6 +152,12 @@ public:
     }
 
 private:
+    QByteArray frame() const
+    {
+        QFile f(QString::fromStdString(frames_ + "/Xvfb_screen0"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QProcess server_;
     std::string name_;
     std::string frames_ = fs::temp_directory_path().string() + "/tamrin-e2e-fb-" + std::to_string(::getpid());
@@ -159,10 +182,12 @@ protected:
     }
     void TearDown() override
     {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
+        // The program and the editor program it started share a process group
+        // of their own: both go, so no editor outlives its display.
+        if (group_ > 0)
+            ::kill(-group_, SIGKILL);
+        if (program_.state() != QProcess::NotRunning)
             program_.waitForFinished(5000);
-        }
     }
 
     // The profile of the program: which editor kind it uses.
@@ -197,8 +222,30 @@ protected:
         std::ofstream(folder.path() + "/cfg/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << folder.path() << "/docs\"\n";
         program_.setProcessEnvironment(environment());
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.setChildProcessModifier([] { ::setpgid(0, 0); });
         program_.start(TAMRIN_PROGRAM, {QString::fromStdString(project)});
         ASSERT_TRUE(program_.waitForStarted(10000));
+        group_ = static_cast<pid_t>(program_.processId());
+    }
+
+    // The main window with its project, waited for; empty (and a failure
+    // saying why) when the program or the display ended first.
+    std::string mainWindow()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && program_.state() == QProcess::Running && display_.running())
+            if (std::string id = window(kMainWindow, 500); !id.empty())
+                return id;
+        ADD_FAILURE() << "the main window did not show: "
+                      << (!display_.running()                         ? "the X server ended"
+                          : program_.state() != QProcess::Running ? "the program ended with " +
+                                                                        std::to_string(program_.exitCode())
+                                                                  : "time limit");
+        display_.saveScreen(QString("e2e_no_main_%1.png")
+                                .arg(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                .replace('/', '_'));
+        return {};
     }
 
     // xdotool with its arguments; its output, or nothing when it failed or
@@ -235,25 +282,27 @@ protected:
         }
         return {};
     }
-    bool gone(const std::string& id, int limitMs = 20000)
+    // A visible window whose title holds part and that is none of before
+    // (a dialog titled like the window it belongs to), waited for.
+    std::string newWindow(const QString& part, const std::set<std::string>& before, int limitMs = 20000)
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < limitMs) {
-            const auto visible = xdo({"search", "--onlyvisible", "--name", "."}, 5000);
-            if (visible && visible->find(id + "\n") == std::string::npos)
-                return true;
+            if (const auto ids = xdo({"search", "--onlyvisible", "--name", part}, 5000))
+                for (std::size_t at = 0, nl; (nl = ids->find('\n', at)) != std::string::npos; at = nl + 1)
+                    if (std::string id = ids->substr(at, nl - at); !before.contains(id))
+                        return id;
             QThread::msleep(100);
         }
-        return false;
+        return {};
     }
+    // Keys go to the window in order: a menu a key opens takes the next one.
     void keys(const std::string& id, const QStringList& sequence)
     {
         ASSERT_TRUE(xdo({"windowfocus", "--sync", QString::fromStdString(id)})) << "focus " << id;
-        for (const QString& k : sequence) {
+        for (const QString& k : sequence)
             ASSERT_TRUE(xdo({"key", "--clearmodifiers", k})) << k.toStdString();
-            QThread::msleep(150);
-        }
     }
     void type(const std::string& id, const QString& text)
     {
@@ -301,8 +350,7 @@ protected:
     // the editor's window.
     std::string editAndType(const QString& line, bool inProcess)
     {
-        const std::string main = window(kMainWindow);
-        EXPECT_FALSE(main.empty()) << "the main window did not show";
+        const std::string main = mainWindow();
         if (main.empty())
             return {};
         clickFirstRow(main, 2);
@@ -334,6 +382,7 @@ protected:
 
 private:
     QProcess program_;
+    pid_t group_ = 0;
 };
 
 // How the edit is ended, and what the writer answers in the editor.
@@ -353,13 +402,15 @@ TEST_P(EndToEndClose, TheEditorAsksAndTheWritersAnswerDecides)
     startProgram();
     const std::string editor = editAndType("E2E TYPED LINE ", c.editorKind == 1);
     ASSERT_FALSE(editor.empty());
-    const std::string main = window(kMainWindow);
+    const std::string main = mainWindow();
+    ASSERT_FALSE(main.empty());
     // File > Close, or File > Exit, from the keyboard.
     keys(main, {"alt+f", c.mainWindow ? "x" : "c"});
-    // The editor asks; the writer answers there.
-    const std::string question = window("Section Editor");
-    ASSERT_FALSE(question.empty());
-    QThread::msleep(300);
+    // The editor asks, in a box titled as its window; the writer answers there.
+    const std::string question = newWindow("Section Editor", {editor});
+    if (question.empty())
+        display_.saveScreen(QString("e2e_editor_no_question_%1.png").arg(c.name));
+    ASSERT_FALSE(question.empty()) << "the editor did not ask";
     display_.saveScreen(QString("e2e_editor_asks_%1.png").arg(c.name));
     keys(question, {c.save ? "alt+s" : "alt+d"});
     if (c.mainWindow) {
@@ -446,10 +497,10 @@ TEST_P(EndToEndPrint, ASectionPrintsToAPdfAndItsSessionEnds)
     writeProject(project, spec);
     useEditor(c.editorKind);
     startProgram();
-    const std::string main = window(kMainWindow);
+    const std::string main = mainWindow();
     ASSERT_FALSE(main.empty());
+    // The click makes the row current before the menu keys arrive.
     clickFirstRow(main, 1);
-    QThread::msleep(600);
     keys(main, c.current ? QStringList{"alt+s", "c"} : QStringList{"ctrl+p"});
     // The PDF, written whole, and the session gone with its index file.
     const std::string docs = folder.path() + "/docs";
@@ -520,14 +571,13 @@ TEST_P(EndToEndStructured, TheFilterDialogHandsAFilteredCopyToTheEditor)
     ASSERT_EQ(sectionsInFile(), 1);
     useEditor(0);
     startProgram();
-    const std::string main = window(kMainWindow);
+    const std::string main = mainWindow();
     ASSERT_FALSE(main.empty());
     clickFirstRow(main, 2);
     const std::string filter = window("Filter structured section");
     if (filter.empty())
         display_.saveScreen(QString("e2e_no_filter_%1.png").arg(c.name));
     ASSERT_FALSE(filter.empty()) << "the filter dialog did not show";
-    QThread::msleep(300);
     display_.saveScreen(QString("e2e_filter_%1.png").arg(c.name));
     keys(filter, {"Return"});
     const std::string editor = window("Section Editor");

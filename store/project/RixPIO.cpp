@@ -15,16 +15,16 @@ const DateStamp kEmptyStamp{};
 
 } // namespace
 
-RixPIO::RixPIO() = default;
+RixPIOCore::RixPIOCore() = default;
 
-RixPIO::~RixPIO()
+RixPIOCore::~RixPIOCore()
 {
     for (int n = 1; n <= kSlots; ++n)
         if (slot(n).inUse)
             releaseSlot(n);
 }
 
-int RixPIO::firstFreeSlot() const
+int RixPIOCore::firstFreeSlot() const
 {
     for (int n = 1; n <= kSlots; ++n)
         if (!slot(n).inUse)
@@ -32,7 +32,7 @@ int RixPIO::firstFreeSlot() const
     return 0;
 }
 
-void RixPIO::occupySlot(int n, std::unique_ptr<ProjectFile> file, std::string path, int openMode, std::int32_t kind,
+void RixPIOCore::occupySlot(int n, std::unique_ptr<ProjectFile> file, std::string path, int openMode, std::int32_t kind,
                         std::uint8_t language)
 {
     ProjectSlot& s = slot(n);
@@ -48,7 +48,7 @@ void RixPIO::occupySlot(int n, std::unique_ptr<ProjectFile> file, std::string pa
     s.path = std::move(path);
 }
 
-void RixPIO::releaseSlot(int n)
+void RixPIOCore::releaseSlot(int n)
 {
     // Resetting the slot frees the header, the section table (keeping the
     // working files of edits not taken back), the event list and the file.
@@ -58,7 +58,7 @@ void RixPIO::releaseSlot(int n)
         releaseHook_(n);
 }
 
-void RixPIO::forgetLinksTo(int n)
+void RixPIOCore::forgetLinksTo(int n)
 {
     // A project shared by link entries of others may be closed by its own
     // window: their links must not name its slot once it is free.
@@ -76,7 +76,7 @@ void RixPIO::forgetLinksTo(int n)
     }
 }
 
-bool RixPIO::isValidCode(codenum code) const
+bool RixPIOCore::isValidCode(codenum code) const
 {
     if (isNoSection(code))
         return false;
@@ -88,17 +88,17 @@ bool RixPIO::isValidCode(codenum code) const
     return group <= table.groupCount && table.isLoaded(group) && codeItem(code) <= table.itemCount(group);
 }
 
-SectionRecord& RixPIO::getSectionRecord(codenum code)
+SectionRecord& RixPIOCore::getSectionRecord(codenum code)
 {
     return slot(codeSlot(code)).sections->block(codeGroup(code)).records[itemIndex(code)];
 }
 
-GroupRuntimeTable& RixPIO::runtime(codenum code) { return slot(codeSlot(code)).sections->table(codeGroup(code)); }
+GroupRuntimeTable& RixPIOCore::runtime(codenum code) { return slot(codeSlot(code)).sections->table(codeGroup(code)); }
 
-std::uint16_t RixPIO::getBaseCode(codenum code) { return runtime(code).baseCode[itemIndex(code)]; }
-std::uint16_t RixPIO::getMasterCode(codenum code) { return runtime(code).masterCode[itemIndex(code)]; }
+std::uint16_t RixPIOCore::getBaseCode(codenum code) { return runtime(code).baseCode[itemIndex(code)]; }
+std::uint16_t RixPIOCore::getMasterCode(codenum code) { return runtime(code).masterCode[itemIndex(code)]; }
 
-void RixPIO::clearPreChangeMasks(int n, int flag)
+void RixPIOCore::clearPreChangeMasks(int n, int flag)
 {
     if (flag != 0)
         return;
@@ -107,9 +107,9 @@ void RixPIO::clearPreChangeMasks(int n, int flag)
         table.table(g).preChangeMask = 0;
 }
 
-std::uint16_t RixPIO::getListPosition(codenum code) { return runtime(code).listPosition[itemIndex(code)]; }
+std::uint16_t RixPIOCore::getListPosition(codenum code) { return runtime(code).listPosition[itemIndex(code)]; }
 
-int RixPIO::setListPosition(codenum code, std::uint16_t position)
+int RixPIOCore::setListPosition(codenum code, std::uint16_t position)
 {
     if (isNoSection(code))
         return 0;
@@ -117,16 +117,16 @@ int RixPIO::setListPosition(codenum code, std::uint16_t position)
     return 1;
 }
 
-void RixPIO::clearListPositions(int n)
+void RixPIOCore::clearListPositions(int n)
 {
     SectionTable& table = *slot(n).sections;
     for (int g = 1; g <= table.loadedGroups; ++g)
         table.table(g).listPosition.fill(0);
 }
 
-std::uint8_t RixPIO::getPageCount(codenum code) { return runtime(code).pageCount[itemIndex(code)]; }
+std::uint8_t RixPIOCore::getPageCount(codenum code) { return runtime(code).pageCount[itemIndex(code)]; }
 
-int RixPIO::setPageCount(codenum code, std::uint8_t count)
+int RixPIOCore::setPageCount(codenum code, std::uint8_t count)
 {
     if (isNoSection(code))
         return 0;
@@ -134,16 +134,16 @@ int RixPIO::setPageCount(codenum code, std::uint8_t count)
     return 1;
 }
 
-void RixPIO::resetPageCounts(int n)
+void RixPIOCore::resetPageCounts(int n)
 {
     SectionTable& table = *slot(n).sections;
     for (int g = 1; g <= table.loadedGroups; ++g)
         table.table(g).pageCount.fill(GroupRuntimeTable::kUnknownPages);
 }
 
-std::uint32_t RixPIO::linkedSlot(codenum code) { return runtime(code).linkedSlot[itemIndex(code)]; }
+std::uint32_t RixPIOCore::linkedSlot(codenum code) { return runtime(code).linkedSlot[itemIndex(code)]; }
 
-int RixPIO::setLinkedSlot(codenum code, std::uint32_t linked)
+int RixPIOCore::setLinkedSlot(codenum code, std::uint32_t linked)
 {
     if (isNoSection(code))
         return 0;
@@ -151,20 +151,20 @@ int RixPIO::setLinkedSlot(codenum code, std::uint32_t linked)
     return 1;
 }
 
-HdrLayout* RixPIO::openSectionHdrLayout(codenum code) { return runtime(code).open[itemIndex(code)].layout.get(); }
+HdrLayout* RixPIOCore::openSectionHdrLayout(codenum code) { return runtime(code).open[itemIndex(code)].layout.get(); }
 
-FormatSettings* RixPIO::openSectionFormat(codenum code) { return runtime(code).open[itemIndex(code)].format.get(); }
+FormatSettings* RixPIOCore::openSectionFormat(codenum code) { return runtime(code).open[itemIndex(code)].format.get(); }
 
-EditRequest* RixPIO::editRequest(codenum code) { return runtime(code).editRequest[itemIndex(code)].get(); }
+EditRequest* RixPIOCore::editRequest(codenum code) { return runtime(code).editRequest[itemIndex(code)].get(); }
 
-void RixPIO::setEditRequest(codenum code, std::shared_ptr<EditRequest> request)
+void RixPIOCore::setEditRequest(codenum code, std::shared_ptr<EditRequest> request)
 {
     runtime(code).editRequest[itemIndex(code)] = std::move(request);
 }
 
-void RixPIO::freeEditRequest(codenum code) { runtime(code).editRequest[itemIndex(code)].reset(); }
+void RixPIOCore::freeEditRequest(codenum code) { runtime(code).editRequest[itemIndex(code)].reset(); }
 
-void RixPIO::freeOpenSectionBuffers(codenum code, bool keepCopies)
+void RixPIOCore::freeOpenSectionBuffers(codenum code, bool keepCopies)
 {
     OpenSection& open = runtime(code).open[itemIndex(code)];
     open.text.reset();
@@ -179,16 +179,16 @@ void RixPIO::freeOpenSectionBuffers(codenum code, bool keepCopies)
     }
 }
 
-void RixPIO::clearSectionMarks(int n)
+void RixPIOCore::clearSectionMarks(int n)
 {
     SectionTable& table = *slot(n).sections;
     for (int g = 1; g <= table.loadedGroups; ++g)
         table.table(g).selectionMark.fill(0);
 }
 
-bool RixPIO::isSectionUnmarked(codenum code) { return runtime(code).selectionMark[itemIndex(code)] == 0; }
+bool RixPIOCore::isSectionUnmarked(codenum code) { return runtime(code).selectionMark[itemIndex(code)] == 0; }
 
-codenum RixPIO::lastSectionCode(int n) const
+codenum RixPIOCore::lastSectionCode(int n) const
 {
     const SectionTable& table = *slot(n).sections;
     for (int g = table.groupCount; g >= 1; --g) {
@@ -199,7 +199,7 @@ codenum RixPIO::lastSectionCode(int n) const
     return kNoSection;
 }
 
-codenum RixPIO::nextFreeCode(int n) const
+codenum RixPIOCore::nextFreeCode(int n) const
 {
     const SectionTable& table = *slot(n).sections;
     const int groups = table.groupCount;
@@ -212,7 +212,7 @@ codenum RixPIO::nextFreeCode(int n) const
     return groups < kMaxGroups ? makeCodenum(n, groups + 1, 1) : kNoSection;
 }
 
-bool RixPIO::successorDropped(codenum code)
+bool RixPIOCore::successorDropped(codenum code)
 {
     if (getSectionRecord(code).entry.isMasterDerived())
         return false;
@@ -225,7 +225,7 @@ bool RixPIO::successorDropped(codenum code)
     return successorGroup > table.groupCount || successorItem > table.itemCount(codeGroup(code));
 }
 
-bool RixPIO::isRetired(codenum code)
+bool RixPIOCore::isRetired(codenum code)
 {
     if (isNoSection(code))
         return true;
@@ -235,33 +235,33 @@ bool RixPIO::isRetired(codenum code)
     return !successorDropped(code);
 }
 
-const DateStamp* RixPIO::retiredStamp(codenum code)
+const DateStamp* RixPIOCore::retiredStamp(codenum code)
 {
     if (isNoSection(code))
         return nullptr;
     return isRetired(code) ? &getSectionRecord(code).isRetired : &kEmptyStamp;
 }
 
-int RixPIO::getProjectHdrLayout(int n, HdrLayout*& layout)
+int RixPIOCore::getProjectHdrLayout(int n, HdrLayout*& layout)
 {
     layout = &slot(n).header->layout;
     return slot(n).header->customLayout;
 }
 
-int RixPIO::getSectionHdrLayout(codenum code, HdrLayout*& layout)
+int RixPIOCore::getSectionHdrLayout(codenum code, HdrLayout*& layout)
 {
     layout = &getSectionRecord(code).layout;
     return 1;
 }
 
-void RixPIO::markSectionChanged(codenum code)
+void RixPIOCore::markSectionChanged(codenum code)
 {
     GroupRuntimeTable& t = runtime(code);
     t.sectionChanged[itemIndex(code)] = 1;
     t.groupChanged = 1;
 }
 
-std::string RixPIO::problemText(StoreError rc) const
+std::string RixPIOCore::problemText(StoreError rc) const
 {
     if (!problem_.empty())
         return problem_;
@@ -316,46 +316,46 @@ std::string RixPIO::problemText(StoreError rc) const
     return {};
 }
 
-std::string RixPIO::writeFailureSentence(StoreError rc) const
+std::string RixPIOCore::writeFailureSentence(StoreError rc) const
 {
     if (rc == err::LockNotHeld)
         return " " + commandBusySentence();
     return rc == err::WriteFailed && !problem_.empty() ? " The project file " + problem_ + "." : std::string();
 }
 
-StoreError RixPIO::writeProblem(StoreError rc)
+StoreError RixPIOCore::writeProblem(StoreError rc)
 {
     if (rc == err::WriteFailed && problem_.empty())
         problem_ = "could not be written: " + filewrites::causeText(filewrites::lastError());
     return rc;
 }
 
-void RixPIO::clearProblem()
+void RixPIOCore::clearProblem()
 {
     problem_.clear();
     filewrites::clearError();
 }
 
-StoreError RixPIO::noteProblem(StoreError rc, std::string text)
+StoreError RixPIOCore::noteProblem(StoreError rc, std::string text)
 {
     problem_ = std::move(text);
     return rc;
 }
 
-std::string RixPIO::journalPath(int n) const
+std::string RixPIOCore::journalPath(int n) const
 {
     const ProjectSlot& s = slot(n);
     return dynamic_cast<const DiskProjectFile*>(s.file.get()) ? RollbackJournal::pathFor(s.path) : std::string();
 }
 
-StoreError RixPIO::commitInPlace(int n, InPlaceUpdate& update)
+StoreError RixPIOCore::commitInPlace(int n, InPlaceUpdate& update)
 {
     if (const StoreError e = update.commit(journalPath(n), slot(n).savedEnd))
         return writeProblem(e);
     return err::Ok;
 }
 
-StoreError RixPIO::writeInPlace(int n, const std::function<StoreError()>& writes)
+StoreError RixPIOCore::writeInPlace(int n, const std::function<StoreError()>& writes)
 {
     ProjectSlot& s = slot(n);
     clearProblem();
@@ -373,7 +373,7 @@ StoreError RixPIO::writeInPlace(int n, const std::function<StoreError()>& writes
     return e;
 }
 
-StoreError RixPIO::failAndRelease(int n, StoreError error)
+StoreError RixPIOCore::failAndRelease(int n, StoreError error)
 {
     releaseSlot(n);
     return error;

@@ -33,7 +33,7 @@ bool tabsDiffer(const FormatSettings& a, const FormatSettings& b)
 
 } // namespace
 
-StoreError RixPIO::copySectionProjectToProject(int target, codenum source, int flags, std::uint16_t batch,
+StoreError RixPIOCore::copySectionProjectToProject(int target, codenum source, int flags, std::uint16_t batch,
                                                codenum& fresh)
 {
     fresh = kNoSection;
@@ -88,7 +88,7 @@ StoreError RixPIO::copySectionProjectToProject(int target, codenum source, int f
     return err::Ok;
 }
 
-void RixPIO::copyHeaderSettings(int target, int source)
+void RixPIOCore::copyHeaderSettings(int target, int source)
 {
     const ProjectHeader& from = *slot(source).header;
     ProjectHeader& to = *slot(target).header;
@@ -111,7 +111,7 @@ void RixPIO::copyHeaderSettings(int target, int source)
     to.locSuffix = from.locSuffix;
 }
 
-StoreError RixPIO::copySelectedSectionsToProject(int target, int source, int& count, int flags)
+StoreError RixPIOCore::copySelectedSectionsToProject(int target, int source, int& count, int flags)
 {
     count = 0;
     if (!isSlotInUse(target) || !isSlotInUse(source))

@@ -26,7 +26,7 @@ void entryOfFilteredCopy(SectionEntry& e, int filterFlags)
 
 } // namespace
 
-StoreError RixPIO::duplicateSection(DuplicateRequest& request)
+StoreError RixPIOCore::duplicateSection(DuplicateRequest& request)
 {
     request.newCode = kNoSection;
     const codenum code = request.source;

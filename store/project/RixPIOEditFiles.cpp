@@ -29,7 +29,7 @@ bool keyNamesFile(std::string_view key)
 
 } // namespace
 
-bool RixPIO::isWorkingFileInUse(const std::string& path) const
+bool RixPIOCore::isWorkingFileInUse(const std::string& path) const
 {
     for (int n = 1; n <= kSlots; ++n) {
         if (!isSlotInUse(n) || !slot(n).sections)
@@ -47,7 +47,7 @@ bool RixPIO::isWorkingFileInUse(const std::string& path) const
     return false;
 }
 
-StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text,
+StoreError RixPIOCore::editSectionText(codenum code, const FormatSettings& format, int numberFormat, std::string& text,
                                    std::unique_ptr<HdrLayout>& mergedLayout)
 {
     mergedLayout.reset();
@@ -73,7 +73,7 @@ StoreError RixPIO::editSectionText(codenum code, const FormatSettings& format, i
     return err::Ok;
 }
 
-StoreError RixPIO::writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
+StoreError RixPIOCore::writeSectionEditData(codenum code, const std::string& path, const FormatSettings& format,
                                         int numberFormat)
 {
     if (!isSlotInUse(codeSlot(code)))
@@ -95,7 +95,7 @@ StoreError RixPIO::writeSectionEditData(codenum code, const std::string& path, c
     return err::Ok;
 }
 
-StoreError RixPIO::createSectionEditFile(codenum code, std::string& path, int language, int numberFormat)
+StoreError RixPIOCore::createSectionEditFile(codenum code, std::string& path, int language, int numberFormat)
 {
     path.clear();
     if (const StoreError e = checkClosedWithText(code))

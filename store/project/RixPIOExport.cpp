@@ -61,14 +61,14 @@ bool parseThree(std::string_view text, char separator, int& a, int& b, int& c)
 
 } // namespace
 
-StoreError RixPIO::exportSection(codenum code, std::string& name, const std::string& folder,
+StoreError RixPIOCore::exportSection(codenum code, std::string& name, const std::string& folder,
                                  SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
                                  std::vector<std::string>* used, bool replace)
 {
     return exportSectionFile(code, name, folder, options, prefixes, filter, uniqueNames ? used : nullptr, replace);
 }
 
-StoreError RixPIO::exportSectionFile(codenum code, std::string& name, const std::string& folder,
+StoreError RixPIOCore::exportSectionFile(codenum code, std::string& name, const std::string& folder,
                                      SectionExportOptions* options, bool prefixes, int filter,
                                      std::vector<std::string>* used, bool replace)
 {
@@ -179,7 +179,7 @@ StoreError RixPIO::exportSectionFile(codenum code, std::string& name, const std:
     return err::Ok;
 }
 
-StoreError RixPIO::removeExportedSectionFile(codenum code, std::string& name, const std::string& folder,
+StoreError RixPIOCore::removeExportedSectionFile(codenum code, std::string& name, const std::string& folder,
                                              int language, int targetKind, bool prefixes)
 {
     if (!isSlotInUse(codeSlot(code)))
@@ -215,7 +215,7 @@ StoreError RixPIO::removeExportedSectionFile(codenum code, std::string& name, co
     return target.remove(where);
 }
 
-StoreError RixPIO::exportAllSections(int n, const std::string& folder, int& exported, int& removed, int& other,
+StoreError RixPIOCore::exportAllSections(int n, const std::string& folder, int& exported, int& removed, int& other,
                                      SectionExportOptions& options, int filter, bool overwrite)
 {
     exported = removed = other = 0;
@@ -266,7 +266,7 @@ StoreError RixPIO::exportAllSections(int n, const std::string& folder, int& expo
     return err::Ok;
 }
 
-void RixPIO::stampExportedFile(const std::string& path, const DateStamp& date)
+void RixPIOCore::stampExportedFile(const std::string& path, const DateStamp& date)
 {
     int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
     if (!parseThree(date.dateText(), '/', year, month, day) || !parseThree(date.timeText(), ':', hours, minutes, seconds))

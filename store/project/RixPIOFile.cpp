@@ -38,7 +38,7 @@ std::uint8_t le(std::uint32_t v, int byte) { return static_cast<std::uint8_t>(v 
 
 } // namespace
 
-StoreError RixPIO::checkProjectHeader(ProjectFile& file, ProjectHeader* header)
+StoreError RixPIOCore::checkProjectHeader(ProjectFile& file, ProjectHeader* header)
 {
     std::array<std::uint8_t, ProjectHeader::kSize> bytes{};
     if (const StoreError e = file.readExact(0, bytes))
@@ -50,7 +50,7 @@ StoreError RixPIO::checkProjectHeader(ProjectFile& file, ProjectHeader* header)
     return err::Ok;
 }
 
-StoreError RixPIO::readProjectHeader(int n)
+StoreError RixPIOCore::readProjectHeader(int n)
 {
     ProjectSlot& s = slot(n);
     if (!s.file)
@@ -64,7 +64,7 @@ StoreError RixPIO::readProjectHeader(int n)
     return err::Ok;
 }
 
-StoreError RixPIO::writeProjectHeader(int n)
+StoreError RixPIOCore::writeProjectHeader(int n)
 {
     ProjectSlot& s = slot(n);
     if (!s.headerChanged)
@@ -81,7 +81,7 @@ StoreError RixPIO::writeProjectHeader(int n)
     return err::Ok;
 }
 
-StoreError RixPIO::readEventRecords(int n)
+StoreError RixPIOCore::readEventRecords(int n)
 {
     ProjectSlot& s = slot(n);
     if (!s.file)
@@ -120,7 +120,7 @@ StoreError RixPIO::readEventRecords(int n)
     }
 }
 
-StoreError RixPIO::appendEventRecord(int n)
+StoreError RixPIOCore::appendEventRecord(int n)
 {
     ProjectSlot& s = slot(n);
     auto& events = *s.events;
@@ -145,7 +145,7 @@ StoreError RixPIO::appendEventRecord(int n)
     return err::Ok;
 }
 
-StoreError RixPIO::writeEventRecord(int n, std::size_t index, bool append)
+StoreError RixPIOCore::writeEventRecord(int n, std::size_t index, bool append)
 {
     ProjectSlot& s = slot(n);
     StoredEventRecord& stored = (*s.events)[index];
@@ -162,7 +162,7 @@ StoreError RixPIO::writeEventRecord(int n, std::size_t index, bool append)
     return err::Ok;
 }
 
-StoreError RixPIO::readOneGroup(int n, std::uint64_t offset)
+StoreError RixPIOCore::readOneGroup(int n, std::uint64_t offset)
 {
     ProjectSlot& s = slot(n);
     SectionTable& table = *s.sections;
@@ -190,7 +190,7 @@ StoreError RixPIO::readOneGroup(int n, std::uint64_t offset)
     return err::Ok;
 }
 
-StoreError RixPIO::readGroupBlocks(int n)
+StoreError RixPIOCore::readGroupBlocks(int n)
 {
     ProjectSlot& s = slot(n);
     if (!s.file)
@@ -214,7 +214,7 @@ StoreError RixPIO::readGroupBlocks(int n)
     }
 }
 
-StoreError RixPIO::appendGroupBlock(int n)
+StoreError RixPIOCore::appendGroupBlock(int n)
 {
     ProjectSlot& s = slot(n);
     SectionTable& table = *s.sections;
@@ -239,7 +239,7 @@ StoreError RixPIO::appendGroupBlock(int n)
     return err::Ok;
 }
 
-bool RixPIO::prepareShrunkBlock(int n, int group)
+bool RixPIOCore::prepareShrunkBlock(int n, int group)
 {
     SectionTable& table = *slot(n).sections;
     GroupBlock& block = table.block(group);
@@ -276,7 +276,7 @@ bool RixPIO::prepareShrunkBlock(int n, int group)
     return true;
 }
 
-StoreError RixPIO::writeGroupBlock(int n, int group, bool append)
+StoreError RixPIOCore::writeGroupBlock(int n, int group, bool append)
 {
     ProjectSlot& s = slot(n);
     SectionTable& table = *s.sections;
@@ -298,7 +298,7 @@ StoreError RixPIO::writeGroupBlock(int n, int group, bool append)
     return err::Ok;
 }
 
-StoreError RixPIO::writeSectionRecord(codenum code)
+StoreError RixPIOCore::writeSectionRecord(codenum code)
 {
     ProjectSlot& s = slot(codeSlot(code));
     GroupRuntimeTable& rt = runtime(code);
@@ -313,7 +313,7 @@ StoreError RixPIO::writeSectionRecord(codenum code)
     return err::Ok;
 }
 
-int RixPIO::compareStoredRecord(codenum code, bool useSpare)
+int RixPIOCore::compareStoredRecord(codenum code, bool useSpare)
 {
     ProjectSlot& s = slot(codeSlot(code));
     if (!s.file)
@@ -330,7 +330,7 @@ int RixPIO::compareStoredRecord(codenum code, bool useSpare)
     return diff.first == stored.end() ? 0 : static_cast<int>(diff.first - stored.begin()) + 1;
 }
 
-StoreError RixPIO::writeGroupCount(int n, int group)
+StoreError RixPIOCore::writeGroupCount(int n, int group)
 {
     ProjectSlot& s = slot(n);
     SectionTable& table = *s.sections;
@@ -349,7 +349,7 @@ StoreError RixPIO::writeGroupCount(int n, int group)
     return err::Ok;
 }
 
-StoreError RixPIO::writeGroupLink(codenum code)
+StoreError RixPIOCore::writeGroupLink(codenum code)
 {
     const int n = codeSlot(code);
     const int group = codeGroup(code);
@@ -370,7 +370,7 @@ StoreError RixPIO::writeGroupLink(codenum code)
     return err::Ok;
 }
 
-StoreError RixPIO::appendSectionTextRecord(int n, std::string_view name, std::optional<std::string_view> text,
+StoreError RixPIOCore::appendSectionTextRecord(int n, std::string_view name, std::optional<std::string_view> text,
                                            FormatSettings* format, std::uint32_t* recordOffset)
 {
     ProjectSlot& s = slot(n);
@@ -415,7 +415,7 @@ StoreError RixPIO::appendSectionTextRecord(int n, std::string_view name, std::op
     return err::Ok;
 }
 
-StoreError RixPIO::readTextRecord(int n, std::uint64_t offset, SectionTextRecord& head, std::string* name,
+StoreError RixPIOCore::readTextRecord(int n, std::uint64_t offset, SectionTextRecord& head, std::string* name,
                                   std::string* text)
 {
     ProjectSlot& s = slot(n);
@@ -442,7 +442,7 @@ StoreError RixPIO::readTextRecord(int n, std::uint64_t offset, SectionTextRecord
     return err::Ok;
 }
 
-std::uint64_t RixPIO::textRecordOffset(codenum code)
+std::uint64_t RixPIOCore::textRecordOffset(codenum code)
 {
     const std::uint32_t relative = getSectionRecord(code).textOffset;
     return relative == 0 ? 0 : std::uint64_t{slot(codeSlot(code)).sections->offset(codeGroup(code))} + relative;

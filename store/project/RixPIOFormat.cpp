@@ -19,7 +19,7 @@ void rebuildAsType1(HdrLayout& layout)
 
 } // namespace
 
-int RixPIO::projectFormatLine(int n, std::string& line)
+int RixPIOCore::projectFormatLine(int n, std::string& line)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -30,7 +30,7 @@ int RixPIO::projectFormatLine(int n, std::string& line)
     return err::Ok;
 }
 
-int RixPIO::propagateProjectSettings(int n, std::uint8_t mask)
+int RixPIOCore::propagateProjectSettings(int n, std::uint8_t mask)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -70,7 +70,7 @@ int RixPIO::propagateProjectSettings(int n, std::uint8_t mask)
     return err::Ok;
 }
 
-void RixPIO::setFlagByte(codenum code, std::uint8_t& byte, std::uint8_t mask, bool on, const char* tag)
+void RixPIOCore::setFlagByte(codenum code, std::uint8_t& byte, std::uint8_t mask, bool on, const char* tag)
 {
     const bool settled = on ? (byte & mask) != 0 : (byte & mask) == 0;
     if ((byte & 0x80) && settled)
@@ -81,21 +81,21 @@ void RixPIO::setFlagByte(codenum code, std::uint8_t& byte, std::uint8_t mask, bo
     markSectionChanged(code);
 }
 
-void RixPIO::setFlagVal(codenum code, std::uint8_t mask, bool on)
+void RixPIOCore::setFlagVal(codenum code, std::uint8_t mask, bool on)
 {
     if (isNoSection(code))
         return;
     setFlagByte(code, getSectionRecord(code).format.flags, mask, on, "setFlagVal");
 }
 
-void RixPIO::setAuxFlagVal(codenum code, std::uint8_t mask, bool on)
+void RixPIOCore::setAuxFlagVal(codenum code, std::uint8_t mask, bool on)
 {
     if (isNoSection(code))
         return;
     setFlagByte(code, getSectionRecord(code).format.auxFlags, mask, on, "setAuxFlagVal");
 }
 
-void RixPIO::setAttrUse(codenum code, std::uint8_t mask, bool on)
+void RixPIOCore::setAttrUse(codenum code, std::uint8_t mask, bool on)
 {
     if (isNoSection(code) || mask == 0)
         return;
@@ -108,9 +108,12 @@ void RixPIO::setAttrUse(codenum code, std::uint8_t mask, bool on)
     markSectionChanged(code);
 }
 
-bool RixPIO::testFlagVal(codenum code, std::uint8_t mask) { return (getSectionRecord(code).format.flags & mask) != 0; }
+bool RixPIOCore::testFlagVal(codenum code, std::uint8_t mask)
+{
+    return (getSectionRecord(code).format.flags & mask) != 0;
+}
 
-ProjectHeader* RixPIO::setProjectHdrLayout(int n, const HdrLayout& layout)
+ProjectHeader* RixPIOCore::setProjectHdrLayout(int n, const HdrLayout& layout)
 {
     if (!isSlotInUse(n))
         return nullptr;
@@ -130,7 +133,7 @@ ProjectHeader* RixPIO::setProjectHdrLayout(int n, const HdrLayout& layout)
     return &header;
 }
 
-int RixPIO::convertHeaderLayoutType(int n)
+int RixPIOCore::convertHeaderLayoutType(int n)
 {
     if (!isSlotInUse(n))
         return 0;

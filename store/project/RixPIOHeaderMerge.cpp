@@ -4,7 +4,7 @@
 
 namespace tamrin {
 
-bool RixPIO::projectHeaderDiffers(codenum code, bool ignoreItemFlags)
+bool RixPIOCore::projectHeaderDiffers(codenum code, bool ignoreItemFlags)
 {
     const int n = codeSlot(code);
     const int style = slot(n).header->headerStyleBits();
@@ -34,7 +34,7 @@ bool RixPIO::projectHeaderDiffers(codenum code, bool ignoreItemFlags)
     return !(r.layout == standard);
 }
 
-bool RixPIO::withProjectHeader(codenum code, std::string& text, int sourceType, int level, HdrLayout& used)
+bool RixPIOCore::withProjectHeader(codenum code, std::string& text, int sourceType, int level, HdrLayout& used)
 {
     OpenSection& open = openState(code);
     std::optional<std::string> heldText = std::move(open.text);

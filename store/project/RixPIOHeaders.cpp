@@ -70,7 +70,8 @@ SectionFormat formatOfSourceType(int sourceType)
 
 } // namespace
 
-bool RixPIO::readHeaderIntoEntry(int language, const std::string& path, const HdrLayout& layout, SectionEntry* entry)
+bool RixPIOCore::readHeaderIntoEntry(int language, const std::string& path, const HdrLayout& layout,
+                                     SectionEntry* entry)
 {
     std::string head;
     if (readFileIntoBuffer(path, head, HDRUtils::kHeaderReadBytes) != err::Ok)
@@ -78,7 +79,7 @@ bool RixPIO::readHeaderIntoEntry(int language, const std::string& path, const Hd
     return readHeaderIntoEntry(language, path, head, layout, entry);
 }
 
-bool RixPIO::readHeaderIntoEntry(int language, const std::string& path, std::string_view fileText,
+bool RixPIOCore::readHeaderIntoEntry(int language, const std::string& path, std::string_view fileText,
                                  const HdrLayout& layout, SectionEntry* entry)
 {
     HDRUtils engine;
@@ -90,7 +91,7 @@ bool RixPIO::readHeaderIntoEntry(int language, const std::string& path, std::str
     return true;
 }
 
-bool RixPIO::parseHeaderIntoEntry(int language, std::string_view text, const HdrLayout& layout, SectionEntry& entry)
+bool RixPIOCore::parseHeaderIntoEntry(int language, std::string_view text, const HdrLayout& layout, SectionEntry& entry)
 {
     HDRUtils engine;
     prepareEngine(engine, language, layout);
@@ -100,7 +101,7 @@ bool RixPIO::parseHeaderIntoEntry(int language, std::string_view text, const Hdr
     return true;
 }
 
-bool RixPIO::parseHeaderTexts(int language, std::string_view text, const HdrLayout& layout, int sourceType,
+bool RixPIOCore::parseHeaderTexts(int language, std::string_view text, const HdrLayout& layout, int sourceType,
                               HdrTexts& texts)
 {
     HDRUtils engine;
@@ -111,13 +112,13 @@ bool RixPIO::parseHeaderTexts(int language, std::string_view text, const HdrLayo
     return true;
 }
 
-void RixPIO::adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat)
+void RixPIOCore::adjustNumberItemWidth(codenum code, HdrLayout& layout, int& numberFormat)
 {
     const int width = sectionNumberDisplay(sectionFileKey(code, false), numberFormat, SpacedBy::Blank).width;
     widenNumberItem(layout, width);
 }
 
-bool RixPIO::mergeProjectHeaderIntoSection(codenum code, const HdrTexts* projectTexts, int sourceType, int,
+bool RixPIOCore::mergeProjectHeaderIntoSection(codenum code, const HdrTexts* projectTexts, int sourceType, int,
                                            HdrLayout* usedLayout, bool useProjectLayout)
 {
     OpenSection& open = runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)];

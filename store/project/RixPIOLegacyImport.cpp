@@ -73,7 +73,7 @@ SectionEntry legacyEntry(const LegacyProjectRecord& r, bool numbered)
 
 } // namespace
 
-StoreError RixPIO::importOldResources(const std::string& resourcePath, HdrLayout* layout)
+StoreError RixPIOCore::importOldResources(const std::string& resourcePath, HdrLayout* layout)
 {
     std::uint64_t size = 0;
     if (fileExists(resourcePath, &size) && size > kMaxLegacyResourceBytes)
@@ -102,7 +102,8 @@ StoreError RixPIO::importOldResources(const std::string& resourcePath, HdrLayout
     return err::Ok;
 }
 
-StoreError RixPIO::PRJProcess(int n, const std::string& listFolder, std::string_view records, const HdrLayout& layout)
+StoreError RixPIOCore::PRJProcess(int n, const std::string& listFolder, std::string_view records,
+                                  const HdrLayout& layout)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -146,7 +147,7 @@ StoreError RixPIO::PRJProcess(int n, const std::string& listFolder, std::string_
     return err::Ok;
 }
 
-StoreError RixPIO::importOldProject(int n, const std::string& listPath)
+StoreError RixPIOCore::importOldProject(int n, const std::string& listPath)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;

@@ -61,7 +61,7 @@ bool insidePrivateTemp(const std::string& path)
 
 // The header as flush writes it: version 1 while the project has at most 16
 // groups (older readers know no more), 2 beyond; memory keeps what it had.
-StoreError writeHeaderVersioned(RixPIO& store, int n)
+StoreError writeHeaderVersioned(RixPIOCore& store, int n)
 {
     ProjectHeader& h = *store.slot(n).header;
     const bool manyGroups = store.slot(n).sections->groupCount > 16;
@@ -78,7 +78,7 @@ StoreError writeHeaderVersioned(RixPIO& store, int n)
 
 // Reads a group's stored block once and compares it with the block a write
 // would put there; any difference means the group must be written.
-bool storedBlockDiffers(RixPIO& store, int n, int g, const GroupBlock& expected)
+bool storedBlockDiffers(RixPIOCore& store, int n, int g, const GroupBlock& expected)
 {
     ProjectSlot& s = store.slot(n);
     static thread_local std::vector<std::uint8_t> stored(GroupBlock::kSize), memory(GroupBlock::kSize);
@@ -105,7 +105,7 @@ bool storedBlockDiffers(RixPIO& store, int n, int g, const GroupBlock& expected)
 // Writes every group in use that has changed in memory or differs from the
 // file. The last group in use always ends the chain on disk, even while undo
 // keeps later groups loaded for redo.
-StoreError flushGroups(RixPIO& store, int n)
+StoreError flushGroups(RixPIOCore& store, int n)
 {
     ProjectSlot& s = store.slot(n);
     SectionTable& t = *s.sections;
@@ -132,7 +132,7 @@ StoreError flushGroups(RixPIO& store, int n)
 
 // Sections in use whose stored text cannot be read: their heads are read
 // (neighbouring ones in one read) and checked against the file.
-int countUnreadableTexts(RixPIO& store, int n)
+int countUnreadableTexts(RixPIOCore& store, int n)
 {
     ProjectSlot& s = store.slot(n);
     SectionTable& t = *s.sections;
@@ -171,9 +171,9 @@ int countUnreadableTexts(RixPIO& store, int n)
 }
 
 // The slot that has the file at path open, 0 when none has.
-int slotHoldingFile(RixPIO& store, const std::string& path)
+int slotHoldingFile(RixPIOCore& store, const std::string& path)
 {
-    for (int s = 1; s <= RixPIO::kSlots; ++s) {
+    for (int s = 1; s <= RixPIOCore::kSlots; ++s) {
         if (!store.isSlotInUse(s))
             continue;
         const auto* disk = dynamic_cast<const DiskProjectFile*>(store.slot(s).file.get());
@@ -185,7 +185,7 @@ int slotHoldingFile(RixPIO& store, const std::string& path)
 
 // Calls fn(code, linked slot) for every link entry whose project is open.
 template <class Fn>
-void forEachOpenLink(RixPIO& store, int n, Fn fn)
+void forEachOpenLink(RixPIOCore& store, int n, Fn fn)
 {
     SectionTable& t = *store.slot(n).sections;
     for (int g = 1; g <= t.groupCount; ++g) {
@@ -201,7 +201,7 @@ void forEachOpenLink(RixPIO& store, int n, Fn fn)
 
 } // namespace
 
-StoreError RixPIO::createProject(std::int32_t kind, int& outSlot, int language, int headerStyle,
+StoreError RixPIOCore::createProject(std::int32_t kind, int& outSlot, int language, int headerStyle,
                                  bool numberWidthAdjust, const std::string& path, bool createFile)
 {
     const int n = firstFreeSlot();
@@ -235,7 +235,7 @@ StoreError RixPIO::createProject(std::int32_t kind, int& outSlot, int language, 
     return err::Ok;
 }
 
-StoreError RixPIO::openProject(const std::string& path, int mode, int& outSlot)
+StoreError RixPIOCore::openProject(const std::string& path, int mode, int& outSlot)
 {
     outSlot = 0;
     clearProblem();
@@ -286,7 +286,7 @@ StoreError RixPIO::openProject(const std::string& path, int mode, int& outSlot)
     return result;
 }
 
-StoreError RixPIO::recoverUnfinishedSave(const std::string& path)
+StoreError RixPIOCore::recoverUnfinishedSave(const std::string& path)
 {
     const std::string journal = RollbackJournal::pathFor(path);
     std::uint64_t oldSize = 0;
@@ -327,7 +327,7 @@ StoreError RixPIO::recoverUnfinishedSave(const std::string& path)
     return err::Ok;
 }
 
-StoreError RixPIO::loadProject(int n)
+StoreError RixPIOCore::loadProject(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -353,13 +353,13 @@ StoreError RixPIO::loadProject(int n)
     return err::SectionDataErrors;
 }
 
-bool RixPIO::writesFile(int n) const
+bool RixPIOCore::writesFile(int n) const
 {
     const ProjectSlot& s = slot(n);
     return s.openMode != ProjectSlot::kReadOnly && (s.header->readOnly == 0 || s.forcedWrite);
 }
 
-StoreError RixPIO::flushProject(int n)
+StoreError RixPIOCore::flushProject(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -414,7 +414,7 @@ StoreError RixPIO::flushProject(int n)
     return err::Ok;
 }
 
-StoreError RixPIO::saveProject(int n)
+StoreError RixPIOCore::saveProject(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -433,7 +433,7 @@ StoreError RixPIO::saveProject(int n)
     return err::Ok;
 }
 
-StoreError RixPIO::discardProject(int n)
+StoreError RixPIOCore::discardProject(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -455,7 +455,7 @@ StoreError RixPIO::discardProject(int n)
     return err::Ok;
 }
 
-StoreError RixPIO::closeProject(int n, bool discardChanges)
+StoreError RixPIOCore::closeProject(int n, bool discardChanges)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -472,7 +472,7 @@ StoreError RixPIO::closeProject(int n, bool discardChanges)
     return err::Ok;
 }
 
-int RixPIO::projectChangeState(int n)
+int RixPIOCore::projectChangeState(int n)
 {
     if (!isSlotInUse(n))
         return 0;
@@ -496,7 +496,7 @@ int RixPIO::projectChangeState(int n)
     return 0;
 }
 
-void RixPIO::markProjectUnchanged(int n)
+void RixPIOCore::markProjectUnchanged(int n)
 {
     if (!isSlotInUse(n))
         return;
@@ -515,7 +515,7 @@ void RixPIO::markProjectUnchanged(int n)
     rt.countChanged = 0;
 }
 
-StoreError RixPIO::closeLinkedProjects(int n)
+StoreError RixPIOCore::closeLinkedProjects(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -530,7 +530,7 @@ StoreError RixPIO::closeLinkedProjects(int n)
     return last;
 }
 
-int RixPIO::openLinkedProjects(int n)
+int RixPIOCore::openLinkedProjects(int n)
 {
     if (!isSlotInUse(n))
         return 0;
@@ -578,7 +578,7 @@ int RixPIO::openLinkedProjects(int n)
     return opened;
 }
 
-StoreError RixPIO::pushSectionSettings(int n)
+StoreError RixPIOCore::pushSectionSettings(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;

@@ -15,7 +15,7 @@ constexpr std::size_t kLanguageByte = 45;
 
 } // namespace
 
-StoreError RixPIO::convertSectionBufferToLineText(std::string& destination, std::string_view source,
+StoreError RixPIOCore::convertSectionBufferToLineText(std::string& destination, std::string_view source,
                                                   std::size_t prefix, bool rebuildFormatLine, int numberFormat,
                                                   int filter, int language)
 {
@@ -42,7 +42,7 @@ StoreError RixPIO::convertSectionBufferToLineText(std::string& destination, std:
     return err::Ok;
 }
 
-StoreError RixPIO::openSectionAsLineText(codenum code, const SectionExportOptions* options)
+StoreError RixPIOCore::openSectionAsLineText(codenum code, const SectionExportOptions* options)
 {
     if (!isSlotInUse(codeSlot(code)))
         return err::BadSlot;

@@ -15,7 +15,7 @@
 
 namespace tamrin {
 
-void RixPIO::writeRecoveryNote(codenum code, const std::string& workingPath)
+void RixPIOCore::writeRecoveryNote(codenum code, const std::string& workingPath)
 {
     IniDocument note;
     note.set("Edit", "Project", projectPath(codeSlot(code)));
@@ -31,7 +31,7 @@ void RixPIO::writeRecoveryNote(codenum code, const std::string& workingPath)
     ::close(fd);
 }
 
-std::string RixPIO::keepEditInRecovery(codenum code)
+std::string RixPIOCore::keepEditInRecovery(codenum code)
 {
     if (!isSlotInUse(codeSlot(code)))
         return {};
@@ -44,7 +44,7 @@ std::string RixPIO::keepEditInRecovery(codenum code)
     return kept;
 }
 
-StoreError RixPIO::storeRecoveredEdit(codenum code, std::string_view bytes, int numberFormat, codenum& fresh)
+StoreError RixPIOCore::storeRecoveredEdit(codenum code, std::string_view bytes, int numberFormat, codenum& fresh)
 {
     fresh = kNoSection;
     if (!isValidCode(code))
@@ -70,7 +70,7 @@ StoreError RixPIO::storeRecoveredEdit(codenum code, std::string_view bytes, int 
     return rc;
 }
 
-codenum RixPIO::findRecoveredSection(int slot, const std::string& number)
+codenum RixPIOCore::findRecoveredSection(int slot, const std::string& number)
 {
     codenum found = kNoSection;
     if (!isSlotInUse(slot) || number.empty())

@@ -82,7 +82,7 @@ private:
 };
 
 // Step 5 of the rules: whether the record goes into the new file.
-bool copiedBySaveAs(RixPIO& store, codenum code)
+bool copiedBySaveAs(RixPIOCore& store, codenum code)
 {
     const SectionRecord& r = store.getSectionRecord(code);
     const SectionEntry& e = r.entry;
@@ -104,7 +104,7 @@ bool copiedBySaveAs(RixPIO& store, codenum code)
 
 // Places a copied record in the new slot as adding it would, without writing:
 // groups and the event record get the offsets the final write gives them.
-codenum placeSaveAsRecord(RixPIO& store, int n, const SectionEntry& entry)
+codenum placeSaveAsRecord(RixPIOCore& store, int n, const SectionEntry& entry)
 {
     ProjectSlot& s = store.slot(n);
     SectionTable& t = *s.sections;
@@ -114,8 +114,8 @@ codenum placeSaveAsRecord(RixPIO& store, int n, const SectionEntry& entry)
         s.events->push_back({EventRecord::makeFresh(), s.writeEnd, true});
         s.writeEnd += EventRecord::kSize;
     }
-    if (t.groupCount == 0 || t.itemCount(t.groupCount) >= RixPIO::kItemsPerGroup) {
-        if (t.groupCount >= RixPIO::kMaxGroups)
+    if (t.groupCount == 0 || t.itemCount(t.groupCount) >= RixPIOCore::kItemsPerGroup) {
+        if (t.groupCount >= RixPIOCore::kMaxGroups)
             return kNoSection;
         const int g = t.addGroup(s.writeEnd);
         s.writeEnd += GroupBlock::kSize;
@@ -131,7 +131,7 @@ codenum placeSaveAsRecord(RixPIO& store, int n, const SectionEntry& entry)
     return makeCodenum(n, g, item);
 }
 
-void copyHeaderForSaveAs(RixPIO& store, int from, int to, const std::string& target)
+void copyHeaderForSaveAs(RixPIOCore& store, int from, int to, const std::string& target)
 {
     const ProjectHeader& o = *store.slot(from).header;
     ProjectHeader& h = *store.slot(to).header;
@@ -176,7 +176,7 @@ struct SaveAsCopy {
 
 // Step 7: header, event record, then each group block followed by the text
 // records of its sections, in the order the layout gave them.
-StoreError writeSaveAsFile(RixPIO& store, int from, int to, const std::vector<SaveAsCopy>& copies,
+StoreError writeSaveAsFile(RixPIOCore& store, int from, int to, const std::vector<SaveAsCopy>& copies,
                            ProjectFile& file)
 {
     ProjectSlot& ns = store.slot(to);
@@ -227,7 +227,7 @@ StoreError writeSaveAsFile(RixPIO& store, int from, int to, const std::vector<Sa
 
 } // namespace
 
-StoreError RixPIO::saveProjectAs(int n, const std::string& newPath, int& outSlot, std::int32_t kind,
+StoreError RixPIOCore::saveProjectAs(int n, const std::string& newPath, int& outSlot, std::int32_t kind,
                                  bool replaceReadOnly)
 {
     outSlot = 0;

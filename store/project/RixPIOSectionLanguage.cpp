@@ -4,7 +4,7 @@
 
 namespace tamrin {
 
-bool RixPIO::isSectionInLanguage(codenum code, int language)
+bool RixPIOCore::isSectionInLanguage(codenum code, int language)
 {
     if (language == 3)
         return true;

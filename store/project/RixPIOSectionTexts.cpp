@@ -52,7 +52,7 @@ SectionEntry newVersionEntry(const SectionEntry& old, bool keepOpen)
 
 } // namespace
 
-FormatSettings RixPIO::effectiveSectionFormat(codenum code, int language)
+FormatSettings RixPIOCore::effectiveSectionFormat(codenum code, int language)
 {
     FormatSettings eff = FormatSettings::makeDefault();
     const SectionRecord& r = getSectionRecord(code);
@@ -66,7 +66,7 @@ FormatSettings RixPIO::effectiveSectionFormat(codenum code, int language)
     return eff;
 }
 
-StoreError RixPIO::readStoredText(codenum code, int mode, const FormatSettings& format, std::string* name,
+StoreError RixPIOCore::readStoredText(codenum code, int mode, const FormatSettings& format, std::string* name,
                                   std::string* text, std::size_t* prefixLength, const StructuredRead& structured)
 {
     const int n = codeSlot(code);
@@ -100,7 +100,7 @@ StoreError RixPIO::readStoredText(codenum code, int mode, const FormatSettings& 
     return err::Ok;
 }
 
-HdrTexts RixPIO::templateHeadTexts(codenum code)
+HdrTexts RixPIOCore::templateHeadTexts(codenum code)
 {
     const SectionEntry& e = getSectionRecord(code).entry;
     HdrTexts texts;
@@ -114,7 +114,7 @@ HdrTexts RixPIO::templateHeadTexts(codenum code)
     return texts;
 }
 
-StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructured, int numberFormat,
+StoreError RixPIOCore::ZopenSection(codenum code, int language, bool convertStructured, int numberFormat,
                                 bool headerFlag, bool textOnly, std::size_t* prefixLength, bool keepFormat)
 {
     if (const StoreError e = checkClosedWithText(code))
@@ -154,7 +154,7 @@ StoreError RixPIO::ZopenSection(codenum code, int language, bool convertStructur
     return err::Ok;
 }
 
-StoreError RixPIO::checkClosedWithText(codenum code)
+StoreError RixPIOCore::checkClosedWithText(codenum code)
 {
     if (!isSlotInUse(codeSlot(code)))
         return err::BadSlot;
@@ -165,7 +165,7 @@ StoreError RixPIO::checkClosedWithText(codenum code)
     return err::Ok;
 }
 
-StoreError RixPIO::verifySectionText(codenum code, int language)
+StoreError RixPIOCore::verifySectionText(codenum code, int language)
 {
     if (const StoreError e = checkClosedWithText(code))
         return e;
@@ -174,7 +174,7 @@ StoreError RixPIO::verifySectionText(codenum code, int language)
     return readStoredText(code, mode, effectiveSectionFormat(code, language), nullptr, nullptr, nullptr);
 }
 
-StoreError RixPIO::readSectionSourceName(codenum code, std::string& name)
+StoreError RixPIOCore::readSectionSourceName(codenum code, std::string& name)
 {
     if (const StoreError e = checkClosedWithText(code))
         return e;
@@ -182,7 +182,7 @@ StoreError RixPIO::readSectionSourceName(codenum code, std::string& name)
     return readTextRecord(codeSlot(code), textRecordOffset(code), head, &name, nullptr);
 }
 
-StoreError RixPIO::copySectionText(codenum code, char* destination, std::size_t& count, std::size_t capacity)
+StoreError RixPIOCore::copySectionText(codenum code, char* destination, std::size_t& count, std::size_t capacity)
 {
     count = 0;
     if (const StoreError e = ZopenSection(code, 0, false, 0, false, true, nullptr, false))
@@ -194,14 +194,14 @@ StoreError RixPIO::copySectionText(codenum code, char* destination, std::size_t&
     return resetSection(code);
 }
 
-StoreError RixPIO::reportWorkingFile(const std::string& path, const WorkingFileProblem& problem,
+StoreError RixPIOCore::reportWorkingFile(const std::string& path, const WorkingFileProblem& problem,
                                      std::string_view outcome)
 {
     notifier().show(Severity::Warning, workingFileMessage(path, problem, outcome));
     return problem.code;
 }
 
-StoreError RixPIO::dropWorkingFile(const std::string& path, const FileIdentity& made)
+StoreError RixPIOCore::dropWorkingFile(const std::string& path, const FileIdentity& made)
 {
     // The edit is over: whatever happens here, its file no longer outlives the program.
     releaseAtExit(path);
@@ -228,7 +228,7 @@ StoreError RixPIO::dropWorkingFile(const std::string& path, const FileIdentity& 
     return err::Ok;
 }
 
-StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name,
+StoreError RixPIOCore::storeNewVersion(codenum code, const SectionEntry& entry, const std::string& name,
                                    std::string_view content, const std::time_t* modified, codenum& fresh)
 {
     const int n = codeSlot(code);
@@ -258,7 +258,7 @@ StoreError RixPIO::storeNewVersion(codenum code, const SectionEntry& entry, cons
     return e;
 }
 
-StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool useProjectHeader)
+StoreError RixPIOCore::closeSection(codenum code, codenum& newCode, bool keepOpen, bool useProjectHeader)
 {
     newCode = kNoSection;
     if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
@@ -340,7 +340,7 @@ StoreError RixPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, b
     return workingFile ? dropWorkingFile(text, made) : err::Ok;
 }
 
-StoreError RixPIO::zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectHeader)
+StoreError RixPIOCore::zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectHeader)
 {
     newCode = kNoSection;
     if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
@@ -358,7 +358,7 @@ StoreError RixPIO::zcloseSection(codenum code, std::string text, codenum& newCod
     return closeSection(code, newCode, false, useProjectHeader);
 }
 
-StoreError RixPIO::resetSection(codenum code)
+StoreError RixPIOCore::resetSection(codenum code)
 {
     if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
         return err::SectionNotOpen;
@@ -370,7 +370,7 @@ StoreError RixPIO::resetSection(codenum code)
     return err::Ok;
 }
 
-StoreError RixPIO::discardSection(codenum code)
+StoreError RixPIOCore::discardSection(codenum code)
 {
     if (!isSlotInUse(codeSlot(code)) || !openState(code).text)
         return err::SectionNotOpen;
@@ -382,7 +382,7 @@ StoreError RixPIO::discardSection(codenum code)
     return result;
 }
 
-void RixPIO::endEditingLevel(codenum code, const char* traceTag)
+void RixPIOCore::endEditingLevel(codenum code, const char* traceTag)
 {
     SectionEntry& e = getSectionRecord(code).entry;
     if (e.level == kLevelEditing) {
@@ -392,7 +392,7 @@ void RixPIO::endEditingLevel(codenum code, const char* traceTag)
     }
 }
 
-StoreError RixPIO::remSection(codenum code, int level)
+StoreError RixPIOCore::remSection(codenum code, int level)
 {
     if (openState(code).text)
         return err::SectionOpen;
@@ -422,11 +422,14 @@ StoreError RixPIO::remSection(codenum code, int level)
     return err::Ok;
 }
 
-bool RixPIO::testAuxFlag(codenum code, std::uint8_t mask) { return (getSectionRecord(code).format.auxFlags & mask) != 0; }
+bool RixPIOCore::testAuxFlag(codenum code, std::uint8_t mask)
+{
+    return (getSectionRecord(code).format.auxFlags & mask) != 0;
+}
 
-std::string RixPIO::fontName(const FormatSettings& format) { return std::string(format.fontText()); }
+std::string RixPIOCore::fontName(const FormatSettings& format) { return std::string(format.fontText()); }
 
-std::uint64_t RixPIO::storedTextSize(codenum code)
+std::uint64_t RixPIOCore::storedTextSize(codenum code)
 {
     if (getSectionRecord(code).textOffset == 0)
         return 0;

@@ -19,9 +19,9 @@ SectAttrValues valuesOf(const SectionEntry& e)
 }
 
 // True when slot target is n or one of the projects the walk came through.
-bool onWalkPath(RixPIO& store, int n, int target)
+bool onWalkPath(RixPIOCore& store, int n, int target)
 {
-    for (int s = n, steps = 0; steps <= RixPIO::kSlots; ++steps) {
+    for (int s = n, steps = 0; steps <= RixPIOCore::kSlots; ++steps) {
         if (s == target)
             return true;
         const codenum parent = store.slot(s).parentCode;
@@ -34,7 +34,7 @@ bool onWalkPath(RixPIO& store, int n, int target)
 
 } // namespace
 
-StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view sourcePath, codenum& out,
+StoreError RixPIOCore::addSection(int n, const SectionEntry& entry, std::string_view sourcePath, codenum& out,
                               bool keepAsIs, std::string_view name, const FormatSettings* format, int characterMode)
 {
     out = kNoSection;
@@ -108,7 +108,7 @@ StoreError RixPIO::addSection(int n, const SectionEntry& entry, std::string_view
     return err::Ok;
 }
 
-void RixPIO::endUndoBeforeAdd(int n)
+void RixPIOCore::endUndoBeforeAdd(int n)
 {
     ChkPoint* chk = checkpoints();
     if (chk && chk->pending(n) == 0) {
@@ -118,7 +118,7 @@ void RixPIO::endUndoBeforeAdd(int n)
     }
 }
 
-StoreError RixPIO::addSectionBuffer(int n, const SectionEntry& entry, std::string_view name, codenum& out,
+StoreError RixPIOCore::addSectionBuffer(int n, const SectionEntry& entry, std::string_view name, codenum& out,
                                     std::string_view text, bool clean, const FormatSettings* format,
                                     int characterMode)
 {
@@ -142,7 +142,7 @@ StoreError RixPIO::addSectionBuffer(int n, const SectionEntry& entry, std::strin
     return err::Ok;
 }
 
-codenum RixPIO::walkSections(int n, int group, int item, bool skipRetired, const SectAttrFilter& filter)
+codenum RixPIOCore::walkSections(int n, int group, int item, bool skipRetired, const SectAttrFilter& filter)
 {
     const bool follow = filter.followsLinks();
     SectionTable& t = *slot(n).sections;
@@ -173,7 +173,7 @@ codenum RixPIO::walkSections(int n, int group, int item, bool skipRetired, const
     return walkSections(codeSlot(parent), codeGroup(parent), codeItem(parent) + 1, skipRetired, filter);
 }
 
-codenum RixPIO::findFirstSection(int n, bool skipRetired, const SectAttrFilter& filter)
+codenum RixPIOCore::findFirstSection(int n, bool skipRetired, const SectAttrFilter& filter)
 {
     if (!isSlotInUse(n))
         return kNoSection;
@@ -181,14 +181,14 @@ codenum RixPIO::findFirstSection(int n, bool skipRetired, const SectAttrFilter& 
     return walkSections(n, 1, 1, skipRetired, filter);
 }
 
-codenum RixPIO::findNextSection(codenum code, bool skipRetired, const SectAttrFilter& filter)
+codenum RixPIOCore::findNextSection(codenum code, bool skipRetired, const SectAttrFilter& filter)
 {
     if (isNoSection(code) || !isSlotInUse(codeSlot(code)))
         return kNoSection;
     return walkSections(codeSlot(code), codeGroup(code), codeItem(code) + 1, skipRetired, filter);
 }
 
-codenum RixPIO::firstSectionInLanguage(int n, bool skipRetired, const SectAttrFilter& filter, int language)
+codenum RixPIOCore::firstSectionInLanguage(int n, bool skipRetired, const SectAttrFilter& filter, int language)
 {
     codenum c = findFirstSection(n, skipRetired, filter);
     while (!isNoSection(c) && !isSectionInLanguage(c, language))
@@ -196,7 +196,7 @@ codenum RixPIO::firstSectionInLanguage(int n, bool skipRetired, const SectAttrFi
     return c;
 }
 
-codenum RixPIO::nextSectionInLanguage(codenum code, bool skipRetired, const SectAttrFilter& filter, int language)
+codenum RixPIOCore::nextSectionInLanguage(codenum code, bool skipRetired, const SectAttrFilter& filter, int language)
 {
     codenum c = findNextSection(code, skipRetired, filter);
     while (!isNoSection(c) && !isSectionInLanguage(c, language))
@@ -204,7 +204,7 @@ codenum RixPIO::nextSectionInLanguage(codenum code, bool skipRetired, const Sect
     return c;
 }
 
-codenum RixPIO::lastSectionInLanguage(int n, bool skipRetired, const SectAttrFilter& filter, int language)
+codenum RixPIOCore::lastSectionInLanguage(int n, bool skipRetired, const SectAttrFilter& filter, int language)
 {
     codenum last = kNoSection;
     for (codenum c = firstSectionInLanguage(n, skipRetired, filter, language); !isNoSection(c);
@@ -213,17 +213,17 @@ codenum RixPIO::lastSectionInLanguage(int n, bool skipRetired, const SectAttrFil
     return last;
 }
 
-codenum RixPIO::firstSection(int n, bool skipRetired)
+codenum RixPIOCore::firstSection(int n, bool skipRetired)
 {
     return firstInTable(n, skipRetired, [](const SectionEntry& e) { return e.kind == 0; });
 }
 
-codenum RixPIO::findSectionOfKind(int n, std::int32_t kind)
+codenum RixPIOCore::findSectionOfKind(int n, std::int32_t kind)
 {
     return firstInTable(n, true, [kind](const SectionEntry& e) { return e.kind == kind; });
 }
 
-codenum RixPIO::firstInTable(int n, bool skipRetired, const std::function<bool(const SectionEntry&)>& matches)
+codenum RixPIOCore::firstInTable(int n, bool skipRetired, const std::function<bool(const SectionEntry&)>& matches)
 {
     if (!isSlotInUse(n))
         return kNoSection;
@@ -237,11 +237,14 @@ codenum RixPIO::firstInTable(int n, bool skipRetired, const std::function<bool(c
     return kNoSection;
 }
 
-std::string RixPIO::getSectionNumberText(codenum code) { return numberText(getSectionRecord(code).entry); }
+std::string RixPIOCore::getSectionNumberText(codenum code) { return numberText(getSectionRecord(code).entry); }
 
-std::string RixPIO::sectionFileKey(codenum code, bool join) { return tamrin::sectionFileKey(getSectionRecord(code).entry, join); }
+std::string RixPIOCore::sectionFileKey(codenum code, bool join)
+{
+    return tamrin::sectionFileKey(getSectionRecord(code).entry, join);
+}
 
-int RixPIO::compareSectionsByNumber(std::uint32_t a, std::uint32_t b)
+int RixPIOCore::compareSectionsByNumber(std::uint32_t a, std::uint32_t b)
 {
     const std::string x = toAnsiUpper(getSectionNumberText(static_cast<codenum>(a & 0xFFFF)));
     const std::string y = toAnsiUpper(getSectionNumberText(static_cast<codenum>(b & 0xFFFF)));

@@ -23,7 +23,7 @@ void stampFromFileTime(DateStamp& stamp, const std::string& path)
 
 } // namespace
 
-StoreError RixPIO::readSectionTextRecord(int n, std::uint64_t offset, SectionTextRecord& head, std::string* name,
+StoreError RixPIOCore::readSectionTextRecord(int n, std::uint64_t offset, SectionTextRecord& head, std::string* name,
                                          std::string* text, const FormatSettings* format)
 {
     if (!isSlotInUse(n))
@@ -42,7 +42,7 @@ StoreError RixPIO::readSectionTextRecord(int n, std::uint64_t offset, SectionTex
     return err::Ok;
 }
 
-StoreError RixPIO::writeSectionText(codenum code, std::string_view sourcePath, std::string_view text,
+StoreError RixPIOCore::writeSectionText(codenum code, std::string_view sourcePath, std::string_view text,
                                     std::string_view nameOverride, bool clean, const FormatSettings* format,
                                     int characterMode)
 {
@@ -82,7 +82,7 @@ StoreError RixPIO::writeSectionText(codenum code, std::string_view sourcePath, s
     return err::Ok;
 }
 
-StoreError RixPIO::storeFileAsSectionText(codenum code, std::string_view sourcePath, std::string_view name,
+StoreError RixPIOCore::storeFileAsSectionText(codenum code, std::string_view sourcePath, std::string_view name,
                                           bool clean, const FormatSettings* format, int characterMode)
 {
     const int n = codeSlot(code);
@@ -107,7 +107,7 @@ StoreError RixPIO::storeFileAsSectionText(codenum code, std::string_view sourceP
     return writeSectionText(code, sourcePath, content, name, clean, format, characterMode);
 }
 
-StoreError RixPIO::readSectionSourceFile(std::string_view sourcePath, std::string& content)
+StoreError RixPIOCore::readSectionSourceFile(std::string_view sourcePath, std::string& content)
 {
     // A file too large to be a section text is refused, never stored cut.
     InputFile in = InputFile::open(std::string(sourcePath), kMaxSectionTextBytes);

@@ -28,7 +28,7 @@ void updateUndoMarks(int n)
 
 } // namespace
 
-StoreError RixPIO::finishAutoSave(int n, StoreError rc, bool updateMarks)
+StoreError RixPIOCore::finishAutoSave(int n, StoreError rc, bool updateMarks)
 {
     // A failed auto-save wrote nothing: the file holds no new state to mark.
     if (rc != err::Ok)
@@ -41,14 +41,14 @@ StoreError RixPIO::finishAutoSave(int n, StoreError rc, bool updateMarks)
     return err::Ok;
 }
 
-bool RixPIO::writesAllowed(int n) const
+bool RixPIOCore::writesAllowed(int n) const
 {
     return !(slot(n).openMode == ProjectSlot::kReadOnly && !slot(n).forcedWrite);
 }
 
 // A record whose replacement undo has taken back is current again: the file
 // must not keep its retired stamp (memory keeps it for a redo).
-StoreError RixPIO::writeRecordAsStanding(codenum code)
+StoreError RixPIOCore::writeRecordAsStanding(codenum code)
 {
     if (!successorDropped(code))
         return writeSectionRecord(code);
@@ -60,7 +60,7 @@ StoreError RixPIO::writeRecordAsStanding(codenum code)
     return rc;
 }
 
-StoreError RixPIO::changeSectionProperties(codenum code, CommandId id, const std::function<void()>& change)
+StoreError RixPIOCore::changeSectionProperties(codenum code, CommandId id, const std::function<void()>& change)
 {
     const int n = codeSlot(code);
     {
@@ -80,7 +80,7 @@ StoreError RixPIO::changeSectionProperties(codenum code, CommandId id, const std
     return rc;
 }
 
-StoreError RixPIO::changeSectionUndoably(codenum code, CommandId id, const std::function<void()>& change)
+StoreError RixPIOCore::changeSectionUndoably(codenum code, CommandId id, const std::function<void()>& change)
 {
     std::vector<std::uint8_t> before;
     std::vector<std::uint8_t> after;
@@ -94,7 +94,7 @@ StoreError RixPIO::changeSectionUndoably(codenum code, CommandId id, const std::
     return rc;
 }
 
-std::vector<std::uint8_t> RixPIO::sectionRecordBytes(codenum code)
+std::vector<std::uint8_t> RixPIOCore::sectionRecordBytes(codenum code)
 {
     if (!isValidCode(code))
         return {};
@@ -102,7 +102,7 @@ std::vector<std::uint8_t> RixPIO::sectionRecordBytes(codenum code)
     return {bytes.begin(), bytes.end()};
 }
 
-bool RixPIO::putSectionRecordBytes(codenum code, std::span<const std::uint8_t> bytes)
+bool RixPIOCore::putSectionRecordBytes(codenum code, std::span<const std::uint8_t> bytes)
 {
     if (!isValidCode(code) || bytes.size() != SectionRecord::kSize)
         return false;
@@ -111,7 +111,7 @@ bool RixPIO::putSectionRecordBytes(codenum code, std::span<const std::uint8_t> b
     return true;
 }
 
-StoreError RixPIO::saveSectionIfChanged(codenum code)
+StoreError RixPIOCore::saveSectionIfChanged(codenum code)
 {
     const int n = codeSlot(code);
     if (!isSlotInUse(n))
@@ -121,7 +121,7 @@ StoreError RixPIO::saveSectionIfChanged(codenum code)
     return writeInPlace(n, [&] { return writeRecordAsStanding(code); });
 }
 
-StoreError RixPIO::autoSaveSection(codenum code, codenum second)
+StoreError RixPIOCore::autoSaveSection(codenum code, codenum second)
 {
     const int n = codeSlot(code);
     if (!isSlotInUse(n))
@@ -142,7 +142,7 @@ StoreError RixPIO::autoSaveSection(codenum code, codenum second)
     return finishAutoSave(n, rc, true);
 }
 
-StoreError RixPIO::autoSaveSections(const CodenumArray& codes, bool writeGroups, bool updateMarks)
+StoreError RixPIOCore::autoSaveSections(const CodenumArray& codes, bool writeGroups, bool updateMarks)
 {
     std::size_t first = 0;
     while (first < codes.size() && isNoSection(static_cast<codenum>(codes[first])))

@@ -22,7 +22,7 @@ constexpr int kMaxChainSteps = 64 * 64;
 
 std::size_t idx(codenum code) { return static_cast<std::size_t>(codeItem(code) - 1); }
 
-bool isLoadedCode(const RixPIO& store, int n, std::uint16_t local)
+bool isLoadedCode(const RixPIOCore& store, int n, std::uint16_t local)
 {
     const SectionTable& t = *store.slot(n).sections;
     const int g = (local >> 6) + 1;
@@ -33,7 +33,7 @@ bool isLoadedCode(const RixPIO& store, int n, std::uint16_t local)
 
 // The record code replaced, when that is a loaded record; none otherwise
 // (stored links are checked before they are followed).
-codenum replacedRecord(RixPIO& store, codenum code)
+codenum replacedRecord(RixPIOCore& store, codenum code)
 {
     const std::uint16_t word = store.getSectionRecord(code).replacedCode;
     if (!(word & SectionRecord::kReplacedFlag))
@@ -44,7 +44,7 @@ codenum replacedRecord(RixPIO& store, codenum code)
 }
 
 // With a chain mark set, a walk accepts only records of the same chain.
-bool chainAllows(RixPIO& store, codenum from, codenum candidate)
+bool chainAllows(RixPIOCore& store, codenum from, codenum candidate)
 {
     const std::uint16_t mark = store.runtime(from).chainMark[idx(from)];
     return mark == kUnassigned || store.getBaseCode(candidate) == store.getBaseCode(from);
@@ -52,7 +52,7 @@ bool chainAllows(RixPIO& store, codenum from, codenum candidate)
 
 } // namespace
 
-void RixPIO::linkVersion(codenum fresh, codenum replaced)
+void RixPIOCore::linkVersion(codenum fresh, codenum replaced)
 {
     GroupRuntimeTable& r = runtime(replaced);
     const std::size_t ri = idx(replaced);
@@ -69,7 +69,7 @@ void RixPIO::linkVersion(codenum fresh, codenum replaced)
     markSectionChanged(fresh);
 }
 
-void RixPIO::assignParentCodes(int n, bool loadedForm)
+void RixPIOCore::assignParentCodes(int n, bool loadedForm)
 {
     SectionTable& t = *slot(n).sections;
     for (int g = 1; g <= t.loadedGroups; ++g) {
@@ -123,7 +123,7 @@ void RixPIO::assignParentCodes(int n, bool loadedForm)
     }
 }
 
-StoreError RixPIO::reassignParentCodes(int n)
+StoreError RixPIOCore::reassignParentCodes(int n)
 {
     if (!isSlotInUse(n))
         return err::BadSlot;
@@ -131,7 +131,7 @@ StoreError RixPIO::reassignParentCodes(int n)
     return err::Ok;
 }
 
-bool RixPIO::previousVersion(codenum code, bool skip, std::uint16_t& out, bool skipNotCopied)
+bool RixPIOCore::previousVersion(codenum code, bool skip, std::uint16_t& out, bool skipNotCopied)
 {
     codenum p = replacedRecord(*this, code);
     if (isNoSection(p) || !chainAllows(*this, code, p))
@@ -150,7 +150,7 @@ bool RixPIO::previousVersion(codenum code, bool skip, std::uint16_t& out, bool s
     return true;
 }
 
-std::uint16_t RixPIO::rootCode(codenum code)
+std::uint16_t RixPIOCore::rootCode(codenum code)
 {
     codenum cur = code;
     for (int steps = 0; steps < kMaxChainSteps; ++steps) {
@@ -164,7 +164,7 @@ std::uint16_t RixPIO::rootCode(codenum code)
     return localCode(cur);
 }
 
-bool RixPIO::currentVersion(codenum code, codenum& out)
+bool RixPIOCore::currentVersion(codenum code, codenum& out)
 {
     if (getSectionRecord(code).entry.isMasterDerived())
         return false;
@@ -193,7 +193,7 @@ bool RixPIO::currentVersion(codenum code, codenum& out)
     return false;
 }
 
-int RixPIO::setSectionRetired(codenum code, const std::tm* when)
+int RixPIOCore::setSectionRetired(codenum code, const std::tm* when)
 {
     if (isNoSection(code))
         return 0;
@@ -218,7 +218,7 @@ int RixPIO::setSectionRetired(codenum code, const std::tm* when)
     return 1;
 }
 
-int RixPIO::resetSectionRetired(codenum code, int changed)
+int RixPIOCore::resetSectionRetired(codenum code, int changed)
 {
     if (isNoSection(code))
         return 0;
@@ -240,7 +240,7 @@ int RixPIO::resetSectionRetired(codenum code, int changed)
     return 1;
 }
 
-void RixPIO::setSectionChanged(codenum code, int value)
+void RixPIOCore::setSectionChanged(codenum code, int value)
 {
     GroupRuntimeTable& t = runtime(code);
     if (value == -1) {
@@ -253,7 +253,7 @@ void RixPIO::setSectionChanged(codenum code, int value)
         t.groupChanged = 1;
 }
 
-int RixPIO::markSection(codenum code, int mode, bool includeMaster)
+int RixPIOCore::markSection(codenum code, int mode, bool includeMaster)
 {
     const SectionEntry& e = getSectionRecord(code).entry;
     if (e.isMasterDerived() && !includeMaster)
@@ -304,7 +304,7 @@ int RixPIO::markSection(codenum code, int mode, bool includeMaster)
     return result;
 }
 
-int RixPIO::collectMarkedSections(int n, CodenumArray& out, DivisionHistogram* histogram)
+int RixPIOCore::collectMarkedSections(int n, CodenumArray& out, DivisionHistogram* histogram)
 {
     if (!isSlotInUse(n))
         return 0;
@@ -329,7 +329,7 @@ int RixPIO::collectMarkedSections(int n, CodenumArray& out, DivisionHistogram* h
     return collected;
 }
 
-int RixPIO::resetEditLevels(int n, std::string& message)
+int RixPIOCore::resetEditLevels(int n, std::string& message)
 {
     message.clear();
     if (!isSlotInUse(n))
@@ -354,7 +354,7 @@ int RixPIO::resetEditLevels(int n, std::string& message)
 
 // ---- undo and redo ----
 
-int RixPIO::sectionsInUse(int n) const
+int RixPIOCore::sectionsInUse(int n) const
 {
     const SectionTable& t = *slot(n).sections;
     int total = 0;
@@ -363,7 +363,7 @@ int RixPIO::sectionsInUse(int n) const
     return total;
 }
 
-int RixPIO::sectionsRestorable(int n) const
+int RixPIOCore::sectionsRestorable(int n) const
 {
     const SectionTable& t = *slot(n).sections;
     int total = 0;
@@ -377,7 +377,7 @@ int RixPIO::sectionsRestorable(int n) const
     return total;
 }
 
-void RixPIO::restoreReplacedFlag(codenum replaced, bool dropping, bool& leaveUnsaved)
+void RixPIOCore::restoreReplacedFlag(codenum replaced, bool dropping, bool& leaveUnsaved)
 {
     GroupRuntimeTable& rt = runtime(replaced);
     const std::size_t i = idx(replaced);
@@ -400,7 +400,7 @@ void RixPIO::restoreReplacedFlag(codenum replaced, bool dropping, bool& leaveUns
     markSectionChanged(replaced);
 }
 
-codenum RixPIO::dropLastSection(int n, bool restore, std::uint16_t& replaced)
+codenum RixPIOCore::dropLastSection(int n, bool restore, std::uint16_t& replaced)
 {
     replaced = kNoSection;
     const codenum last = lastSectionCode(n);
@@ -423,7 +423,7 @@ codenum RixPIO::dropLastSection(int n, bool restore, std::uint16_t& replaced)
     return last;
 }
 
-codenum RixPIO::restoreNextSection(int n, bool restore, std::uint16_t& replaced, bool& leaveUnsaved)
+codenum RixPIOCore::restoreNextSection(int n, bool restore, std::uint16_t& replaced, bool& leaveUnsaved)
 {
     replaced = kNoSection;
     leaveUnsaved = false;
@@ -449,7 +449,7 @@ codenum RixPIO::restoreNextSection(int n, bool restore, std::uint16_t& replaced,
     return code;
 }
 
-void RixPIO::setPreChangeBit(codenum code, bool clear)
+void RixPIOCore::setPreChangeBit(codenum code, bool clear)
 {
     if (isNoSection(code) || !isLoadedCode(*this, codeSlot(code), localCode(code)))
         return;
@@ -463,7 +463,7 @@ void RixPIO::setPreChangeBit(codenum code, bool clear)
         runtime(r).preChangeMask |= bit;
 }
 
-void RixPIO::dropUndoneSections(int n)
+void RixPIOCore::dropUndoneSections(int n)
 {
     ChkPoint* chk = checkpoints();
     if (!isSlotInUse(n) || !chk || chk->undoPosition(n) == 0)
@@ -491,7 +491,7 @@ void RixPIO::dropUndoneSections(int n)
     }
 }
 
-void RixPIO::dropRecord(int /*slot*/, codenum dropped)
+void RixPIOCore::dropRecord(int /*slot*/, codenum dropped)
 {
     const codenum r = replacedRecord(*this, dropped);
     if (!isNoSection(r) && isValidCode(r) && isRetired(r)) {
@@ -507,7 +507,7 @@ void RixPIO::dropRecord(int /*slot*/, codenum dropped)
     rt.preChangeMask &= ~(std::uint64_t{1} << idx(dropped));
 }
 
-std::uint32_t RixPIO::rewriteStartOf(int n, int g)
+std::uint32_t RixPIOCore::rewriteStartOf(int n, int g)
 {
     SectionTable& t = *slot(n).sections;
     const std::uint32_t offset = t.offset(g);
@@ -525,7 +525,7 @@ std::uint32_t RixPIO::rewriteStartOf(int n, int g)
     return offset + static_cast<std::uint32_t>(GroupBlock::kSize);
 }
 
-void RixPIO::computeRewritePosition(int n)
+void RixPIOCore::computeRewritePosition(int n)
 {
     SectionTable& t = *slot(n).sections;
     const int g = t.groupCount;
@@ -534,7 +534,7 @@ void RixPIO::computeRewritePosition(int n)
     slot(n).rewritePosition = rewriteStartOf(n, g);
 }
 
-void RixPIO::computeEndAfterRewrite(int n, int g)
+void RixPIOCore::computeEndAfterRewrite(int n, int g)
 {
     SectionTable& t = *slot(n).sections;
     if (!t.isLoaded(g) || t.itemCount(g) >= t.block(g).count)
@@ -542,7 +542,7 @@ void RixPIO::computeEndAfterRewrite(int n, int g)
     slot(n).endAfterRewrite = rewriteStartOf(n, g);
 }
 
-void RixPIO::clearStaleRetiredStamps(int n, int g)
+void RixPIOCore::clearStaleRetiredStamps(int n, int g)
 {
     SectionTable& t = *slot(n).sections;
     GroupRuntimeTable& rt = t.table(g);
@@ -554,13 +554,13 @@ void RixPIO::clearStaleRetiredStamps(int n, int g)
     (void)rt;
 }
 
-void RixPIO::clearRewritePosition(int n)
+void RixPIOCore::clearRewritePosition(int n)
 {
     if (isSlotInUse(n))
         slot(n).rewritePosition = 0;
 }
 
-bool RixPIO::autoSaves(int n) const { return isSlotInUse(n) && slot(n).autoSave != 0; }
+bool RixPIOCore::autoSaves(int n) const { return isSlotInUse(n) && slot(n).autoSave != 0; }
 
 std::uint64_t groupFlagMask(const SectionTable& t, std::uint32_t GroupRuntimeTable::*flag)
 {
@@ -573,17 +573,17 @@ std::uint64_t groupFlagMask(const SectionTable& t, std::uint32_t GroupRuntimeTab
     return mask;
 }
 
-std::uint64_t RixPIO::countChangedMask(int n) const
+std::uint64_t RixPIOCore::countChangedMask(int n) const
 {
     return groupFlagMask(*slot(n).sections, &GroupRuntimeTable::countChanged);
 }
 
-std::uint64_t RixPIO::linkChangedMask(int n) const
+std::uint64_t RixPIOCore::linkChangedMask(int n) const
 {
     return groupFlagMask(*slot(n).sections, &GroupRuntimeTable::linkChanged);
 }
 
-void RixPIO::applyGroupFlags(int n, std::uint64_t mask, bool link, bool toggle)
+void RixPIOCore::applyGroupFlags(int n, std::uint64_t mask, bool link, bool toggle)
 {
     SectionTable& t = *slot(n).sections;
     for (int g = 1; g <= t.loadedGroups; ++g) {
@@ -597,9 +597,9 @@ void RixPIO::applyGroupFlags(int n, std::uint64_t mask, bool link, bool toggle)
     }
 }
 
-void RixPIO::toggleCountChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, false, true); }
-void RixPIO::toggleLinkChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, true, true); }
-void RixPIO::setCountChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, false, false); }
-void RixPIO::setLinkChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, true, false); }
+void RixPIOCore::toggleCountChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, false, true); }
+void RixPIOCore::toggleLinkChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, true, true); }
+void RixPIOCore::setCountChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, false, false); }
+void RixPIOCore::setLinkChanged(int n, std::uint64_t mask) { applyGroupFlags(n, mask, true, false); }
 
 } // namespace tamrin

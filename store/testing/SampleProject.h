@@ -28,7 +28,8 @@ inline const std::vector<std::uint8_t>& imageOf(RixPIO& store, int n)
 inline codenum addSampleSection(RixPIO& store, int n, std::string_view number, std::string_view title,
                                 std::string_view text, std::string_view name = "C:\\SPECS\\SECTION.SPD")
 {
-    if (store.appendEventRecord(n) != err::Ok || store.appendGroupBlock(n) != err::Ok)
+    RixPIOCore& core = RixPIOCore::of(store);
+    if (core.appendEventRecord(n) != err::Ok || core.appendGroupBlock(n) != err::Ok)
         return kNoSection;
     SectionTable& table = *store.slot(n).sections;
     const int group = table.groupCount;
@@ -44,15 +45,15 @@ inline codenum addSampleSection(RixPIO& store, int n, std::string_view number, s
     record.entry.languageBits = 0x40;
     record.format = FormatSettings::makeDefault();
     std::uint32_t at = 0;
-    if (store.appendSectionTextRecord(n, name, text, &record.format, &at) != err::Ok)
+    if (core.appendSectionTextRecord(n, name, text, &record.format, &at) != err::Ok)
         return kNoSection;
     record.textOffset = at - table.offset(group);
     GroupRuntimeTable& rt = store.runtime(code);
     rt.baseCode[static_cast<std::size_t>(item - 1)] = localCode(code);
     rt.countChanged = 1;
     store.markSectionChanged(code);
-    if (store.writeSectionRecord(code) != err::Ok || store.writeGroupCount(n, group) != err::Ok ||
-        store.writeGroupLink(code) != err::Ok)
+    if (core.writeSectionRecord(code) != err::Ok || core.writeGroupCount(n, group) != err::Ok ||
+        core.writeGroupLink(code) != err::Ok)
         return kNoSection;
     return code;
 }

@@ -65,6 +65,8 @@ TEST_F(DiskFull, AFailedWriteLeavesNoTraceAndTheNextSaveKeepsEverything)
         int nth;
         std::function<StoreError(int n)> run;
         bool autoSaves = false;
+        // What the operation appended before the failed write stands (and is saved later).
+        bool keepsAppends = false;
     };
     const std::tm when = fixedTime();
     auto addOne = [&](int n) {
@@ -98,6 +100,34 @@ TEST_F(DiskFull, AFailedWriteLeavesNoTraceAndTheNextSaveKeepsEverything)
              return store.autoSaveSection(code, kNoSection);
          },
          true},
+        // A property sheet's OK: the save writes the journal, then the header.
+        {"save: a changed header", 10, Op::Write, 2,
+         [&](int n) {
+             ProjectHeader& h = *store.slot(n).header;
+             std::snprintf(h.name.data(), h.name.size(), "%s", "Renamed in its sheet");
+             store.slot(n).headerChanged = 1;
+             return store.saveProject(n);
+         }},
+        // Sections copied in from another project: the copies' text goes in
+        // (no space needed past the first), then their auto-save fails; the
+        // copy stands in memory and says so.
+        {"copy: the auto-save of the copies", 10, Op::Sync, 1,
+         [&](int n) {
+             int source = 0;
+             EXPECT_EQ(store.createProject(0, source, 0, 1, false, "", true), err::Ok);
+             const codenum c = codeInSlot(source, add(source, "200000", text("copied")));
+             store.runtime(c).selectionMark[static_cast<std::size_t>(codeItem(c) - 1)] = 1;
+             capture.notifier.shown.clear();
+             int count = 0;
+             const StoreError rc = store.copySelectedSectionsToProject(n, source, count, 0);
+             EXPECT_EQ(store.discardProject(source), err::Ok);
+             EXPECT_EQ(count, 1);
+             const bool told = !capture.notifier.shown.empty() &&
+                               capture.notifier.shown.back().text.find("Error auto-saving the copied sections") !=
+                                   std::string::npos;
+             return rc == err::Ok && told ? err::WriteFailed : rc;
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,14 +150,16 @@ TEST_F(DiskFull, AFailedWriteLeavesNoTraceAndTheNextSaveKeepsEverything)
             FullDisk full(c.op, c.nth);
             EXPECT_EQ(c.run(n), err::WriteFailed);
         }
-        EXPECT_EQ(store.lastProblem(), "could not be written: the disk is full");
+        EXPECT_EQ(RixPIOCore::of(store).lastProblem(), "could not be written: the disk is full");
         ASSERT_TRUE(store.isSlotInUse(n));
         EXPECT_EQ(store.slot(n).openMode, ProjectSlot::kSharedWrite);
         if (!c.autoSaves) {
             EXPECT_EQ(summary(n), before);
         }
         EXPECT_EQ(store.projectChangeState(n), state);
-        EXPECT_EQ(store.slot(n).writeEnd, writeEnd) << "the next append goes where the failed one would have";
+        if (!c.keepsAppends) {
+            EXPECT_EQ(store.slot(n).writeEnd, writeEnd) << "the next append goes where the failed one would have";
+        }
         EXPECT_EQ(contents(file).substr(0, store.slot(n).savedEnd), bytes.substr(0, store.slot(n).savedEnd));
         EXPECT_FALSE(fs::exists(RollbackJournal::pathFor(file)));
         EXPECT_EQ(projectState(store, file), saved) << "the file is as last saved";
@@ -164,7 +196,7 @@ TEST_F(DiskFull, SaveAsOnAFullDiskLeavesTheTargetAndKeepsTheProjectOpen)
             FullDisk full(op, 1);
             EXPECT_EQ(store.saveProjectAs(n, target, fresh, 0), err::WriteFailed);
         }
-        EXPECT_EQ(store.lastProblem(), "could not be written: the disk is full");
+        EXPECT_EQ(RixPIOCore::of(store).lastProblem(), "could not be written: the disk is full");
         EXPECT_EQ(fresh, 0);
         EXPECT_TRUE(store.isSlotInUse(n));
         EXPECT_EQ(contents(target), "the user's older file");

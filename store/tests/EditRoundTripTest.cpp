@@ -217,7 +217,7 @@ TEST_F(EditRoundTrip, TwoProjectsWithTheSameKeyGetTheirOwnWorkingFiles)
     // one A's edit still records: B must not get it.
     ASSERT_TRUE(removeFile(fa));
     std::vector<std::string> made;
-    store.setWorkingFileMaker([&](std::string_view p, std::string_view suffix) {
+    RixPIOCore::of(store).setWorkingFileMaker([&](std::string_view p, std::string_view suffix) {
         TempFile t;
         if (made.empty()) {
             t.fd = ::open(fa.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -230,7 +230,7 @@ TEST_F(EditRoundTrip, TwoProjectsWithTheSameKeyGetTheirOwnWorkingFiles)
     });
     std::string fb;
     ASSERT_EQ(store.createSectionEditFile(cb, fb, 0, 1), err::Ok);
-    store.setWorkingFileMaker(createTempFile);
+    RixPIOCore::of(store).setWorkingFileMaker(createTempFile);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(fb, made[1]);
     EXPECT_NE(fb, fa);
@@ -330,7 +330,7 @@ TEST_F(EditRoundTrip, AWorkingFileOverTheSizeBoundIsRefusedNotCut)
 
     // The same bound for a section file taken in.
     const codenum other = add(slot, "012346", text("other"));
-    EXPECT_EQ(store.storeFileAsSectionText(other, file, "big.mas", false, nullptr, 0), err::ReadFailed);
+    EXPECT_EQ(RixPIOCore::of(store).storeFileAsSectionText(other, file, "big.mas", false, nullptr, 0), err::ReadFailed);
     EXPECT_EQ(store.discardSection(code), err::Ok);
 }
 
@@ -455,7 +455,7 @@ TEST_F(EditRoundTrip, OpenCloseAndResetInMemory)
     for (const Case c : {Case{body.size() + 50, body.size()}, Case{10, 10}}) {
         std::string out(c.capacity, '\xEE');
         std::size_t count = 0;
-        ASSERT_EQ(store.copySectionText(code, out.data(), count, c.capacity), err::Ok);
+        ASSERT_EQ(RixPIOCore::of(store).copySectionText(code, out.data(), count, c.capacity), err::Ok);
         EXPECT_EQ(count, c.expected);
         EXPECT_EQ(out.substr(0, count), body.substr(0, count));
         EXPECT_FALSE(store.isSectionOpen(code));
@@ -484,11 +484,11 @@ TEST_F(EditRoundTrip, StoredTextSizeIsTheHeadAndThePaddedNameAndText)
     int number = 12340;
     for (const Case& c : cases) {
         const codenum code = add(slot, "0" + std::to_string(++number), std::string(c.textLength, 'x'));
-        EXPECT_EQ(store.storedTextSize(code), c.expected) << c.textLength;
+        EXPECT_EQ(RixPIOCore::of(store).storedTextSize(code), c.expected) << c.textLength;
     }
     codenum bare = kNoSection;
     ASSERT_EQ(store.addSection(slot, entry("019999", "No text"), {}, bare), err::Ok);
-    EXPECT_EQ(store.storedTextSize(bare), 0u);
+    EXPECT_EQ(RixPIOCore::of(store).storedTextSize(bare), 0u);
 }
 
 TEST_F(EditRoundTrip, DiscardingAnOpenTextNeverTakesTheTextForAPath)
@@ -753,7 +753,7 @@ TEST_F(EditRoundTrip, TheProjectHeaderGoesIntoTheOpenTextAndTheWorkingFileWhereI
             EXPECT_EQ(handed, asStored);
         }
         // Rewriting the working file of the edit gives the same file and keeps the edit.
-        ASSERT_EQ(store.writeSectionEditData(code, file, *store.openSectionFormat(code), 1), err::Ok);
+        ASSERT_EQ(RixPIOCore::of(store).writeSectionEditData(code, file, *store.openSectionFormat(code), 1), err::Ok);
         EXPECT_EQ(contents(file), handed);
         EXPECT_TRUE(store.isWorkingFileInUse(file));
         codenum fresh = kNoSection;
@@ -892,7 +892,7 @@ TEST_F(EditRoundTrip, ACharacterModeStoresTheTextInOem)
     r.entry.attributeSet = 0x81;
     r.entry.attributeValues = 0x81;
     const std::string ansi = "\x01" "B\xe9ton coul\xe9\r\n";
-    ASSERT_EQ(store.writeSectionText(code, {}, ansi, "ansi.mas", false, nullptr, 2), err::Ok);
+    ASSERT_EQ(RixPIOCore::of(store).writeSectionText(code, {}, ansi, "ansi.mas", false, nullptr, 2), err::Ok);
     EXPECT_EQ(storedText(code), "\x01" "B\x82ton coul\x82\r\n");
     EXPECT_EQ(store.getSectionRecord(code).entry.attributeSet, 0x01);
     EXPECT_EQ(store.getSectionRecord(code).entry.attributeValues, 0x01);

@@ -117,7 +117,7 @@ TEST(ProjectFile, TextRecordsAreFilledToSixteen)
         occupyMemorySlot(store, 1);
         store.slot(1).writeEnd = 100;
         std::uint32_t at = 0;
-        ASSERT_EQ(store.appendSectionTextRecord(1, c.name, c.text, nullptr, &at), err::Ok);
+        ASSERT_EQ(RixPIOCore::of(store).appendSectionTextRecord(1, c.name, c.text, nullptr, &at), err::Ok);
         EXPECT_EQ(at, 100u);
         const auto& bytes = imageOf(store, 1);
         const std::size_t data = c.name.size() + c.text.size() - (c.formatLine ? 48 : 0);
@@ -136,7 +136,7 @@ TEST(ProjectFile, RewritePositionTakesTheNextTextRecord)
     store.slot(1).writeEnd = 5000;
     store.slot(1).rewritePosition = 3200;
     std::uint32_t at = 0;
-    ASSERT_EQ(store.appendSectionTextRecord(1, "A", std::string_view("B"), nullptr, &at), err::Ok);
+    ASSERT_EQ(RixPIOCore::of(store).appendSectionTextRecord(1, "A", std::string_view("B"), nullptr, &at), err::Ok);
     EXPECT_EQ(at, 3200u);
     EXPECT_EQ(store.slot(1).writeEnd, 3200u + 176u);
     EXPECT_EQ(store.slot(1).rewritePosition, 0u);
@@ -150,7 +150,7 @@ TEST(ProjectFile, HeaderOnlyFileHasNoEventsOrGroups)
     EXPECT_TRUE(store.slot(1).events->empty());
     EXPECT_EQ(store.slot(1).sections->groupCount, 0);
     EXPECT_EQ(store.lastSectionCode(1), kNoSection);
-    EXPECT_EQ(store.nextFreeCode(1), kNoSection);
+    EXPECT_EQ(RixPIOCore::of(store).nextFreeCode(1), kNoSection);
 }
 
 // Header + event record + count blocks, each chained to the next.
@@ -310,8 +310,8 @@ TEST(ProjectFile, RewritingKeepsUnknownBytes)
     s.headerChanged = 1;
     ASSERT_EQ(store.writeProjectHeader(1), err::Ok);
     (*s.events)[0].changed = true;
-    ASSERT_EQ(store.writeEventRecord(1, 0, false), err::Ok);
-    ASSERT_EQ(store.writeGroupBlock(1, 1, false), err::Ok);
+    ASSERT_EQ(RixPIOCore::of(store).writeEventRecord(1, 0, false), err::Ok);
+    ASSERT_EQ(RixPIOCore::of(store).writeGroupBlock(1, 1, false), err::Ok);
     EXPECT_EQ(imageOf(store, 1), bytes);
     EXPECT_EQ(store.compareStoredRecord(makeCodenum(1, 1, 1), false), 0);
 }
@@ -342,17 +342,17 @@ TEST(ProjectFile, SixtyFifthGroupIsRefused)
 {
     RixPIO store;
     occupyMemorySlot(store, 1);
-    ASSERT_EQ(store.appendEventRecord(1), err::Ok);
+    ASSERT_EQ(RixPIOCore::of(store).appendEventRecord(1), err::Ok);
     SectionTable& table = *store.slot(1).sections;
     for (int g = 1; g <= 64; ++g) {
-        ASSERT_EQ(store.appendGroupBlock(1), err::Ok);
+        ASSERT_EQ(RixPIOCore::of(store).appendGroupBlock(1), err::Ok);
         table.itemCount(g) = 64;
     }
     const auto size = imageOf(store, 1).size();
-    EXPECT_EQ(store.appendGroupBlock(1), err::TooManyGroups);
+    EXPECT_EQ(RixPIOCore::of(store).appendGroupBlock(1), err::TooManyGroups);
     EXPECT_EQ(imageOf(store, 1).size(), size);
     EXPECT_EQ(table.groupCount, 64);
-    EXPECT_EQ(store.nextFreeCode(1), kNoSection);
+    EXPECT_EQ(RixPIOCore::of(store).nextFreeCode(1), kNoSection);
     EXPECT_EQ(table.block(1).distance, GroupBlock::kSize);
     EXPECT_EQ(table.table(1).linkChanged, 1u);
 }
@@ -370,9 +370,9 @@ TEST(ProjectFile, ShrunkGroupIsWrittenWithZerosAfterTheRecordsInUse)
     store.runtime(first).firstSuccessor[0] = localCode(second);
     store.slot(1).sections->itemCount(1) = 1;
     EXPECT_FALSE(store.isRetired(first));
-    EXPECT_TRUE(store.successorDropped(first));
+    EXPECT_TRUE(RixPIOCore::of(store).successorDropped(first));
 
-    ASSERT_EQ(store.writeGroupBlock(1, 1, false), err::Ok);
+    ASSERT_EQ(RixPIOCore::of(store).writeGroupBlock(1, 1, false), err::Ok);
     const auto& bytes = imageOf(store, 1);
     EXPECT_EQ(slice(bytes, 1648 + 22, 2), hexBytes("01 00"));
     EXPECT_EQ(slice(bytes, 1648 + 384 + 512, 512), std::vector<std::uint8_t>(512, 0));

@@ -57,10 +57,10 @@ TEST_F(StoreWithSections, IsValidCodeChecksEveryField)
 TEST_F(StoreWithSections, LastAndNextCodes)
 {
     EXPECT_EQ(store.lastSectionCode(3), makeCodenum(3, 1, 3));
-    EXPECT_EQ(store.nextFreeCode(3), makeCodenum(3, 1, 4));
+    EXPECT_EQ(RixPIOCore::of(store).nextFreeCode(3), makeCodenum(3, 1, 4));
     store.slot(3).sections->itemCount(1) = 64;
     EXPECT_EQ(store.lastSectionCode(3), makeCodenum(3, 1, 64));
-    EXPECT_EQ(store.nextFreeCode(3), makeCodenum(3, 2, 1));
+    EXPECT_EQ(RixPIOCore::of(store).nextFreeCode(3), makeCodenum(3, 2, 1));
 }
 
 TEST_F(StoreWithSections, SettersIgnoreNoSection)
@@ -69,15 +69,15 @@ TEST_F(StoreWithSections, SettersIgnoreNoSection)
     EXPECT_EQ(store.setPageCount(kNoSection, 5), 0);
     EXPECT_EQ(store.setLinkedSlot(kNoSection, 5), 0);
     EXPECT_EQ(store.setListPosition(codes[1], 7), 1);
-    EXPECT_EQ(store.getListPosition(codes[1]), 7);
+    EXPECT_EQ(RixPIOCore::of(store).getListPosition(codes[1]), 7);
     EXPECT_EQ(store.getPageCount(codes[1]), 255);
     EXPECT_EQ(store.setPageCount(codes[1], 12), 1);
     EXPECT_EQ(store.getPageCount(codes[1]), 12);
-    store.resetPageCounts(3);
+    RixPIOCore::of(store).resetPageCounts(3);
     EXPECT_EQ(store.getPageCount(codes[1]), 255);
     EXPECT_EQ(store.linkedSlot(codes[0]), 0xFFFFu);
     store.clearListPositions(3);
-    EXPECT_EQ(store.getListPosition(codes[1]), 0);
+    EXPECT_EQ(RixPIOCore::of(store).getListPosition(codes[1]), 0);
     EXPECT_EQ(store.getBaseCode(codes[2]), localCode(codes[2]));
     EXPECT_EQ(store.getMasterCode(codes[2]), kUnassignedCode);
 }
@@ -85,20 +85,20 @@ TEST_F(StoreWithSections, SettersIgnoreNoSection)
 TEST_F(StoreWithSections, RetiredStamps)
 {
     EXPECT_TRUE(store.isRetired(kNoSection));
-    EXPECT_EQ(store.retiredStamp(kNoSection), nullptr);
-    const DateStamp* stamp = store.retiredStamp(codes[0]);
+    EXPECT_EQ(RixPIOCore::of(store).retiredStamp(kNoSection), nullptr);
+    const DateStamp* stamp = RixPIOCore::of(store).retiredStamp(codes[0]);
     ASSERT_NE(stamp, nullptr);
     EXPECT_TRUE(stamp->empty());
     store.getSectionRecord(codes[0]).isRetired.set(2026, 5, 6, 7, 8, 9);
     EXPECT_TRUE(store.isRetired(codes[0]));
-    EXPECT_EQ(store.retiredStamp(codes[0])->dateText(), "2026/05/06");
+    EXPECT_EQ(RixPIOCore::of(store).retiredStamp(codes[0])->dateText(), "2026/05/06");
 
     // Replaced by item 3, which undo then drops: current again.
     store.runtime(codes[0]).firstSuccessor[0] = localCode(codes[2]);
     EXPECT_TRUE(store.isRetired(codes[0]));
     store.slot(3).sections->itemCount(1) = 2;
     EXPECT_FALSE(store.isRetired(codes[0]));
-    EXPECT_TRUE(store.retiredStamp(codes[0])->empty());
+    EXPECT_TRUE(RixPIOCore::of(store).retiredStamp(codes[0])->empty());
     // A master-derived record stays retired.
     store.getSectionRecord(codes[0]).entry.sourceType = 6;
     EXPECT_TRUE(store.isRetired(codes[0]));
@@ -133,11 +133,11 @@ TEST(RixPIO, ReleasingASlotRunsTheHook)
 {
     RixPIO store;
     std::vector<int> released;
-    store.setReleaseHook([&](int slot) { released.push_back(slot); });
+    RixPIOCore::of(store).setReleaseHook([&](int slot) { released.push_back(slot); });
     occupyMemorySlot(store, 2);
     addSampleSection(store, 2, "01000", "One", "one");
     EXPECT_EQ(store.firstFreeSlot(), 1);
-    store.releaseSlot(2);
+    RixPIOCore::of(store).releaseSlot(2);
     EXPECT_EQ(released, std::vector<int>{2});
     EXPECT_FALSE(store.isSlotInUse(2));
     EXPECT_EQ(store.slot(2).parentCode, kNoSection);
@@ -156,7 +156,7 @@ TEST(RixPIO, AllSlotsInUse)
 TEST_F(StoreWithSections, FlagSettersMarkOnlyRealChanges)
 {
     std::vector<std::string> tags;
-    store.setTraceHook([&](int, int, const char* tag) { tags.emplace_back(tag); });
+    RixPIOCore::of(store).setTraceHook([&](int, int, const char* tag) { tags.emplace_back(tag); });
     GroupRuntimeTable& rt = store.runtime(codes[0]);
     store.getSectionRecord(codes[0]).format.flags = FormatSettings::kValid | FormatSettings::kJustified;
     store.setFlagVal(codes[0], FormatSettings::kJustified, true);
@@ -164,7 +164,7 @@ TEST_F(StoreWithSections, FlagSettersMarkOnlyRealChanges)
     EXPECT_TRUE(tags.empty());
     store.setFlagVal(codes[0], FormatSettings::kJustified, false);
     EXPECT_EQ(rt.sectionChanged[0], 1u);
-    EXPECT_FALSE(store.testFlagVal(codes[0], FormatSettings::kJustified));
+    EXPECT_FALSE(RixPIOCore::of(store).testFlagVal(codes[0], FormatSettings::kJustified));
     store.setAuxFlagVal(codes[0], FormatSettings::kAuxOwnHeader, true);
     EXPECT_EQ(store.getSectionRecord(codes[0]).format.auxFlags, 0x84);
     EXPECT_EQ(tags, (std::vector<std::string>{"setFlagVal", "setAuxFlagVal"}));

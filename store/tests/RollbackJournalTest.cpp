@@ -113,7 +113,7 @@ TEST_F(Journal, AnOpenThatFindsAJournalSettlesItFirstAndSaysSo)
     LockedFile other;
     ASSERT_EQ(openProjectFileForWriting(file, other), err::Ok);
     EXPECT_EQ(store.openProject(file, openmode::ReadOnly, n), err::OpenFailed);
-    EXPECT_EQ(store.lastProblem(), "is being saved in another window of Tamrin");
+    EXPECT_EQ(RixPIOCore::of(store).lastProblem(), "is being saved in another window of Tamrin");
     EXPECT_TRUE(fs::exists(RollbackJournal::pathFor(file)));
     other.close();
     EXPECT_EQ(projectState(store, file), savedState);

@@ -185,9 +185,10 @@ TEST_F(SaveAs, AWriteThatFailsPartWayLeavesTheOldFileAsItWas)
         {"everything written, the flush fails", ~std::uint64_t{0}, true, false},
         {"over its own file, inside the texts", fileSize(source) / 2 + 17000, false, true},
     };
+    RixPIOCore& core = RixPIOCore::of(store);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store.setStagedFileHook([&](std::unique_ptr<ProjectFile> inner) -> std::unique_ptr<ProjectFile> {
+        core.setStagedFileHook([&](std::unique_ptr<ProjectFile> inner) -> std::unique_ptr<ProjectFile> {
             return std::make_unique<FailingFile>(std::move(inner), c.room, c.failSync);
         });
         int fresh = 0;
@@ -202,7 +203,7 @@ TEST_F(SaveAs, AWriteThatFailsPartWayLeavesTheOldFileAsItWas)
     }
 
     // The old project is still whole: a Save As that can write succeeds.
-    store.setStagedFileHook(nullptr);
+    core.setStagedFileHook(nullptr);
     int fresh = 0;
     ASSERT_EQ(store.saveProjectAs(slot, target, fresh, 0), err::Ok);
     EXPECT_EQ(store.sectionsInUse(fresh), 5);

@@ -114,6 +114,8 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
         // The edits; the kills count from the first of them, or from the save.
         std::function<bool(int n)> edit;
         bool countEdits;
+        // The edits end with the project's own auto-save, and no save follows.
+        bool autoSaves = false;
     };
     const Scenario scenarios[] = {
         // A large save: 200 of 300 sections get new versions, so blocks of
@@ -128,6 +130,51 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
                                                                     text("added", 5), false, nullptr, 0) == err::Ok;
          },
          true},
+        // A replace run: new versions of 12 sections, then one auto-save of
+        // the old and new records together.
+        {"replace auto-save", 100,
+         [&](int n) {
+             const std::tm when = fixedTime();
+             CodenumArray touched(24);
+             for (int i = 20; i < 32; ++i) {
+                 const codenum old = makeCodenum(n, 1, 1 + i);
+                 codenum fresh = kNoSection;
+                 if (store.addSectionBuffer(n, store.getSectionRecord(old).entry, "edit.spd", fresh,
+                                            text("replaced " + std::to_string(i), 3), false, nullptr, 0) != err::Ok)
+                     return false;
+                 store.linkVersion(fresh, old);
+                 store.setSectionRetired(old, &when);
+                 touched.add(old);
+                 touched.add(fresh);
+             }
+             return store.autoSaveSections(touched, true, true) == err::Ok;
+         },
+         true, true},
+        // Sections copied in from another project, auto-saved by the copy.
+        {"copy auto-save", 60,
+         [&](int n) {
+             const std::string from = path("copy-source.spp");
+             fs::remove(from);
+             int source = 0;
+             if (store.createProject(0, source, 0, 1, false, from, true) != err::Ok)
+                 return false;
+             for (int i = 0; i < 5; ++i) {
+                 const codenum c = codeInSlot(source, add(source, std::to_string(200000 + i), text("copied", 4)));
+                 store.runtime(c).selectionMark[static_cast<std::size_t>(codeItem(c) - 1)] = 1;
+             }
+             int count = 0;
+             return store.copySelectedSectionsToProject(n, source, count, 0) == err::Ok && count == 5;
+         },
+         true, true},
+        // A property sheet's OK changes the header alone; the save writes it.
+        {"header", 40,
+         [&](int n) {
+             ProjectHeader& h = *store.slot(n).header;
+             std::snprintf(h.name.data(), h.name.size(), "%s", "Renamed in its sheet");
+             store.slot(n).headerChanged = 1;
+             return true;
+         },
+         false},
     };
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE(sc.name);
@@ -143,10 +190,13 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
             const int n = openForWriting(file);
             if (n == 0)
                 return false;
+            store.slot(n).autoSave = sc.autoSaves ? 1 : 0;
             if (sc.countEdits)
                 arm();
             if (!sc.edit(n))
                 return false;
+            if (sc.autoSaves)
+                return true;
             if (!sc.countEdits)
                 arm();
             return store.saveProject(n) == err::Ok;

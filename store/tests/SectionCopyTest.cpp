@@ -20,7 +20,7 @@ public:
     {
         store.runtime(code).selectionMark[static_cast<std::size_t>(codeItem(code) - 1)] = value;
     }
-    codenum copyOf(codenum code) { return codeInSlot(target, store.getListPosition(code)); }
+    codenum copyOf(codenum code) { return codeInSlot(target, RixPIOCore::of(store).getListPosition(code)); }
 
     int source = 0;
     int target = 0;
@@ -39,7 +39,7 @@ TEST_F(SectionCopy, AFontDifferenceBecomesAnOverride)
     mark(courier);
 
     std::vector<std::string> tags;
-    store.setTraceHook([&](int, int, const char* tag) { tags.emplace_back(tag); });
+    RixPIOCore::of(store).setTraceHook([&](int, int, const char* tag) { tags.emplace_back(tag); });
     int count = 0;
     ASSERT_EQ(store.copySelectedSectionsToProject(target, source, count, RixPIO::kCopyKeepFormat), err::Ok);
     EXPECT_EQ(count, 2);
@@ -110,7 +110,7 @@ TEST_F(SectionCopy, AWholeProjectCopyTakesTheHeaderWithoutUndo)
     mark(code);
 
     std::vector<std::pair<int, std::string>> traced;
-    store.setTraceHook([&](int, int kind, const char* tag) { traced.emplace_back(kind, tag); });
+    RixPIOCore::of(store).setTraceHook([&](int, int kind, const char* tag) { traced.emplace_back(kind, tag); });
     int count = 0;
     ASSERT_EQ(store.copySelectedSectionsToProject(
                   target, source, count, RixPIO::kCopyWholeProject | RixPIO::kCopyKeepFormat | RixPIO::kCopyCheckHeader),
@@ -132,10 +132,10 @@ TEST_F(SectionCopy, ACopyIntoAFreeSlotOrFromAnOpenSectionFails)
 {
     const codenum code = add(source, "011000", text("x"));
     codenum fresh = 0;
-    EXPECT_EQ(store.copySectionProjectToProject(8, code, 0, 1, fresh), err::BadSlot);
+    EXPECT_EQ(RixPIOCore::of(store).copySectionProjectToProject(8, code, 0, 1, fresh), err::BadSlot);
     EXPECT_EQ(fresh, kNoSection);
     ASSERT_EQ(store.ZopenSection(code, 0, false, 0, false, false, nullptr, false), err::Ok);
-    EXPECT_EQ(store.copySectionProjectToProject(target, code, 0, 1, fresh), err::SectionOpen);
+    EXPECT_EQ(RixPIOCore::of(store).copySectionProjectToProject(target, code, 0, 1, fresh), err::SectionOpen);
     EXPECT_EQ(store.resetSection(code), err::Ok);
 }
 

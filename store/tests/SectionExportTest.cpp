@@ -204,18 +204,19 @@ TEST_F(SectionExport, StoredNamesNeverLeaveTheExportFolder)
     EXPECT_FALSE(fs::exists(dir + "/../escape.docx"));
 
     // Removal deletes a regular file, never a link's target.
+    RixPIOCore& core = RixPIOCore::of(store);
     const codenum plain = addSection("016000", "plain", 0);
     fs::create_symlink(outside + "/victim.mas", out + "/ES016000.mas");
     std::ofstream(outside + "/victim.mas") << "keep";
     name.clear();
-    EXPECT_EQ(store.removeExportedSectionFile(plain, name, out, 0, 0, true), err::WorkingFileUndeletable);
+    EXPECT_EQ(core.removeExportedSectionFile(plain, name, out, 0, 0, true), err::WorkingFileUndeletable);
     EXPECT_EQ(contents(outside + "/victim.mas"), "keep");
     fs::remove(out + "/ES016000.mas");
     name.clear();
-    EXPECT_EQ(store.removeExportedSectionFile(plain, name, out, 0, 0, true), err::NothingToRemove);
+    EXPECT_EQ(core.removeExportedSectionFile(plain, name, out, 0, 0, true), err::NothingToRemove);
     ASSERT_EQ(store.exportSection(plain, name = "", out, nullptr, true, 0, false, nullptr), err::Ok);
     name.clear();
-    EXPECT_EQ(store.removeExportedSectionFile(plain, name, out, 0, 0, true), err::Ok);
+    EXPECT_EQ(core.removeExportedSectionFile(plain, name, out, 0, 0, true), err::Ok);
     EXPECT_FALSE(fs::exists(out + "/ES016000.mas"));
 }
 

@@ -78,7 +78,7 @@ TEST_F(Versions, HostileLinksEndEveryWalk)
     store.getSectionRecord(c).replacedCode = 0x8000 | localCode(c);
     const codenum d = add(slot, "040000", text("d"));
     store.getSectionRecord(d).replacedCode = 0x8000 | 0x0FC0;
-    store.assignParentCodes(slot, true);
+    RixPIOCore::of(store).assignParentCodes(slot, true);
     ASSERT_EQ(store.reassignParentCodes(slot), err::Ok);
     for (codenum x : {a, b, c, d}) {
         codenum current = kNoSection;

@@ -40,7 +40,8 @@ TEST(StoreHeaders, HeaderFileFillsTheEntry)
 
     SectionEntry fromText;
     fromText.sourceType = 0;
-    ASSERT_TRUE(store.parseHeaderIntoEntry(0, readFixture("header_type2_en.mas"), layoutOfType(2), fromText));
+    ASSERT_TRUE(
+        RixPIOCore::of(store).parseHeaderIntoEntry(0, readFixture("header_type2_en.mas"), layoutOfType(2), fromText));
     EXPECT_EQ(fieldText(fromText.title), "Cast-in-Place Concrete");
     EXPECT_EQ(fromText.languageBits & 0xC0, 0x40);
 }

@@ -115,7 +115,7 @@ TEST_F(StructuredSection, OpensForEditingAsLineTextInEitherLanguage)
     EXPECT_EQ(std::string(fieldText(parser.header().englishTitle)), "Summary of Work");
     EXPECT_FALSE(store.isSectionOpen(code));
 
-    ASSERT_EQ(store.openSectionAsLineText(code, nullptr), err::Ok);
+    ASSERT_EQ(RixPIOCore::of(store).openSectionAsLineText(code, nullptr), err::Ok);
     EXPECT_EQ(store.verifySectionText(code, 0), err::SectionOpen);
     const std::string& open = *store.runtime(code).open[static_cast<std::size_t>(codeItem(code) - 1)].text;
     EXPECT_NE(open.find(parserLineText(sgml, 0)), std::string::npos);
@@ -137,10 +137,10 @@ TEST_F(StructuredSection, ATextThatConvertsToNothingIsAnErrorOnEveryPath)
 
     EXPECT_EQ(store.ZopenSection(code, 0, true, 1, false, false, nullptr, false), err::ConversionFailed);
     EXPECT_FALSE(store.isSectionOpen(code));
-    EXPECT_EQ(store.openSectionAsLineText(code, nullptr), err::ConversionFailed);
+    EXPECT_EQ(RixPIOCore::of(store).openSectionAsLineText(code, nullptr), err::ConversionFailed);
     EXPECT_FALSE(store.isSectionOpen(code));
-    EXPECT_EQ(store.writeSectionEditData(code, path("out.spd"), store.effectiveSectionFormat(code, 0), 1),
-              err::ConversionFailed);
+    const FormatSettings format = store.effectiveSectionFormat(code, 0);
+    EXPECT_EQ(RixPIOCore::of(store).writeSectionEditData(code, path("out.spd"), format, 1), err::ConversionFailed);
     EXPECT_FALSE(fileExists(path("out.spd")));
     EXPECT_EQ(store.lastSectionCode(slot), last);
 

@@ -1,3 +1,4 @@
 #pragma once
+#include "low/a/Hidden.h"
 #include "low/a/Lower.h"
 #include "high/High.h"
