@@ -21,12 +21,15 @@ inline void expectFitsAndReads(const QWidget& dialog, bool french, const std::st
         if (!b->isVisible() || b->text().isEmpty())
             continue;
         EXPECT_GE(b->width(), b->sizeHint().width() - 2) << where << ": \"" << b->text().toStdString() << "\" is cut";
-        if (french)
+        if (french) {
             EXPECT_NE(QString(b->text()).remove('&'), "Cancel") << where;
+        }
     }
-    for (const QLabel* l : dialog.findChildren<QLabel*>())
-        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty())
+    for (const QLabel* l : dialog.findChildren<QLabel*>()) {
+        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty()) {
             EXPECT_GE(l->width(), l->sizeHint().width() - 2) << where << ": \"" << l->text().toStdString() << "\" is cut";
+        }
+    }
 }
 
 } // namespace tamrin::testing
