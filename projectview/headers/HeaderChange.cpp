@@ -201,10 +201,8 @@ HeaderChange::Result HeaderChange::apply(bool resize, const HdrTexts* texts, Vie
     // What was stored before a failure is saved like the rest, then the failure told.
     if (result.stored > 0 && store_.autoSaves(slot_)) {
         const std::string what = resize ? "Resize-ing Header " : "Change Header ";
-        if (const StoreError rc = store_.autoSaveSections(newCodes, true, true))
-            warn("PFileViewers: Error auto-saving " + what + "newly added sections, rc=" + std::to_string(rc) + ".");
-        if (const StoreError rc = store_.autoSaveSections(oldCodes, true, true))
-            warn("PFileViewers: Error auto-saving " + what + "existing sections, rc=" + std::to_string(rc) + ".");
+        if (const StoreError rc = store_.autoSaveSections(joined(newCodes, oldCodes), true, true))
+            warn("PFileViewers: Error auto-saving " + what + "sections, rc=" + std::to_string(rc) + ".");
     }
     if (!failure.empty()) {
         result.failed = true;

@@ -75,8 +75,7 @@ int uppercaseProjectTitles(RixPIO& store, ChkPoint& checkpoints, int slot, int l
     // What was stored before a failure stays undoable and is saved like the rest.
     checkpoints.commitCheckpoint(slot, position, changed);
     if (changed > 0 && store.autoSaves(slot)) {
-        reportAutoSave(store.autoSaveSections(newCodes, true, true), "newly added sections");
-        reportAutoSave(store.autoSaveSections(oldCodes, true, true), "existing sections");
+        reportAutoSave(store.autoSaveSections(joined(newCodes, oldCodes), true, true), "sections");
     }
     if (failure != 0)
         notifier().show(Severity::Warning,

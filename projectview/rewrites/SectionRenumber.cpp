@@ -308,10 +308,8 @@ int renumberProjectToMF2004(RixPIO& store, ChkPoint& checkpoints, ViewRefresher*
     if (refused)
         notifier().show(Severity::Warning, "CTamrinPView: " + commandRefusedText("renumber the sections"));
     if (renumbered > 0 && store.autoSaves(slot)) {
-        if (const StoreError rc = store.autoSaveSections(newCodes, true, true))
-            warnStore("CTamrinPView: Error auto-saving Renumber Sections newly added sections", rc);
-        if (const StoreError rc = store.autoSaveSections(oldCodes, true, true))
-            warnStore("CTamrinPView: Error auto-saving Renumber Sections existing sections", rc);
+        if (const StoreError rc = store.autoSaveSections(joined(newCodes, oldCodes), true, true))
+            warnStore("CTamrinPView: Error auto-saving Renumber Sections sections", rc);
     }
     if (renumbered > 0) {
         report.push_back("\n" + rewriteString(rewritestr::RenumberEnd) + "\n");

@@ -150,6 +150,27 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
              return store.autoSaveSections(touched, true, true) == err::Ok;
          },
          true, true},
+        // Renumbering, upper-casing titles and header changes save all new
+        // versions, then all replaced ones, in one call.
+        {"new then replaced auto-save", 100,
+         [&](int n) {
+             const std::tm when = fixedTime();
+             CodenumArray olds(12);
+             CodenumArray fresh(12);
+             for (int i = 40; i < 52; ++i) {
+                 const codenum old = makeCodenum(n, 1, 1 + i);
+                 codenum added = kNoSection;
+                 if (store.addSectionBuffer(n, store.getSectionRecord(old).entry, "edit.spd", added,
+                                            text("renumbered " + std::to_string(i), 3), false, nullptr, 0) != err::Ok)
+                     return false;
+                 store.linkVersion(added, old);
+                 store.setSectionRetired(old, &when);
+                 olds.add(old);
+                 fresh.add(added);
+             }
+             return store.autoSaveSections(joined(fresh, olds), true, true) == err::Ok;
+         },
+         true, true},
         // Sections copied in from another project, auto-saved by the copy.
         {"copy auto-save", 60,
          [&](int n) {

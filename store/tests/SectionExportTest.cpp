@@ -306,6 +306,13 @@ TEST_F(SectionExport, AReplaceStoppedAtAnyWriteKeepsTheOldFile)
         SCOPED_TRACE(full ? "full disk" : "killed");
         int stopped = 0;
         for (std::size_t limit = 0;; limit += 1021) {
+            // The export writes well under this; past it something else stops it.
+            ASSERT_LT(limit, std::size_t{1} << 20) << "the export never finished";
+            // A killed child leaves its part file, and children forked from
+            // one test share the random names: clear them between runs.
+            for (const auto& e : fs::directory_iterator(out))
+                if (e.path().filename().string().ends_with(".part"))
+                    fs::remove(e.path());
             std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
             const ChildEnd end = runUnderFileSizeLimit(limit, full, [&] {
                 SectionExportOptions options;

@@ -31,4 +31,14 @@ void CodenumArray::release()
     highest_ = -1;
 }
 
+CodenumArray joined(const CodenumArray& first, const CodenumArray& second)
+{
+    CodenumArray both(first.size() + second.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        both.add(first[i]);
+    for (std::size_t i = 0; i < second.size(); ++i)
+        both.add(second[i]);
+    return both;
+}
+
 } // namespace tamrin

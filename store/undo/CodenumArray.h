@@ -44,4 +44,9 @@ private:
     int highest_ = -1;
 };
 
+// The codes of first, then those of second: a command's new and replaced
+// versions saved in one call go to the file in one commit, so a crash
+// between them cannot leave both current.
+CodenumArray joined(const CodenumArray& first, const CodenumArray& second);
+
 } // namespace tamrin
