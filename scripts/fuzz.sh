@@ -31,6 +31,12 @@ run_one() {
     rm -rf "$tmp"
   fi
   rm -rf "$slow"
+  # What an earlier run found is kept aside in build/fuzz/earlier/TARGET, so
+  # the table counts only what this run finds.
+  if ls "$findings"/* >/dev/null 2>&1; then
+    mkdir -p build/fuzz/earlier/"$t"
+    mv -f "$findings"/* build/fuzz/earlier/"$t"/
+  fi
   mkdir -p "$corpus" "$findings" "$slow" "$tmp"/config "$tmp"/data "$tmp"/cache
   mkdir -m 700 "$tmp"/runtime
   cp -n fuzz/seeds/"$t"/* "$corpus"/ 2>/dev/null || true
