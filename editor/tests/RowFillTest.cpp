@@ -6,7 +6,10 @@
 #include "editor/window/SectionTextEdit.h"
 #include "platform/testing/TempFolder.h"
 
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,12 @@ std::string readAll(const std::string& path)
 
 std::string header() { return testing::shortFormatLine() + "\0PROJECT                SECTION 03 30 00   PAGE 1\r\n\0\r\n"s; }
 
+std::string frenchSection()
+{
+    return header() + "\0PARTIE 1 - G\x90N\x90RALIT\x90S\r\n\x01" "B\x82ton arm\x82 \xB0 b\x82ton pr\x82" "fabriqu\x82\r\n"
+                "\x42" "  ******\r\n\x02\x8A la fa\x87on d'\x88tre, \x93uvre \x85 l'\x82tage\r\n"s;
+}
+
 struct FillCase {
     const char* name;
     std::string bytes;
@@ -90,9 +99,7 @@ const FillCase kCases[] = {
     {"Table",
      header() + "\0$TABLE 1\r\n\0$COLS 3 R 1\r\n\0Item       Thickness    Finish\r\n\x40____       _________    ______\r\n"
                 "\0Board      12.7 mm      Level 4\r\n\0$TABLEEND 1\r\n"s},
-    {"French",
-     header() + "\0PARTIE 1 - G\x90N\x90RALIT\x90S\r\n\x01" "B\x82ton arm\x82 \xB0 b\x82ton pr\x82" "fabriqu\x82\r\n"
-                "\x42" "  ******\r\n\x02\x8A la fa\x87on d'\x88tre, \x93uvre \x85 l'\x82tage\r\n"s},
+    {"French", frenchSection()},
     {"EmptyLines", header() + "\0\r\n\0\r\n\x01\r\n\0Text\r\n\0\r\n"s},
     {"LongLine", header() + "\x01" + std::string(230, 'x') + "\r\n\x41" + std::string(200, '*') + "\r\n\0after\r\n"s},
     {"LfAndNoFinalLineEnd", "\0first\n\x01second\n\x41*\n\x02last"s},
@@ -146,6 +153,28 @@ TEST_P(RowFill, OpenedAndSavedKeepsTheBytes)
     EXPECT_FALSE(window.editor()->document()->isUndoAvailable());
     ASSERT_TRUE(window.save());
     EXPECT_EQ(readAll(path), GetParam().bytes);
+}
+
+// A long section is given its page by the view once shown: the rows in sight
+// are laid out and the scroll bar reaches the end.
+TEST(RowFill, ALongSectionShowsLaidOutWithItsScrollBar)
+{
+    testing::editorApp();
+    ::tamrin::testing::TempFolder folder("rowfill");
+    const std::string bytes = frenchSection() + testing::sectionText(3000).substr(testing::shortFormatLine().size());
+    const std::string path = folder.write("section.txt", bytes);
+    EditorWindow window(EditorSettings{}, nullptr);
+    QString error;
+    ASSERT_TRUE(window.openFile(QString::fromStdString(path), error)) << error.toStdString();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QTextDocument& doc = *window.editor()->document();
+    EXPECT_GT(doc.blockCount(), 3000);
+    EXPECT_FALSE(doc.pageSize().isNull());
+    EXPECT_GT(doc.begin().layout()->lineCount(), 0);
+    EXPECT_GT(window.editor()->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(window.grab().toImage().save("editor_window_long.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, RowFill, ::testing::ValuesIn(kCases),

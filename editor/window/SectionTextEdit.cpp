@@ -102,6 +102,9 @@ void SectionTextEdit::setRecords(const std::vector<EditorRecord>& records, int f
     // The view's first document goes with setDocument; later ones are ours.
     QTextDocument* old = document();
     const bool ours = old->parent() == this;
+    // No page yet: the layout that setDocument makes, and the text options
+    // it sets, lay nothing out until the view gives the document its page.
+    doc->setPageSize(QSizeF(0, 0));
     setDocument(doc);
     if (ours) old->deleteLater();
     setTextCursor(QTextCursor(doc));
