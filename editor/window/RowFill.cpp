@@ -10,26 +10,17 @@ namespace {
 
 std::size_t levelIndex(const EditorRecord& row) { return static_cast<std::size_t>(std::clamp(row.level, 0, kIndentLevels)); }
 
-// What a cursor's insertText turns into a block end.
-bool endsBlock(QChar c)
+// Whether text holds what a cursor's insertText turns into a block end: line
+// ends, the two separators, the frame marks (U+FDD0, U+FDD1).
+bool holdsBlockEnd(const QString& text)
 {
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case QChar::ParagraphSeparator:
-    case QChar::LineSeparator:
-    case 0xFDD0: // frame start
-    case 0xFDD1: // frame end
-        return true;
-    default:
-        return false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x2028 ? (c == u'\n' || c == u'\r')
+                       : (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1))
+            return true;
     }
-}
-
-bool holdsBlockEnd(const std::vector<EditorRecord>& rows)
-{
-    return std::any_of(rows.begin(), rows.end(),
-                       [](const EditorRecord& r) { return std::any_of(r.text.begin(), r.text.end(), endsBlock); });
+    return false;
 }
 
 std::uint8_t markAt(const EditorRecord& row, qsizetype i)
@@ -102,7 +93,7 @@ void fillRowsOneByOne(QTextDocument& document, const std::vector<EditorRecord>& 
 
 void fillRows(QTextDocument& document, const std::vector<EditorRecord>& rows, const RowFormats& formats)
 {
-    if (rows.empty() || holdsBlockEnd(rows)) {
+    if (rows.empty()) {
         fillRowsOneByOne(document, rows, formats);
         return;
     }
@@ -114,6 +105,10 @@ void fillRows(QTextDocument& document, const std::vector<EditorRecord>& rows, co
     QString all;
     all.reserve(length);
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (holdsBlockEnd(rows[i].text)) {
+            fillRowsOneByOne(document, rows, formats);
+            return;
+        }
         if (i > 0) all += QChar::ParagraphSeparator;
         starts[i] = static_cast<int>(all.size());
         all += rows[i].text;

@@ -25,8 +25,8 @@ struct RowFormats {
 QTextCharFormat formatOfMark(std::uint8_t mark);
 std::uint8_t markOfFormat(const QTextCharFormat& format);
 
-// All rows in one insertion, then the levels and marks that differ from the
-// first row's by runs; falls back to fillRowsOneByOne for a row holding a
+// All rows in one insertion at the first row's level, then the other levels
+// and the marks by runs; falls back to fillRowsOneByOne for a row holding a
 // character that the insertion would take as a block end.
 void fillRows(QTextDocument& document, const std::vector<EditorRecord>& rows, const RowFormats& formats);
 // Row by row through a cursor, each run of marks inserted with its format.
