@@ -80,12 +80,14 @@ private:
     void finishPartText(std::string& out);
     void removeFirstWord(std::string& out) const;
     const std::string& charText(unsigned char character) const;
-    void fillCharCodes();
     RtfHeaderTexts headerTextsFor(int language) const;
 
     SectionExportOptions options_;
     WordExportRTFSettings settings_;
-    RtfCharTable chars_;
+    const RtfCharTable& chars_; // shared by every export: it never changes
+    struct CharCodes;
+    // Each byte's character text in fixed slots, made once a process.
+    const CharCodes& codes_;
     WordExportStyles styles_;
     RtfPageHeader header_;
     RtfHeaderTexts headerTexts_;
@@ -100,17 +102,6 @@ private:
     std::string rawLine_;
     std::string specNoteStart_;
     std::array<std::string, WordExportStyles::kLevels + 1> paragraphStarts_;
-    // Each byte's character text (as charText gives it) in a fixed slot, for
-    // runs of text copied without a string per character.
-    struct CharCode {
-        char bytes[8];
-        unsigned char size;
-    };
-    std::array<CharCode, 256> codes_{};
-    std::array<CharCode, 256> upperCodes_{};
-    // The bytes whose character text is the byte itself.
-    std::array<bool, 256> plain_{};
-    std::array<bool, 256> upperPlain_{};
 };
 
 } // namespace tamrin
