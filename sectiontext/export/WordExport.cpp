@@ -1,5 +1,6 @@
 #include "sectiontext/export/WordExport.h"
 
+#include "sectiontext/export/RtfSectionExport.h"
 #include "platform/FixedField.h"
 #include "platform/Services.h"
 #include "sectiontext/meta/DocMetaType.h"
@@ -8,6 +9,7 @@
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/FileUtils.h"
 
 #include <algorithm>
 #include <iterator>
@@ -112,6 +114,31 @@ void WordExport::useSectionFont(std::string_view name, int points)
 
 LineList WordExport::run(std::string_view sectionText)
 {
+    LineList lines;
+    // About the size the RTF of a section comes to, so the lines seldom move.
+    lines.reserve(sectionText.size() / 32, sectionText.size() * 5 / 2);
+    result_ = &lines;
+    const bool done = runDirect(sectionText);
+    result_ = nullptr;
+    if (!done)
+        return {};
+    return lines;
+}
+
+bool WordExport::runToFileText(std::string_view sectionText, std::string& fileText)
+{
+    const std::size_t before = fileText.size();
+    fileText.reserve(before + sectionText.size() * 5 / 2);
+    fileText_ = &fileText;
+    const bool done = runDirect(sectionText);
+    fileText_ = nullptr;
+    if (!done)
+        fileText.resize(before);
+    return done && fileText.size() > before;
+}
+
+bool WordExport::runDirect(std::string_view sectionText)
+{
     output = std::make_unique<DEList>();
     elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
     // The groups go to the file in order as each is done; nothing reads
@@ -119,29 +146,26 @@ LineList WordExport::run(std::string_view sectionText)
     streamElements = true;
     noteElementText = false;
     setText(sectionText);
-    LineList lines;
-    // About the size the RTF of a section comes to, so the lines seldom move.
-    lines.reserve(sectionText.size() / 32, sectionText.size() * 5 / 2);
-    result_ = &lines;
     const bool done = exportDirect(1) != 0;
     if (done && !elements->empty())
         elementDone(*elements->back());
-    result_ = nullptr;
     elements.reset();
     currentStrings = nullptr;
     if (!done)
-        return {};
+        return false;
     // The element groups are what goes to the file: the heading clean-up of
     // the second page layout rewrites lines only there. A line made outside
     // any group would have no place in it.
     if (!output->empty())
         log().write("WordExport: output lines outside an element group were not written");
-    return lines;
+    return true;
 }
 
 void WordExport::elementDone(const DocStrs& group)
 {
-    if (result_)
+    if (fileText_)
+        writeStringListLines(*fileText_, group.lines, kLineJoinByte);
+    else if (result_)
         result_->append(group.lines);
 }
 

@@ -32,6 +32,10 @@ public:
     // Runs the export over a section text that begins with its format line;
     // answers the RTF lines in file order, or nothing when the text is empty.
     LineList run(std::string_view sectionText);
+    // The same run with the lines going straight into fileText as the .rtf
+    // file holds them (rtfFileText of run's lines), each part as it is done;
+    // false, with nothing added, when the text is empty.
+    bool runToFileText(std::string_view sectionText, std::string& fileText);
 
     const WordExportRTFSettings& settings() const { return settings_; }
 
@@ -81,6 +85,7 @@ private:
     void removeFirstWord(std::string& out) const;
     const std::string& charText(unsigned char character) const;
     RtfHeaderTexts headerTextsFor(int language) const;
+    bool runDirect(std::string_view sectionText);
 
     SectionExportOptions options_;
     WordExportRTFSettings settings_;
@@ -97,7 +102,8 @@ private:
     bool keepFirstHeaderLine_ = true;
     bool noTrailingBlank_ = false;
     int openBraces_ = 0;
-    LineList* result_ = nullptr; // the lines of the run going on
+    LineList* result_ = nullptr;     // the lines of the run going on,
+    std::string* fileText_ = nullptr; // or the file text they go to
     std::string pendingPrefix_;
     std::string rawLine_;
     std::string specNoteStart_;
