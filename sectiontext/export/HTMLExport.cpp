@@ -302,6 +302,26 @@ void HTMLExport::appendChars(std::string& out, std::string_view text)
     }
 }
 
+std::size_t HTMLExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)
+{
+    // One pass: runs of bytes that stand for themselves are copied whole, the
+    // others translated where they stand, up to the first stop.
+    const auto& table = byteTable();
+    const auto& plain = plainBytes();
+    std::size_t from = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (plain[c]) continue;
+        if (stops[c]) break;
+        out.append(text.data() + from, i - from);
+        out += table[c];
+        from = i + 1;
+    }
+    out.append(text.data() + from, i - from);
+    return i;
+}
+
 unsigned char HTMLExport::changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush)
 {
     if ((previous & 0xFF) == (next & 0xFF)) return previous;

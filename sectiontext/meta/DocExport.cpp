@@ -106,6 +106,14 @@ private:
 
 unsigned char attributeValue(char c) { return attributeOf(c); }
 
+std::size_t DocExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)
+{
+    std::size_t n = 0;
+    while (n < text.size() && !stops[static_cast<unsigned char>(text[n])]) ++n;
+    if (n > 0) appendChars(out, text.substr(0, n));
+    return n;
+}
+
 DocExport::DocExport(int formatKindA, int formatKindB, int outputOptions_)
     : RixParser(formatKindB == 1 ? 1 : 0), secondFormat(formatKindA == 1 ? 1 : 0), outputOptions(outputOptions_)
 {
@@ -325,12 +333,11 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             std::size_t j = i;
             while (j < attributesEnd && plainAt(j) && attributeOf(attributes[j]) == attribute)
                 ++j;
+            if (j > i) appendChars(w, text.substr(i, j - i));
             // Past the attribute characters every one reads as the pad character.
-            if (j >= attributesEnd && attributeOf(padCharacter) == attribute)
-                while (j < runEnd && plainAt(j))
-                    ++j;
+            if (j >= attributesEnd && j < runEnd && attributeOf(padCharacter) == attribute)
+                j += appendCharsUntil(w, text.substr(j, runEnd - j), ownStep);
             if (j > i) {
-                appendChars(w, text.substr(i, j - i));
                 i = j;
                 continue;
             }
