@@ -90,7 +90,7 @@ private:
     void closeTable(int code);
 
     StandardLinkMarkup links_;
-    std::string addLine_; // the line add is handing over
+    std::string addLine_; // a line built to be handed over, kept for its room
 };
 
 } // namespace tamrin

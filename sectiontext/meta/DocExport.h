@@ -190,6 +190,9 @@ private:
     std::string lineScratch_;
 
 protected:
+    // What appendLine does with a line, for a line that is not in a string of
+    // its own; returns 0 when the line was suppressed or empty.
+    int handOver(std::string_view line);
     // Spare buffers of the unit being written (borrowed with KeptBuffer) and
     // of a line's text and attributes, kept the same way.
     std::string unitScratch_;
