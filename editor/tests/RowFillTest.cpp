@@ -103,6 +103,11 @@ const FillCase kCases[] = {
     {"EmptyLines", header() + "\0\r\n\0\r\n\x01\r\n\0Text\r\n\0\r\n"s},
     {"LongLine", header() + "\x01" + std::string(230, 'x') + "\r\n\x41" + std::string(200, '*') + "\r\n\0after\r\n"s},
     {"LfAndNoFinalLineEnd", "\0first\n\x01second\n\x41*\n\x02last"s},
+    // Bytes the document would take as row ends, and the other control bytes,
+    // inside records, marked and not; one row a record all the same.
+    {"ControlBytesInsideRecords",
+     header() + "\x01" "before\rafter\r\n\x02next\r\n\0form\x0C" "feed\x0Bvtab\ttab\r\n\x41*******\r\n"
+                "\x03\x1C\x1D\x1E\x1F\x03 nul\0and\x1A\r\n\0cr\r\rlast\n"s},
 };
 
 void expectSameFill(const std::vector<EditorRecord>& rows)
@@ -122,11 +127,10 @@ class RowFill : public ::testing::TestWithParam<FillCase> {};
 // The one-insertion fill gives the very document the row-by-row fill gives.
 TEST_P(RowFill, AtOnceGivesTheDocumentOfRowByRow) { expectSameFill(SectionText(GetParam().bytes).records()); }
 
-// Characters that an insertion takes as block ends (a carriage return inside
-// a record, separators in rows made elsewhere) leave it to the row-by-row fill.
+// Characters that an insertion takes as block ends (never in a section's rows,
+// which show control bytes as pictures) leave it to the row-by-row fill.
 TEST(RowFill, RowsHoldingBlockEndsFillAsRowByRow)
 {
-    expectSameFill(SectionText(header() + "\x01" "before\rafter\r\n\x02next\r\n"s).records());
     for (const char16_t end : {u'\n', u'\r', char16_t(0x2028), char16_t(0x2029), char16_t(0xFDD0), char16_t(0xFDD1)}) {
         std::vector<EditorRecord> rows(3);
         rows[0] = {1, QStringLiteral("first"), std::vector<std::uint8_t>(5, Bold)};
@@ -151,6 +155,7 @@ TEST_P(RowFill, OpenedAndSavedKeepsTheBytes)
         EXPECT_EQ(window.editor()->records(), text.records());
     }
     EXPECT_FALSE(window.editor()->document()->isUndoAvailable());
+    EXPECT_TRUE(window.grab().toImage().save(QStringLiteral("editor_rowfill_%1.png").arg(GetParam().name)));
     ASSERT_TRUE(window.save());
     EXPECT_EQ(readAll(path), GetParam().bytes);
 }

@@ -189,6 +189,52 @@ TEST(SectionText, RowTextShowsEachByteAsItsOwnConversion)
     EXPECT_EQ(oemToDisplay("B\x82ton\xB0" "arm\x82"s), QString::fromUtf8("B\u00e9ton\u00A0arm\u00e9"));
 }
 
+// Every byte shows as a character that is taken back to it, except where the
+// tables give two bytes one character: then the character shown is the other
+// byte's, and saving an untouched stretch keeps the stored byte. Control bytes
+// show as pictures, never as characters the document would break a row at.
+TEST(SectionText, EveryByteShowsAsACharacterTakenBackToIt)
+{
+    int shared = 0;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        const QChar shown = oemToDisplay(byte);
+        const std::optional<char> back = displayToOem(shown);
+        ASSERT_TRUE(back.has_value()) << b;
+        if (static_cast<unsigned char>(*back) != byte) {
+            ++shared;
+            EXPECT_EQ(oemToDisplay(static_cast<unsigned char>(*back)), shown) << b;
+            EXPECT_GE(b, 0x80) << "only table pairs share a character";
+        }
+        if (b < 0x20) {
+            EXPECT_EQ(shown.unicode(), 0x2400 + b);
+            EXPECT_EQ(static_cast<unsigned char>(*back), byte);
+        }
+        EXPECT_NE(shown.unicode(), 0x0085) << b;
+        EXPECT_NE(shown.category(), QChar::Separator_Line) << b;
+        EXPECT_NE(shown.category(), QChar::Separator_Paragraph) << b;
+    }
+    EXPECT_LT(shared, 64);
+}
+
+// A control byte inside a record comes back from its picture wherever the row
+// is edited; a line feed's picture is refused, as it would end the record.
+TEST(SectionText, ControlPicturesSaveAsTheirBytes)
+{
+    const SectionText text("\0a\rb\x0C" "c\n\0next\n"s, 0);
+    ASSERT_EQ(text.records().size(), 2u);
+    EXPECT_EQ(text.records()[0].text, QString::fromUtf8("a\u240Db\u240Cc"));
+    std::vector<EditorRecord> rows = text.records();
+    rows[0].text = QString::fromUtf8("\u2409x\u240Dy\u2403");
+    EXPECT_EQ(text.encode(rows).bytes, "\0\tx\ry\x03\n\0next\n"s);
+
+    rows[0].text = QString::fromUtf8("x\u240Ay");
+    EXPECT_EQ(text.encode(rows).badRow, 0);
+    EXPECT_FALSE(canStore(QString::fromUtf8("x\u240Ay")));
+    EXPECT_TRUE(canStore(QString::fromUtf8("\u2400\u240D\u240B\u240C\u241F")));
+    EXPECT_EQ(displayToOem(QChar(0x240A)), '\n') << "the picture still names its byte";
+}
+
 TEST(SectionText, ACopyStillSavesFromItsOwnBytes)
 {
     std::vector<EditorRecord> rows;

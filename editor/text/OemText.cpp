@@ -11,13 +11,17 @@ namespace {
 constexpr unsigned char kHardSpaceByte = 0xB0;
 constexpr unsigned char kTildeByte = 0x7E;
 constexpr char16_t kNoBreakSpace = 0x00A0;
+// Control bytes show as their pictures (U+2400 + byte): a carriage return,
+// form feed or the like inside a record would otherwise end a row on screen.
+constexpr char16_t kControlPictures = 0x2400;
+constexpr unsigned char kFirstPrintable = 0x20;
 
 } // namespace
 
 QChar oemToDisplay(unsigned char oem)
 {
     // Control bytes (the replacement-null code 0x03) have no table entry.
-    if (oem < 0x20) return QChar(oem);
+    if (oem < kFirstPrintable) return QChar(static_cast<char16_t>(kControlPictures + oem));
     // The tables show the hard space as '~'; here it is the blank it prints
     // as, and a '~' stays a tilde both ways.
     if (oem == kHardSpaceByte) return QChar(kNoBreakSpace);
@@ -44,9 +48,11 @@ std::optional<char> displayToOem(QChar c)
 {
     if (c.unicode() == kNoBreakSpace) return static_cast<char>(kHardSpaceByte);
     if (c.unicode() == u'~') return static_cast<char>(kTildeByte);
+    if (c.unicode() >= kControlPictures && c.unicode() < kControlPictures + kFirstPrintable)
+        return static_cast<char>(c.unicode() - kControlPictures);
     const std::optional<unsigned char> ansi = unicodeToAnsi(c.unicode());
-    // Control characters would end or split a record.
-    if (!ansi || *ansi < 0x20) return std::nullopt;
+    // Control characters themselves would end or split a record.
+    if (!ansi || *ansi < kFirstPrintable) return std::nullopt;
     const std::uint8_t oem = codePages().toOem(*ansi);
     // The ANSI fallbacks ('E' for the euro sign, ...) would change the
     // character; only a byte that shows as the same character is taken.
@@ -54,10 +60,19 @@ std::optional<char> displayToOem(QChar c)
     return static_cast<char>(oem);
 }
 
+std::optional<char> recordByte(QChar c)
+{
+    const std::optional<char> oem = displayToOem(c);
+    // A line feed ends the record wherever it stands: the row would come
+    // back as two.
+    if (oem == '\n') return std::nullopt;
+    return oem;
+}
+
 qsizetype firstUnstorable(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (!displayToOem(text[i])) return i;
+        if (!recordByte(text[i])) return i;
     return -1;
 }
 

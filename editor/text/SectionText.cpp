@@ -124,7 +124,7 @@ void SectionText::appendChanged(std::string& out, const Stored* from, const Edit
     }
     const auto middleEnd = static_cast<std::size_t>(row.text.size()) - suffix;
     for (std::size_t i = prefix; i < middleEnd; ++i) {
-        const std::optional<char> oem = displayToOem(row.text[static_cast<qsizetype>(i)]);
+        const std::optional<char> oem = recordByte(row.text[static_cast<qsizetype>(i)]);
         if (!oem) ok = false;
         out.push_back(oem.value_or('?'));
     }
