@@ -119,7 +119,7 @@ SectionCounts writeSectionReport(HTMLExport& report, const SearchedSection& sect
             std::vector<std::uint32_t> marks;
             for (const TxStrItemInstance* h : group)
                 marks.push_back(hitMark(*h));
-            const std::string line = s.showLineText == kOn && group.front()->record ? group.front()->record->text : "";
+            const std::string_view line = s.showLineText == kOn && group.front()->record ? std::string_view(group.front()->record->text) : std::string_view();
             report.reportOccurrence(locationLabel(*group.front(), section.french), line, "", marks, false);
             group.clear();
         };

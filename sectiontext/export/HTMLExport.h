@@ -90,6 +90,7 @@ private:
 
     StandardLinkMarkup links_;
     std::string addLine_; // the line add is handing over
+    std::string reportLine_; // a report line being put together
 };
 
 } // namespace tamrin
