@@ -129,12 +129,17 @@ void CompileMetaDataStrings::emitTableLine(int code, int)
 void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
 {
     DocMeta& record = *metaList->records[currentRecord];
-    const std::string search(fieldText(settings.findText));
-    TextMatch tm = matchFor(settings, search);
-    if (!filter_) filter_ = std::make_unique<TextMatchFilter>(tm);
+    if (!filter_) {
+        // Made at the first search of a section, the settings being fixed by then.
+        search_.assign(fieldText(settings.findText));
+        tm_ = matchFor(settings, search_);
+        filter_ = std::make_unique<TextMatchFilter>(tm_);
+    }
     if (!filter_->mayMatch(record.text, withMarks)) return;
+    TextMatch& tm = tm_;
     // The record is made ready for comparing once, for all its hits.
-    const PreparedText prepared(record.text, withMarks, tm.ignoreCase == 1);
+    PreparedText& prepared = prepared_;
+    prepared.prepare(record.text, withMarks, tm.ignoreCase == 1);
     int start = 1;
     for (;;) {
         int end = 0;

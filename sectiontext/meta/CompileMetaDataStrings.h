@@ -5,6 +5,7 @@
 #include "sectiontext/meta/DocExportMetaEmission.h"
 #include "sectiontext/meta/FindTextSettings.h"
 #include "sectiontext/meta/ItemLists.h"
+#include "sectiontext/meta/TextMatch.h"
 
 #include <memory>
 
@@ -55,6 +56,11 @@ private:
     std::string recordPath_;
     std::size_t pathOfRecord_ = 0; // 1 + the index of the record recordPath_ belongs to
     std::unique_ptr<class TextMatchFilter> filter_; // made at the first search, the settings being fixed by then
+    // Kept from record to record: the find text, the match as the settings
+    // ask for it, and the prepared record text with its room.
+    std::string search_;
+    TextMatch tm_;
+    PreparedText prepared_;
     std::unique_ptr<CListTxStrElement> ownList_;
     std::unique_ptr<CMapStringToTextStr> ownMap_;
 };
