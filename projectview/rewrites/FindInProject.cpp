@@ -186,6 +186,8 @@ private:
     int searched_ = 0;
     SectionCounts totals_;
     CodenumArray oldCodes_, newCodes_;
+    // A find's record list, kept from section to section.
+    std::unique_ptr<MyMetaList> keptList_ = std::make_unique<MyMetaList>();
 };
 
 FindRunResult FindRun::run(const CodenumArray& codes, int count)
@@ -276,7 +278,7 @@ StoreError FindRun::searchSection(codenum code)
     // heading is to be listed anyway.
     const bool needList = s_.listEverySection == kOn || replace;
     if (const StoreError rc = openSearchedSection(store, code, loaderLanguage(language_), forced_, replace, section,
-                                                  needList ? nullptr : &s_))
+                                                  needList ? nullptr : &s_, replace ? nullptr : &keptList_))
         return rc;
     ++searched_;
     CListTxStrElement hits;
@@ -343,6 +345,9 @@ StoreError FindRun::searchSection(codenum code)
     totals_.titles += counts.titles;
     totals_.paragraphs += counts.paragraphs;
     totals_.notes += counts.notes;
+    // The records serve the next section (this one's hits let go of them first).
+    if (!replace && section.list)
+        keptList_ = std::move(section.list);
     return rc;
 }
 

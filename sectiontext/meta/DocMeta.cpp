@@ -21,6 +21,17 @@ void DocMeta::attachOccurrence(std::unique_ptr<SRTItemInstanceList>& list, SRTIt
     list->attach(occurrence);
 }
 
+void DocMeta::reuse()
+{
+    std::string kept[] = {std::move(number), std::move(numberAttributes), std::move(text), std::move(attributeText)};
+    *this = DocMeta();
+    for (std::string& s : kept) s.clear();
+    number = std::move(kept[0]);
+    numberAttributes = std::move(kept[1]);
+    text = std::move(kept[2]);
+    attributeText = std::move(kept[3]);
+}
+
 std::unique_ptr<DocMeta> DocMeta::copyUnit() const
 {
     auto c = std::make_unique<DocMeta>();
