@@ -23,13 +23,28 @@ void DocMeta::attachOccurrence(std::unique_ptr<SRTItemInstanceList>& list, SRTIt
 
 void DocMeta::reuse()
 {
-    std::string kept[] = {std::move(number), std::move(numberAttributes), std::move(text), std::move(attributeText)};
-    *this = DocMeta();
-    for (std::string& s : kept) s.clear();
-    number = std::move(kept[0]);
-    numberAttributes = std::move(kept[1]);
-    text = std::move(kept[2]);
-    attributeText = std::move(kept[3]);
+    // Field by field, as a new record has them; the strings keep their room.
+    type = 0;
+    elementCode = 0;
+    layoutMode = 0;
+    compareStatus = 0;
+    numberGap = 0;
+    match = npos;
+    alternate = nullptr;
+    references.reset();
+    standards.reset();
+    textHits.reset();
+    number.clear();
+    numberAttributes.clear();
+    text.clear();
+    textCursor = 0;
+    attributeText.clear();
+    attributeCursor = 0;
+    links.clear();
+    sourceBegin = npos;
+    sourceEnd = npos;
+    numberBlanks = -1;
+    plainLines = false;
 }
 
 std::unique_ptr<DocMeta> DocMeta::copyUnit() const
