@@ -40,6 +40,7 @@ long findInAll(int language, const char* word)
         (void)tamrin::buildSectionMetaList(text, list, false);
         tamrin::CListTxStrElement found;
         tamrin::CompileMetaDataStrings pass(list, &found, nullptr, settings);
+        pass.fileOnRecords = false;
         pass.exportToList(0, 1);
         found.forEach([&](const tamrin::TxStrElem& item) { hits += item.occurrenceCount; });
     }

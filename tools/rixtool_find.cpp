@@ -90,6 +90,7 @@ int runFind(const rixtool::Args& a)
         }
         tamrin::CListTxStrElement hits;
         tamrin::CompileMetaDataStrings pass(list, &hits, nullptr, settings);
+        pass.fileOnRecords = false; // the hits go before the records are reused
         pass.exportToList(0, 1);
         printHits(a[f], hits);
         hits.forEach([&](const tamrin::TxStrElem& item) { total += item.occurrenceCount; });

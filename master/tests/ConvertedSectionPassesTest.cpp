@@ -361,12 +361,13 @@ TEST(ConvertedSections, SearchHitsNameThePartTheyStandIn)
 
 // Every hit of a search as one line: the record (by index), where, the path,
 // the PART and the match's findings, under its item's key and counts.
-std::vector<std::string> searchHits(MyMetaList& list, const FindTextSettings& settings)
+std::vector<std::string> searchHits(MyMetaList& list, const FindTextSettings& settings, bool onRecords = true)
 {
     std::map<const DocMeta*, std::size_t> index;
     for (std::size_t r = 0; r < list.records.size(); ++r) index[list.records[r].get()] = r;
     CListTxStrElement hits;
     CompileMetaDataStrings search(list, &hits, nullptr, settings);
+    search.fileOnRecords = onRecords;
     search.exportToList(0, 1);
     std::vector<std::string> lines;
     hits.forEach([&](const TxStrElem& item) {
@@ -388,8 +389,9 @@ std::vector<std::string> searchHits(MyMetaList& list, const FindTextSettings& se
 }
 
 // The find's fast path against the plain one: one record list kept from
-// section to section, built without attribute texts, gives every search the
-// hits a list built afresh with its attributes gives; kept with its
+// section to section, built without attribute texts and searched without
+// filing the hits on the records, gives every search the hits a list built
+// afresh with its attributes gives; kept with its
 // attributes it is the same list. Every section of both languages, each
 // find option, texts of one word and of several, accented, with brackets.
 TEST(ConvertedSections, AKeptListWithoutAttributesFindsWhatAFreshListFinds)
@@ -421,7 +423,7 @@ TEST(ConvertedSections, AKeptListWithoutAttributesFindsWhatAFreshListFinds)
             ASSERT_TRUE(fresh[k]) << where(s, k);
             ASSERT_TRUE(buildSectionMetaList(s.text, kept, false)) << where(s, k);
             const std::vector<std::string> plain = searchHits(*fresh[k], settings);
-            ASSERT_EQ(searchHits(kept, settings), plain) << where(s, k) << " '" << q.text << "'";
+            ASSERT_EQ(searchHits(kept, settings, false), plain) << where(s, k) << " '" << q.text << "'";
             compared += static_cast<long>(plain.size());
         }
     }

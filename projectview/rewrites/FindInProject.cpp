@@ -284,6 +284,7 @@ StoreError FindRun::searchSection(codenum code)
     CListTxStrElement hits;
     if (section.list) {
         CompileMetaDataStrings pass(*section.list, &hits, nullptr, s_);
+        pass.fileOnRecords = replace; // only a replace reads the hits from the records
         pass.exportToList(0, 1);
     }
     StoreError rc = err::Ok;

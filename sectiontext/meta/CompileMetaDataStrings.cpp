@@ -186,7 +186,8 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
     hit->caseExact = tm.exactCase;
     hit->capitalisation = tm.capitalisation;
     hit->boundaryFlags = tm.boundary;
-    record.attachOccurrence(record.textHits, item->addOccurrence(std::move(hit)));
+    SRTItemInstance& occurrence = item->addOccurrence(std::move(hit));
+    if (fileOnRecords) record.attachOccurrence(record.textHits, occurrence);
 }
 
 } // namespace tamrin

@@ -37,6 +37,10 @@ public:
     int titleCount = 0;
     int listBelongsToCaller = 1;
     int deleteItems = 0;
+    // Off: the hits are not filed on their records too, as nothing will read
+    // them there (a find that replaces nothing); the items must then go
+    // before the records.
+    bool fileOnRecords = true;
     CListTxStrElement* textList = nullptr;
     CMapStringToTextStr* textMap = nullptr;
     FindTextSettings settings;
