@@ -87,6 +87,14 @@ void CompileMetaDataStrings::beginDocument()
     pathOfRecord_ = 0;
 }
 
+int CompileMetaDataStrings::nextDisplayLine()
+{
+    if (!currentMeta || textCursor >= currentMeta->text.size()) return 0;
+    const std::size_t next = currentMeta->text.find("<br>", textCursor);
+    textCursor = next == std::string::npos ? currentMeta->text.size() : next + 4;
+    return 1;
+}
+
 int CompileMetaDataStrings::emitLine(std::string&, std::string_view, std::string_view, int) { return 1; }
 
 void CompileMetaDataStrings::emitHeader(int)

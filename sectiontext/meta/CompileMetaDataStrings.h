@@ -25,6 +25,9 @@ public:
     static bool sectionMayHold(std::string_view sectionText, const FindTextSettings& settings);
 
     void beginDocument() override;
+    // The search reads whole records: the walk needs only whether a record
+    // has a line left, so no line is copied out.
+    int nextDisplayLine() override;
     int emitLine(std::string& out, std::string_view text, std::string_view attributes, int hasAttributes) override;
     void emitHeader(int raw) override;
     void emitPart(int raw) override;
