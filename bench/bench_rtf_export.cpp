@@ -1,5 +1,5 @@
 // RTF export speed over the converted sections of a generated master of 500
-// sections, English and French (BenchCorpus.h), each exported and made into
+// sections, English and French (BenchCorpus.h), each exported straight into
 // its file text as `rixtool rtf` does (target: 100 MB/s of line text on one
 // core). Arguments: language (0 English, 1 French), outline numbering.
 #include "bench/BenchCorpus.h"
@@ -18,11 +18,12 @@ void BM_RtfExport(benchmark::State& state)
     tamrin::SectionExportOptions options;
     options.rtfValue1 = static_cast<int>(state.range(1));
     std::size_t outputBytes = 0;
+    std::string rtf;
     for (auto _ : state) {
         outputBytes = 0;
         for (const std::string& section : sections) {
-            const auto result = tamrin::exportSectionToRtf(section, options);
-            const std::string rtf = tamrin::rtfFileText(result.lines);
+            rtf.clear();
+            tamrin::appendSectionRtfFileText(section, options, rtf);
             benchmark::DoNotOptimize(rtf.data());
             outputBytes += rtf.size();
         }

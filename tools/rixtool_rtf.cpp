@@ -7,7 +7,16 @@
 
 namespace {
 
-bool exportOne(const std::string& path, std::string& text)
+// The file texts go out in blocks of about this size.
+constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
+
+void flush(std::string& out)
+{
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
+}
+
+bool exportOne(const std::string& path, std::string& text, std::string& out)
 {
     if (!rixtool::readInputFile(path, text, rixtool::kMaxSectionBytes))
         return false;
@@ -15,13 +24,13 @@ bool exportOne(const std::string& path, std::string& text)
     tamrin::SectionExportOptions options;
     const auto format = tamrin::readSectionFormat(text);
     options.cscPageLayout = options.cscLayout = format.ok && format.formatKind == 1 ? 1 : 0;
-    const auto result = tamrin::exportSectionToRtf(text, options);
+    const auto result = tamrin::appendSectionRtfFileText(text, options, out);
     if (!result.ok) {
         std::cerr << "rixtool rtf: " << path << ": " << result.error << "\n";
         return false;
     }
-    const std::string rtf = tamrin::rtfFileText(result.lines);
-    std::cout.write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
+    if (out.size() >= kOutputBlock)
+        flush(out);
     return true;
 }
 
@@ -33,9 +42,12 @@ int runRtf(const rixtool::Args& args)
         return 2;
     }
     std::string text;
+    std::string out;
+    out.reserve(2 * kOutputBlock);
     bool failed = false;
     for (const std::string& path : args)
-        failed |= !exportOne(path, text);
+        failed |= !exportOne(path, text, out);
+    flush(out);
     return std::cout.good() && !failed ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "sectiontext/export/RtfCharTable.h"
 
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+
 #include <charconv>
 
 namespace tamrin {
@@ -50,6 +52,12 @@ void RtfCharTable::appendTo(std::string& out, std::string_view oem) const
 {
     for (char c : oem)
         out += texts_[static_cast<unsigned char>(c)];
+}
+
+const RtfCharTable& sharedRtfCharTable()
+{
+    static const RtfCharTable table(codePages().oemToAnsi.data());
+    return table;
 }
 
 void appendRtfWord(std::string& out, std::string_view word, int value)

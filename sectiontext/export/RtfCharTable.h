@@ -23,6 +23,9 @@ private:
     std::array<std::string, 256> texts_;
 };
 
+// The table of the shared code pages, made once a process.
+const RtfCharTable& sharedRtfCharTable();
+
 // word followed by the decimal value, e.g. rtfWord("\\fs", 24) gives \fs24.
 std::string rtfWord(std::string_view word, int value);
 void appendRtfWord(std::string& out, std::string_view word, int value);

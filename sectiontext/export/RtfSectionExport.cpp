@@ -5,7 +5,12 @@
 
 namespace tamrin {
 
-RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionExportOptions& options)
+namespace {
+
+// Runs the exporter made for the section's format line; fills result's error
+// when there is nothing to export.
+template <class Run>
+RtfSectionExport exportWith(std::string_view sectionText, const SectionExportOptions& options, Run run)
 {
     RtfSectionExport result;
     const SectionTextFormat format = readSectionFormat(sectionText);
@@ -15,11 +20,28 @@ RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionE
     }
     WordExport exporter(options, format.formatKind, format.language);
     exporter.useSectionFont(format.fontName, format.fontSize);
-    result.lines = exporter.run(sectionText);
-    result.ok = !result.lines.empty();
+    result.ok = run(exporter, result);
     if (!result.ok)
         result.error = "the section has no text";
     return result;
+}
+
+} // namespace
+
+RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionExportOptions& options)
+{
+    return exportWith(sectionText, options, [&](WordExport& exporter, RtfSectionExport& result) {
+        result.lines = exporter.run(sectionText);
+        return !result.lines.empty();
+    });
+}
+
+RtfSectionExport appendSectionRtfFileText(std::string_view sectionText, const SectionExportOptions& options,
+                                          std::string& fileText)
+{
+    return exportWith(sectionText, options, [&](WordExport& exporter, RtfSectionExport&) {
+        return exporter.runToFileText(sectionText, fileText);
+    });
 }
 
 std::string rtfFileText(const LineList& lines)

@@ -19,6 +19,13 @@ struct RtfSectionExport {
 
 RtfSectionExport exportSectionToRtf(std::string_view sectionText, const SectionExportOptions& options);
 
+// The same export appended to fileText as the .rtf file holds it (what
+// rtfFileText makes of the lines above), written as each part is done and
+// never held as lines: ok and error as above, lines left empty; on a failure
+// fileText is as it was.
+RtfSectionExport appendSectionRtfFileText(std::string_view sectionText, const SectionExportOptions& options,
+                                          std::string& fileText);
+
 // The line format ends the first half of a word broken across two lines with
 // this byte; the export writes it as an RTF escape at the end of the line.
 inline constexpr int kLineJoinByte = 0xB8;

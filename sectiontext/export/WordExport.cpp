@@ -1,5 +1,6 @@
 #include "sectiontext/export/WordExport.h"
 
+#include "sectiontext/export/RtfSectionExport.h"
 #include "platform/FixedField.h"
 #include "platform/Services.h"
 #include "sectiontext/meta/DocMetaType.h"
@@ -8,6 +9,7 @@
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/FileUtils.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,10 +39,49 @@ std::string withoutLineMarks(std::string text)
 
 } // namespace
 
+// Each byte's character text (as charText gives it) in a fixed slot, for runs
+// of text copied without a string per character; the same for every export.
+struct WordExport::CharCodes {
+    struct Code {
+        char bytes[8];
+        unsigned char size;
+    };
+    using Table = std::array<Code, 256>;
+    Table codes{};
+    Table upperCodes{};
+    // The bytes whose character text is the byte itself.
+    std::array<bool, 256> plain{};
+    std::array<bool, 256> upperPlain{};
+
+    explicit CharCodes(const RtfCharTable& chars)
+    {
+        auto set = [](Code& code, std::string_view text) {
+            code.size = static_cast<unsigned char>(std::min(text.size(), sizeof code.bytes));
+            std::copy_n(text.data(), code.size, code.bytes);
+        };
+        for (int i = 0; i < 256; ++i) {
+            const auto c = static_cast<unsigned char>(i);
+            const bool tab = c == static_cast<unsigned char>(kHeaderTabMark);
+            set(codes[c], tab ? kTabWord : std::string_view(chars.text(c)));
+            set(upperCodes[c],
+                tab ? kTabWord : std::string_view(chars.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))))));
+            plain[c] = codes[c].size == 1 && static_cast<unsigned char>(codes[c].bytes[0]) == c;
+            upperPlain[c] = upperCodes[c].size == 1 && static_cast<unsigned char>(upperCodes[c].bytes[0]) == c;
+        }
+    }
+
+    static const CharCodes& shared()
+    {
+        static const CharCodes codes(sharedRtfCharTable());
+        return codes;
+    }
+};
+
 WordExport::WordExport(const SectionExportOptions& options, int formatKind, int language)
     : DocExport(formatKind, formatKind, 0),
       options_(options),
-      chars_(oemToAnsi.data()),
+      chars_(sharedRtfCharTable()),
+      codes_(CharCodes::shared()),
       header_(settings_, options_, chars_, options.cscPageLayout == 1)
 {
     reset(options.cscPageLayout == 1 ? 1 : 0);
@@ -61,23 +102,6 @@ WordExport::WordExport(const SectionExportOptions& options, int formatKind, int 
         formattedHeader_ = true;
         headerTexts_ = headerTextsFor(language);
     }
-    fillCharCodes();
-}
-
-void WordExport::fillCharCodes()
-{
-    auto set = [](CharCode& code, std::string_view text) {
-        code.size = static_cast<unsigned char>(std::min(text.size(), sizeof code.bytes));
-        std::copy_n(text.data(), code.size, code.bytes);
-    };
-    for (int i = 0; i < 256; ++i) {
-        const auto c = static_cast<unsigned char>(i);
-        const bool tab = c == static_cast<unsigned char>(kHeaderTabMark);
-        set(codes_[c], tab ? kTabWord : std::string_view(chars_.text(c)));
-        set(upperCodes_[c], tab ? kTabWord : std::string_view(chars_.text(static_cast<unsigned char>(oemUpper(static_cast<char>(c))))));
-        plain_[c] = codes_[c].size == 1 && static_cast<unsigned char>(codes_[c].bytes[0]) == c;
-        upperPlain_[c] = upperCodes_[c].size == 1 && static_cast<unsigned char>(upperCodes_[c].bytes[0]) == c;
-    }
 }
 
 void WordExport::useSectionFont(std::string_view name, int points)
@@ -90,6 +114,31 @@ void WordExport::useSectionFont(std::string_view name, int points)
 
 LineList WordExport::run(std::string_view sectionText)
 {
+    LineList lines;
+    // About the size the RTF of a section comes to, so the lines seldom move.
+    lines.reserve(sectionText.size() / 32, sectionText.size() * 5 / 2);
+    result_ = &lines;
+    const bool done = runDirect(sectionText);
+    result_ = nullptr;
+    if (!done)
+        return {};
+    return lines;
+}
+
+bool WordExport::runToFileText(std::string_view sectionText, std::string& fileText)
+{
+    const std::size_t before = fileText.size();
+    fileText.reserve(before + sectionText.size() * 5 / 2);
+    fileText_ = &fileText;
+    const bool done = runDirect(sectionText);
+    fileText_ = nullptr;
+    if (!done)
+        fileText.resize(before);
+    return done && fileText.size() > before;
+}
+
+bool WordExport::runDirect(std::string_view sectionText)
+{
     output = std::make_unique<DEList>();
     elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
     // The groups go to the file in order as each is done; nothing reads
@@ -97,29 +146,26 @@ LineList WordExport::run(std::string_view sectionText)
     streamElements = true;
     noteElementText = false;
     setText(sectionText);
-    LineList lines;
-    // About the size the RTF of a section comes to, so the lines seldom move.
-    lines.reserve(sectionText.size() / 32, sectionText.size() * 5 / 2);
-    result_ = &lines;
     const bool done = exportDirect(1) != 0;
     if (done && !elements->empty())
         elementDone(*elements->back());
-    result_ = nullptr;
     elements.reset();
     currentStrings = nullptr;
     if (!done)
-        return {};
+        return false;
     // The element groups are what goes to the file: the heading clean-up of
     // the second page layout rewrites lines only there. A line made outside
     // any group would have no place in it.
     if (!output->empty())
         log().write("WordExport: output lines outside an element group were not written");
-    return lines;
+    return true;
 }
 
 void WordExport::elementDone(const DocStrs& group)
 {
-    if (result_)
+    if (fileText_)
+        writeStringListLines(*fileText_, group.lines, kLineJoinByte);
+    else if (result_)
         result_->append(group.lines);
 }
 
@@ -380,8 +426,8 @@ void WordExport::appendChar(std::string& out, unsigned char c) { out += charText
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
     const bool upper = options_.articleUppercase && inTitleGroup();
-    const auto& codes = upper ? upperCodes_ : codes_;
-    const auto& plain = upper ? upperPlain_ : plain_;
+    const auto& codes = upper ? codes_.upperCodes : codes_.codes;
+    const auto& plain = upper ? codes_.upperPlain : codes_.plain;
     std::size_t i = 0;
     while (i < text.size()) {
         // Most of a line is bytes that stand for themselves: they go out as runs.
@@ -389,7 +435,7 @@ void WordExport::appendChars(std::string& out, std::string_view text)
         while (j < text.size() && plain[static_cast<unsigned char>(text[j])]) ++j;
         out.append(text.data() + i, j - i);
         for (; j < text.size() && !plain[static_cast<unsigned char>(text[j])]; ++j) {
-            const CharCode& code = codes[static_cast<unsigned char>(text[j])];
+            const CharCodes::Code& code = codes[static_cast<unsigned char>(text[j])];
             out.append(code.bytes, code.size);
         }
         i = j;

@@ -32,6 +32,10 @@ public:
     // Runs the export over a section text that begins with its format line;
     // answers the RTF lines in file order, or nothing when the text is empty.
     LineList run(std::string_view sectionText);
+    // The same run with the lines going straight into fileText as the .rtf
+    // file holds them (rtfFileText of run's lines), each part as it is done;
+    // false, with nothing added, when the text is empty.
+    bool runToFileText(std::string_view sectionText, std::string& fileText);
 
     const WordExportRTFSettings& settings() const { return settings_; }
 
@@ -80,12 +84,15 @@ private:
     void finishPartText(std::string& out);
     void removeFirstWord(std::string& out) const;
     const std::string& charText(unsigned char character) const;
-    void fillCharCodes();
     RtfHeaderTexts headerTextsFor(int language) const;
+    bool runDirect(std::string_view sectionText);
 
     SectionExportOptions options_;
     WordExportRTFSettings settings_;
-    RtfCharTable chars_;
+    const RtfCharTable& chars_; // shared by every export: it never changes
+    struct CharCodes;
+    // Each byte's character text in fixed slots, made once a process.
+    const CharCodes& codes_;
     WordExportStyles styles_;
     RtfPageHeader header_;
     RtfHeaderTexts headerTexts_;
@@ -95,22 +102,12 @@ private:
     bool keepFirstHeaderLine_ = true;
     bool noTrailingBlank_ = false;
     int openBraces_ = 0;
-    LineList* result_ = nullptr; // the lines of the run going on
+    LineList* result_ = nullptr;     // the lines of the run going on,
+    std::string* fileText_ = nullptr; // or the file text they go to
     std::string pendingPrefix_;
     std::string rawLine_;
     std::string specNoteStart_;
     std::array<std::string, WordExportStyles::kLevels + 1> paragraphStarts_;
-    // Each byte's character text (as charText gives it) in a fixed slot, for
-    // runs of text copied without a string per character.
-    struct CharCode {
-        char bytes[8];
-        unsigned char size;
-    };
-    std::array<CharCode, 256> codes_{};
-    std::array<CharCode, 256> upperCodes_{};
-    // The bytes whose character text is the byte itself.
-    std::array<bool, 256> plain_{};
-    std::array<bool, 256> upperPlain_{};
 };
 
 } // namespace tamrin

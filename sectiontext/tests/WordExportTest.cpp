@@ -287,6 +287,42 @@ TEST(WordExport, SectionFileExportNeedsAFormatLine)
     EXPECT_NE(joinLines(f1.lines).find("1.1  SUMMARY"), std::string::npos);
 }
 
+// The file text written as each part is done is what the kept lines make,
+// appended after whatever the buffer already holds; a failed export leaves
+// the buffer as it was.
+TEST(WordExport, FileTextWrittenAsItGoesMatchesTheKeptLines)
+{
+    struct Case {
+        std::string name;
+        std::string text;
+        SectionExportOptions options;
+    };
+    std::vector<Case> cases;
+    for (const OptionSet& set : optionSets()) {
+        Case c{set.name, readTestFile(dataPath(set.fixture)), {}};
+        set.apply(c.options);
+        cases.push_back(c);
+    }
+    for (const char* name : {"en_format0", "en_format1", "fr_format0", "fr_format1", "tables", "left_column"})
+        cases.push_back({name, readTestFile(std::string(TAMRIN_TEST_DATA) + "/sections/" + name + ".mas"), {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto kept = exportSectionToRtf(c.text, c.options);
+        ASSERT_TRUE(kept.ok) << kept.error;
+        const std::string earlier = "{\\rtf1 earlier}\r\n";
+        std::string out = earlier;
+        const auto streamed = appendSectionRtfFileText(c.text, c.options, out);
+        ASSERT_TRUE(streamed.ok) << streamed.error;
+        EXPECT_TRUE(streamed.lines.empty());
+        EXPECT_EQ(out, earlier + rtfFileText(kept.lines));
+    }
+    std::string out = "kept";
+    const auto none = appendSectionRtfFileText("", SectionExportOptions{}, out);
+    EXPECT_FALSE(none.ok);
+    EXPECT_NE(none.error.find("format line"), std::string::npos);
+    EXPECT_EQ(out, "kept");
+}
+
 } // namespace
 } // namespace tamrin
 

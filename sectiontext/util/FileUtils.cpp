@@ -246,9 +246,15 @@ StoreError writeStringListsToFile(const std::string& path, const std::vector<std
 
 std::string rtfHexEscape(int byte)
 {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\'%X ", static_cast<unsigned>(byte & 0xFF));
-    return buf;
+    // Made for every group of lines an export writes: no formatted print.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const unsigned value = static_cast<unsigned>(byte & 0xFF);
+    std::string text = "\\'";
+    if (value >= 16)
+        text += digits[value >> 4];
+    text += digits[value & 0x0F];
+    text += ' ';
+    return text;
 }
 
 std::size_t findRtfHexEscape(std::string_view line, std::string_view escape)

@@ -1,5 +1,7 @@
 #include "store/project/ExportFolder.h"
 
+#include "platform/PathParts.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/WriteAll.h"
 
 #include <cerrno>
@@ -35,6 +37,11 @@ std::string tempNameFor(const std::string& file)
     static std::mt19937_64 random{std::random_device{}()};
     return "." + file + "." + std::to_string(random() % 1000000000ULL) + ".part";
 }
+
+const TemporaryNaming kNaming{".part", [](std::string_view text) {
+                                  return !text.empty() && text.size() <= 9 &&
+                                         text.find_first_not_of("0123456789") == std::string_view::npos;
+                              }};
 
 // File systems without hard links (FAT, many network and FUSE ones) refuse
 // the link itself rather than the name.
@@ -117,19 +124,20 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
     const ScopedFd at(enter(where, createFolders, e), fd_);
     if (at.get() < 0)
         return e;
+    // What an export killed before its rename left of this file goes first.
+    removeStaleTemporaries(at.get(), folderOf(fullPath(where)), where.file, kNaming);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
         temp = tempNameFor(where.file);
-        fd = ::openat(at.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = createHeldTemporary(at.get(), temp, 0666);
         if (fd < 0 && errno != EEXIST)
             return err::OpenFailed;
     }
     if (fd < 0)
         return err::NoTempName;
     const bool written = writeAllToFd(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    StoreError rc = written && closed ? err::Ok : err::WriteFailed;
+    StoreError rc = written ? err::Ok : err::WriteFailed;
     if (rc == err::Ok) {
         if (replace) {
             if (::renameat(at.get(), temp.c_str(), at.get(), where.file.c_str()) != 0)
@@ -144,6 +152,8 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
     // The temporary name is ours alone; after a rename it is already gone.
     // The folder is not flushed: a crash may lose the new name, never a whole file.
     ::unlinkat(at.get(), temp.c_str(), 0);
+    // Its lock goes last, so no clean-up takes it for a dead writer's first.
+    ::close(fd);
     return rc;
 }
 

@@ -18,7 +18,6 @@ namespace tamrin {
 
 namespace {
 
-constexpr int kRtfLineMarker = 0xB8;
 constexpr std::uint8_t kRemoveOnExport = 0x40;  // attribute mask: the file goes, nothing is written
 constexpr std::uint8_t kStoredNameRules = 0x20; // attribute mask: removal names it by its stored name
 
@@ -158,12 +157,10 @@ StoreError RixPIOCore::exportSectionFile(codenum code, std::string& name, const 
             if (run.headerFormat == 1)
                 run.headerTexts = &texts;
         }
-        const RtfSectionExport out = exportSectionToRtf(*open.text, run);
-        if (!out.ok) {
+        if (!appendSectionRtfFileText(*open.text, run, bytes).ok) {
             takeBack();
             return fail(err::ConversionFailed);
         }
-        writeStringListLines(bytes, out.lines, kRtfLineMarker);
     } else {
         bytes = *open.text;
     }

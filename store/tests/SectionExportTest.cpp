@@ -308,11 +308,9 @@ TEST_F(SectionExport, AReplaceStoppedAtAnyWriteKeepsTheOldFile)
         for (std::size_t limit = 0;; limit += 1021) {
             // The export writes well under this; past it something else stops it.
             ASSERT_LT(limit, std::size_t{1} << 20) << "the export never finished";
-            // A killed child leaves its part file, and children forked from
-            // one test share the random names: clear them between runs.
-            for (const auto& e : fs::directory_iterator(out))
-                if (e.path().filename().string().ends_with(".part"))
-                    fs::remove(e.path());
+            // A killed child leaves its part file; the next export of the
+            // file removes it (children forked from one test share the random
+            // names, so one left in the way would soon stop them all).
             std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
             const ChildEnd end = runUnderFileSizeLimit(limit, full, [&] {
                 SectionExportOptions options;
@@ -323,6 +321,7 @@ TEST_F(SectionExport, AReplaceStoppedAtAnyWriteKeepsTheOldFile)
             const std::string now = contents(file);
             if (end == ChildEnd::Finished) {
                 EXPECT_NE(now.find("IOTA59"), std::string::npos);
+                EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES019000.mas"}) << "no part file is left";
                 break;
             }
             // Killed mid-write, or (a write ending right at the limit) failed by the next one.
