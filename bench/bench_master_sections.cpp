@@ -30,6 +30,7 @@ void BM_ConvertMasterSections(benchmark::State& state)
         parser.setInputBuffer(sgml.data(), sgml.size());
         tamrin::ProcessRequest r;
         r.output = &out;
+        r.keepSummaries = false; // as rixtool mas converts
         benchmark::DoNotOptimize(tamrin::processBuffer(parser, r));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));

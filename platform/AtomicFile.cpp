@@ -2,6 +2,7 @@
 
 #include "platform/InputFile.h"
 #include "platform/PathParts.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/WriteAll.h"
 
 #include <cerrno>
@@ -13,24 +14,43 @@
 namespace tamrin {
 namespace {
 
+constexpr std::size_t kRandomLength = 10;
+constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+
 std::string randomSuffix()
 {
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     thread_local std::mt19937_64 rng{std::random_device{}()};
-    std::string s(10, '0');
+    std::string s(kRandomLength, '0');
     for (char& c : s)
-        c = digits[rng() % 36];
+        c = kDigits[rng() % kDigits.size()];
     return s;
+}
+
+const TemporaryNaming kNaming{".new", [](std::string_view text) {
+                                  return text.size() == kRandomLength &&
+                                         text.find_first_not_of(kDigits) == std::string_view::npos;
+                              }};
+
+// What a writer killed before its rename left of path goes first.
+void removeLeftovers(const std::string& path)
+{
+    const std::string folderPath = folderOf(path);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    removeStaleTemporaries(folder, folderPath, namePart(path), kNaming);
+    ::close(folder);
 }
 
 } // namespace
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {
+    removeLeftovers(path_);
     const std::string prefix = folderOf(path_) + "/." + namePart(path_) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath_ = prefix + randomSuffix() + ".new";
-        fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        tempPath_ = prefix + randomSuffix() + std::string(kNaming.suffix);
+        fd_ = createHeldTemporary(AT_FDCWD, tempPath_, 0666);
         if (fd_ >= 0 || errno != EEXIST)
             break;
     }
@@ -48,12 +68,12 @@ AtomicFile::~AtomicFile() { discard(); }
 
 void AtomicFile::discard()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
     if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 bool AtomicFile::write(std::string_view bytes)
@@ -71,19 +91,16 @@ bool AtomicFile::commit()
         discard();
         return false;
     }
-    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-        error_ = errno;
-        fd_ = -1;
-        discard();
-        return false;
-    }
-    fd_ = -1;
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    // The file stays open (and locked) until renamed, so that no clean-up
+    // takes it for one a killed writer left.
+    if (::fsync(fd_) != 0 || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
         error_ = errno;
         discard();
         return false;
     }
     tempPath_.clear();
+    ::close(fd_); // written and flushed: nothing is left to fail
+    fd_ = -1;
     syncFolderOf(path_);
     return true;
 }

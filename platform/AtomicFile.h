@@ -10,7 +10,9 @@ namespace tamrin {
 
 class AtomicFile {
 public:
-    // Creates the temporary file beside path (exclusively, not following links).
+    // Creates the temporary file beside path (exclusively, not following links),
+    // held under a lock until it is renamed or removed; first removes those a
+    // writer of path left when it was killed.
     // ok() tells whether that worked; errorNumber() gives the errno otherwise.
     explicit AtomicFile(std::string path);
     ~AtomicFile(); // an uncommitted file is removed

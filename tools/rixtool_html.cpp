@@ -9,20 +9,19 @@
 
 namespace {
 
-bool writePage(const tamrin::SectionHtmlPage& page)
+// text: the buffer of the pages, kept from page to page for its room.
+bool writePage(const tamrin::SectionHtmlPage& page, std::string& text)
 {
     if (!page.ok) {
         std::cerr << "rixtool html: " << page.error << "\n";
         return false;
     }
     // One write a page: the page has thousands of lines.
-    std::string text;
-    std::size_t size = 0;
-    for (const auto& line : page.lines) size += line.size() + 1;
-    text.reserve(size);
-    for (const auto& line : page.lines) {
-        text += line;
-        text += '\n';
+    text.clear();
+    text.reserve(page.lines.storedBytes() + page.lines.size());
+    for (const std::string_view line : page.lines) {
+        text.append(line.data(), line.size());
+        text.push_back('\n');
     }
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return true;
@@ -43,13 +42,15 @@ int runHtml(const rixtool::Args& args)
         if (!rixtool::readInputFile(args[1], first, rixtool::kMaxSectionBytes) ||
             !rixtool::readInputFile(args[2], second, rixtool::kMaxSectionBytes))
             return 1;
-        return writePage(tamrin::sectionComparePage(first, second)) && std::cout.good() ? 0 : 1;
+        std::string page;
+        return writePage(tamrin::sectionComparePage(first, second), page) && std::cout.good() ? 0 : 1;
     }
     // A file that cannot be shown is named and passed over; the rest go on.
     bool failed = false;
+    std::string page;
     for (const std::string& path : args)
         failed |= !rixtool::readInputFile(path, first, rixtool::kMaxSectionBytes) ||
-                  !writePage(tamrin::sectionHtmlPage(first));
+                  !writePage(tamrin::sectionHtmlPage(first), page);
     return std::cout.good() && !failed ? 0 : 1;
 }
 

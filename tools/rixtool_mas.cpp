@@ -13,6 +13,7 @@ int convertMaster(const rixtool::Args& a)
     tamrin::ProcessRequest request;
     request.output = &out;
     request.sink = [](std::string_view piece) { std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())); };
+    request.keepSummaries = false; // nothing here shows them
     return rixtool::runMasterConversion(a, "mas", request, [] {}, rixtool::MasterInput::Streamed);
 }
 

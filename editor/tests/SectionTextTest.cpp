@@ -172,6 +172,23 @@ TEST(SectionText, HardSpaceShowsAsNoBreakSpaceNeverAsTilde)
     EXPECT_EQ(displayToOem(QChar('~')), '~');
 }
 
+// A row is shown through a table made from the byte-by-byte conversion: every
+// byte, alone and inside a text, shows as that conversion gives it.
+TEST(SectionText, RowTextShowsEachByteAsItsOwnConversion)
+{
+    std::string all;
+    QString expected;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        all.push_back(static_cast<char>(byte));
+        expected.append(oemToDisplay(byte));
+        EXPECT_EQ(oemToDisplay(std::string_view(all).substr(all.size() - 1)), QString(oemToDisplay(byte))) << b;
+    }
+    EXPECT_EQ(oemToDisplay(all), expected);
+    EXPECT_EQ(oemToDisplay(std::string_view{}), QString());
+    EXPECT_EQ(oemToDisplay("B\x82ton\xB0" "arm\x82"s), QString::fromUtf8("B\u00e9ton\u00A0arm\u00e9"));
+}
+
 TEST(SectionText, ACopyStillSavesFromItsOwnBytes)
 {
     std::vector<EditorRecord> rows;

@@ -3,6 +3,8 @@
 #include "platform/CodePage1252.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 
+#include <array>
+
 namespace tamrin {
 namespace {
 
@@ -24,10 +26,17 @@ QChar oemToDisplay(unsigned char oem)
 
 QString oemToDisplay(std::string_view oem)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(oem.size()));
+    // Every row of an opened section comes through here: one lookup a byte.
+    static const std::array<char16_t, 256> shown = [] {
+        std::array<char16_t, 256> t{};
+        for (std::size_t b = 0; b < t.size(); ++b)
+            t[b] = oemToDisplay(static_cast<unsigned char>(b)).unicode();
+        return t;
+    }();
+    QString out(static_cast<qsizetype>(oem.size()), Qt::Uninitialized);
+    QChar* to = out.data();
     for (char c : oem)
-        out.append(oemToDisplay(static_cast<unsigned char>(c)));
+        *to++ = QChar(shown[static_cast<unsigned char>(c)]);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/window/SectionTextEdit.h"
 
 #include "editor/window/EditorTexts.h"
+#include "editor/window/RowFill.h"
 #include "editor/text/OemText.h"
 #include "editor/text/SectionText.h"
 #include "sectiontext/lineformat/IndentTable.h"
@@ -17,22 +18,6 @@
 
 namespace tamrin {
 namespace {
-
-QTextCharFormat formatOfMark(std::uint8_t mark)
-{
-    QTextCharFormat f;
-    f.setFontWeight((mark & Bold) ? QFont::Bold : QFont::Normal);
-    f.setFontUnderline((mark & Underline) != 0);
-    return f;
-}
-
-std::uint8_t markOfFormat(const QTextCharFormat& f)
-{
-    std::uint8_t m = Plain;
-    if (f.fontWeight() >= QFont::DemiBold) m |= Bold;
-    if (f.fontUnderline()) m |= Underline;
-    return m;
-}
 
 // Line ends of pasted text become row breaks; Qt's own separators too.
 QString normalisedLines(QString text)
@@ -108,35 +93,18 @@ void SectionTextEdit::setRecords(const std::vector<EditorRecord>& records, int f
     auto* doc = new QTextDocument(this);
     doc->setDefaultFont(document()->defaultFont());
     doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    std::array<QTextBlockFormat, kIndentLevels + 1> levels;
+    RowFormats formats;
     for (int level = 0; level <= kIndentLevels; ++level)
-        levels[static_cast<std::size_t>(level)] = levelFormat(level);
-    const QTextCharFormat plain = formatOfMark(Plain);
-    // One edit block: the document is laid out once at its end, not after
-    // each insertion (a cursor outside a block places itself after each).
-    cursor.beginEditBlock();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const EditorRecord& r = records[i];
-        const QTextBlockFormat& level = levels[static_cast<std::size_t>(std::clamp(r.level, 0, kIndentLevels))];
-        if (i > 0) cursor.insertBlock(level, plain);
-        else cursor.setBlockFormat(level);
-        qsizetype run = 0;
-        for (qsizetype k = 1; k <= r.text.size(); ++k) {
-            const auto at = [&](qsizetype n) { return r.marks[static_cast<std::size_t>(n)]; };
-            if (k == r.text.size() || at(k) != at(run)) {
-                cursor.insertText(r.text.mid(run, k - run), formatOfMark(at(run)));
-                run = k;
-            }
-        }
-    }
-    if (records.empty()) applyLevel(cursor, 0);
-    cursor.endEditBlock();
+        formats.levels[static_cast<std::size_t>(level)] = levelFormat(level);
+    fillRows(*doc, records, formats);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     // The view's first document goes with setDocument; later ones are ours.
     QTextDocument* old = document();
     const bool ours = old->parent() == this;
+    // No page yet: the layout that setDocument makes, and the text options
+    // it sets, lay nothing out until the view gives the document its page.
+    doc->setPageSize(QSizeF(0, 0));
     setDocument(doc);
     if (ours) old->deleteLater();
     setTextCursor(QTextCursor(doc));

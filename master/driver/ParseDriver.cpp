@@ -278,7 +278,7 @@ int ParseDriver::processSectionBody(const ParseRun& run)
     SectCon body(parser_, el::Sectcon, currentElement_, run.language);
     ForgetLinks forget{run.summaryCollector};
     statistics_ = body.statisticsArea();
-    addToSummaries(parser_, body.referenceMaps());
+    if (run.keepSummaries) addToSummaries(parser_, body.referenceMaps());
     if (run.standardsKeys)
         for (std::string& key : body.referenceMaps().standards.getSortedKeys()) run.standardsKeys->push_back(std::move(key));
     std::vector<std::string>* runLog = parser_.runLog();
@@ -424,6 +424,7 @@ int processInput(SGMLParser& parser, const ProcessRequest& r)
     run.callback = r.wordMode ? OutputCallback(wordModeCallback) : writer.callback();
     run.trace = r.treeDump != nullptr;
     run.dumps = r.treeDump;
+    run.keepSummaries = r.keepSummaries;
     if (r.sink) run.unitDone = [&r] { drainOutput(r, kOutputPiece); };
     driver.processDocument(run);
     parser.closeInputs();

@@ -63,6 +63,10 @@ struct ParseRun {
     // Called after each unit the run reads (front or back matter, division,
     // section head or content, mini-specification); empty: none.
     std::function<void()> unitDone;
+    // Each section's standards and references are added to the parser's
+    // summaries (what the viewer's filter shows). Off: none are kept, so a
+    // long master's run does not hold what every section cites.
+    bool keepSummaries = true;
 };
 
 class ParseDriver {
@@ -142,6 +146,8 @@ struct ProcessRequest {
     // sections, and the rest at the end; output then holds only what was not
     // yet handed on. Empty: output grows whole.
     std::function<void(std::string_view)> sink;
+    // Off: the parser's summaries of what the sections cite stay empty (see ParseRun).
+    bool keepSummaries = true;
 };
 
 inline constexpr std::size_t kOutputPiece = 64 * 1024;

@@ -7,6 +7,7 @@
 #include "master/testing/ConvertedCorpus.h"
 #include "master/testing/GeneratedMaster.h"
 #include "platform/FixedField.h"
+#include "sectiontext/export/HTMLExport.h"
 #include "sectiontext/export/QuillonExport.h"
 #include "sectiontext/export/RtfSectionExport.h"
 #include "sectiontext/export/SectionHtmlPage.h"
@@ -177,6 +178,45 @@ TEST(ConvertedSections, WrittenAnewReadsBackToTheSameMetaList)
         const auto again = buildSectionMetaList(text);
         ASSERT_TRUE(again);
         ASSERT_EQ(dumpMetaList(*again), dumpMetaList(*list)) << where(s, k);
+    }
+}
+
+// The page reads each run of text once, copying the bytes that stand for
+// themselves and translating the rest; it gives the lines of the run found
+// first and translated after: every converted section, and one with a
+// paragraph line of every byte a line can hold.
+TEST(ConvertedSections, HtmlPageReadingRunsOnceEqualsThePageReadingThemTwice)
+{
+    struct TwoPasses : HTMLExport {
+        explicit TwoPasses(MyMetaList& list) : HTMLExport(list) {}
+        std::size_t appendCharsUntil(std::string& out, std::string_view text,
+                                     const std::array<bool, 256>& stops) override
+        {
+            return DocExport::appendCharsUntil(out, text, stops);
+        }
+    };
+    std::vector<std::string> texts;
+    for (const ConvertedSection& s : corpus()) texts.push_back(s.text);
+    std::string everyByte = "\x02";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r') everyByte += static_cast<char>(b);
+    std::string mixed = texts.front();
+    const std::size_t paragraph = mixed.find("\r\n\x01");
+    ASSERT_NE(paragraph, std::string::npos);
+    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end\r\n");
+    texts.push_back(mixed);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        auto list = buildSectionMetaList(texts[k]);
+        ASSERT_TRUE(list) << k;
+        HTMLExport copied(*list);
+        copied.exportToList(0, 0);
+        TwoPasses twoPasses(*list);
+        twoPasses.exportToList(0, 0);
+        const LineList& fast = copied.output->lines;
+        const LineList& plain = twoPasses.output->lines;
+        ASSERT_GT(fast.size(), 10u);
+        ASSERT_EQ(fast.size(), plain.size()) << "section " << k;
+        for (std::size_t n = 0; n < fast.size(); ++n) ASSERT_EQ(fast[n], plain[n]) << "section " << k << " line " << n;
     }
 }
 

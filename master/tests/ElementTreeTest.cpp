@@ -230,6 +230,39 @@ TEST(Paragraphs, NumberingIndentsAndSpacing)
     EXPECT_EQ(top.numberText(), "SpecNote");
 }
 
+TEST(Paragraphs, NumberTextWrittenInPlaceMatchesThePlainJoin)
+{
+    // Each record's dotted number against the plain join of its items; the
+    // same out string is reused, so a shorter text must not keep a longer one's tail.
+    const auto plain = [](const NumberingRecord& r) {
+        std::string s;
+        for (int k = 0; k <= r.depth; ++k) {
+            if (k) s += '.';
+            const int v = r.items[static_cast<std::size_t>(k)];
+            s += v < 100 ? std::to_string(v) : "XX";
+        }
+        return s;
+    };
+    const std::vector<std::vector<int>> cases = {
+        {1, 1}, {3, 12, 7}, {2, 99, 100, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {3, 100, 99, 10, 9, 55, 100, 1, 2, 3},
+        {1, 0}, {2, 5},
+    };
+    std::string out = "left over from before, longer than any number";
+    for (const std::vector<int>& items : cases) {
+        NumberingRecord r;
+        r.depth = static_cast<int>(items.size()) - 1;
+        for (std::size_t k = 0; k < items.size(); ++k) r.items[k] = items[k];
+        writeNumberText(r, out);
+        EXPECT_EQ(out, plain(r));
+        EXPECT_EQ(numberTextOf(r), plain(r));
+    }
+    NumberingRecord part;
+    part.depth = 0;
+    part.items[0] = 3;
+    writeNumberText(part, out);
+    EXPECT_EQ(out, "EXECUTION");
+}
+
 TEST(Paragraphs, LargeItemsDeepNestingAndMarkedTitles)
 {
     std::string many = "<para><title><eng>P</eng></title>";

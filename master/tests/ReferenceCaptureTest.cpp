@@ -4,6 +4,7 @@
 #include "master/tree/SectionReferenceUpdate.h"
 #include "master/tree/SectCon.h"
 #include "master/testing/Fixtures.h"
+#include "master/testing/GeneratedMaster.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,25 @@ TEST(SRSummary, DriverAddsEachSectionsItemsUntilANewInputIsAttached)
     parser.setInputBuffer(sgml.data(), sgml.size());
     EXPECT_TRUE(parser.standardsSummary().items.empty());
     EXPECT_EQ(parser.referenceSummary(0).firstCounter, 0);
+
+    // A run that keeps no summaries adds nothing to them ...
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    r.keepSummaries = false;
+    ASSERT_EQ(processBuffer(parser, r), 0);
+    EXPECT_TRUE(parser.standardsSummary().items.empty());
+    EXPECT_TRUE(parser.referenceSummary(0).items.empty());
+    EXPECT_TRUE(parser.referenceSummary(1).items.empty());
+    // ... and lays out the same text (a master whose sections cite standards and sections).
+    const std::string master = tamrin::testing::generatedMaster(3);
+    std::string kept, unkept;
+    for (const bool keep : {true, false}) {
+        parser.setInputBuffer(master.data(), master.size());
+        r.output = keep ? &kept : &unkept;
+        r.keepSummaries = keep;
+        ASSERT_EQ(processBuffer(parser, r), 0);
+    }
+    EXPECT_GT(kept.size(), 1000u);
+    EXPECT_EQ(unkept, kept);
 }
 
 TEST(SRSummary, CopyTakesCountersAndOnlyReferenceAndStandardsItems)

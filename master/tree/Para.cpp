@@ -8,6 +8,9 @@
 #include "master/tree/TagContent.h"
 #include "platform/DecimalText.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace tamrin {
 
 namespace {
@@ -107,7 +110,7 @@ Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& 
         ++numbering_.depth;
     }
     numbering_.items[static_cast<std::size_t>(numbering_.depth)] = value;
-    parser.setCurrentParagraph(numberText());
+    noteCurrentParagraph();
 
     if (number >= el::SpecNote && number <= el::Infosht) {
         englishTitle_ = std::make_unique<Text>("SPEC NOTE");
@@ -224,25 +227,46 @@ void Para::readContent()
 
 std::string Para::numberText() const { return numberTextOf(numbering_); }
 
+void Para::noteCurrentParagraph() const
+{
+    std::string& current = parser_->currentParagraph;
+    writeNumberText(numbering_, current);
+    if (current.size() > 30) current.resize(30);
+}
+
 std::string numberTextOf(const NumberingRecord& r)
 {
-    const int d = r.depth;
+    std::string s;
+    writeNumberText(r, s);
+    return s;
+}
+
+void writeNumberText(const NumberingRecord& r, std::string& out)
+{
+    const int d = std::min(r.depth, NumberingRecord::kItems - 1);
     if (d <= 0) {
         switch (r.items[0]) {
-        case 0: return "SpecNote";
-        case 1: return "GENERAL";
-        case 2: return "PRODUCTS";
-        case 3: return "EXECUTION";
-        default: return "UNKNOWN";
+        case 0: out = "SpecNote"; return;
+        case 1: out = "GENERAL"; return;
+        case 2: out = "PRODUCTS"; return;
+        case 3: out = "EXECUTION"; return;
+        default: out = "UNKNOWN"; return;
         }
     }
-    std::string s;
+    // Written in place: this runs for every paragraph read and put out.
+    char text[NumberingRecord::kItems * 12];
+    char* at = text;
     for (int k = 0; k <= d; ++k) {
-        if (k) s.push_back('.');
+        if (k) *at++ = '.';
         const int v = r.items[static_cast<std::size_t>(k)];
-        s += v < 100 ? decimalText(v) : "XX";
+        if (v < 100) {
+            at = std::to_chars(at, text + sizeof text, v).ptr;
+        } else {
+            *at++ = 'X';
+            *at++ = 'X';
+        }
     }
-    return s;
+    out.assign(text, at);
 }
 
 std::string Para::shortNumber() const

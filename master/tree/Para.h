@@ -45,6 +45,8 @@ public:
     virtual void outputParagraph(int first, int language, const OutputCallback& cb);
     void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;
     std::string numberText() const override;
+    // The parser's current paragraph becomes this one's number.
+    void noteCurrentParagraph() const;
 
     const NumberingRecord& numbering() const { return numbering_; }
     int depth() const { return numbering_.depth; }
@@ -169,6 +171,8 @@ private:
 
 // The dotted number of a numbering record ("GENERAL" and the like at depth 0).
 std::string numberTextOf(const NumberingRecord& numbering);
+// The same text written over out (its storage reused).
+void writeNumberText(const NumberingRecord& numbering, std::string& out);
 
 // Builds the paragraph-family element for element number n (PART, para,
 // SubPara, spec notes); null for other numbers.

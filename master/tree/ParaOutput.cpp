@@ -102,7 +102,7 @@ void Part::outputParagraph(int first, int language, const OutputCallback& cb)
 
 void SubPara::outputTo(int language, const OutputCallback& cb)
 {
-    parser_->setCurrentParagraph(numberText());
+    noteCurrentParagraph();
     if (filteredOut(*parser_, *this, ParserRunOptions::SkippedSubParagraphs)) return;
     LayoutEngine& engine = parser_->engine();
     engine.closeParagraph(cb);

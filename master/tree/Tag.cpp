@@ -37,6 +37,7 @@ void Tag::takeAttributes()
 {
     auto& pairs = parser_->pendingAttributes();
     attributes_.clear();
+    attributes_.reserve(pairs.size());
     for (const AttributePair& p : pairs)
         attributes_.push_back({std::string(parser_->pool().name(p.nameId)), std::string(parser_->pool().value(p.valueId))});
     pairs.clear();

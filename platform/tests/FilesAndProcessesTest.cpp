@@ -3,13 +3,16 @@
 #include "platform/PrivateTemp.h"
 #include "platform/Process.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <set>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tamrin {
@@ -80,6 +83,58 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll)
     ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
     EXPECT_EQ(readWholeFile(dir + "/fifo", s, 100), EINVAL) << "returns at once, no regular file";
     EXPECT_EQ(writeFileAtomically(dir + "/no/such/folder/x", "x"), ENOENT);
+}
+
+TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeftAndNothingElse)
+{
+    const std::string dir = privateTempFolder() + "/leftovers-" + std::to_string(::getpid());
+    fs::remove_all(dir);
+    ASSERT_TRUE(fs::create_directory(dir));
+    const std::string path = dir + "/t.txt";
+    // Made without the writer: its first look at the folder is the write below.
+    std::ofstream(path) << "old";
+    // Writers killed half way, each leaving its temporary.
+    for (int i = 0; i < 2; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AtomicFile f(path);
+            f.write("half");
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    auto names = [&] {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    std::set<std::string> left = names();
+    left.erase("t.txt");
+    ASSERT_EQ(left.size(), 1u) << "the second writer removed the first one's on its start";
+    // Not ours, or not dead: names of another pattern or target, no regular
+    // file, and one a living writer holds.
+    const std::set<std::string> kept = {".t.txt.ABCDEFGHIJ.new", ".t.txt.abc.new",  ".other.txt.abcdefghij.new",
+                                        "t.txt.abcdefghij.new",  ".t.txt.abcdefghij", ".t.txt.0123456789.new",
+                                        ".t.txt.zzzzzzzzzz.new", ".t.txt.heldheldhe.new"};
+    for (const std::string& name : kept)
+        if (name != ".t.txt.0123456789.new" && name != ".t.txt.zzzzzzzzzz.new")
+            std::ofstream(dir + "/" + name) << "x";
+    fs::create_directory(dir + "/.t.txt.0123456789.new");
+    fs::create_symlink(dir + "/t.txt", dir + "/.t.txt.zzzzzzzzzz.new");
+    LockedFile held;
+    ASSERT_EQ(held.open((dir + "/.t.txt.heldheldhe.new").c_str(), O_RDWR, LockKind::Exclusive), 0);
+
+    ASSERT_EQ(writeFileAtomically(path, "new"), 0);
+    std::set<std::string> expected = kept;
+    expected.insert("t.txt");
+    EXPECT_EQ(names(), expected);
+    std::string s;
+    ASSERT_EQ(readWholeFile(path, s, 100), 0);
+    EXPECT_EQ(s, "new");
+    fs::remove_all(dir);
 }
 
 TEST(FileLock, ExclusiveLocksExcludeOtherOpensEvenInOneProcess)

@@ -301,6 +301,28 @@ TEST_F(InstallerRun, AKillAtAnyWriteLeavesEachFileOldOrNewWhole)
         ++killed;
     }
     EXPECT_GE(killed, 3);
+    // A run killed in its first file leaves its temporary; the next whole run
+    // removes it as it writes the same file.
+    planted();
+    ASSERT_EQ(testing::runUnderFileSizeLimit(10, false, [&] {
+                  MasterInstallRun run(store, slot, choice({Structured, Word, Plus}), nullptr);
+                  return run.installMasters() == 0;
+              }),
+              testing::ChildEnd::Killed);
+    auto temporaries = [&] {
+        std::vector<std::string> left;
+        for (const auto& f : fs::recursive_directory_iterator(root))
+            if (f.path().filename().string().ends_with(".new"))
+                left.push_back(f.path().string());
+        return left;
+    };
+    ASSERT_FALSE(temporaries().empty());
+    ASSERT_EQ(testing::runUnderFileSizeLimit(std::size_t{1} << 30, false, [&] {
+                  MasterInstallRun run(store, slot, choice({Structured, Word, Plus}), nullptr);
+                  return run.installMasters() == 0;
+              }),
+              testing::ChildEnd::Finished);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
 std::vector<PackageEntry> masters(int count)

@@ -212,6 +212,9 @@ TEST_F(ConvertNumbers, ACrashOrAFullDiskKeepsTheOriginal)
                 EXPECT_EQ(contents(backup), original) << limit;
             if (end == testing::ChildEnd::Finished) {
                 EXPECT_EQ(now, converted);
+                // What the stopped runs left beside the files went with this one's writes.
+                for (const auto& e : std::filesystem::directory_iterator(dir))
+                    EXPECT_FALSE(e.path().filename().string().ends_with(".new")) << e.path();
                 break;
             }
             // Killed mid-write, or (a write ending right at the limit) failed by the next one.

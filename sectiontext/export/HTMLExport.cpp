@@ -18,11 +18,22 @@ constexpr char kJoinMark = static_cast<char>(0xB8);
 constexpr std::string_view kBreak = "<br>";
 constexpr std::string_view kHardBlank = "&nbsp;";
 
-// count copies of piece (none when count is not positive).
+// Hard blanks are written many to a line: up to a paragraph's deepest
+// indent they are one piece of a constant instead of one append each.
+constexpr std::size_t kHardBlankRun = 16;
+constexpr std::string_view kHardBlanks =
+    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+static_assert(kHardBlanks.size() == kHardBlankRun * kHardBlank.size());
+
+// count hard blanks (none when count is not positive).
 template <class Count>
-void appendRepeated(std::string& out, std::string_view piece, Count count)
+void appendHardBlanks(std::string& out, Count count)
 {
-    for (Count k = 0; k < count; ++k) out += piece;
+    while (count > 0) {
+        const std::size_t n = std::min(static_cast<std::size_t>(count), kHardBlankRun);
+        out.append(kHardBlanks.substr(0, n * kHardBlank.size()));
+        count -= static_cast<Count>(n);
+    }
 }
 constexpr std::string_view kTable =
     "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">";
@@ -139,13 +150,9 @@ HTMLExport::HTMLExport(int reportKind) : DocExportMetaEmission(0, reportKind), l
     elements = std::make_unique<std::vector<std::unique_ptr<DocStrs>>>();
 }
 
-// Lines go out through one kept buffer: most are short constants, and a
-// string made for each would cost an allocation per line.
-void HTMLExport::add(std::string_view line)
-{
-    addLine_.assign(line);
-    appendLine(addLine_);
-}
+// Lines go out as they are: most are short constants, and a string made
+// for each would cost an allocation per line.
+void HTMLExport::add(std::string_view line) { handOver(line); }
 
 std::string HTMLExport::pageText(std::string_view ansi) { return escapeHtml(ansiToUtf8(ansi)); }
 
@@ -266,9 +273,9 @@ void HTMLExport::beginElement(int code, int first)
         const auto underlined = static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '_'));
         std::string& line = addLine_;
         line.clear();
-        appendRepeated(line, kHardBlank, marks.size() - underlined);
+        appendHardBlanks(line, marks.size() - underlined);
         line += "<U>";
-        appendRepeated(line, kHardBlank, underlined);
+        appendHardBlanks(line, underlined);
         line += "</U><br>";
         appendLine(line);
     } else if (code >= 1 && code <= 10) {
@@ -276,9 +283,14 @@ void HTMLExport::beginElement(int code, int first)
         const int index = first ? code - 1 : code + shift - 1;
         const int column = indentColumn(secondFormat, index + 1);
         const int base = indentColumn(secondFormat, 1);
+        const int blanks = column - base - 1;
+        if (blanks > 0 && static_cast<std::size_t>(blanks) <= kHardBlankRun) {
+            add(kHardBlanks.substr(0, static_cast<std::size_t>(blanks) * kHardBlank.size()));
+            return;
+        }
         std::string& line = addLine_;
         line.clear();
-        appendRepeated(line, kHardBlank, column - base - 1);
+        appendHardBlanks(line, blanks);
         appendLine(line);
     }
 }
@@ -300,6 +312,26 @@ void HTMLExport::appendChars(std::string& out, std::string_view text)
         if (j < text.size()) out += table[static_cast<unsigned char>(text[j++])];
         i = j;
     }
+}
+
+std::size_t HTMLExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)
+{
+    // One pass: runs of bytes that stand for themselves are copied whole, the
+    // others translated where they stand, up to the first stop.
+    const auto& table = byteTable();
+    const auto& plain = plainBytes();
+    std::size_t from = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (plain[c]) continue;
+        if (stops[c]) break;
+        out.append(text.data() + from, i - from);
+        out += table[c];
+        from = i + 1;
+    }
+    out.append(text.data() + from, i - from);
+    return i;
 }
 
 unsigned char HTMLExport::changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush)
@@ -371,7 +403,7 @@ void HTMLExport::endChangeMark()
 
 void HTMLExport::attributesChanged(std::string& out, unsigned char attribute) { changeAttributes(out, attribute, 0, 0); }
 
-void HTMLExport::indent(std::string& out, int width) { appendRepeated(out, kHardBlank, 4 - width); }
+void HTMLExport::indent(std::string& out, int width) { appendHardBlanks(out, 4 - width); }
 
 void HTMLExport::beginLink(std::string& out, const LinkSpan& span)
 {

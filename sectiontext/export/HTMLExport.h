@@ -38,6 +38,7 @@ public:
     std::string translateChar(unsigned char character) override;
     void appendChar(std::string& out, unsigned char character) override;
     void appendChars(std::string& out, std::string_view text) override;
+    std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops) override;
     unsigned char changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush) override;
     void beginMark(std::string& out, int markCode) override;
     void beginElementText(std::string& out, unsigned char attribute, int code) override;
@@ -89,7 +90,7 @@ private:
     void closeTable(int code);
 
     StandardLinkMarkup links_;
-    std::string addLine_; // the line add is handing over
+    std::string addLine_; // a line built to be handed over, kept for its room
 };
 
 } // namespace tamrin

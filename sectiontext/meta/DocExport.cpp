@@ -15,23 +15,22 @@ constexpr char kReplacementNull = 0x03;
 constexpr char kContinuationMark = static_cast<char>(0xB8);
 constexpr std::string_view kFillIn = "[______]";
 
-std::string upperAscii(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-// Position of the first digit of a page number ("PAGE 12"), or npos.
+// Position of the first digit of a page number ("PAGE 12", the word in any
+// case), or npos.
 std::size_t pageNumberPosition(std::string_view text)
 {
-    const std::string upper = upperAscii(text);
-    std::size_t i = upper.find("PAGE ");
-    if (i == std::string::npos) return std::string::npos;
-    i += 5;
-    while (i < upper.size() && upper[i] == ' ') ++i;
-    return (i < upper.size() && upper[i] >= '0' && upper[i] <= '9') ? i : std::string::npos;
+    constexpr std::string_view kWord = "PAGE ";
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    std::size_t i = 0;
+    for (;; ++i) {
+        if (i + kWord.size() > text.size()) return std::string::npos;
+        std::size_t n = 0;
+        while (n < kWord.size() && upper(text[i + n]) == kWord[n]) ++n;
+        if (n == kWord.size()) break;
+    }
+    i += kWord.size();
+    while (i < text.size() && text[i] == ' ') ++i;
+    return (i < text.size() && text[i] >= '0' && text[i] <= '9') ? i : std::string::npos;
 }
 
 // The attribute of each attribute character, looked up for every character of a line.
@@ -105,6 +104,14 @@ private:
 } // namespace
 
 unsigned char attributeValue(char c) { return attributeOf(c); }
+
+std::size_t DocExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)
+{
+    std::size_t n = 0;
+    while (n < text.size() && !stops[static_cast<unsigned char>(text[n])]) ++n;
+    if (n > 0) appendChars(out, text.substr(0, n));
+    return n;
+}
 
 DocExport::DocExport(int formatKindA, int formatKindB, int outputOptions_)
     : RixParser(formatKindB == 1 ? 1 : 0), secondFormat(formatKindA == 1 ? 1 : 0), outputOptions(outputOptions_)
@@ -209,20 +216,26 @@ void DocExport::dropEmptyElement()
 
 void DocExport::emitText(std::string& out, std::string_view, RixDataLinePair*) { appendLine(out); }
 
-int DocExport::appendLine(std::string& out)
+int DocExport::handOver(std::string_view line)
 {
     if (suppressNextLine) {
         suppressNextLine = 0;
         return 0;
     }
-    if (out.empty()) return 0;
-    if (output) output->add(out);
-    if (currentStrings) currentStrings->add(out);
+    if (line.empty()) return 0;
+    if (output) output->add(line);
+    if (currentStrings) currentStrings->add(line);
+    ++linesOut;
+    return 1;
+}
+
+int DocExport::appendLine(std::string& out)
+{
+    if (!handOver(out)) return 0;
     // A line once handed over leaves the caller's string: the walks go on
     // building in that string after a line break, and would otherwise write
     // the break (and its text) a second time in front of the next line.
     out.clear();
-    ++linesOut;
     return 1;
 }
 
@@ -262,11 +275,23 @@ int DocExport::emitLine(std::string& out, std::string_view text, std::string_vie
     if (hasAttributes) beginElementText(out, 0, element::Document);
     unsigned char attribute = 0;
     bool sawPageNumber = false;
+    auto valueAt = [&](std::size_t k) { return k < attributes.size() ? attributeValue(attributes[k]) : AttrPlain; };
+    // A blank of the padding that carries an attribute: a character of its own.
+    auto padBlankAt = [&](std::size_t k, unsigned char value) {
+        return t[k] == ' ' && value != AttrPlain && padCount > 0 && (k >= given || pad);
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
-        const unsigned char value = i < attributes.size() ? attributeValue(attributes[i]) : AttrPlain;
-        attribute = changeAttributes(out, attribute, value, 0);
+        const unsigned char value = valueAt(i);
+        // Every exporter leaves an unchanged attribute as it is.
+        if (value != attribute) attribute = changeAttributes(out, attribute, value, 0);
         const char c = t[i];
-        if (c == kPageNumberMark) {
+        if (c != kPageNumberMark && !padBlankAt(i, value)) {
+            // The run of characters of this value that need nothing of their own, in one call.
+            std::size_t j = i + 1;
+            while (j < t.size() && t[j] != kPageNumberMark && valueAt(j) == value && !padBlankAt(j, value)) ++j;
+            appendChars(out, std::string_view(t).substr(i, j - i));
+            i = j - 1;
+        } else if (c == kPageNumberMark) {
             endElementText(out, attribute);
             numberText(1, out);
             suppressNextLine = 0;
@@ -274,11 +299,9 @@ int DocExport::emitLine(std::string& out, std::string_view text, std::string_vie
             out.clear();
             beginElementText(out, attribute, element::Document);
             sawPageNumber = true;
-        } else if (c == ' ' && value != AttrPlain && padCount > 0 && (i >= given || pad)) {
+        } else {
             const bool last = i + 1 == t.size();
             appendChar(out, last ? (pad ? 0xB0 : 0xFF) : ' ');
-        } else {
-            appendChar(out, static_cast<unsigned char>(c));
         }
     }
     if (hasAttributes) endElementText(out, attribute);
@@ -325,12 +348,11 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             std::size_t j = i;
             while (j < attributesEnd && plainAt(j) && attributeOf(attributes[j]) == attribute)
                 ++j;
+            if (j > i) appendChars(w, text.substr(i, j - i));
             // Past the attribute characters every one reads as the pad character.
-            if (j >= attributesEnd && attributeOf(padCharacter) == attribute)
-                while (j < runEnd && plainAt(j))
-                    ++j;
+            if (j >= attributesEnd && j < runEnd && attributeOf(padCharacter) == attribute)
+                j += appendCharsUntil(w, text.substr(j, runEnd - j), ownStep);
             if (j > i) {
-                appendChars(w, text.substr(i, j - i));
                 i = j;
                 continue;
             }

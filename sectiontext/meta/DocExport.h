@@ -101,6 +101,10 @@ public:
         for (char c : text)
             appendChar(out, static_cast<unsigned char>(c));
     }
+    // Appends the characters of text up to the first byte marked in stops, as
+    // appendChars would; returns how many it took. An exporter that finds its
+    // own escapes on the way overrides it, so that a run is read once.
+    virtual std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops);
     virtual unsigned char changeAttributes(std::string& /*out*/, unsigned char /*previous*/,
                                            unsigned char /*next*/, int /*flush*/)
     {
@@ -186,6 +190,9 @@ private:
     std::string lineScratch_;
 
 protected:
+    // What appendLine does with a line, for a line that is not in a string of
+    // its own; returns 0 when the line was suppressed or empty.
+    int handOver(std::string_view line);
     // Spare buffers of the unit being written (borrowed with KeptBuffer) and
     // of a line's text and attributes, kept the same way.
     std::string unitScratch_;

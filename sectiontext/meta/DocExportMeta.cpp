@@ -17,10 +17,11 @@ std::string_view cutTo(std::string_view s, std::size_t n) { return s.substr(0, s
 // Joins a line to a record's text with "<br>". A text that grows at all
 // (a table, a paragraph with continuation lines) is given room for a few more
 // lines at once instead of being copied again for each.
+constexpr std::size_t kFirstRoom = 128;
+
 void appendLine(std::string& out, std::string_view line)
 {
     constexpr std::string_view kBreak = "<br>";
-    constexpr std::size_t kFirstRoom = 128;
     const std::size_t needed = out.size() + kBreak.size() + line.size();
     if (needed > out.capacity()) out.reserve(std::max({needed, 2 * out.capacity(), kFirstRoom}));
     out += kBreak;
@@ -235,6 +236,8 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
     // How the paragraph's own lines are stored; a line beside a title tells nothing of it.
     record.plainLines = !isParagraphKind(line) && titleLinesLeft == 0;
     formPending_ = isParagraphKind(line) ? false : titleLinesLeft > 0;
+    // Paragraphs mostly go on over further lines: their room is made at once.
+    if (!text.empty()) record.text.reserve(std::max(text.size(), kFirstRoom));
     record.text.assign(text);
     record.attributeText.assign(attributes);
 }

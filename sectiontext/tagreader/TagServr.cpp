@@ -73,8 +73,12 @@ struct TagServr::Level {
     std::string folder;
     std::unique_ptr<std::istream> stream;
     std::istream::pos_type streamStart = 0;
-    std::string chunk;
+    // Bytes read from the stream and not yet taken: [chunkPos, chunkEnd) of
+    // a buffer left uninitialised, so each read fills it only once.
+    std::unique_ptr<char[]> chunk;
+    std::size_t chunkCapacity = 0;
     std::size_t chunkPos = 0;
+    std::size_t chunkEnd = 0;
     bool streamEnded = false;
     std::string owned;  // an entity file, read whole
     std::string realPath;  // an entity file's, links resolved
@@ -295,7 +299,7 @@ TagServr::Level& TagServr::current() { return *levels_[static_cast<std::size_t>(
 bool TagServr::sourceEnded(const Level& l) const
 {
     if (!l.carry.empty()) return false;
-    if (l.stream) return l.streamEnded && l.chunkPos >= l.chunk.size();
+    if (l.stream) return l.streamEnded && l.chunkPos >= l.chunkEnd;
     return l.memPos >= l.memEnd;
 }
 
@@ -303,14 +307,22 @@ bool TagServr::sourceEnded(const Level& l) const
 std::string_view TagServr::available(Level& l, std::size_t want)
 {
     if (!l.stream) return {l.memPos, static_cast<std::size_t>(l.memEnd - l.memPos)};
-    if (l.chunk.size() - l.chunkPos < want && !l.streamEnded) {
-        l.chunk.erase(0, l.chunkPos);
+    if (l.chunkEnd - l.chunkPos < want && !l.streamEnded) {
+        const std::size_t old = l.chunkEnd - l.chunkPos;
+        if (l.chunkCapacity < old + kChunk) {
+            // Room for the bytes kept and a whole read, and for the next time too.
+            const std::size_t capacity = std::max(old + kChunk, 2 * kChunk);
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            if (old) std::memcpy(larger.get(), l.chunk.get() + l.chunkPos, old);
+            l.chunk = std::move(larger);
+            l.chunkCapacity = capacity;
+        } else if (old) {
+            std::memmove(l.chunk.get(), l.chunk.get() + l.chunkPos, old);
+        }
         l.chunkPos = 0;
-        const std::size_t old = l.chunk.size();
-        l.chunk.resize(old + kChunk);
-        l.stream->read(l.chunk.data() + old, static_cast<std::streamsize>(kChunk));
+        l.stream->read(l.chunk.get() + old, static_cast<std::streamsize>(kChunk));
         const std::size_t got = static_cast<std::size_t>(l.stream->gcount());
-        l.chunk.resize(old + got);
+        l.chunkEnd = old + got;
         if (got < kChunk) {
             l.streamEnded = true;
             if (l.stream->bad()) {
@@ -319,7 +331,7 @@ std::string_view TagServr::available(Level& l, std::size_t want)
             }
         }
     }
-    return std::string_view(l.chunk).substr(l.chunkPos);
+    return {l.chunk.get() + l.chunkPos, l.chunkEnd - l.chunkPos};
 }
 
 void TagServr::consume(Level& l, std::size_t n)

@@ -170,6 +170,33 @@ TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
     }
 }
 
+// A header line goes out in runs of one attribute; a page number ends its
+// line there, and padding under an attribute is marked, the last blank hard.
+TEST(HTMLExport, HeaderLinesByAttributeRunsPageNumbersAndPadding)
+{
+    struct Case {
+        std::string text, attributes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Section 01 10 10", "", {"Section 01 10 10"}},
+        {"Guide      Page  7 of", "", {"Guide      Page  1"}},
+        {"Guide      page 12", "", {"Guide      page 1"}},
+        {"No PAGEnumber", "", {"No PAGEnumber"}},
+        {"Series  2009", "_____________", {"<U>Series  2009&nbsp;</U>"}},
+        {"Series", "________", {"<U>Series &nbsp;</U>"}},
+        {"ab cd <e>", "   **%%", {"ab <B>cd<U> &lt;</U></B>e&gt;"}},
+        {"Title & more", "**", {"<B>Ti</B>tle &amp; more"}},
+    };
+    for (const Case& c : cases) {
+        HTMLExport e(0);
+        std::string out;
+        e.emitLine(out, c.text, c.attributes, c.attributes.empty() ? 0 : 1);
+        e.appendLine(out);
+        EXPECT_EQ(e.output->lines, c.lines) << c.text;
+    }
+}
+
 TEST(HTMLExport, AttributesOpenUnderlineFirstAndTheStackIsBounded)
 {
     HTMLExport e(0);

@@ -278,6 +278,22 @@ TEST_F(TempFolder, ElementTextIsReadFromWhereTheInputStarts)
     EXPECT_EQ(text, "2009");
 }
 
+// A file is read in blocks of 64 KiB; wherever a block ends (inside a tag,
+// a designation, a line break or a CR LF), its tokens are those of the same
+// bytes held in memory.
+TEST_F(TempFolder, FileReadInBlocksGivesTheTokensOfTheBuffer)
+{
+    std::string line = "<p id=\"a\">Steel to CSA G40.21, ASTM A36/A36M</p>\r\n<q>plain text &amp; more</q>\n";
+    std::string body;
+    while (body.size() < 3 * 65536) body += line;
+    const fs::path path = root_ / "doc" / "blocks.sgm";
+    for (std::size_t shift = 0; shift < line.size(); shift += 7) {
+        const std::string doc = std::string(shift, ' ') + body;
+        writeFile(path, doc);
+        EXPECT_EQ(dumpTagTokensOfFile(path.string(), false), dumpTagTokensOfBuffer(doc, false)) << shift;
+    }
+}
+
 TEST(EntityPath, RefusedForms)
 {
     const std::string folder = std::string(TAMRIN_TEST_DATA) + "/tags";

@@ -85,6 +85,9 @@ bool runProgram(const std::string& program, const std::vector<std::string>& args
     case ProcessOutcome::State::Signalled:
         log().write("runProgram: " + program + " was ended by signal " + std::to_string(outcome.exitStatus));
         return false;
+    case ProcessOutcome::State::TimedOut:
+        log().write("runProgram: " + program + " did not end in time and was stopped");
+        return false;
     }
     return false;
 }

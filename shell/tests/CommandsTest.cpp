@@ -357,5 +357,41 @@ TEST_F(Commands, SaveAsMovesTheWindowToTheNewFile)
         EXPECT_FALSE(app->store()->isSlotInUse(s)) << s;
 }
 
+TEST_F(Commands, ANewProjectClosedUntouchedLeavesNothingAndOneSavedOpensAgain)
+{
+    auto app = start();
+    const std::size_t before = app->frame()->projectWindows().size();
+    // New, closed at once: nothing was asked and no file stays behind.
+    app->frame()->runCommand(cmdid::FileNew);
+    ProjectChildWindow* w = app->frame()->activeProjectWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(app->frame()->projectWindows().size(), before + 1);
+    const std::string temporary = app->store()->projectPath(w->document().slot);
+    EXPECT_TRUE(fs::exists(temporary));
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(app->frame()->projectWindows().size(), before);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown.front().text;
+
+    // New, saved untouched, closed: it opens again.
+    app->frame()->runCommand(cmdid::FileNew);
+    w = app->frame()->activeProjectWindow();
+    ASSERT_NE(w, nullptr);
+    const std::string target = folder.path("kept.spp");
+    prompts.answers = {target};
+    app->frame()->runCommand(cmdid::FileSaveAs);
+    ASSERT_TRUE(fs::exists(target));
+    w->close();
+    QApplication::processEvents();
+    prompts.answers = {target};
+    app->frame()->runCommand(cmdid::FileOpen);
+    ASSERT_EQ(openTitles(*app).back(), "kept.spp");
+    EXPECT_TRUE(capture.notifier.shown.empty()) << capture.notifier.shown.front().text;
+    const int slot = app->frame()->activeProjectWindow()->document().slot;
+    EXPECT_EQ(app->store()->sectionsInUse(slot), 0);
+    EXPECT_TRUE(app->frame()->grab().save("new_project_reopened.png"));
+}
+
 } // namespace
 } // namespace tamrin::testing

@@ -328,6 +328,20 @@ protected:
         (void)store.discardProject(slot); // cleanup; a slot not opened is refused
         return text;
     }
+    // The project, remade with sections sections of 130 body lines: three
+    // printed pages each.
+    void writePrintProject(int sections)
+    {
+        std::string body;
+        for (int i = 1; i <= 130; ++i)
+            body += "\x01" "Body line " + std::to_string(i) + " of the section\r\n";
+        ProjectSpec spec;
+        spec.sections = sections;
+        spec.body = body;
+        fs::remove(project);
+        writeProject(project, spec);
+    }
+
     bool programEnds(int limitMs = 30000)
     {
         return program_.state() == QProcess::NotRunning || program_.waitForFinished(limitMs);
@@ -487,14 +501,7 @@ int pdfPages(const std::string& pdf)
 TEST_P(EndToEndPrint, ASectionPrintsToAPdfAndItsSessionEnds)
 {
     const PrintCase& c = GetParam();
-    std::string body;
-    for (int i = 1; i <= 130; ++i)
-        body += "\x01" "Body line " + std::to_string(i) + " of the section\r\n";
-    ProjectSpec spec;
-    spec.sections = 1;
-    spec.body = body;
-    fs::remove(project);
-    writeProject(project, spec);
+    writePrintProject(1);
     useEditor(c.editorKind);
     startProgram();
     const std::string main = mainWindow();
@@ -640,14 +647,7 @@ bool waitFor(const std::function<bool()>& done, int limitMs)
 
 TEST_F(EndToEndPrintRun, ThreeSectionsPrintInOneRunToPdfs)
 {
-    std::string body;
-    for (int i = 1; i <= 130; ++i)
-        body += "\x01" "Body line " + std::to_string(i) + " of the section\r\n";
-    ProjectSpec spec;
-    spec.sections = 3;
-    spec.body = body;
-    fs::remove(project);
-    writeProject(project, spec);
+    writePrintProject(3);
     useEditor(0);
     startProgram();
     const std::string main = window(kMainWindow);

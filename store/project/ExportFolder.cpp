@@ -1,5 +1,7 @@
 #include "store/project/ExportFolder.h"
 
+#include "platform/PathParts.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/WriteAll.h"
 
 #include <algorithm>
@@ -36,6 +38,11 @@ std::string tempNameFor(const std::string& file)
     static std::mt19937_64 random{std::random_device{}()};
     return "." + file + "." + std::to_string(random() % 1000000000ULL) + ".part";
 }
+
+const TemporaryNaming kNaming{".part", [](std::string_view text) {
+                                  return !text.empty() && text.size() <= 9 &&
+                                         text.find_first_not_of("0123456789") == std::string_view::npos;
+                              }};
 
 // File systems without hard links (FAT, many network and FUSE ones) refuse
 // the link itself rather than the name.
@@ -143,30 +150,38 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
     const ScopedFd at(enter(where, createFolders, e), fd_);
     if (at.get() < 0)
         return e;
+    // What an export killed before its rename left of this file goes first.
+    removeStaleTemporaries(at.get(), folderOf(fullPath(where)), where.file, kNaming);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
         temp = tempNameFor(where.file);
-        fd = ::openat(at.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = createHeldTemporary(at.get(), temp, 0666);
         if (fd < 0 && errno != EEXIST)
             return err::OpenFailed;
     }
     if (fd < 0)
         return err::NoTempName;
     const bool written = writeAllToFd(fd, bytes) && (batch || ::fsync(fd) == 0);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
+    if (!written) {
         ::unlinkat(at.get(), temp.c_str(), 0);
+        ::close(fd);
         return err::WriteFailed;
     }
-    if (!batch)
-        return placeFile(at.get(), temp, where.file, replace);
+    if (!batch) {
+        const StoreError rc = placeFile(at.get(), temp, where.file, replace);
+        // Its lock goes last, so no clean-up takes it for a dead writer's first.
+        ::close(fd);
+        return rc;
+    }
     const int folder = ::fcntl(at.get(), F_DUPFD_CLOEXEC, 0);
     if (folder < 0) {
         ::unlinkat(at.get(), temp.c_str(), 0);
+        ::close(fd);
         return err::OpenFailed;
     }
-    batch->pending_.push_back({folder, temp, where.file, replace});
+    // The batch holds the file (and its lock) until it is in place.
+    batch->pending_.push_back({folder, fd, temp, where.file, replace});
     return err::Ok;
 }
 
@@ -176,8 +191,10 @@ void ExportBatch::discardFrom(std::size_t first)
 {
     for (std::size_t i = first; i < pending_.size(); ++i)
         ::unlinkat(pending_[i].folder, pending_[i].temp.c_str(), 0);
-    for (const Pending& p : pending_)
+    for (const Pending& p : pending_) {
+        ::close(p.file);
         ::close(p.folder);
+    }
     pending_.clear();
 }
 
@@ -204,7 +221,7 @@ StoreError ExportBatch::commit(bool overwrite, std::size_t& placed)
     StoreError rc = err::Ok;
     for (; placed < pending_.size(); ++placed) {
         const Pending& p = pending_[placed];
-        rc = placeFile(p.folder, p.temp, p.file, p.replace, overwrite);
+        rc = placeFile(p.folder, p.temp, p.name, p.replace, overwrite);
         if (rc)
             break;
     }

@@ -35,8 +35,9 @@ private:
     friend class ExportFolder;
     struct Pending {
         int folder; // a descriptor of its own
+        int file;   // the written file, held (and locked) until in place
         std::string temp;
-        std::string file;
+        std::string name;
         bool replace;
     };
     void discardFrom(std::size_t first);

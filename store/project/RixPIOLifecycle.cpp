@@ -371,6 +371,10 @@ StoreError RixPIOCore::flushProject(int n)
         if (const StoreError e = checkProjectHeader(*s.file))
             return e;
     }
+    // A new file holds nothing until its header is written: closed untouched,
+    // it would not open again.
+    if (s.neverSaved && s.file && s.file->size() == 0)
+        s.headerChanged = 1;
     // The writes are collected and then made all at once: a failure or a
     // crash at any point leaves the file as last saved, and a failure
     // leaves every change still marked for the next save.

@@ -123,6 +123,39 @@ TEST_F(Lifecycle, CreatedProjectsLiveInAPrivateTemporaryFileThatDiscardRemoves)
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
+TEST_F(Lifecycle, ANewProjectClosedUntouchedOpensAgain)
+{
+    struct Case {
+        int language;
+        const char* name;
+        bool saved; // saved before it is closed
+    };
+    for (const Case& c : {Case{0, "NewProject", false}, Case{1, "NouveauProjet", false}, Case{0, "NewProject", true}}) {
+        SCOPED_TRACE(c.name + std::string(c.saved ? " saved" : ""));
+        const std::string file = path("untouched-new.spp");
+        std::filesystem::remove(file);
+        int slot = 0;
+        ASSERT_EQ(store.createProject(0, slot, c.language, 1, false, file, true), err::Ok);
+        EXPECT_EQ(store.projectChangeState(slot), 0) << "nothing to ask about on close";
+        if (c.saved) {
+            ASSERT_EQ(store.saveProject(slot), err::Ok);
+        }
+        ASSERT_EQ(store.closeProject(slot), err::Ok);
+        ASSERT_EQ(store.openProject(file, openmode::Exclusive, slot), err::Ok);
+        ASSERT_EQ(store.loadProject(slot), err::Ok);
+        EXPECT_EQ(std::string_view(store.slot(slot).header->name.data()), c.name);
+        EXPECT_EQ(store.slot(slot).header->language, c.language);
+        EXPECT_EQ(store.sectionsInUse(slot), 0);
+        // It takes sections like any project.
+        add(slot, "011000", text("first"));
+        ASSERT_EQ(store.closeProject(slot), err::Ok);
+        ASSERT_EQ(store.openProject(file, openmode::ReadOnly, slot), err::Ok);
+        ASSERT_EQ(store.loadProject(slot), err::Ok);
+        EXPECT_EQ(store.sectionsInUse(slot), 1);
+        ASSERT_EQ(store.closeProject(slot), err::Ok);
+    }
+}
+
 TEST_F(Lifecycle, OpenRefusesWhatIsNotAProjectFile)
 {
     int slot = 0;

@@ -9,6 +9,8 @@
 #include "store/file/FileWrites.h"
 #include "store/file/ProjectFileAccess.h"
 #include "store/file/RollbackJournal.h"
+#include "store/project/StoreAutoSaver.h"
+#include "store/undo/CommandId.h"
 
 #include <csignal>
 #include <functional>
@@ -53,6 +55,33 @@ protected:
             store.setSectionRetired(old, &when);
         }
         return true;
+    }
+
+    // One undoable replace run over count sections from first, auto-saved
+    // as the command saves it: new versions, then the replaced ones (or, as
+    // find and replace does, each old one with its new one).
+    bool replaceRun(int n, int first, int count, bool pairs = false)
+    {
+        const int position = chk.beginCheckpoint(n, cmd::ReplaceText, count);
+        const std::tm when = fixedTime();
+        CodenumArray olds(static_cast<std::size_t>(count));
+        CodenumArray fresh(static_cast<std::size_t>(count));
+        CodenumArray paired(2 * static_cast<std::size_t>(count));
+        for (int i = first; i < first + count; ++i) {
+            const codenum old = makeCodenum(n, 1 + i / 64, 1 + i % 64);
+            codenum added = kNoSection;
+            if (store.addSectionBuffer(n, store.getSectionRecord(old).entry, "edit.spd", added,
+                                       text("replaced " + std::to_string(i), 3), false, nullptr, 0) != err::Ok)
+                return false;
+            store.linkVersion(added, old);
+            store.setSectionRetired(old, &when);
+            olds.add(old);
+            fresh.add(added);
+            paired.add(old);
+            paired.add(added);
+        }
+        return position >= 0 && chk.commitCheckpoint(n, position, count) &&
+               store.autoSaveSections(pairs ? paired : joined(fresh, olds), true, true) == err::Ok;
     }
 
     // Runs work in a child; killAt(n, tear) is armed by the work itself
@@ -104,6 +133,8 @@ protected:
         EXPECT_FALSE(runChild(work, 0, false));
         return projectState(store, file);
     }
+
+    StoreAutoSaver saver{store};
 };
 
 TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
@@ -116,6 +147,8 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
         bool countEdits;
         // The edits end with the project's own auto-save, and no save follows.
         bool autoSaves = false;
+        // Done and saved before the kills start: "before" is the state it leaves.
+        std::function<bool(int n)> prepare = nullptr;
     };
     const Scenario scenarios[] = {
         // A large save: 200 of 300 sections get new versions, so blocks of
@@ -132,45 +165,17 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
          true},
         // A replace run: new versions of 12 sections, then one auto-save of
         // the old and new records together.
-        {"replace auto-save", 100,
-         [&](int n) {
-             const std::tm when = fixedTime();
-             CodenumArray touched(24);
-             for (int i = 20; i < 32; ++i) {
-                 const codenum old = makeCodenum(n, 1, 1 + i);
-                 codenum fresh = kNoSection;
-                 if (store.addSectionBuffer(n, store.getSectionRecord(old).entry, "edit.spd", fresh,
-                                            text("replaced " + std::to_string(i), 3), false, nullptr, 0) != err::Ok)
-                     return false;
-                 store.linkVersion(fresh, old);
-                 store.setSectionRetired(old, &when);
-                 touched.add(old);
-                 touched.add(fresh);
-             }
-             return store.autoSaveSections(touched, true, true) == err::Ok;
-         },
-         true, true},
+        {"replace auto-save", 100, [&](int n) { return replaceRun(n, 20, 12, true); }, true, true},
         // Renumbering, upper-casing titles and header changes save all new
         // versions, then all replaced ones, in one call.
-        {"new then replaced auto-save", 100,
-         [&](int n) {
-             const std::tm when = fixedTime();
-             CodenumArray olds(12);
-             CodenumArray fresh(12);
-             for (int i = 40; i < 52; ++i) {
-                 const codenum old = makeCodenum(n, 1, 1 + i);
-                 codenum added = kNoSection;
-                 if (store.addSectionBuffer(n, store.getSectionRecord(old).entry, "edit.spd", added,
-                                            text("renumbered " + std::to_string(i), 3), false, nullptr, 0) != err::Ok)
-                     return false;
-                 store.linkVersion(added, old);
-                 store.setSectionRetired(old, &when);
-                 olds.add(old);
-                 fresh.add(added);
-             }
-             return store.autoSaveSections(joined(fresh, olds), true, true) == err::Ok;
-         },
-         true, true},
+        {"new then replaced auto-save", 100, [&](int n) { return replaceRun(n, 40, 12); }, true, true},
+        // Undo of a replace run: its new versions leave and the replaced
+        // ones are current again, in one auto-save.
+        {"undo auto-save", 100, [&](int n) { return chk.doUndoLast(n, nullptr) == cmd::ReplaceText; }, true, true,
+         [&](int n) { return replaceRun(n, 60, 12); }},
+        // Its redo: the new versions are back and the old ones retired again.
+        {"redo auto-save", 100, [&](int n) { return chk.doRedoLast(n, nullptr) == cmd::ReplaceText; }, true, true,
+         [&](int n) { return replaceRun(n, 60, 12) && chk.doUndoLast(n, nullptr) == cmd::ReplaceText; }},
         // Sections copied in from another project, auto-saved by the copy.
         {"copy auto-save", 60,
          [&](int n) {
@@ -197,21 +202,28 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
          },
          false},
     };
+    // Undo and redo save through it.
+    chk.setAutoSaver(&saver);
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE(sc.name);
         const std::string base = path(std::string(sc.name) + "-base.spp");
         const std::string file = path(std::string(sc.name) + ".spp");
         saveNewProject(base, sc.sections, sc.name);
-        const std::string before = projectState(store, base);
         auto reset = [&] {
             fs::copy_file(base, file, fs::copy_options::overwrite_existing);
             fs::remove(RollbackJournal::pathFor(file));
         };
-        auto work = [&](const std::function<void()>& arm) {
+        auto prepared = [&] {
             const int n = openForWriting(file);
             if (n == 0)
-                return false;
+                return 0;
             store.slot(n).autoSave = sc.autoSaves ? 1 : 0;
+            return !sc.prepare || sc.prepare(n) ? n : 0;
+        };
+        auto work = [&](const std::function<void()>& arm) {
+            const int n = prepared();
+            if (n == 0)
+                return false;
             if (sc.countEdits)
                 arm();
             if (!sc.edit(n))
@@ -222,6 +234,9 @@ TEST_F(SaveCrash, EveryKillPointLeavesTheLastSaveOrTheNewOne)
                 arm();
             return store.saveProject(n) == err::Ok;
         };
+        std::string before = projectState(store, base);
+        if (sc.prepare)
+            before = stateAfter(reset, [&](const std::function<void()>&) { return prepared() != 0; }, file);
         const std::string after = stateAfter(reset, work, file);
         ASSERT_NE(after, before);
         ASSERT_EQ(after.rfind("error=", 0), std::string::npos) << after;

@@ -86,15 +86,6 @@ std::vector<std::string> filesUnder(const std::string& root)
     return out;
 }
 
-// A killed child leaves its part files, and children forked from one test
-// share the random names: they are cleared between runs.
-void removePartFiles(const std::string& folder)
-{
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().ends_with(".part"))
-            fs::remove(e.path());
-}
-
 class SectionExport : public StoreFixture {
 public:
     SectionExport()
@@ -317,7 +308,9 @@ TEST_F(SectionExport, AReplaceStoppedAtAnyWriteKeepsTheOldFile)
         for (std::size_t limit = 0;; limit += 1021) {
             // The export writes well under this; past it something else stops it.
             ASSERT_LT(limit, std::size_t{1} << 20) << "the export never finished";
-            removePartFiles(out);
+            // A killed child leaves its part file; the next export of the
+            // file removes it (children forked from one test share the random
+            // names, so one left in the way would soon stop them all).
             std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
             const ChildEnd end = runUnderFileSizeLimit(limit, full, [&] {
                 SectionExportOptions options;
@@ -328,6 +321,7 @@ TEST_F(SectionExport, AReplaceStoppedAtAnyWriteKeepsTheOldFile)
             const std::string now = contents(file);
             if (end == ChildEnd::Finished) {
                 EXPECT_NE(now.find("IOTA59"), std::string::npos);
+                EXPECT_EQ(filesUnder(out), std::vector<std::string>{"ES019000.mas"}) << "no part file is left";
                 break;
             }
             // Killed mid-write, or (a write ending right at the limit) failed by the next one.
@@ -364,7 +358,7 @@ TEST_F(SectionExport, ABatchStoppedAtAnyWriteLeavesEveryFileOldOrNew)
         int stopped = 0;
         for (std::size_t limit = 0;; limit += 2039) {
             ASSERT_LT(limit, std::size_t{1} << 20) << "the export never finished";
-            removePartFiles(out);
+            // What a killed child left, the next export of each file removes.
             for (const std::string& file : files)
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << "old " << file;
             const ChildEnd end = runUnderFileSizeLimit(limit, full, [&] {
@@ -380,7 +374,7 @@ TEST_F(SectionExport, ABatchStoppedAtAnyWriteLeavesEveryFileOldOrNew)
                     EXPECT_TRUE(now == "old " + files[i] || now == fresh[i]) << limit << " " << files[i];
             }
             if (end == ChildEnd::Finished) {
-                EXPECT_EQ(filesUnder(out).size(), files.size());
+                EXPECT_EQ(filesUnder(out).size(), files.size()) << "no part file is left";
                 break;
             }
             ASSERT_TRUE(end == ChildEnd::Failed || (!full && end == ChildEnd::Killed)) << limit;

@@ -358,8 +358,7 @@ TEST_F(UndoRedo, AutoSaveFailuresAreShownAndUndoGoesOn)
     for (const auto& m : capture.notifier.shown)
         shown.push_back(m.text);
     EXPECT_EQ(shown, (std::vector<std::string>{
-                         "ChkPoint::doUndoLast: Error auto-saving the Undo command newly added sections, rc=-52.",
-                         "ChkPoint::doUndoLast: Error auto-saving the Undo command existing sections, rc=-52.",
+                         "ChkPoint::doUndoLast: Error auto-saving the Undo command sections, rc=-52.",
                          "ChkPoint::doUndoLast: Error auto-saving the Undo command single section, rc=-55.",
                          "ChkPoint::doRedoLast: Error auto-saving the Redo command single section, rc=-55.",
                      }));

@@ -368,10 +368,10 @@ void ChkPoint::autoSaveAfter(const char* op, int slot, const CodenumArray& taken
             warn("single section", rc);
         return;
     }
-    if (int rc = autoSaver_->autoSaveSections(taken, true, false))
-        warn("newly added sections", rc);
-    if (int rc = autoSaver_->autoSaveSections(replaced, false, true))
-        warn("existing sections", rc);
+    // Both lists in one save: written apart, a crash between them could leave
+    // a section with two current versions, or with none.
+    if (int rc = autoSaver_->autoSaveSections(joined(taken, replaced), true, true))
+        warn("sections", rc);
 }
 
 void ChkPoint::applyCountMask(int slot, const UndoRedoInfo& cp, bool set)
