@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         conversation.openOverDde(size % 2 ? "/PRINTDOCUMENTSERIES" : "/NOCOMMAND", settings,
                                  size % 3 ? std::optional<DdeEditRequest>(request) : std::nullopt,
                                  [&result](int rc) { result = rc; });
-        if (!spinUntil([&result] { return result != 1; }, 5000))
+        // Generous: a loaded machine under the sanitizers can take seconds; only a hang fails.
+        if (!spinUntil([&result] { return result != 1; }, 30000))
             std::abort(); // the open neither finished nor failed
         spinUntil([] { return false; }, 5); // reports still on their way
         if (advises > static_cast<int>(size))

@@ -208,8 +208,9 @@ TEST_F(ConvertNumbers, ACrashOrAFullDiskKeepsTheOriginal)
                 return done.written && done.problem.empty();
             });
             const std::string now = contents(file);
-            if (std::filesystem::exists(backup))
+            if (std::filesystem::exists(backup)) {
                 EXPECT_EQ(contents(backup), original) << limit;
+            }
             if (end == testing::ChildEnd::Finished) {
                 EXPECT_EQ(now, converted);
                 // What the stopped runs left beside the files went with this one's writes.

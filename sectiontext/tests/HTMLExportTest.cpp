@@ -158,7 +158,7 @@ TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
 {
     std::string every;
     for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
-    const std::string texts[] = {"", "plain words only", "<a & b>", "caf\x82 cr\x8Ame [opt] \xFD\xB8end", every,
+    const std::string texts[] = {"", "plain words only", "<a & b>", "caf\x82 cr\x8Ame [opt] \xFD\xB8" "end", every,
                                  every + "tail text" + every};
     HTMLExport e(0);
     for (const std::string& text : texts) {
