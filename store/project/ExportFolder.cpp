@@ -4,6 +4,7 @@
 #include "platform/StaleTemporaries.h"
 #include "platform/WriteAll.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -117,8 +118,33 @@ bool ExportFolder::exists(const SectionExportPath& where)
     return at.get() >= 0 && ::fstatat(at.get(), where.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+namespace {
+
+// Puts the written temp file in place as file; the temporary name is ours
+// alone, and after a rename it is already gone. takenToo: a name taken since
+// the caller looked is replaced as well.
+StoreError placeFile(int at, const std::string& temp, const std::string& file, bool replace, bool takenToo = false)
+{
+    StoreError rc = err::Ok;
+    if (replace) {
+        if (::renameat(at, temp.c_str(), at, file.c_str()) != 0)
+            rc = err::WriteFailed;
+    } else if (ExportFolder::linkCall(at, temp.c_str(), at, file.c_str(), 0) != 0) {
+        // A link never replaces: whatever appeared under the name meanwhile stays.
+        const int e = errno;
+        rc = e == EEXIST ? err::FileMissing : linkRefused(e) ? renameNoReplace(at, temp, file) : err::WriteFailed;
+        if (rc == err::FileMissing && takenToo)
+            rc = ::renameat(at, temp.c_str(), at, file.c_str()) == 0 ? err::Ok : err::WriteFailed;
+    }
+    // The folder is not flushed: a crash may lose the new name, never a whole file.
+    ::unlinkat(at, temp.c_str(), 0);
+    return rc;
+}
+
+} // namespace
+
 StoreError ExportFolder::write(const SectionExportPath& where, std::string_view bytes, bool replace,
-                               bool createFolders)
+                               bool createFolders, ExportBatch* batch)
 {
     StoreError e = err::Ok;
     const ScopedFd at(enter(where, createFolders, e), fd_);
@@ -136,24 +162,70 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
     }
     if (fd < 0)
         return err::NoTempName;
-    const bool written = writeAllToFd(fd, bytes) && ::fsync(fd) == 0;
-    StoreError rc = written ? err::Ok : err::WriteFailed;
-    if (rc == err::Ok) {
-        if (replace) {
-            if (::renameat(at.get(), temp.c_str(), at.get(), where.file.c_str()) != 0)
-                rc = err::WriteFailed;
-        } else if (ExportFolder::linkCall(at.get(), temp.c_str(), at.get(), where.file.c_str(), 0) != 0) {
-            // A link never replaces: whatever appeared under the name meanwhile stays.
-            const int e = errno;
-            rc = e == EEXIST ? err::FileMissing : linkRefused(e) ? renameNoReplace(at.get(), temp, where.file)
-                                                                 : err::WriteFailed;
-        }
+    const bool written = writeAllToFd(fd, bytes) && (batch || ::fsync(fd) == 0);
+    if (!written) {
+        ::unlinkat(at.get(), temp.c_str(), 0);
+        ::close(fd);
+        return err::WriteFailed;
     }
-    // The temporary name is ours alone; after a rename it is already gone.
-    // The folder is not flushed: a crash may lose the new name, never a whole file.
-    ::unlinkat(at.get(), temp.c_str(), 0);
-    // Its lock goes last, so no clean-up takes it for a dead writer's first.
-    ::close(fd);
+    if (!batch) {
+        const StoreError rc = placeFile(at.get(), temp, where.file, replace);
+        // Its lock goes last, so no clean-up takes it for a dead writer's first.
+        ::close(fd);
+        return rc;
+    }
+    const int folder = ::fcntl(at.get(), F_DUPFD_CLOEXEC, 0);
+    if (folder < 0) {
+        ::unlinkat(at.get(), temp.c_str(), 0);
+        ::close(fd);
+        return err::OpenFailed;
+    }
+    // The batch holds the file (and its lock) until it is in place.
+    batch->pending_.push_back({folder, fd, temp, where.file, replace});
+    return err::Ok;
+}
+
+ExportBatch::~ExportBatch() { discardFrom(0); }
+
+void ExportBatch::discardFrom(std::size_t first)
+{
+    for (std::size_t i = first; i < pending_.size(); ++i)
+        ::unlinkat(pending_[i].folder, pending_[i].temp.c_str(), 0);
+    for (const Pending& p : pending_) {
+        ::close(p.file);
+        ::close(p.folder);
+    }
+    pending_.clear();
+}
+
+StoreError ExportBatch::commit(bool overwrite, std::size_t& placed)
+{
+    placed = 0;
+    // One flush of each file system the files are on (a sub-folder may be
+    // another's mount point).
+    std::vector<dev_t> flushed;
+    for (const Pending& p : pending_) {
+        struct stat st {};
+        if (::fstat(p.folder, &st) != 0) {
+            discardFrom(0);
+            return err::WriteFailed;
+        }
+        if (std::find(flushed.begin(), flushed.end(), st.st_dev) != flushed.end())
+            continue;
+        if (::syncfs(p.folder) != 0) {
+            discardFrom(0);
+            return err::WriteFailed;
+        }
+        flushed.push_back(st.st_dev);
+    }
+    StoreError rc = err::Ok;
+    for (; placed < pending_.size(); ++placed) {
+        const Pending& p = pending_[placed];
+        rc = placeFile(p.folder, p.temp, p.name, p.replace, overwrite);
+        if (rc)
+            break;
+    }
+    discardFrom(placed);
     return rc;
 }
 

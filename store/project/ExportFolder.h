@@ -6,10 +6,43 @@
 #include "platform/StoreError.h"
 #include "store/project/SectionExportPath.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamrin {
+
+// Files of an export written beside their names but not yet in place. Their
+// bytes are flushed to the disk together, once, before any takes its name: a
+// crash still leaves each name with its old file or the whole new one, and a
+// batch of files costs one flush instead of one each.
+class ExportBatch {
+public:
+    ExportBatch() = default;
+    ~ExportBatch(); // what was never put in place is removed
+    ExportBatch(const ExportBatch&) = delete;
+    ExportBatch& operator=(const ExportBatch&) = delete;
+
+    std::size_t size() const { return pending_.size(); }
+    // Flushes every file, then puts each in place in the order written, as
+    // ExportFolder::write would have (with overwrite, a name taken meanwhile
+    // is replaced). Stops at the first failure, removing the files after it;
+    // placed tells how many are in place. The batch is empty afterwards.
+    StoreError commit(bool overwrite, std::size_t& placed);
+
+private:
+    friend class ExportFolder;
+    struct Pending {
+        int folder; // a descriptor of its own
+        int file;   // the written file, held (and locked) until in place
+        std::string temp;
+        std::string name;
+        bool replace;
+    };
+    void discardFrom(std::size_t first);
+    std::vector<Pending> pending_;
+};
 
 class ExportFolder {
 public:
@@ -30,7 +63,10 @@ public:
     // (FileMissing, the store's "already exists"); with it the new file is
     // renamed over the old. PathNotFound when a sub-folder is missing and
     // createFolders is off, or is not a real folder.
-    StoreError write(const SectionExportPath& where, std::string_view bytes, bool replace, bool createFolders);
+    // With a batch the file is written but left for the batch to flush and
+    // put in place; only a failure to write it is answered here.
+    StoreError write(const SectionExportPath& where, std::string_view bytes, bool replace, bool createFolders,
+                     ExportBatch* batch = nullptr);
     // Deletes a regular file (never a folder, never what a link points to).
     // NothingToRemove when there is none, WorkingFileUndeletable when it fails.
     StoreError remove(const SectionExportPath& where);

@@ -58,6 +58,7 @@ struct DuplicateRequest {
 };
 
 class RixPIO;
+class ExportBatch;
 
 class RixPIOCore {
 public:
@@ -498,9 +499,10 @@ private:
     bool writesAllowed(int slot) const;
     StoreError finishAutoSave(int slot, StoreError rc, bool updateMarks);
     StoreError writeRecordAsStanding(codenum code);
+    // With a batch the file is left for the batch to put in place.
     StoreError exportSectionFile(codenum code, std::string& name, const std::string& folder,
                                  SectionExportOptions* options, bool prefixes, int filter,
-                                 std::vector<std::string>* used, bool replace);
+                                 std::vector<std::string>* used, bool replace, ExportBatch* batch = nullptr);
     void copyHeaderSettings(int target, int source);
 
     // Keeps why a write failed (the errno the write layer saw) and returns rc.

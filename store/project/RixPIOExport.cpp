@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace tamrin {
 
@@ -69,7 +70,7 @@ StoreError RixPIOCore::exportSection(codenum code, std::string& name, const std:
 
 StoreError RixPIOCore::exportSectionFile(codenum code, std::string& name, const std::string& folder,
                                      SectionExportOptions* options, bool prefixes, int filter,
-                                     std::vector<std::string>* used, bool replace)
+                                     std::vector<std::string>* used, bool replace, ExportBatch* batch)
 {
     if (!isSlotInUse(codeSlot(code)))
         return err::BadSlot;
@@ -164,7 +165,7 @@ StoreError RixPIOCore::exportSectionFile(codenum code, std::string& name, const 
     } else {
         bytes = *open.text;
     }
-    if (const StoreError e = target.write(where, bytes, replace, keepFolders)) {
+    if (const StoreError e = target.write(where, bytes, replace, keepFolders, batch)) {
         takeBack();
         if (e == err::FileMissing)
             name = target.fullPath(where);
@@ -212,6 +213,14 @@ StoreError RixPIOCore::removeExportedSectionFile(codenum code, std::string& name
     return target.remove(where);
 }
 
+namespace {
+
+// Files of a batch are flushed together; a bound keeps the descriptors and
+// the part files held at once few.
+constexpr std::size_t kExportBatchFiles = 64;
+
+} // namespace
+
 StoreError RixPIOCore::exportAllSections(int n, const std::string& folder, int& exported, int& removed, int& other,
                                      SectionExportOptions& options, int filter, bool overwrite)
 {
@@ -220,6 +229,28 @@ StoreError RixPIOCore::exportAllSections(int n, const std::string& folder, int& 
         return err::BadSlot;
     std::vector<std::string> used;
     SectionTable& t = *slot(n).sections;
+    // The written files wait in the batch; each counts (and an outside file
+    // takes its date) once it is in place.
+    ExportBatch batch;
+    struct Written {
+        std::string name;
+        bool outside;
+        std::optional<DateStamp> date;
+    };
+    std::vector<Written> written;
+    const auto place = [&] {
+        std::size_t placed = 0;
+        const StoreError rc = batch.commit(overwrite, placed);
+        for (std::size_t i = 0; i < placed; ++i) {
+            ++exported;
+            if (written[i].outside)
+                ++other;
+            if (written[i].date)
+                stampExportedFile(written[i].name, *written[i].date);
+        }
+        written.clear();
+        return rc;
+    };
     for (int g = 1; g <= t.groupCount; ++g) {
         for (int i = 1; i <= t.itemCount(g); ++i) {
             const codenum code = makeCodenum(n, g, i);
@@ -227,6 +258,9 @@ StoreError RixPIOCore::exportAllSections(int n, const std::string& folder, int& 
                 continue;
             const SectionRecord& r = getSectionRecord(code);
             if (r.entry.sourceType == 5 && (r.entry.attributeMask & kRemoveOnExport)) {
+                // What was written before goes in place first, as if alone.
+                if (const StoreError e = place())
+                    return e;
                 std::string name;
                 const StoreError e = removeExportedSectionFile(code, name, folder, slot(n).header->language,
                                                                options.targetKind, true);
@@ -243,24 +277,30 @@ StoreError RixPIOCore::exportAllSections(int n, const std::string& folder, int& 
             }
             options.headerLayout = &layout;
             std::string name;
-            StoreError e = exportSectionFile(code, name, folder, &options, true, filter, &used, false);
+            StoreError e = exportSectionFile(code, name, folder, &options, true, filter, &used, false, &batch);
             // With overwrite the new file is renamed over the old one: the old
             // stays whole until the new one is complete.
             if (e == err::FileMissing && overwrite) {
                 name.clear();
-                e = exportSectionFile(code, name, folder, &options, true, filter, &used, true);
+                e = exportSectionFile(code, name, folder, &options, true, filter, &used, true, &batch);
             }
             options.headerLayout = nullptr;
-            if (e)
+            if (e) {
+                // The sections before this one are exported all the same; the
+                // caller hears of this one's failure.
+                (void)place();
                 return e;
-            ++exported;
-            if (r.entry.sourceType == 5)
-                ++other;
-            if (r.entry.sourceType == 5 && !r.entry.date.empty())
-                stampExportedFile(name, r.entry.date);
+            }
+            const bool outside = r.entry.sourceType == 5;
+            written.push_back({name, outside, std::nullopt});
+            if (outside && !r.entry.date.empty())
+                written.back().date = r.entry.date;
+            if (batch.size() >= kExportBatchFiles)
+                if (const StoreError placed = place())
+                    return placed;
         }
     }
-    return err::Ok;
+    return place();
 }
 
 void RixPIOCore::stampExportedFile(const std::string& path, const DateStamp& date)

@@ -333,6 +333,92 @@ TEST_F(SectionExport, AReplaceStoppedAtAnyWriteKeepsTheOldFile)
     }
 }
 
+// Sections exported over older files, all written before any is put in
+// place, stopped at each write (killed, or the disk full): every file is its
+// old export or its whole new one, and no part file stays behind a finish.
+TEST_F(SectionExport, ABatchStoppedAtAnyWriteLeavesEveryFileOldOrNew)
+{
+    std::vector<std::string> files;
+    for (int s = 0; s < 3; ++s) {
+        std::string body;
+        for (int i = 0; i < 4 + 8 * s; ++i)
+            body += sectionText("KAPPA" + std::to_string(s) + "x" + std::to_string(i));
+        const std::string number = "02" + std::to_string(s) + "000";
+        addSection(number, body, 0);
+        files.push_back(out + "/ES" + number + ".mas");
+    }
+    SectionExportOptions options;
+    options.targetKind = 1;
+    ASSERT_EQ(exportAll(options, true), err::Ok);
+    std::vector<std::string> fresh;
+    for (const std::string& file : files)
+        fresh.push_back(contents(file));
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "killed");
+        int stopped = 0;
+        for (std::size_t limit = 0;; limit += 2039) {
+            ASSERT_LT(limit, std::size_t{1} << 20) << "the export never finished";
+            // What a killed child left, the next export of each file removes.
+            for (const std::string& file : files)
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << "old " << file;
+            const ChildEnd end = runUnderFileSizeLimit(limit, full, [&] {
+                SectionExportOptions run;
+                run.targetKind = 1;
+                return exportAll(run, true) == err::Ok;
+            });
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const std::string now = contents(files[i]);
+                if (end == ChildEnd::Finished)
+                    EXPECT_EQ(now, fresh[i]) << limit;
+                else
+                    EXPECT_TRUE(now == "old " + files[i] || now == fresh[i]) << limit << " " << files[i];
+            }
+            if (end == ChildEnd::Finished) {
+                EXPECT_EQ(filesUnder(out).size(), files.size()) << "no part file is left";
+                break;
+            }
+            ASSERT_TRUE(end == ChildEnd::Failed || (!full && end == ChildEnd::Killed)) << limit;
+            ++stopped;
+        }
+        EXPECT_GE(stopped, 3);
+    }
+}
+
+// A name taken between the write and the batch's placing: without overwrite
+// the other file stays and the batch stops there; with it, it is replaced.
+TEST_F(SectionExport, ABatchMeetsANameTakenMeanwhile)
+{
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "keep");
+        fs::remove_all(out);
+        fs::create_directories(out);
+        ExportFolder folder(out);
+        ExportBatch batch;
+        for (const char* name : {"a.rtf", "b.rtf", "c.rtf"}) {
+            SectionExportPath where;
+            where.file = name;
+            ASSERT_EQ(folder.write(where, std::string("new ") + name, false, false, &batch), err::Ok);
+        }
+        EXPECT_FALSE(fs::exists(out + "/a.rtf")) << "nothing is in place before the batch is";
+        std::ofstream(out + "/b.rtf") << "someone else's";
+        std::size_t placed = 0;
+        const StoreError rc = batch.commit(overwrite, placed);
+        EXPECT_EQ(batch.size(), 0u);
+        if (overwrite) {
+            EXPECT_EQ(rc, err::Ok);
+            EXPECT_EQ(placed, 3u);
+            EXPECT_EQ(contents(out + "/b.rtf"), "new b.rtf");
+            EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"a.rtf", "b.rtf", "c.rtf"}));
+        } else {
+            EXPECT_EQ(rc, err::FileMissing);
+            EXPECT_EQ(placed, 1u);
+            EXPECT_EQ(contents(out + "/b.rtf"), "someone else's");
+            EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"a.rtf", "b.rtf"})) << "no part file stays";
+        }
+        EXPECT_EQ(contents(out + "/a.rtf"), "new a.rtf");
+    }
+}
+
 // Exports into a folder whose file system has no hard links: new files are
 // renamed into place, an existing one is still never replaced.
 void exportWithoutLinks(RixPIO& store, codenum code, const std::string& out)
