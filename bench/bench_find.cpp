@@ -1,5 +1,6 @@
 // Finding a word in a project's worth of sections the way the project-wide
-// find does it (each section's meta list built and searched), over the
+// find does it (each section's meta list built, into one list kept from
+// section to section, and searched), over the
 // converted sections of a generated master of 500 sections, English and
 // French (BenchCorpus.h). Measured beside grep -c -i on the same bytes
 // (target: within twice grep's time), for a frequent word and one no section holds.
@@ -32,11 +33,14 @@ long findInAll(int language, const char* word)
     tamrin::FindTextSettings settings;
     tamrin::copyToField(settings.findText, word);
     long hits = 0;
+    // One record list serves every section in turn, as in the find run.
+    tamrin::MyMetaList list;
     for (const std::string& text : sections(language)) {
         if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
-        auto list = tamrin::buildSectionMetaList(text);
+        (void)tamrin::buildSectionMetaList(text, list, false);
         tamrin::CListTxStrElement found;
-        tamrin::CompileMetaDataStrings pass(*list, &found, nullptr, settings);
+        tamrin::CompileMetaDataStrings pass(list, &found, nullptr, settings);
+        pass.fileOnRecords = false;
         pass.exportToList(0, 1);
         found.forEach([&](const tamrin::TxStrElem& item) { hits += item.occurrenceCount; });
     }

@@ -117,18 +117,20 @@ void BM_FindRun(benchmark::State& state, const char* word)
 BENCHMARK_CAPTURE(BM_FindRun, frequent, "the")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindRun, rare, "xylophone")->Unit(benchmark::kMillisecond);
 
-// bench_find's measure on the same texts: each section's list built and searched.
+// bench_find's measure on the same texts: each section's list built (into
+// one list kept from section to section, as the run does) and searched.
 void BM_SearchAlone(benchmark::State& state, const char* word)
 {
     FindTextSettings s;
     copyToField(s.findText, word);
+    MyMetaList list;
     for (auto _ : state)
         for (const std::string& text : bench::corpusSections(0)) {
             if (!CompileMetaDataStrings::sectionMayHold(text, s))
                 continue;
-            auto list = buildSectionMetaList(text);
+            (void)buildSectionMetaList(text, list, false);
             CListTxStrElement found;
-            CompileMetaDataStrings pass(*list, &found, nullptr, s);
+            CompileMetaDataStrings pass(list, &found, nullptr, s);
             pass.exportToList(0, 1);
             benchmark::DoNotOptimize(found.size());
         }

@@ -74,20 +74,23 @@ int runFind(const rixtool::Args& a)
     tamrin::copyToField(settings.findText, tamrin::utf8ToAnsi(a[k]));
     int failed = 0;
     long total = 0;
+    // One text buffer and one record list serve every file in turn.
+    std::string text;
+    tamrin::MyMetaList list;
     for (std::size_t f = k + 1; f < a.size(); ++f) {
-        std::string text;
         if (!rixtool::readSectionText("find", a[f], text)) {
             ++failed;
             continue;
         }
         if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
-        auto list = rixtool::sectionMetaList("find", a[f], text);
-        if (!list) {
+        if (!tamrin::buildSectionMetaList(text, list, false)) {
+            std::cerr << "rixtool find: " << a[f] << " has no section text\n";
             ++failed;
             continue;
         }
         tamrin::CListTxStrElement hits;
-        tamrin::CompileMetaDataStrings pass(*list, &hits, nullptr, settings);
+        tamrin::CompileMetaDataStrings pass(list, &hits, nullptr, settings);
+        pass.fileOnRecords = false; // the hits go before the records are reused
         pass.exportToList(0, 1);
         printHits(a[f], hits);
         hits.forEach([&](const tamrin::TxStrElem& item) { total += item.occurrenceCount; });

@@ -399,6 +399,81 @@ TEST(ConvertedSections, SearchHitsNameThePartTheyStandIn)
     EXPECT_GT(checked, 10 * static_cast<long>(corpus().size()));
 }
 
+// Every hit of a search as one line: the record (by index), where, the path,
+// the PART and the match's findings, under its item's key and counts.
+std::vector<std::string> searchHits(MyMetaList& list, const FindTextSettings& settings, bool onRecords = true)
+{
+    std::map<const DocMeta*, std::size_t> index;
+    for (std::size_t r = 0; r < list.records.size(); ++r) index[list.records[r].get()] = r;
+    CListTxStrElement hits;
+    CompileMetaDataStrings search(list, &hits, nullptr, settings);
+    search.fileOnRecords = onRecords;
+    search.exportToList(0, 1);
+    std::vector<std::string> lines;
+    hits.forEach([&](const TxStrElem& item) {
+        lines.push_back(std::string(item.textView()) + " x" + std::to_string(item.occurrenceCount) + " " +
+                        std::to_string(item.titleHits) + "/" + std::to_string(item.paragraphHits) + "/" +
+                        std::to_string(item.noteHits) + " part " + std::to_string(item.firstPart));
+        for (const SRTItemInstance* o : *item.occurrences()) {
+            const auto* h = static_cast<const TxStrItemInstance*>(o);
+            lines.push_back(std::to_string(index.at(h->record)) + "@" + std::to_string(h->position) + "+" +
+                            std::to_string(h->length) + " " + std::string(fieldText(h->path)) + " PART " +
+                            std::to_string(h->part) + " title " +
+                            (h->paragraph ? std::to_string(index.at(h->paragraph)) : "-") + " " +
+                            std::to_string(h->bracketDepth) + std::to_string(h->aloneInBrackets) +
+                            std::to_string(h->caseExact) + std::to_string(h->capitalisation) +
+                            std::to_string(h->boundaryFlags));
+        }
+    });
+    return lines;
+}
+
+// The find's fast path against the plain one: one record list kept from
+// section to section, built without attribute texts and searched without
+// filing the hits on the records, gives every search the hits a list built
+// afresh with its attributes gives; kept with its
+// attributes it is the same list. Every section of both languages, each
+// find option, texts of one word and of several, accented, with brackets.
+TEST(ConvertedSections, AKeptListWithoutAttributesFindsWhatAFreshListFinds)
+{
+    struct Search {
+        const char* text;
+        int matchCase, wholeWords, matchSpace, inBrackets, caseFormsApart;
+    };
+    const Search searches[] = {
+        {"the", 1, 1, 1, 1, 1},      {"the", 2, 2, 1, 1, 1},         {"THE", 1, 2, 1, 1, 2},
+        {"les", 1, 1, 1, 1, 2},      {"les", 2, 2, 1, 1, 1},         {"of the", 1, 1, 1, 1, 1},
+        {"  de la", 1, 1, 2, 1, 1},  {"Refer to Section", 2, 1, 1, 1, 1}, {"\xE9t\xE9", 1, 1, 1, 1, 2},
+        {"\xC9", 1, 2, 1, 1, 1},    {"CSA", 2, 2, 1, 2, 1},         {"a", 1, 1, 1, 1, 1},
+    };
+    std::vector<std::unique_ptr<MyMetaList>> fresh;
+    for (const ConvertedSection& s : corpus()) fresh.push_back(buildSectionMetaList(s.text));
+    MyMetaList kept;
+    long compared = 0;
+    for (const Search& q : searches) {
+        FindTextSettings settings;
+        copyToField(settings.findText, q.text);
+        settings.matchCase = q.matchCase;
+        settings.wholeWords = q.wholeWords;
+        settings.matchSpace = q.matchSpace;
+        settings.inBrackets = q.inBrackets;
+        settings.caseFormsApart = q.caseFormsApart;
+        for (std::size_t k = 0; k < corpus().size(); ++k) {
+            const ConvertedSection& s = corpus()[k];
+            ASSERT_TRUE(fresh[k]) << where(s, k);
+            ASSERT_TRUE(buildSectionMetaList(s.text, kept, false)) << where(s, k);
+            const std::vector<std::string> plain = searchHits(*fresh[k], settings);
+            ASSERT_EQ(searchHits(kept, settings, false), plain) << where(s, k) << " '" << q.text << "'";
+            compared += static_cast<long>(plain.size());
+        }
+    }
+    EXPECT_GT(compared, 50L * static_cast<long>(corpus().size())) << "the searches find something to compare";
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        ASSERT_TRUE(buildSectionMetaList(corpus()[k].text, kept, true));
+        ASSERT_EQ(dumpMetaList(kept), dumpMetaList(*fresh[k])) << where(corpus()[k], k);
+    }
+}
+
 // A replace that lengthens words in titles, paragraphs, lead text and spec
 // notes: the section is written with every line within 72 columns, and it
 // reads back to the meta list the replace left.

@@ -87,6 +87,37 @@ TEST(ElementTree, PrivatePublicKinds)
     }
 }
 
+// A reference is a wrapper: its kind comes from its attributes (the first
+// PRIVPUB decides), and the element inside it keeps them all, in order.
+TEST(ElementTree, ReferenceWrapperKindAndItsInnerElementsAttributes)
+{
+    struct {
+        const char* sgml;
+        int kind;
+        const char* inner; // the inner element's attributes
+    } cases[] = {
+        {"<text><sectref RID=\"S1\" PRIVPUB=\"public\">01 11 00</sectref></text>", privpub::Public,
+         " RID=S1 PRIVPUB=public"},
+        {"<text><standref idref=CSA privpub=PRIVATE>CSA A1</standref></text>", privpub::Private,
+         " idref=CSA privpub=PRIVATE"},
+        {"<text><sectref PRIVPUB=\"\" privpub=\"private\" RID=\"S1\">01 11 00</sectref></text>", privpub::NotCounted,
+         " PRIVPUB= privpub=private RID=S1"},
+        {"<text><termref>x</termref></text>", privpub::NotCounted, ""},
+    };
+    for (const auto& c : cases) {
+        Built b(c.sgml, false);
+        ASSERT_NE(b.root->children(), nullptr) << c.sgml;
+        Tag& wrapper = b.child(0);
+        EXPECT_EQ(wrapper.tagNumber(), el::PARENTrf) << c.sgml;
+        EXPECT_EQ(wrapper.privPub(), c.kind) << c.sgml;
+        EXPECT_TRUE(wrapper.attributes().empty()) << c.sgml;
+        ASSERT_NE(wrapper.children(), nullptr) << c.sgml;
+        std::string inner;
+        for (const ElementAttribute& a : (*wrapper.children())[0].tag->attributes()) inner += " " + a.name + "=" + a.value;
+        EXPECT_EQ(inner, c.inner) << c.sgml;
+    }
+}
+
 TEST(ElementTree, StatisticsOfOptionsInAParagraph)
 {
     Built b("<para><title><eng>T</eng></title><text><eng>a <options privpub=\"private\">x</options>"

@@ -284,14 +284,11 @@ void Fraction::outputTo(int, const OutputCallback& cb)
     layoutTextPiece(parser_->engine(), fractionPart(numerator) + " / " + fractionPart(denominator), cb);
 }
 
-Refph::Refph(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, false, Plain{})
+Refph::Refph(SGMLParser& parser, int number, Tag* parent) : Tag(parser, parent, false, PassAttributes{})
 {
     number_ = el::PARENTrf;
-    // The reference's attributes belong to the inner element: hand them back
-    // to the accumulator for its constructor.
-    for (const ElementAttribute& a : attributes_)
-        parser.pendingAttributes().push_back({parser.pool().internName(a.name), parser.pool().internValue(a.value)});
-    attributes_.clear();
+    // The reference's attributes belong to the inner element, whose
+    // constructor takes them from the accumulator.
     auto inner = std::make_unique<Tag>(parser, number, this, false);
     addChildStatistics(*inner);
     Tag& t = *inner;

@@ -31,6 +31,15 @@ Tag::Tag(SGMLParser& parser, Tag* parent, bool counted, Plain) : parser_(&parser
     if (parent) owner_ = parent->owner();
 }
 
+Tag::Tag(SGMLParser& parser, Tag* parent, bool counted, PassAttributes) : parser_(&parser)
+{
+    // The kind is read from the pending attributes, which stay where they are.
+    std::string value;
+    const bool found = tamrin::findAttribute(parser.pool(), parser.pendingAttributes(), "PRIVPUB", value);
+    privPub_ = privPubOf(found ? value : std::string_view(), counted ? privpub::Unmarked : privpub::NotCounted);
+    if (parent) owner_ = parent->owner();
+}
+
 Tag::~Tag() = default;
 
 void Tag::takeAttributes()
@@ -60,11 +69,19 @@ void Tag::initPrivPub(bool counted)
     standardRefBalance_ = 0;
     standardRefCount_ = 0;
     privPub_ = counted ? privpub::Unmarked : privpub::NotCounted;
-    std::string value;
-    if (findAttribute("PRIVPUB", value)) {
-        if (equalsNoCase(value, "private")) privPub_ = privpub::Private;
-        else if (equalsNoCase(value, "public")) privPub_ = privpub::Public;
+    // The first PRIVPUB attribute decides, as findAttribute reads it.
+    for (const ElementAttribute& a : attributes_) {
+        if (!equalsNoCase(a.name, "PRIVPUB")) continue;
+        privPub_ = privPubOf(a.value, privPub_);
+        break;
     }
+}
+
+int Tag::privPubOf(std::string_view value, int kind)
+{
+    if (equalsNoCase(value, "private")) return privpub::Private;
+    if (equalsNoCase(value, "public")) return privpub::Public;
+    return kind;
 }
 
 void Tag::halveCounts()

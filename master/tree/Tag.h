@@ -70,11 +70,15 @@ class Tag {
 public:
     TAMRIN_POOLED_NODE
     struct Plain {}; // selects the constructor that does not read
+    // Selects the one that also leaves the pending attributes to the element
+    // read next (a wrapper whose attributes are its inner element's).
+    struct PassAttributes {};
 
     // Reads the element whose start tag the parser has just returned.
     Tag(SGMLParser& parser, int number, Tag* parent, bool counted);
     // Builds without reading; the element number is the caller's.
     Tag(SGMLParser& parser, Tag* parent, bool counted, Plain);
+    Tag(SGMLParser& parser, Tag* parent, bool counted, PassAttributes);
     virtual ~Tag();
     Tag(const Tag&) = delete;
     Tag& operator=(const Tag&) = delete;
@@ -136,6 +140,8 @@ public:
 protected:
     void takeAttributes();
     void initPrivPub(bool counted);
+    // The kind a PRIVPUB attribute's value names; `kind` when it names none.
+    static int privPubOf(std::string_view value, int kind);
     bool flushPendingText();
     // The child factory: builds the element for number n and appends it.
     bool createChild(int n);

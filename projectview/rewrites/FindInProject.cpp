@@ -119,7 +119,7 @@ SectionCounts writeSectionReport(HTMLExport& report, const SearchedSection& sect
             std::vector<std::uint32_t> marks;
             for (const TxStrItemInstance* h : group)
                 marks.push_back(hitMark(*h));
-            const std::string line = s.showLineText == kOn && group.front()->record ? group.front()->record->text : "";
+            const std::string_view line = s.showLineText == kOn && group.front()->record ? std::string_view(group.front()->record->text) : std::string_view();
             report.reportOccurrence(locationLabel(*group.front(), section.french), line, "", marks, false);
             group.clear();
         };
@@ -186,6 +186,8 @@ private:
     int searched_ = 0;
     SectionCounts totals_;
     CodenumArray oldCodes_, newCodes_;
+    // A find's record list, kept from section to section.
+    std::unique_ptr<MyMetaList> keptList_ = std::make_unique<MyMetaList>();
 };
 
 FindRunResult FindRun::run(const CodenumArray& codes, int count)
@@ -276,12 +278,13 @@ StoreError FindRun::searchSection(codenum code)
     // heading is to be listed anyway.
     const bool needList = s_.listEverySection == kOn || replace;
     if (const StoreError rc = openSearchedSection(store, code, loaderLanguage(language_), forced_, replace, section,
-                                                  needList ? nullptr : &s_))
+                                                  needList ? nullptr : &s_, replace ? nullptr : &keptList_))
         return rc;
     ++searched_;
     CListTxStrElement hits;
     if (section.list) {
         CompileMetaDataStrings pass(*section.list, &hits, nullptr, s_);
+        pass.fileOnRecords = replace; // only a replace reads the hits from the records
         pass.exportToList(0, 1);
     }
     StoreError rc = err::Ok;
@@ -343,6 +346,9 @@ StoreError FindRun::searchSection(codenum code)
     totals_.titles += counts.titles;
     totals_.paragraphs += counts.paragraphs;
     totals_.notes += counts.notes;
+    // The records serve the next section (this one's hits let go of them first).
+    if (!replace && section.list)
+        keptList_ = std::move(section.list);
     return rc;
 }
 

@@ -32,7 +32,8 @@ void closeRewriteCheckpoint(ChkPoint& checkpoints, int slot, int position, int s
 }
 
 StoreError openSearchedSection(RixPIO& store, codenum code, int language, bool converted, bool keepOpen,
-                               SearchedSection& out, const FindTextSettings* mayHold)
+                               SearchedSection& out, const FindTextSettings* mayHold,
+                               std::unique_ptr<MyMetaList>* keptList)
 {
     const SectionRecord record = store.getSectionRecord(code);
     if (const StoreError rc = store.ZopenSection(code, language == 1 ? 1 : 0, converted, 0, false, false, nullptr, false))
@@ -58,12 +59,24 @@ StoreError openSearchedSection(RixPIO& store, codenum code, int language, bool c
     const SectionTextFormat format = readSectionFormat(out.text);
     DocExportMeta builder(format.formatKind);
     builder.setText(out.text);
-    builder.createMetaList(format.formatKind);
+    const bool kept = keptList && *keptList;
+    if (kept) {
+        out.list = std::move(*keptList);
+        out.list->recycleRecords();
+        out.list->formatKind = format.formatKind;
+        builder.borrowMetaList(*out.list);
+        builder.keepAttributes = false;
+    } else {
+        builder.createMetaList(format.formatKind);
+    }
     builder.stateFlag = language == 1 ? 1 : 0;
-    if (builder.buildMetaList(startsWithFormatLine(out.text) ? 1 : 0))
-        out.list = builder.takeMetaList();
-    else
+    // A text without a section leaves the list empty.
+    if (builder.buildMetaList(startsWithFormatLine(out.text) ? 1 : 0)) {
+        if (!kept)
+            out.list = builder.takeMetaList();
+    } else if (!kept) {
         out.list = std::make_unique<MyMetaList>(format.formatKind);
+    }
     return err::Ok;
 }
 

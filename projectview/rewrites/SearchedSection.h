@@ -34,8 +34,11 @@ void closeRewriteCheckpoint(ChkPoint& checkpoints, int slot, int position, int s
 // as line text. keepOpen leaves the section open for a rewrite (released on
 // failure); else it is released. With mayHold, a text that cannot hold its
 // find text is not read further (no header texts, no record list). -75 when
-// the header does not parse.
+// the header does not parse. A search that only reads the texts may hand in
+// a list kept from section to section (keptList): the records are built into
+// it without attribute texts, and it comes back as out.list.
 StoreError openSearchedSection(RixPIO& store, codenum code, int language, bool converted, bool keepOpen,
-                               SearchedSection& out, const FindTextSettings* mayHold = nullptr);
+                               SearchedSection& out, const FindTextSettings* mayHold = nullptr,
+                               std::unique_ptr<MyMetaList>* keptList = nullptr);
 
 } // namespace tamrin

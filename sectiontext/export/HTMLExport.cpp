@@ -8,6 +8,7 @@
 #include "sectiontext/util/EscapeMarkup.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tamrin {
 namespace {
@@ -95,13 +96,49 @@ const std::array<bool, 256>& plainBytes()
     return plain;
 }
 
-// One piece of OEM report text: line joins and empty values dropped, breaks
-// read as blanks, hard spaces kept; escaped UTF-8 for a page, ANSI otherwise.
-std::string reportPiece(std::string_view oem, bool html)
+// Each byte of OEM report text as a report shows it: escaped UTF-8 for a
+// page, ANSI for a text report; same marks the bytes shown as themselves.
+struct PieceBytes {
+    std::array<std::string, 256> html, ansi;
+    std::array<bool, 256> sameHtml{}, sameAnsi{};
+};
+
+const PieceBytes& pieceBytes()
 {
-    std::string out;
+    static const PieceBytes table = [] {
+        PieceBytes t;
+        for (int b = 0; b < 256; ++b) {
+            const auto i = static_cast<std::size_t>(b);
+            const std::string one(1, static_cast<char>(b));
+            t.ansi[i] = std::string(1, static_cast<char>(codePages().toAnsi(static_cast<std::uint8_t>(b))));
+            t.html[i] = escapeHtml(ansiToUtf8(t.ansi[i]));
+            // Bytes read in context (breaks, joins, empty values, hard spaces) never go in a run.
+            const bool special = one[0] == '<' || one[0] == kJoinMark || one[0] == kReplacementNull || one[0] == kHardSpace;
+            t.sameHtml[i] = !special && t.html[i] == one;
+            t.sameAnsi[i] = !special && t.ansi[i] == one;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// One piece of OEM report text appended to out: line joins and empty values
+// dropped, breaks read as blanks, hard spaces kept; escaped UTF-8 for a page,
+// ANSI otherwise.
+void appendReportPiece(std::string& out, std::string_view oem, bool html)
+{
+    const PieceBytes& bytes = pieceBytes();
+    const auto& same = html ? bytes.sameHtml : bytes.sameAnsi;
+    const auto& shown = html ? bytes.html : bytes.ansi;
     for (std::size_t i = 0; i < oem.size();) {
-        if (oem[i] == kJoinMark && oem.substr(i + 1, kBreak.size()) == kBreak) {
+        const auto c = static_cast<unsigned char>(oem[i]);
+        if (same[c]) {
+            // Bytes shown as themselves go over as one run.
+            std::size_t j = i + 1;
+            while (j < oem.size() && same[static_cast<unsigned char>(oem[j])]) ++j;
+            out.append(oem.data() + i, j - i);
+            i = j;
+        } else if (oem[i] == kJoinMark && oem.substr(i + 1, kBreak.size()) == kBreak) {
             i += 1 + kBreak.size();
         } else if (oem.substr(i, kBreak.size()) == kBreak) {
             out += ' ';
@@ -112,11 +149,21 @@ std::string reportPiece(std::string_view oem, bool html)
             out += html ? "&nbsp;" : " ";
             ++i;
         } else {
-            const std::string ansi(1, static_cast<char>(codePages().toAnsi(static_cast<std::uint8_t>(oem[i++]))));
-            out += html ? escapeHtml(ansiToUtf8(ansi)) : ansi;
+            out += shown[c];
+            ++i;
         }
     }
-    return out;
+}
+
+// The page text of each ANSI byte (see pageText).
+const std::array<std::string, 256>& pageBytes()
+{
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = escapeHtml(ansiToUtf8(std::string(1, static_cast<char>(b))));
+        return t;
+    }();
+    return table;
 }
 
 std::string_view highlightClass(unsigned kind)
@@ -530,19 +577,19 @@ std::string HTMLExport::markedLine(std::string_view oem, const std::vector<std::
         const std::size_t start = hit & 0xFFFF;
         const std::size_t length = (hit >> 16) & 0xFF;
         if (start < 1 || start - 1 < at || start - 1 + length > oem.size()) continue; // overlapping or outside
-        out += reportPiece(oem.substr(at, start - 1 - at), marks);
+        appendReportPiece(out, oem.substr(at, start - 1 - at), marks);
         const std::string_view piece = oem.substr(start - 1, length);
         if (length == 1 && piece[0] == kReplacementNull) {
             out += marks ? "<span class=\"style5\">[]</span>" : "[]";
         } else {
             const std::string_view open = marks ? highlightClass(hit >> 24) : std::string_view();
             out += open;
-            out += reportPiece(piece, marks);
+            appendReportPiece(out, piece, marks);
             if (!open.empty()) out += "</span>";
         }
         at = start - 1 + length;
     }
-    out += reportPiece(oem.substr(std::min(at, oem.size())), marks);
+    appendReportPiece(out, oem.substr(std::min(at, oem.size())), marks);
     return out;
 }
 
@@ -550,20 +597,25 @@ void HTMLExport::reportOccurrence(std::string_view label, std::string_view oemLi
                                   const std::vector<std::uint32_t>& hits, bool replaceButton)
 {
     if (hits.empty()) return;
-    std::string shownLabel;
-    for (char c : label) shownLabel += c == '\n' ? std::string("<br>") : pageText(std::string_view(&c, 1));
-    const std::string line = markedLine(oemLineText, hits, true);
+    // The varying lines are put together in one kept buffer, not in temporaries.
+    std::string& t = reportLine_;
     add("<table width=\"100%\" border=\"0\">");
     add("  <tr>");
     add("    <td width=\"46\"></td>");
     add("    <td width=\"114\" align=\"left\" valign=\"top\">");
     add("      <table width=\"100%\" border=\"0\">");
     add("        <tr>");
-    if (oemNoteText.empty())
-        add("          <td><font size=\"2\"><span valign=\"top\"><B>" + shownLabel + "</B></span></font></td>");
-    else
-        add("          <td><font size=\"2\"><span valign=\"top\"><B>" + shownLabel +
-            "</B></span></font><br><font size=\"1\">" + reportPiece(oemNoteText, true) + "</font></td>");
+    t.assign("          <td><font size=\"2\"><span valign=\"top\"><B>");
+    const auto& page = pageBytes();
+    for (char c : label) t += c == '\n' ? std::string_view("<br>") : std::string_view(page[static_cast<unsigned char>(c)]);
+    t += "</B></span></font>";
+    if (!oemNoteText.empty()) {
+        t += "<br><font size=\"1\">";
+        appendReportPiece(t, oemNoteText, true);
+        t += "</font>";
+    }
+    t += "</td>";
+    add(t);
     add("        </tr>");
     if (replaceButton) {
         add("        <tr>");
@@ -574,7 +626,10 @@ void HTMLExport::reportOccurrence(std::string_view label, std::string_view oemLi
     }
     add("      </table>");
     add("    </td>");
-    add("    <td><font size=\"2\">" + line + "</font></td>");
+    t.assign("    <td><font size=\"2\">");
+    t += markedLine(oemLineText, hits, true);
+    t += "</font></td>";
+    add(t);
     add("  </tr>");
     add("</table>");
 }

@@ -91,6 +91,7 @@ private:
 
     StandardLinkMarkup links_;
     std::string addLine_; // a line built to be handed over, kept for its room
+    std::string reportLine_; // a report line being put together
 };
 
 } // namespace tamrin

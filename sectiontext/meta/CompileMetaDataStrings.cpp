@@ -87,6 +87,14 @@ void CompileMetaDataStrings::beginDocument()
     pathOfRecord_ = 0;
 }
 
+int CompileMetaDataStrings::nextDisplayLine()
+{
+    if (!currentMeta || textCursor >= currentMeta->text.size()) return 0;
+    const std::size_t next = currentMeta->text.find("<br>", textCursor);
+    textCursor = next == std::string::npos ? currentMeta->text.size() : next + 4;
+    return 1;
+}
+
 int CompileMetaDataStrings::emitLine(std::string&, std::string_view, std::string_view, int) { return 1; }
 
 void CompileMetaDataStrings::emitHeader(int)
@@ -129,12 +137,17 @@ void CompileMetaDataStrings::emitTableLine(int code, int)
 void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
 {
     DocMeta& record = *metaList->records[currentRecord];
-    const std::string search(fieldText(settings.findText));
-    TextMatch tm = matchFor(settings, search);
-    if (!filter_) filter_ = std::make_unique<TextMatchFilter>(tm);
+    if (!filter_) {
+        // Made at the first search of a section, the settings being fixed by then.
+        search_.assign(fieldText(settings.findText));
+        tm_ = matchFor(settings, search_);
+        filter_ = std::make_unique<TextMatchFilter>(tm_);
+    }
     if (!filter_->mayMatch(record.text, withMarks)) return;
+    TextMatch& tm = tm_;
     // The record is made ready for comparing once, for all its hits.
-    const PreparedText prepared(record.text, withMarks, tm.ignoreCase == 1);
+    PreparedText& prepared = prepared_;
+    prepared.prepare(record.text, withMarks, tm.ignoreCase == 1);
     int start = 1;
     for (;;) {
         int end = 0;
@@ -181,7 +194,8 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
     hit->caseExact = tm.exactCase;
     hit->capitalisation = tm.capitalisation;
     hit->boundaryFlags = tm.boundary;
-    record.attachOccurrence(record.textHits, item->addOccurrence(std::move(hit)));
+    SRTItemInstance& occurrence = item->addOccurrence(std::move(hit));
+    if (fileOnRecords) record.attachOccurrence(record.textHits, occurrence);
 }
 
 } // namespace tamrin

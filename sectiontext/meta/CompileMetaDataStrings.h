@@ -5,6 +5,7 @@
 #include "sectiontext/meta/DocExportMetaEmission.h"
 #include "sectiontext/meta/FindTextSettings.h"
 #include "sectiontext/meta/ItemLists.h"
+#include "sectiontext/meta/TextMatch.h"
 
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
     static bool sectionMayHold(std::string_view sectionText, const FindTextSettings& settings);
 
     void beginDocument() override;
+    // The search reads whole records: the walk needs only whether a record
+    // has a line left, so no line is copied out.
+    int nextDisplayLine() override;
     int emitLine(std::string& out, std::string_view text, std::string_view attributes, int hasAttributes) override;
     void emitHeader(int raw) override;
     void emitPart(int raw) override;
@@ -36,6 +40,10 @@ public:
     int titleCount = 0;
     int listBelongsToCaller = 1;
     int deleteItems = 0;
+    // Off: the hits are not filed on their records too, as nothing will read
+    // them there (a find that replaces nothing); the items must then go
+    // before the records.
+    bool fileOnRecords = true;
     CListTxStrElement* textList = nullptr;
     CMapStringToTextStr* textMap = nullptr;
     FindTextSettings settings;
@@ -55,6 +63,11 @@ private:
     std::string recordPath_;
     std::size_t pathOfRecord_ = 0; // 1 + the index of the record recordPath_ belongs to
     std::unique_ptr<class TextMatchFilter> filter_; // made at the first search, the settings being fixed by then
+    // Kept from record to record: the find text, the match as the settings
+    // ask for it, and the prepared record text with its room.
+    std::string search_;
+    TextMatch tm_;
+    PreparedText prepared_;
     std::unique_ptr<CListTxStrElement> ownList_;
     std::unique_ptr<CMapStringToTextStr> ownMap_;
 };

@@ -245,8 +245,8 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
 void DocExportMeta::addRecord(int code, int mode, int withAttributes, int extra)
 {
     if (!metaList) return;
-    auto record = std::make_unique<DocMeta>();
-    const bool attributes = withAttributes && line.hasAttributes;
+    auto record = metaList->freshRecord();
+    const bool attributes = keepAttributes && withAttributes && line.hasAttributes;
     formPending_ = false;
     record->setCode(code);
     record->layoutMode = mode;
@@ -274,7 +274,7 @@ void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
 {
     DocMeta* record = metaList ? metaList->last() : nullptr;
     if (!record) return;
-    const bool attributes = withAttributes && line.hasAttributes;
+    const bool attributes = keepAttributes && withAttributes && line.hasAttributes;
     std::string_view text = line.indentedText;
     std::string_view attributeText = attributes ? std::string_view(line.indentedAttributeText) : std::string_view();
     if (mode == 1) {
@@ -290,7 +290,7 @@ void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
         attributeText = cutFrom(attributeText, from);
     }
     appendLine(record->text, trimTrailingBlanks(text));
-    appendLine(record->attributeText, trimTrailingBlanks(attributeText));
+    if (keepAttributes) appendLine(record->attributeText, trimTrailingBlanks(attributeText));
     if (formPending_ && titleLinesLeft == 0) {
         record->plainLines = !isParagraphKind(line);
         formPending_ = false;
@@ -308,6 +308,19 @@ std::unique_ptr<MyMetaList> buildSectionMetaList(std::string_view text)
     builder.stateFlag = format.language == 1 ? 1 : 0;
     if (!builder.buildMetaList(startsWithFormatLine(text) ? 1 : 0)) return nullptr;
     return builder.takeMetaList();
+}
+
+bool buildSectionMetaList(std::string_view text, MyMetaList& into, bool attributes)
+{
+    const SectionTextFormat format = readSectionFormat(text);
+    into.recycleRecords();
+    into.formatKind = format.formatKind;
+    DocExportMeta builder(format.formatKind);
+    builder.setText(text);
+    builder.borrowMetaList(into);
+    builder.stateFlag = format.language == 1 ? 1 : 0;
+    builder.keepAttributes = attributes;
+    return builder.buildMetaList(startsWithFormatLine(text) ? 1 : 0) != 0;
 }
 
 } // namespace tamrin

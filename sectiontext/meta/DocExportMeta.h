@@ -29,6 +29,9 @@ public:
     // takes that alternate's text.
     void takeAlternateTexts();
 
+    // Off: records keep no attribute texts (for a reader of the texts alone).
+    bool keepAttributes = true;
+
 private:
     void classifyBodyRecord();
     void buildTitle();
@@ -51,5 +54,9 @@ private:
 // The meta list of a stored section text, read with the format, language and
 // format line its own first line gives.
 std::unique_ptr<MyMetaList> buildSectionMetaList(std::string_view text);
+// The same into a list kept from section to section (its records reused);
+// without attributes the records keep their texts alone. False when the text
+// holds no section.
+bool buildSectionMetaList(std::string_view text, MyMetaList& into, bool attributes);
 
 } // namespace tamrin

@@ -21,6 +21,32 @@ void DocMeta::attachOccurrence(std::unique_ptr<SRTItemInstanceList>& list, SRTIt
     list->attach(occurrence);
 }
 
+void DocMeta::reuse()
+{
+    // Field by field, as a new record has them; the strings keep their room.
+    type = 0;
+    elementCode = 0;
+    layoutMode = 0;
+    compareStatus = 0;
+    numberGap = 0;
+    match = npos;
+    alternate = nullptr;
+    references.reset();
+    standards.reset();
+    textHits.reset();
+    number.clear();
+    numberAttributes.clear();
+    text.clear();
+    textCursor = 0;
+    attributeText.clear();
+    attributeCursor = 0;
+    links.clear();
+    sourceBegin = npos;
+    sourceEnd = npos;
+    numberBlanks = -1;
+    plainLines = false;
+}
+
 std::unique_ptr<DocMeta> DocMeta::copyUnit() const
 {
     auto c = std::make_unique<DocMeta>();

@@ -22,6 +22,9 @@ public:
     // records) without the occurrences filed on it.
     std::unique_ptr<DocMeta> copyUnit() const;
     void resetCursors() { textCursor = attributeCursor = 0; }
+    // Back to a new record's state, keeping the room of its texts (a field
+    // added below is reset there too).
+    void reuse();
     // Files an occurrence, already held by its item, on one of this record's
     // lists (references, standards or textHits), making the list on first use.
     void attachOccurrence(std::unique_ptr<SRTItemInstanceList>& list, SRTItemInstance& occurrence);

@@ -114,9 +114,12 @@ const std::array<char, 256>& toFoldedAnsiTable()
     return table;
 }
 
-PreparedText::PreparedText(std::string_view recordText, bool withMarks, bool foldCase)
-    : original_(recordText), withMarks_(withMarks)
+void PreparedText::prepare(std::string_view recordText, bool withMarks, bool foldCase)
 {
+    original_ = recordText;
+    withMarks_ = withMarks;
+    bracketsCountedTo_ = 0;
+    bracketDepth_ = 0;
     const auto& table = foldCase ? toFoldedAnsiTable() : toAnsiTable();
     const std::size_t n = recordText.size();
     compared_.resize(n);
@@ -281,11 +284,7 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
 TextMatchFilter::TextMatchFilter(const TextMatch& tm)
 {
     const bool fold = tm.ignoreCase == 1;
-    const auto& ansi = toAnsiTable();
-    for (int b = 0; b < 256; ++b) {
-        const char a = ansi[static_cast<std::size_t>(b)];
-        compare_[static_cast<std::size_t>(b)] = fold ? foldAnsi(a) : a;
-    }
+    compare_ = fold ? toFoldedAnsiTable() : toAnsiTable();
     const std::vector<std::string> words = wordsOf(tm.searchText ? tm.searchText : "");
     if (words.empty()) return;
     word_ = words.front();

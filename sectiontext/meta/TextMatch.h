@@ -32,7 +32,12 @@ void initTextMatch(TextMatch& tm);
 // in that record.
 class PreparedText {
 public:
-    PreparedText(std::string_view recordText, bool withMarks, bool foldCase);
+    PreparedText() = default;
+    PreparedText(std::string_view recordText, bool withMarks, bool foldCase) { prepare(recordText, withMarks, foldCase); }
+    // Makes this the given record's text, keeping the room of the last one
+    // and the search text as taken apart, so that a search over many records
+    // does not allocate for each.
+    void prepare(std::string_view recordText, bool withMarks, bool foldCase);
 
     std::string_view original() const { return original_; }
     bool withMarks() const { return withMarks_; }
@@ -40,7 +45,7 @@ public:
 private:
     friend const char* findTextMatch(const PreparedText&, int, int&, TextMatch&);
     std::string_view original_;
-    bool withMarks_;
+    bool withMarks_ = false;
     std::string compared_;       // ANSI, folded when the search ignores case
     std::vector<int> origin_;    // offset in the original of each compared byte, and one past the end
     // Brackets counted so far: the hits of a record come in order, so each

@@ -4,6 +4,9 @@
 #include "sectiontext/export/HTMLExport.h"
 #include "sectiontext/export/SectionHtmlPage.h"
 #include "sectiontext/export/TextExport.h"
+#include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
+#include "sectiontext/util/EscapeMarkup.h"
+#include "platform/CodePage1252.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +255,43 @@ TEST(HTMLExport, OccurrenceLinesMarkTwoHitsAndEscapeTheRest)
     EXPECT_NE(emptied[6].find("<font size=\"1\">a &amp; b</font>"), std::string::npos);
     EXPECT_EQ(emptied[emptied.size() - 3],
               "    <td><font size=\"2\">Use <span class=\"style5\">[]</span> here</font></td>");
+}
+
+// The report text shown by runs of bytes against the same text shown one
+// byte at a time: every byte, alone and in runs, beside breaks, joins, empty
+// values and hard spaces, for a page and for a text report.
+TEST(HTMLExport, ReportTextRunsShowAsSingleBytes)
+{
+    struct Report : HTMLExport {
+        using HTMLExport::markedLine;
+    };
+    auto byteByByte = [](std::string_view oem, bool html) {
+        std::string out;
+        for (std::size_t i = 0; i < oem.size();) {
+            if (oem[i] == '\xB8' && oem.substr(i + 1, 4) == "<br>") {
+                i += 5;
+            } else if (oem.substr(i, 4) == "<br>") {
+                out += ' ';
+                i += 4;
+            } else if (oem[i] == '\x03') {
+                ++i;
+            } else if (oem[i] == '\xB0') {
+                out += html ? "&nbsp;" : " ";
+                ++i;
+            } else {
+                const std::string ansi(1, static_cast<char>(codePages().toAnsi(static_cast<std::uint8_t>(oem[i++]))));
+                out += html ? escapeHtml(ansiToUtf8(ansi)) : ansi;
+            }
+        }
+        return out;
+    };
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    const std::string texts[] = {"", "plain words", "a<br>b\xB8<br>c <b\xB8x", "caf\x82 \x03[opt]\xB0&<>\"'",
+                                 every, every + "<br>tail\xB8" + every};
+    for (const std::string& text : texts)
+        for (const bool html : {true, false})
+            EXPECT_EQ(Report::markedLine(text, {}, html), byteByByte(text, html)) << text.size() << html;
 }
 
 TEST(TextExport, ReportsArePlainLines)
