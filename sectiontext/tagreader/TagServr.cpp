@@ -89,6 +89,12 @@ struct TagServr::Level {
     std::size_t rp = 0;
     std::size_t scanned = 0;  // designations before this offset have been looked for
     std::string carry;
+    // The last '<' whose answer did not depend on the end of the text in
+    // view: the marking scan, the text run and getTag all ask about the same
+    // one. Dropped whenever text before the end of the window changes.
+    std::size_t tagMemoAt = npos;
+    bool tagMemo = false;
+    void forgetTagMemo() { tagMemoAt = npos; }
 };
 
 TagServr::TagServr() { reset(); }
@@ -371,6 +377,7 @@ void TagServr::compact(Level& l)
     if (l.rp > kChunk) {
         const std::size_t drop = l.rp - 1;
         l.window.erase(0, drop);
+        l.forgetTagMemo();
         l.rp = 1;
         l.scanned = l.scanned > drop ? l.scanned - drop : 0;
     }
@@ -399,23 +406,35 @@ void TagServr::fill(Level& l, std::size_t lookahead)
 
 // ---- tokens ---------------------------------------------------------------
 
-bool TagServr::tagStartsAt(const Level& l, std::size_t i) const
+bool TagServr::tagStartsAt(Level& l, std::size_t i) const
 {
+    if (fastPaths_ && l.tagMemoAt == i) return l.tagMemo;
     const std::string& w = l.window;
     if (i + 1 >= w.size()) return !sourceEnded(l);
     const char next = w[i + 1];
-    if (!isLetter(next) && next != '!' && next != '/') return false;
-    const std::size_t nameStart = i + 1 + (next == '/' ? 1 : 0);
-    const std::size_t maxName = next == '/' ? 42 : 41;
-    std::size_t j = nameStart;
-    while (j < w.size() && !isNameEnd(w[j])) {
-        if (j - nameStart >= maxName) return false;
-        ++j;
+    bool result = true;
+    if (!isLetter(next) && next != '!' && next != '/') {
+        result = false;
+    } else {
+        const std::size_t nameStart = i + 1 + (next == '/' ? 1 : 0);
+        const std::size_t maxName = next == '/' ? 42 : 41;
+        std::size_t j = nameStart;
+        while (j < w.size() && !isNameEnd(w[j])) {
+            if (j - nameStart >= maxName) {
+                result = false;
+                break;
+            }
+            ++j;
+        }
+        // A name that runs to the end of the text in view may still grow too long.
+        if (result && j >= w.size()) return true;
     }
-    return true;
+    l.tagMemoAt = i;
+    l.tagMemo = result;
+    return result;
 }
 
-std::size_t TagServr::firstTagStart(const Level& l, std::size_t from) const
+std::size_t TagServr::firstTagStart(Level& l, std::size_t from) const
 {
     const std::string& w = l.window;
     for (std::size_t i = w.find('<', from); i != npos; i = w.find('<', i + 1))
@@ -753,6 +772,7 @@ void TagServr::markDesignations(Level& l)
             if (l.carry.size() + (w.size() - at) <= kMaxCarry) {
                 l.carry.insert(0, w, at, npos);
                 w.resize(at);
+                l.forgetTagMemo();
             }
             l.scanned = at;
             break;
@@ -769,6 +789,7 @@ void TagServr::markDesignations(Level& l)
         open += name;
         open += '>';
         w.insert(at, open);
+        l.forgetTagMemo();
         ++pendingClosings_;
         regionEnd += open.size();
         l.scanned = regionEnd;
@@ -791,6 +812,7 @@ void TagServr::insertClosing(Level& l, std::string_view idref)
     trimDesignationEnd(w, l.rp, length);
     const std::size_t at = l.rp + static_cast<std::size_t>(length);
     w.insert(at, kCloseStandref);
+    l.forgetTagMemo();
     if (l.scanned > at) l.scanned += kCloseStandref.size();
 }
 

@@ -102,6 +102,9 @@ public:
     // The bound on the entity files read for one document (kMaxEntityBytes unless set).
     void setMaxEntityBytes(std::size_t bound) { maxEntityBytes_ = bound; }
     void setMaxEntityReferences(std::size_t bound) { maxEntityReferences_ = bound; }
+    // Off: every answer is worked out again from the text (the plain path the
+    // tests compare the remembered answers with). On unless set.
+    void setFastPaths(bool on) { fastPaths_ = on; }
 
     // Diagnostics go to the sink (and to the trace file when a trace folder is set).
     void setTraceSink(TraceSink sink) { sink_ = std::move(sink); }
@@ -127,8 +130,8 @@ private:
     std::string entityBytesError() const;
     void endEntityLevel();
 
-    bool tagStartsAt(const Level& l, std::size_t i) const;
-    std::size_t firstTagStart(const Level& l, std::size_t from) const;
+    bool tagStartsAt(Level& l, std::size_t i) const;
+    std::size_t firstTagStart(Level& l, std::size_t from) const;
     void takeText(Level& l, bool& lineBreak);
     bool takeEntityReference(Level& l);
     void appendPending(std::string_view run, bool lineBreak);
@@ -169,6 +172,7 @@ private:
     int pendingClosings_ = 0;
     bool internalSubset_ = false;
     bool readError_ = false;
+    bool fastPaths_ = true;
     int level_ = 0;
     std::array<std::unique_ptr<Level>, kMaxInputLevels> levels_;
 };

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tamrin {
 namespace {
@@ -110,6 +111,40 @@ TEST(TagServrTokens, Cases)
         {"<p a=1", "start \"p\" a=\"1\"\neof\n"},
     };
     for (const TokenCase& c : cases) EXPECT_EQ(dumpTagTokensOfBuffer(c.input, false), c.tokens) << c.input;
+}
+
+std::string tokensOf(std::string_view doc, bool fastPaths)
+{
+    TagServr reader;
+    reader.setFastPaths(fastPaths);
+    reader.setInputBuffer(doc.data(), doc.size());
+    reader.startMemoryInput();
+    return dumpTagTokens(reader, true);
+}
+
+// Remembered answers (which '<' starts a tag) give the tokens worked out
+// afresh each time: around designations inserted in front of a tag, names
+// cut by the end of a piece, and text dropped as the window moves on.
+TEST(TagServrFastPaths, SameTokensAsThePlainPath)
+{
+    std::vector<std::string> docs = {
+        "<p>CSA A23.1<q>x</q> see ASTM C150<" + std::string(41, 'n') + "> and <" + std::string(42, 'n') + ">y</p>",
+        "<standref idref=CSA>CSA A23.1</standref><p>a < b <1 CSA B44<r/></p>",
+        "<!DOCTYPE rix [\n<!ENTITY s01 SYSTEM \"s.sgm\">\n]>\n<rix>&s01;<p>ULC S101</p></rix>",
+        "<p>x (CSA A23.1), y<br>\r\nASTM C150/C150M-09</p><!-- c <p> -->CAN/ULC-S102<empty>\n",
+    };
+    for (std::size_t k = 0; k < 200; k += 7) {
+        std::string doc;
+        for (int rep = 0; rep < 2000; ++rep)
+            doc += "<p>" + std::string(k % 83, 'x') + " CSA A23.1-04<b>ASTM C150</b> <" +
+                   std::string((rep + k) % 45, 'n') + " z" + std::string(rep % 91, 'y') + "\n";
+        docs.push_back(std::move(doc));
+    }
+    for (const std::string& doc : docs) {
+        const std::string plain = tokensOf(doc, false);
+        EXPECT_NE(plain.find("standref"), std::string::npos) << doc.substr(0, 80);
+        EXPECT_EQ(tokensOf(doc, true), plain) << doc.substr(0, 80);
+    }
 }
 
 TEST(TagServrTokens, DoctypeWithoutSubset)
