@@ -1,5 +1,7 @@
 #include "master/tree/NodePool.h"
 
+#include "platform/AddressSanitizer.h"
+
 #include <array>
 #include <mutex>
 
@@ -7,19 +9,9 @@ namespace tamrin::nodepool {
 
 namespace {
 
-// Under AddressSanitizer (GCC says so with a macro, clang through __has_feature)
-// blocks come from the general allocator, so a use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+// Under AddressSanitizer blocks come from the general allocator, so a use
+// after free is still caught.
+constexpr bool kPooled = !kAddressSanitizer;
 
 constexpr std::size_t kGranule = 16;      // block sizes are multiples of this (and aligned to it)
 constexpr std::size_t kClasses = 64;      // blocks up to 1 KB; larger ones go to the general allocator

@@ -96,6 +96,16 @@ const std::array<bool, 256>& plainBytes()
     return plain;
 }
 
+// The first byte at or after i that does not stand for itself (text.size():
+// none); four bytes a step while there are four left.
+inline std::size_t plainRunEnd(std::string_view text, std::size_t i, const std::array<bool, 256>& plain)
+{
+    auto plainAt = [&](std::size_t k) { return plain[static_cast<unsigned char>(text[k])]; };
+    while (i + 4 <= text.size() && plainAt(i) && plainAt(i + 1) && plainAt(i + 2) && plainAt(i + 3)) i += 4;
+    while (i < text.size() && plainAt(i)) ++i;
+    return i;
+}
+
 // Each byte of OEM report text as a report shows it: escaped UTF-8 for a
 // page, ANSI for a text report; same marks the bytes shown as themselves.
 struct PieceBytes {
@@ -353,8 +363,7 @@ void HTMLExport::appendChars(std::string& out, std::string_view text)
     const auto& plain = plainBytes();
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t j = i;
-        while (j < text.size() && plain[static_cast<unsigned char>(text[j])]) ++j;
+        std::size_t j = plainRunEnd(text, i, plain);
         out.append(text.data() + i, j - i);
         if (j < text.size()) out += table[static_cast<unsigned char>(text[j++])];
         i = j;
@@ -369,13 +378,18 @@ std::size_t HTMLExport::appendCharsUntil(std::string& out, std::string_view text
     const auto& plain = plainBytes();
     std::size_t from = 0;
     std::size_t i = 0;
-    for (; i < text.size(); ++i) {
+    while ((i = plainRunEnd(text, i, plain)) < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (plain[c]) continue;
         if (stops[c]) break;
         out.append(text.data() + from, i - from);
-        out += table[c];
-        from = i + 1;
+        // A table's columns are runs of hard spaces: a run goes out at once.
+        std::size_t same = 1;
+        while (i + same < text.size() && text[i + same] == text[i]) ++same;
+        if (table[c] == kHardBlank)
+            appendHardBlanks(out, same);
+        else
+            for (std::size_t k = 0; k < same; ++k) out += table[c];
+        from = i += same;
     }
     out.append(text.data() + from, i - from);
     return i;

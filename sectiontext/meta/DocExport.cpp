@@ -407,7 +407,11 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
     } else {
         finishText(w);
     }
-    out += w;
+    // Most lines start in an empty string: the buffers change hands instead of a copy.
+    if (out.empty())
+        out.swap(w);
+    else
+        out += w;
     emitText(out, attributes, extra);
     out.clear();
 }

@@ -1,10 +1,66 @@
 #include "sectiontext/meta/DocMeta.h"
 
+#include "platform/AddressSanitizer.h"
 #include "sectiontext/meta/DocMetaType.h"
 
 #include <algorithm>
 
 namespace tamrin {
+namespace {
+
+// Under AddressSanitizer every record comes from the general allocator.
+constexpr bool kRecycled = !kAddressSanitizer;
+
+constexpr std::size_t kKeptBlocks = 4096;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// The thread's free blocks. Plain values, so that they can still be read
+// while the thread ends; the keeper gives the blocks back then.
+thread_local FreeBlock* freeBlocks = nullptr;
+thread_local std::size_t freeCount = 0;
+thread_local bool ending = false;
+
+struct Keeper {
+    ~Keeper()
+    {
+        ending = true;
+        while (freeBlocks) {
+            FreeBlock* next = freeBlocks->next;
+            ::operator delete(freeBlocks);
+            freeBlocks = next;
+        }
+        freeCount = 0;
+    }
+};
+thread_local Keeper keeper;
+
+} // namespace
+
+void* DocMeta::operator new(std::size_t size)
+{
+    if (!kRecycled || size != sizeof(DocMeta) || !freeBlocks) return ::operator new(size);
+    FreeBlock* block = freeBlocks;
+    freeBlocks = block->next;
+    --freeCount;
+    return block;
+}
+
+void DocMeta::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p) return;
+    if (!kRecycled || size != sizeof(DocMeta) || ending || freeCount >= kKeptBlocks) {
+        ::operator delete(p);
+        return;
+    }
+    (void)&keeper; // made with the thread's first kept block, so that it gives them back
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = freeBlocks;
+    freeBlocks = block;
+    ++freeCount;
+}
 
 int DocMeta::removeContinuationMarks()
 {

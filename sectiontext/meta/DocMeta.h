@@ -15,6 +15,12 @@ class DocMeta {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    // A section's list makes and frees a record for every unit: each thread
+    // keeps the blocks of freed records (a few thousand at most) for the next
+    // ones, instead of asking the general allocator for each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // Drops every continuation mark (0xB8) from the text; 1 when there was one.
     int removeContinuationMarks();
     void setCode(int code);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <thread>
 #include <string>
 
 namespace tamrin {
@@ -166,6 +168,47 @@ TEST(DocExportMeta, ListsFreeTheirRecordsAndAttachedLists)
     MyMetaList own(1);
     borrower.borrowMetaList(own);
     EXPECT_EQ(borrower.takeMetaList(), nullptr);
+}
+
+// Records are made in the blocks of freed ones: each starts as a new record,
+// none shares a block with a live one, and blocks freed by a thread that ends
+// are given back.
+TEST(DocMeta, RecordsMadeAfterOthersWereFreedStartAfresh)
+{
+    auto fill = [](int count) {
+        std::vector<std::unique_ptr<DocMeta>> records;
+        for (int k = 0; k < count; ++k) {
+            auto r = std::make_unique<DocMeta>();
+            r->setCode(k % 9 + 1);
+            r->text.assign(200, 'x');
+            r->number = "1.1";
+            r->match = static_cast<std::size_t>(k);
+            r->sourceBegin = r->sourceEnd = 7;
+            r->numberBlanks = 2;
+            r->plainLines = true;
+            records.push_back(std::move(r));
+        }
+        return records;
+    };
+    std::thread([&] { fill(300); }).join();
+    auto freed = fill(300);
+    freed.erase(freed.begin() + 100, freed.end());
+    std::set<const DocMeta*> live;
+    for (const auto& r : freed) live.insert(r.get());
+    for (int k = 0; k < 400; ++k) {
+        auto r = std::make_unique<DocMeta>();
+        EXPECT_TRUE(live.insert(r.get()).second) << "a live record's block";
+        EXPECT_EQ(r->type, 0);
+        EXPECT_EQ(r->elementCode, 0);
+        EXPECT_TRUE(r->text.empty() && r->number.empty() && r->attributeText.empty());
+        EXPECT_EQ(r->match, DocMeta::npos);
+        EXPECT_EQ(r->sourceBegin, DocMeta::npos);
+        EXPECT_EQ(r->numberBlanks, -1);
+        EXPECT_FALSE(r->plainLines);
+        freed.push_back(std::move(r));
+    }
+    EXPECT_EQ(freed[150]->match, DocMeta::npos);
+    EXPECT_EQ(freed[50]->match, 50u) << "a record kept alive is untouched";
 }
 
 TEST(DocMeta, RemoveContinuationMarks)
