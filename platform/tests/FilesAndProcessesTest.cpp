@@ -87,9 +87,11 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll)
 
 TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeftAndNothingElse)
 {
-    const std::string dir = privateTempFolder() + "/leftovers-" + std::to_string(::getpid());
-    fs::remove_all(dir);
-    ASSERT_TRUE(fs::create_directory(dir));
+    // A folder of its own each run: the writer reads a folder again only a
+    // minute after its last read of that folder.
+    std::string templ = privateTempFolder() + "/leftovers-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    const std::string dir = templ;
     const std::string path = dir + "/t.txt";
     // Made without the writer: its first look at the folder is the write below.
     std::ofstream(path) << "old";
@@ -100,6 +102,7 @@ TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeftAndNothingElse)
             AtomicFile f(path);
             f.write("half");
             ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
