@@ -98,8 +98,9 @@ TEST_F(FindDialog, BoxesFollowEachOtherAndAnEmptyTextKeepsItOpen)
                           Step{1356, false, 1367, true}, Step{1358, false, 1360, false}, Step{1358, true, 1360, true}}) {
         d.box(s.box)->setChecked(s.checked);
         EXPECT_EQ(d.box(s.follower)->isEnabled(), s.followerEnabled) << s.box << " -> " << s.follower;
-        if (!s.followerEnabled)
+        if (!s.followerEnabled) {
             EXPECT_FALSE(d.box(s.follower)->isChecked());
+        }
     }
     EXPECT_TRUE(d.grab().save("find-dialog.png"));
     d.accept();
@@ -175,7 +176,6 @@ protected:
 TEST_F(RewritesWiring, TheThirteenCommandsAreEnabledByTheirRules)
 {
     auto app = openProject();
-    CTamrinPView& view = window(*app).frame().listView();
     const struct {
         int id;
         bool enabled; // English sections only, no row current
@@ -226,7 +226,6 @@ TEST_F(RewritesWiring, ReplaceFromTheMenuShowsItsReportAndIsOneUndo)
 TEST_F(RewritesWiring, UppercaseTheCurrentSectionFromTheMenu)
 {
     auto app = openProject();
-    ProjectChildWindow& w = window(*app);
     pickSection(*app);
     whenDialogShows([](QDialog& d) {
         EXPECT_EQ(d.objectName(), "274");

@@ -390,8 +390,9 @@ TEST_F(WriterView, EveryEnabledMenuItemDoesSomethingAWriterCanSee)
                     EXPECT_TRUE(modal->grab().save(QString("menu%1_%2.png").arg(language, name)));
                     expectFitsAndReads(*modal, std::string(language) == "-f", language + (" " + path.toStdString()));
                     // A file dialog starts in the documents folder, not where the program was started.
-                    if (auto* files = qobject_cast<QFileDialog*>(modal))
+                    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
                         EXPECT_EQ(files->directory().absolutePath().toStdString(), folder.path("docs")) << path.toStdString();
+                    }
                     if (auto* d = qobject_cast<QDialog*>(modal))
                         d->reject();
                     else
