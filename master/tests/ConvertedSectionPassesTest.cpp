@@ -17,6 +17,7 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
+#include "sectiontext/testing/MetaListCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,29 @@ TEST(ConvertedSections, WrittenAnewReadsBackToTheSameMetaList)
         ASSERT_TRUE(again);
         ASSERT_EQ(dumpMetaList(*again), dumpMetaList(*list)) << where(s, k);
     }
+}
+
+// The list read through views of the text, its indents counted rather than
+// written out, is the list of the plain reading: every record and field, with
+// and without attribute texts.
+TEST(ConvertedSections, MetaListReadThroughViewsEqualsThePlainReading)
+{
+    long records = 0;
+    long indented = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        for (const bool attributes : {true, false}) {
+            const auto fast = testing::builtMetaList(s.text, true, attributes);
+            const auto plain = testing::builtMetaList(s.text, false, attributes);
+            ASSERT_GT(plain->metaList->size(), 5u) << where(s, k);
+            ASSERT_EQ(testing::listDifference(*fast->metaList, *plain->metaList), "") << where(s, k);
+            records += static_cast<long>(plain->metaList->size());
+            for (const auto& r : plain->metaList->records)
+                indented += (!r->text.empty() && r->text[0] == ' ') || (!r->attributeText.empty() && r->attributeText[0] == ' ');
+        }
+    }
+    EXPECT_GT(records, 100L * static_cast<long>(corpus().size()));
+    EXPECT_GT(indented, 0L);
 }
 
 // The page reads each run of text once, copying the bytes that stand for

@@ -80,7 +80,7 @@ int RixParser::readLine()
         // plain line also stop at the end of the text.
         endState = 1;
         recordStart = length;
-        line.setText(0, {}, 0);
+        line.viewText(0, {}, 0);
         line.clearAttributeLine();
         return 1;
     }
@@ -89,11 +89,11 @@ int RixParser::readLine()
     int terminator = 0;
     const std::string_view text = takeText(terminator);
     // Kinds without an indent entry are read as plain lines.
-    line.setText(kind, text, kind <= 0x0B ? indentColumn(formatKind, kind) : 0);
+    line.viewText(kind, text, kind <= 0x0B ? indentColumn(formatKind, kind) : 0);
     if (readPos < length && isAttributeKind(static_cast<unsigned char>(buffer[readPos]))) {
         const auto attributeKind = static_cast<unsigned char>(buffer[readPos++]);
         const std::string_view attributes = takeText(terminator);
-        line.setAttributeLine(attributeKind, attributes, indentColumn(formatKind, attributeKind - 0x40));
+        line.viewAttributeLine(attributeKind, attributes, indentColumn(formatKind, attributeKind - 0x40));
     } else {
         line.clearAttributeLine();
     }
