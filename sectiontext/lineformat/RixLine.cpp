@@ -3,23 +3,6 @@
 #include <algorithm>
 
 namespace tamrin {
-namespace {
-
-std::size_t blanksBefore(int indentColumn) { return indentColumn > 1 ? static_cast<std::size_t>(indentColumn - 1) : 0; }
-
-} // namespace
-
-std::string_view trimTrailingWhite(std::string_view text)
-{
-    std::size_t n = text.size();
-    while (n > 0) {
-        const char c = text[n - 1];
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') break;
-        --n;
-    }
-    return text.substr(0, n);
-}
-
 IndentedView IndentedView::cutTo(std::size_t n) const
 {
     if (n <= blanks) return {n, {}};
@@ -50,13 +33,6 @@ void IndentedView::appendTo(std::string& out) const
 {
     if (blanks) out.append(blanks, ' ');
     out.append(text);
-}
-
-void IndentedText::set(std::string_view text, std::size_t blanks)
-{
-    text_ = text;
-    blanks_ = blanks;
-    ready_ = false;
 }
 
 IndentedText::operator std::string_view() const
@@ -110,15 +86,6 @@ void RixLine::setText(unsigned char kind_, std::string_view text_, int indentCol
     ownsText_ = true;
 }
 
-void RixLine::viewText(unsigned char kind_, std::string_view text_, int indentColumn)
-{
-    ownsText_ = false;
-    kind = kind_;
-    text = text_;
-    textBlanks_ = blanksBefore(indentColumn);
-    indentedText.set(text, textBlanks_);
-}
-
 void RixLine::setAttributeLine(unsigned char attributeKind_, std::string_view text_, int indentColumn)
 {
     ownAttributeText_.assign(text_);
@@ -126,24 +93,5 @@ void RixLine::setAttributeLine(unsigned char attributeKind_, std::string_view te
     ownsAttributeText_ = true;
 }
 
-void RixLine::viewAttributeLine(unsigned char attributeKind_, std::string_view text_, int indentColumn)
-{
-    ownsAttributeText_ = false;
-    hasAttributes = 1;
-    attributeKind = attributeKind_;
-    attributeText = text_;
-    attributeBlanks_ = blanksBefore(indentColumn);
-    indentedAttributeText.set(attributeText, attributeBlanks_);
-}
-
-void RixLine::clearAttributeLine()
-{
-    ownsAttributeText_ = false;
-    hasAttributes = 0;
-    attributeKind = 0;
-    attributeText = {};
-    attributeBlanks_ = 0;
-    indentedAttributeText.set({}, 0);
-}
 
 } // namespace tamrin

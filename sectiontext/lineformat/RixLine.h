@@ -28,7 +28,12 @@ struct IndentedView {
 // (the meta list reads the pieces; the writers that want one string get it here).
 class IndentedText {
 public:
-    void set(std::string_view text, std::size_t blanks);
+    void set(std::string_view text, std::size_t blanks)
+    {
+        text_ = text;
+        blanks_ = blanks;
+        ready_ = false;
+    }
     IndentedView pieces() const { return {blanks_, text_}; }
     operator std::string_view() const;
     friend bool operator==(const IndentedText& a, std::string_view b) { return std::string_view(a) == b; }
@@ -52,10 +57,33 @@ public:
     // The set forms copy the text into the line; the view forms point at the
     // caller's bytes, which must outlive the line's use (the reader's buffer).
     void setText(unsigned char kind, std::string_view text, int indentColumn);
-    void viewText(unsigned char kind, std::string_view text, int indentColumn);
+    void viewText(unsigned char kind_, std::string_view text_, int indentColumn)
+    {
+        ownsText_ = false;
+        kind = kind_;
+        text = text_;
+        textBlanks_ = blanksBefore(indentColumn);
+        indentedText.set(text, textBlanks_);
+    }
     void setAttributeLine(unsigned char attributeKind, std::string_view text, int indentColumn);
-    void viewAttributeLine(unsigned char attributeKind, std::string_view text, int indentColumn);
-    void clearAttributeLine();
+    void viewAttributeLine(unsigned char attributeKind_, std::string_view text_, int indentColumn)
+    {
+        ownsAttributeText_ = false;
+        hasAttributes = 1;
+        attributeKind = attributeKind_;
+        attributeText = text_;
+        attributeBlanks_ = blanksBefore(indentColumn);
+        indentedAttributeText.set(attributeText, attributeBlanks_);
+    }
+    void clearAttributeLine()
+    {
+        ownsAttributeText_ = false;
+        hasAttributes = 0;
+        attributeKind = 0;
+        attributeText = {};
+        attributeBlanks_ = 0;
+        indentedAttributeText.set({}, 0);
+    }
 
     RixLine& assign(const RixLine& other) { return *this = other; }
     void copyFrom(const RixLine& other) { *this = other; }
@@ -71,6 +99,10 @@ public:
     IndentedText indentedAttributeText;
 
 private:
+    static std::size_t blanksBefore(int indentColumn)
+    {
+        return indentColumn > 1 ? static_cast<std::size_t>(indentColumn - 1) : 0;
+    }
     void copyOwned(const RixLine& other);
 
     // The copies of texts that were set rather than viewed.
@@ -83,6 +115,15 @@ private:
 };
 
 // Drops trailing blanks, tabs and line-end characters.
-std::string_view trimTrailingWhite(std::string_view text);
+inline std::string_view trimTrailingWhite(std::string_view text)
+{
+    std::size_t n = text.size();
+    while (n > 0) {
+        const char c = text[n - 1];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') break;
+        --n;
+    }
+    return text.substr(0, n);
+}
 
 } // namespace tamrin
