@@ -205,6 +205,30 @@ TEST(ConvertedSections, MetaListReadThroughViewsEqualsThePlainReading)
     EXPECT_GT(indented, 0L);
 }
 
+// A list kept from section to section, its records reused after a page was
+// made of them, is the list built afresh, field by field, and gives the same
+// page: every section, taken in order and then backwards.
+TEST(ConvertedSections, AKeptListIsTheFreshListAndGivesItsPage)
+{
+    MyMetaList kept;
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < corpus().size(); ++k) order.push_back(k);
+    for (std::size_t k = corpus().size(); k-- > 0;) order.push_back(k);
+    for (const std::size_t k : order) {
+        const ConvertedSection& s = corpus()[k];
+        const auto fresh = buildSectionMetaList(s.text);
+        ASSERT_TRUE(fresh) << where(s, k);
+        ASSERT_TRUE(buildSectionMetaList(s.text, kept, true)) << where(s, k);
+        ASSERT_EQ(testing::listDifference(kept, *fresh), "") << where(s, k);
+        const SectionHtmlPage page = sectionHtmlPage(s.text, kept);
+        const SectionHtmlPage plain = sectionHtmlPage(s.text);
+        ASSERT_TRUE(page.ok && plain.ok) << where(s, k);
+        ASSERT_EQ(page.lines.size(), plain.lines.size()) << where(s, k);
+        for (std::size_t n = 0; n < page.lines.size(); ++n) ASSERT_EQ(page.lines[n], plain.lines[n]) << where(s, k);
+    }
+    EXPECT_FALSE(sectionHtmlPage("no format line", kept).ok);
+}
+
 // The page reads each run of text once, copying the bytes that stand for
 // themselves and translating the rest; it gives the lines of the run found
 // first and translated after: every converted section, and one with a
