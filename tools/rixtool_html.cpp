@@ -2,6 +2,7 @@
 // page of each section (or of a newer version compared with an older one) on
 // standard output.
 #include "sectiontext/export/SectionHtmlPage.h"
+#include "sectiontext/meta/MyMetaList.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>
@@ -48,9 +49,10 @@ int runHtml(const rixtool::Args& args)
     // A file that cannot be shown is named and passed over; the rest go on.
     bool failed = false;
     std::string page;
+    tamrin::MyMetaList kept;
     for (const std::string& path : args)
         failed |= !rixtool::readInputFile(path, first, rixtool::kMaxSectionBytes) ||
-                  !writePage(tamrin::sectionHtmlPage(first), page);
+                  !writePage(tamrin::sectionHtmlPage(first, kept), page);
     return std::cout.good() && !failed ? 0 : 1;
 }
 

@@ -17,6 +17,7 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
+#include "sectiontext/testing/MetaListCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,53 @@ TEST(ConvertedSections, WrittenAnewReadsBackToTheSameMetaList)
         ASSERT_TRUE(again);
         ASSERT_EQ(dumpMetaList(*again), dumpMetaList(*list)) << where(s, k);
     }
+}
+
+// The list read through views of the text, its indents counted rather than
+// written out, is the list of the plain reading: every record and field, with
+// and without attribute texts.
+TEST(ConvertedSections, MetaListReadThroughViewsEqualsThePlainReading)
+{
+    long records = 0;
+    long indented = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        for (const bool attributes : {true, false}) {
+            const auto fast = testing::builtMetaList(s.text, true, attributes);
+            const auto plain = testing::builtMetaList(s.text, false, attributes);
+            ASSERT_GT(plain->metaList->size(), 5u) << where(s, k);
+            ASSERT_EQ(testing::listDifference(*fast->metaList, *plain->metaList), "") << where(s, k);
+            records += static_cast<long>(plain->metaList->size());
+            for (const auto& r : plain->metaList->records)
+                indented += (!r->text.empty() && r->text[0] == ' ') || (!r->attributeText.empty() && r->attributeText[0] == ' ');
+        }
+    }
+    EXPECT_GT(records, 100L * static_cast<long>(corpus().size()));
+    EXPECT_GT(indented, 0L);
+}
+
+// A list kept from section to section, its records reused after a page was
+// made of them, is the list built afresh, field by field, and gives the same
+// page: every section, taken in order and then backwards.
+TEST(ConvertedSections, AKeptListIsTheFreshListAndGivesItsPage)
+{
+    MyMetaList kept;
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < corpus().size(); ++k) order.push_back(k);
+    for (std::size_t k = corpus().size(); k-- > 0;) order.push_back(k);
+    for (const std::size_t k : order) {
+        const ConvertedSection& s = corpus()[k];
+        const auto fresh = buildSectionMetaList(s.text);
+        ASSERT_TRUE(fresh) << where(s, k);
+        ASSERT_TRUE(buildSectionMetaList(s.text, kept, true)) << where(s, k);
+        ASSERT_EQ(testing::listDifference(kept, *fresh), "") << where(s, k);
+        const SectionHtmlPage page = sectionHtmlPage(s.text, kept);
+        const SectionHtmlPage plain = sectionHtmlPage(s.text);
+        ASSERT_TRUE(page.ok && plain.ok) << where(s, k);
+        ASSERT_EQ(page.lines.size(), plain.lines.size()) << where(s, k);
+        for (std::size_t n = 0; n < page.lines.size(); ++n) ASSERT_EQ(page.lines[n], plain.lines[n]) << where(s, k);
+    }
+    EXPECT_FALSE(sectionHtmlPage("no format line", kept).ok);
 }
 
 // The page reads each run of text once, copying the bytes that stand for

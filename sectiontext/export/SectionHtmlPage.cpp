@@ -9,6 +9,8 @@
 namespace tamrin {
 namespace {
 
+constexpr const char* kNoText = "the section has no text";
+
 std::unique_ptr<DocExportMeta> builtMeta(std::string_view text, std::string& error)
 {
     const SectionTextFormat format = readSectionFormat(text);
@@ -21,7 +23,7 @@ std::unique_ptr<DocExportMeta> builtMeta(std::string_view text, std::string& err
     meta->createMetaList(format.formatKind);
     meta->stateFlag = format.language == 1 ? 1 : 0;
     if (!meta->buildMetaList(1)) {
-        error = "the section has no text";
+        error = kNoText;
         return nullptr;
     }
     return meta;
@@ -44,6 +46,21 @@ SectionHtmlPage sectionHtmlPage(std::string_view sectionText)
     SectionHtmlPage page;
     auto meta = builtMeta(sectionText, page.error);
     return meta ? pageOf(*meta->metaList) : page;
+}
+
+SectionHtmlPage sectionHtmlPage(std::string_view sectionText, MyMetaList& kept)
+{
+    SectionHtmlPage page;
+    const SectionTextFormat format = readSectionFormat(sectionText);
+    if (!format.ok) {
+        page.error = format.error;
+        return page;
+    }
+    if (!buildSectionMetaList(sectionText, kept, true)) {
+        page.error = kNoText;
+        return page;
+    }
+    return pageOf(kept);
 }
 
 SectionHtmlPage sectionComparePage(std::string_view oldText, std::string_view newText)

@@ -14,7 +14,12 @@ struct SectionHtmlPage {
     LineList lines;
 };
 
+class MyMetaList;
+
 SectionHtmlPage sectionHtmlPage(std::string_view sectionText);
+// The same, its meta list built into a list kept from page to page (its
+// records reused).
+SectionHtmlPage sectionHtmlPage(std::string_view sectionText, MyMetaList& kept);
 SectionHtmlPage sectionComparePage(std::string_view oldText, std::string_view newText);
 
 } // namespace tamrin
