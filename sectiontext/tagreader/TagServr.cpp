@@ -94,6 +94,7 @@ struct TagServr::Level {
     // one. Dropped whenever text before the end of the window changes.
     std::size_t tagMemoAt = npos;
     bool tagMemo = false;
+    std::size_t tagMemoNameEnd = 0;  // where that tag's name ends, when it starts one
     void forgetTagMemo() { tagMemoAt = npos; }
 };
 
@@ -428,6 +429,7 @@ bool TagServr::tagStartsAt(Level& l, std::size_t i) const
         }
         // A name that runs to the end of the text in view may still grow too long.
         if (result && j >= w.size()) return true;
+        l.tagMemoNameEnd = j;
     }
     l.tagMemoAt = i;
     l.tagMemo = result;
@@ -450,7 +452,7 @@ int TagServr::getTag(TagRecord& tag)
     bool lineBreak = false;
     while (level_ > 0 && !readError_) {
         Level& l = current();
-        fill(l, kLookahead);
+        if (l.window.size() - l.rp < kLookahead || l.rp > kChunk) fill(l, kLookahead);
         if (readError_) return 0;
         if (l.rp >= l.window.size()) {
             if (level_ == 1) return 0;
@@ -556,9 +558,11 @@ bool TagServr::takeEntityReference(Level& l)
 // Position of the '>' that ends the tag at the read position, reading on
 // when the tag reaches past the text in view; the window end when the tag is
 // not closed within kMaxTagLength or before the input ends.
-std::size_t TagServr::findTagEnd(Level& l)
+std::size_t TagServr::findTagEnd(Level& l, std::size_t from)
 {
-    std::size_t searched = l.rp;
+    // Most tags end right after their name.
+    if (from < l.window.size() && l.window[from] == '>') return from;
+    std::size_t searched = from;
     for (;;) {
         const std::size_t gt = l.window.find('>', searched);
         if (gt != npos) return gt;
@@ -592,11 +596,15 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     if (l.window[p] == '/') {
         tag.kind = TagKind::End;
         ++p;
-    } else if (l.window.compare(p, 3, "!--") == 0) {
+    } else if (l.window[p] == '!' && l.window.compare(p, 3, "!--") == 0) {
         tag.kind = TagKind::Comment;
     }
     std::size_t nameEnd = p;
-    while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
+    // The test that this '<' starts a tag found the name's end already.
+    if (fastPaths_ && l.tagMemoAt == open && l.tagMemo)
+        nameEnd = l.tagMemoNameEnd;
+    else
+        while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
     tag.name.clear();
     tag.name.append(l.window.data() + p, nameEnd - p);
 
@@ -610,7 +618,8 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     }
 
     // findTagEnd may read on and move the window's text; work with offsets.
-    const std::size_t gt = findTagEnd(l);
+    // The name holds no '>', so the search starts after it.
+    const std::size_t gt = findTagEnd(l, nameEnd);
     const std::string& w = l.window;
     const std::size_t bodyStart = std::min(nameEnd, gt);
     const std::string_view body = std::string_view(w).substr(bodyStart, gt - bodyStart);
@@ -738,7 +747,7 @@ void TagServr::readEntityDeclaration(std::string_view body)
 void TagServr::endInternalSubset(Level& l)
 {
     // "]>" (possibly with text between) closes the "!DOCTYPE" declaration.
-    const std::size_t gt = findTagEnd(l);
+    const std::size_t gt = findTagEnd(l, l.rp);
     const std::size_t from = l.rp + 1;
     if (gt > from) readAttributes(std::string_view(l.window).substr(from, gt - from));
     attributes_.clear();

@@ -136,7 +136,7 @@ private:
     bool takeEntityReference(Level& l);
     void appendPending(std::string_view run, bool lineBreak);
     int readTag(Level& l, TagRecord& tag, bool lineBreak);
-    std::size_t findTagEnd(Level& l);
+    std::size_t findTagEnd(Level& l, std::size_t from);
     bool skipPast(Level& l, char c);
     void readAttributes(std::string_view body);
     void readEntityDeclaration(std::string_view body);
