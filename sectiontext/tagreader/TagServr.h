@@ -120,7 +120,10 @@ private:
     bool sourceEnded(const Level& l) const;
     std::string_view available(Level& l, std::size_t want);
     void consume(Level& l, std::size_t n);
-    bool readPiece(Level& l, std::size_t max, std::string& out);
+    std::size_t readAheadBytes(const Level& l) const;
+    bool onlyFinalReturnLeft(Level& l);
+    void readAhead(Level& l, std::size_t want);
+    bool readPiece(Level& l, std::size_t max);
     void compact(Level& l);
     bool appendPiece(Level& l);
     void fill(Level& l, std::size_t lookahead);
