@@ -69,9 +69,17 @@ private:
 class TextMatchFilter {
 public:
     explicit TextMatchFilter(const TextMatch& tm);
+    // With marks, a word broken as "\xB8<br>" is seen joined, as the search sees it.
     bool mayMatch(std::string_view recordText, bool withMarks) const;
+    // The same look at a whole section's stored text, whose records are not
+    // made yet: a word may go on, past any 0xB8, anywhere later in the text.
+    bool sectionMayMatch(std::string_view sectionText) const;
+
+    enum class Joins { None, AtBreaks, AnywhereLater };
 
 private:
+    bool mayMatch(std::string_view text, Joins joins) const;
+
     std::string word_;              // first word of the search text, ANSI, folded as the search folds
     std::array<char, 256> compare_; // each OEM byte as the search compares it
     std::vector<char> firstBytes_;  // the OEM bytes that compare equal to the word's first character
