@@ -291,6 +291,7 @@ TextMatchFilter::TextMatchFilter(const TextMatch& tm)
     if (fold) std::transform(word_.begin(), word_.end(), word_.begin(), foldAnsi);
     for (int b = 1; b < 256; ++b)
         if (compare_[static_cast<std::size_t>(b)] == word_[0]) firstBytes_.push_back(static_cast<char>(b));
+    markInWord_ = word_.find(compare_[static_cast<unsigned char>(kMark)]) != std::string::npos;
 }
 
 namespace {
@@ -405,9 +406,12 @@ bool TextMatchFilter::mayMatch(std::string_view text, Joins joins) const
         const std::size_t i = next[k];
         if (i > lastStart) return false;
         // Compared in line first; a break mark on the way takes the slow look.
+        // A mark that compares equal to no character of the word stops the
+        // plain compare by itself.
+        const bool stopAtMarks = joins != Joins::None && markInWord_;
         std::size_t m = 1;
         while (m < n && compare_[static_cast<unsigned char>(text[i + m])] == word_[m] &&
-               (joins == Joins::None || text[i + m] != kMark))
+               !(stopAtMarks && text[i + m] == kMark))
             ++m;
         if (m == n) return true;
         if (joins != Joins::None && text[i + m] == kMark && word.matchAt(i, 0) >= 0) return true;

@@ -83,6 +83,7 @@ private:
     std::string word_;              // first word of the search text, ANSI, folded as the search folds
     std::array<char, 256> compare_; // each OEM byte as the search compares it
     std::vector<char> firstBytes_;  // the OEM bytes that compare equal to the word's first character
+    bool markInWord_ = false;       // the break mark compares equal to a character of the word
 };
 
 // The next hit at or after start (1-based) that ends before end (0: the end
