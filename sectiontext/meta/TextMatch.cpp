@@ -120,6 +120,7 @@ void PreparedText::prepare(std::string_view recordText, bool withMarks, bool fol
     withMarks_ = withMarks;
     bracketsCountedTo_ = 0;
     bracketDepth_ = 0;
+    hasBrackets_ = recordText.find('[') != std::string_view::npos || recordText.find(']') != std::string_view::npos;
     const auto& table = foldCase ? toFoldedAnsiTable() : toAnsiTable();
     const std::size_t n = recordText.size();
     compared_.resize(n);
@@ -264,8 +265,9 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         pt.bracketsCountedTo_ = 0;
         pt.bracketDepth_ = 0;
     }
-    for (std::size_t k = pt.bracketsCountedTo_; k < first; ++k)
-        pt.bracketDepth_ += original[k] == '[' ? 1 : original[k] == ']' ? -1 : 0;
+    if (pt.hasBrackets_)
+        for (std::size_t k = pt.bracketsCountedTo_; k < first; ++k)
+            pt.bracketDepth_ += original[k] == '[' ? 1 : original[k] == ']' ? -1 : 0;
     pt.bracketsCountedTo_ = first;
     tm.bracketDepth = pt.bracketDepth_ > 0 ? static_cast<int>(pt.bracketDepth_) : 0;
     if (tm.bracketDepth != 0 && tm.boundary == 0) {

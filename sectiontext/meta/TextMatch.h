@@ -61,6 +61,7 @@ private:
     mutable Pattern pattern_;
     mutable std::size_t bracketsCountedTo_ = 0;
     mutable long bracketDepth_ = 0;
+    bool hasBrackets_ = false; // most records have none, and need no counting
 };
 
 // A quick look at a record's raw text, made once per search: false only when
