@@ -13,13 +13,8 @@ namespace {
 // after free is still caught.
 constexpr bool kPooled = !kAddressSanitizer;
 
-constexpr std::size_t kGranule = 16;      // block sizes are multiples of this (and aligned to it)
-constexpr std::size_t kClasses = 64;      // blocks up to 1 KB; larger ones go to the general allocator
 constexpr std::size_t kChunk = 64 * 1024; // blocks of one size are carved from chunks this large
 
-struct FreeBlock {
-    FreeBlock* next;
-};
 using Lists = std::array<FreeBlock*, kClasses>;
 
 // A new chunk's blocks of class k, linked.
@@ -54,9 +49,14 @@ thread_local int localState = 0;
 
 struct Local {
     Lists lists{};
-    Local() { localState = 1; }
+    Local()
+    {
+        localState = 1;
+        if (kPooled) liveLists = lists.data();
+    }
     ~Local()
     {
+        liveLists = nullptr;
         Shared& s = shared();
         std::lock_guard lock(s.mutex);
         for (std::size_t k = 0; k < kClasses; ++k) {
@@ -80,7 +80,7 @@ Lists* localLists()
     return &local.lists; // made on first use
 }
 
-std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t classOf(std::size_t size) { return (size - 1) / kGranule; }
 
 // Free blocks of class k for a thread: those other threads gave back, else a new chunk's.
 FreeBlock* refill(std::size_t k)
@@ -98,7 +98,7 @@ FreeBlock* refill(std::size_t k)
 
 } // namespace
 
-void* allocate(std::size_t size)
+void* allocateSlow(std::size_t size)
 {
     if (!kPooled || size == 0 || size > kGranule * kClasses) return ::operator new(size);
     const std::size_t k = classOf(size);
@@ -117,7 +117,7 @@ void* allocate(std::size_t size)
     return b;
 }
 
-void release(void* p, std::size_t size) noexcept
+void releaseSlow(void* p, std::size_t size) noexcept
 {
     if (!p) return;
     if (!kPooled || size == 0 || size > kGranule * kClasses) {

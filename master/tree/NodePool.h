@@ -14,8 +14,50 @@
 namespace tamrin {
 
 namespace nodepool {
-void* allocate(std::size_t size);
-void release(void* p, std::size_t size) noexcept;
+
+inline constexpr std::size_t kGranule = 16; // block sizes are multiples of this (and aligned to it)
+inline constexpr std::size_t kClasses = 64; // blocks up to 1 KB; larger ones go to the general allocator
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// The calling thread's free lists by size class while it uses the pool, else
+// null (before its first block, after it began to end, and in sanitizer
+// builds). Visible here, with a constant initial value, so the common case
+// of a block taken from or put back on a list is inlined at every node's new
+// and delete without a check of the thread's storage.
+inline constinit thread_local FreeBlock** liveLists = nullptr;
+
+// Every other case: the lists are not made yet or are gone, a list is empty,
+// a block too large or of size 0, or no pooling.
+void* allocateSlow(std::size_t size);
+void releaseSlow(void* p, std::size_t size) noexcept;
+
+inline void* allocate(std::size_t size)
+{
+    if (FreeBlock** lists = liveLists; lists && size - 1 < kGranule * kClasses) {
+        FreeBlock*& head = lists[(size - 1) / kGranule];
+        if (FreeBlock* b = head) {
+            head = b->next;
+            return b;
+        }
+    }
+    return allocateSlow(size);
+}
+
+inline void release(void* p, std::size_t size) noexcept
+{
+    if (FreeBlock** lists = liveLists; p && lists && size - 1 < kGranule * kClasses) {
+        auto* b = static_cast<FreeBlock*>(p);
+        FreeBlock*& head = lists[(size - 1) / kGranule];
+        b->next = head;
+        head = b;
+        return;
+    }
+    releaseSlow(p, size);
+}
+
 } // namespace nodepool
 
 // The pool as a standard allocator, for the child lists.
