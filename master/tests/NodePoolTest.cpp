@@ -1,4 +1,4 @@
-#include "master/tree/NodePool.h"
+#include "master/parser/NodePool.h"
 #include "platform/AddressSanitizer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
-// Memory for the nodes of element trees: elements, their runs of text and
-// their child lists. A section's tree holds tens of thousands of small nodes
+// Memory for the nodes of element trees: elements, their runs of text (and
+// the text itself) and their child lists. A section's tree holds tens of thousands of small nodes
 // that are made together and freed together; recycling their blocks by size
 // spares the general allocator most of that work. Every thread keeps its own
 // free blocks and hands them to a shared store when it ends; blocks are kept
