@@ -181,7 +181,7 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
     hit->position = hit->originalPosition = tm.position;
     hit->length = hit->originalLength = tm.length;
     if (pathOfRecord_ != currentRecord + 1) { // once for all the hits of a record
-        recordPath_ = paths_->pathAt(currentRecord);
+        paths_->pathAt(currentRecord, recordPath_);
         pathOfRecord_ = currentRecord + 1;
     }
     copyToField(hit->path, recordPath_);

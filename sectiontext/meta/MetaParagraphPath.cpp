@@ -8,9 +8,9 @@ namespace {
 
 // The article number of a title record: its number, or for a title kept
 // whole (the second format) the start of its text; digits and dots only.
-std::string articleNumber(const DocMeta& title)
+std::string_view articleNumber(const DocMeta& title)
 {
-    const std::string& from = title.number.empty() ? title.text : title.number;
+    const std::string_view from = title.number.empty() ? title.text : title.number;
     std::size_t n = 0;
     while (n < from.size() && ((from[n] >= '0' && from[n] <= '9') || from[n] == '.')) ++n;
     return from.substr(0, n);
@@ -36,25 +36,31 @@ void MetaParagraphPath::step(const DocMeta& r)
 
 std::string MetaParagraphPath::pathAt(std::size_t index)
 {
-    if (index >= list_.size()) return {};
+    std::string path;
+    pathAt(index, path);
+    return path;
+}
+
+void MetaParagraphPath::pathAt(std::size_t index, std::string& path)
+{
+    path.clear();
+    if (index >= list_.size()) return;
     if (index + 1 < next_) {
         next_ = 0;
-        title_.clear();
+        title_ = {};
         haveTitle_ = false;
         specNoteSinceParagraph_ = false;
         paragraphs_.clear();
     }
     for (; next_ <= index; ++next_) step(*list_.records[next_]);
-    std::string path;
     if (specNoteSinceParagraph_ && !haveTitle_) {
         path = "SPEC.NOTE.at.header";
     } else {
-        path = title_;
+        path.assign(title_);
         for (const Level& p : paragraphs_) path += p.number;
         if (specNoteSinceParagraph_) path += ".0";
     }
     if (path.size() > kMaxPath) path.resize(kMaxPath);
-    return path;
 }
 
 int MetaParagraphPath::partOf(const std::string& path)

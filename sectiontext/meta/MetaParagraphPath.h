@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamrin {
@@ -21,6 +22,8 @@ public:
     // The path of record index (at most 28 characters). Indices are asked
     // for in text order; an earlier one starts the walk again.
     std::string pathAt(std::size_t index);
+    // The same into out, whose room is kept for the next record's path.
+    void pathAt(std::size_t index, std::string& out);
     // The PART number a path begins with, 0 when none.
     static int partOf(const std::string& path);
 
@@ -28,13 +31,14 @@ private:
     void step(const DocMeta& record);
 
     const MyMetaList& list_;
+    // The numbers are views of the list's records, which the walk leaves as they are.
     std::size_t next_ = 0;
-    std::string title_;
+    std::string_view title_;
     bool haveTitle_ = false;
     bool specNoteSinceParagraph_ = false;
     struct Level {
         int level;
-        std::string number;
+        std::string_view number;
     };
     std::vector<Level> paragraphs_;
 };

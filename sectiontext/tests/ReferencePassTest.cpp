@@ -206,6 +206,15 @@ TEST(ParagraphPath, LeadsFromTheArticleThroughTheParagraphs)
     EXPECT_EQ(notePaths.pathAt(2), "SPEC.NOTE.at.header");
     EXPECT_EQ(notePaths.pathAt(3), ".1");
     EXPECT_EQ(MetaParagraphPath::partOf("SPEC.NOTE.at.header"), 0);
+
+    // A buffer kept from record to record holds only the last path asked for.
+    std::string kept = "left over from before";
+    notePaths.pathAt(2, kept);
+    EXPECT_EQ(kept, "SPEC.NOTE.at.header");
+    notePaths.pathAt(3, kept);
+    EXPECT_EQ(kept, ".1");
+    notePaths.pathAt(note.meta.metaList->size() + 100, kept);
+    EXPECT_EQ(kept, "") << "past the list";
 }
 
 // ------------------------------------------------------ header line edits
