@@ -11,6 +11,7 @@
 #include "sectiontext/export/QuillonExport.h"
 #include "sectiontext/export/RtfSectionExport.h"
 #include "sectiontext/export/SectionHtmlPage.h"
+#include "sectiontext/export/WordExport.h"
 #include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocExportMeta.h"
@@ -181,6 +182,33 @@ TEST(ConvertedSections, WrittenAnewReadsBackToTheSameMetaList)
     }
 }
 
+// The corpus sections, and the first of them with two more paragraph lines:
+// every byte a line can hold, then the same with a fill-in after it.
+std::vector<std::string> textsWithEveryByte()
+{
+    std::vector<std::string> texts;
+    for (const ConvertedSection& s : corpus()) texts.push_back(s.text);
+    std::string everyByte = "\x02";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r') everyByte += static_cast<char>(b);
+    std::string mixed = texts.front();
+    const std::size_t paragraph = mixed.find("\r\n\x01");
+    EXPECT_NE(paragraph, std::string::npos);
+    if (paragraph == std::string::npos) return texts;
+    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end\r\n");
+    texts.push_back(mixed);
+    return texts;
+}
+
+// Where two exports' lines first differ, or empty when they are the same.
+std::string firstDifference(const LineList& fast, const LineList& plain)
+{
+    for (std::size_t n = 0; n < std::min(fast.size(), plain.size()); ++n)
+        if (fast[n] != plain[n])
+            return "line " + std::to_string(n) + ": " + std::string(fast[n]) + " | " + std::string(plain[n]);
+    return fast.size() == plain.size() ? std::string() : "line counts differ";
+}
+
 // The page reads each run of text once, copying the bytes that stand for
 // themselves and translating the rest; it gives the lines of the run found
 // first and translated after: every converted section, and one with a
@@ -195,16 +223,7 @@ TEST(ConvertedSections, HtmlPageReadingRunsOnceEqualsThePageReadingThemTwice)
             return DocExport::appendCharsUntil(out, text, stops);
         }
     };
-    std::vector<std::string> texts;
-    for (const ConvertedSection& s : corpus()) texts.push_back(s.text);
-    std::string everyByte = "\x02";
-    for (int b = 1; b < 256; ++b)
-        if (b != '\n' && b != '\r') everyByte += static_cast<char>(b);
-    std::string mixed = texts.front();
-    const std::size_t paragraph = mixed.find("\r\n\x01");
-    ASSERT_NE(paragraph, std::string::npos);
-    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end\r\n");
-    texts.push_back(mixed);
+    const std::vector<std::string> texts = textsWithEveryByte();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         auto list = buildSectionMetaList(texts[k]);
         ASSERT_TRUE(list) << k;
@@ -212,11 +231,39 @@ TEST(ConvertedSections, HtmlPageReadingRunsOnceEqualsThePageReadingThemTwice)
         copied.exportToList(0, 0);
         TwoPasses twoPasses(*list);
         twoPasses.exportToList(0, 0);
-        const LineList& fast = copied.output->lines;
-        const LineList& plain = twoPasses.output->lines;
-        ASSERT_GT(fast.size(), 10u);
-        ASSERT_EQ(fast.size(), plain.size()) << "section " << k;
-        for (std::size_t n = 0; n < fast.size(); ++n) ASSERT_EQ(fast[n], plain[n]) << "section " << k << " line " << n;
+        ASSERT_GT(copied.output->lines.size(), 10u);
+        ASSERT_EQ(firstDifference(copied.output->lines, twoPasses.output->lines), "") << "section " << k;
+    }
+}
+
+// The RTF export reads each run of text once as well: the same lines as
+// reading it first and translating it after, in the layout of each
+// section's format, with titles upper-cased and bold, and in outline form.
+TEST(ConvertedSections, RtfReadingRunsOnceEqualsReadingThemTwice)
+{
+    struct TwoPasses : WordExport {
+        using WordExport::WordExport;
+        std::size_t appendCharsUntil(std::string& out, std::string_view text,
+                                     const std::array<bool, 256>& stops) override
+        {
+            return DocExport::appendCharsUntil(out, text, stops);
+        }
+    };
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const SectionTextFormat format = readSectionFormat(texts[k]);
+        ASSERT_TRUE(format.ok) << k;
+        for (int variant = 0; variant < 3; ++variant) {
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = format.formatKind == 1 ? 1 : 0;
+            options.articleUppercase = options.articleBold = variant == 1 ? 1 : 0;
+            options.rtfValue1 = variant == 2 ? 1 : 0;
+            WordExport fast(options, format.formatKind, format.language);
+            TwoPasses plain(options, format.formatKind, format.language);
+            const LineList fastLines = fast.run(texts[k]);
+            ASSERT_GT(fastLines.size(), 10u);
+            ASSERT_EQ(firstDifference(fastLines, plain.run(texts[k])), "") << "section " << k << " variant " << variant;
+        }
     }
 }
 

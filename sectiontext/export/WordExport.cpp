@@ -423,23 +423,43 @@ std::string WordExport::translateChar(unsigned char c) { return charText(c); }
 
 void WordExport::appendChar(std::string& out, unsigned char c) { out += charText(c); }
 
+namespace {
+
+// Appends the character text of text's bytes up to the first one stop marks;
+// bytes that stand for themselves go out as runs. Returns how many it took.
+template <class Codes, class Stop>
+std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const std::array<bool, 256>& plain,
+                        Stop stop)
+{
+    std::size_t from = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (stop(c)) break;
+        if (plain[c]) continue;
+        out.append(text.data() + from, i - from);
+        out.append(codes[c].bytes, codes[c].size);
+        from = i + 1;
+    }
+    out.append(text.data() + from, i - from);
+    return i;
+}
+
+} // namespace
+
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
     const bool upper = options_.articleUppercase && inTitleGroup();
-    const auto& codes = upper ? codes_.upperCodes : codes_.codes;
-    const auto& plain = upper ? codes_.upperPlain : codes_.plain;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Most of a line is bytes that stand for themselves: they go out as runs.
-        std::size_t j = i;
-        while (j < text.size() && plain[static_cast<unsigned char>(text[j])]) ++j;
-        out.append(text.data() + i, j - i);
-        for (; j < text.size() && !plain[static_cast<unsigned char>(text[j])]; ++j) {
-            const CharCodes::Code& code = codes[static_cast<unsigned char>(text[j])];
-            out.append(code.bytes, code.size);
-        }
-        i = j;
-    }
+    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain,
+                [](unsigned char) { return false; });
+}
+
+// A run is read once: its stop and each byte's text found in the same pass.
+std::size_t WordExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)
+{
+    const bool upper = options_.articleUppercase && inTitleGroup();
+    return appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain,
+                       [&](unsigned char c) { return stops[c]; });
 }
 
 std::string WordExport::emphasisFor(int elementCode) const

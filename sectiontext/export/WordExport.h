@@ -54,6 +54,7 @@ public:
     std::string translateChar(unsigned char character) override;
     void appendChar(std::string& out, unsigned char character) override;
     void appendChars(std::string& out, std::string_view text) override;
+    std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops) override;
     unsigned char changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush) override;
     void beginElementText(std::string& out, unsigned char attribute, int code) override;
     unsigned char endElementText(std::string& out, unsigned char attribute) override;
