@@ -267,6 +267,27 @@ TEST(ConvertedSections, RtfReadingRunsOnceEqualsReadingThemTwice)
     }
 }
 
+// The page written straight into a text is the page's lines, each with a
+// newline, after what the text held; a section without a page leaves it as it was.
+TEST(ConvertedSections, HtmlPageWrittenAsTextIsItsLinesJoined)
+{
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const SectionHtmlPage page = sectionHtmlPage(corpus()[k].text);
+        ASSERT_TRUE(page.ok) << page.error;
+        std::string joined = "earlier\n";
+        for (std::string_view line : page.lines) (joined += line) += '\n';
+        std::string text = "earlier\n";
+        std::string error;
+        ASSERT_TRUE(appendSectionHtmlPage(corpus()[k].text, text, error)) << error;
+        ASSERT_EQ(text, joined) << where(corpus()[k], k);
+    }
+    std::string text = "kept";
+    std::string error;
+    EXPECT_FALSE(appendSectionHtmlPage("no format line", text, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(text, "kept");
+}
+
 // The HTML page shows every title whole, its lines together in the title's cell.
 TEST(ConvertedSections, HtmlPageHoldsEveryWordOfEveryTitle)
 {

@@ -46,6 +46,16 @@ SectionHtmlPage sectionHtmlPage(std::string_view sectionText)
     return meta ? pageOf(*meta->metaList) : page;
 }
 
+bool appendSectionHtmlPage(std::string_view sectionText, std::string& text, std::string& error)
+{
+    auto meta = builtMeta(sectionText, error);
+    if (!meta) return false;
+    HTMLExport exporter(*meta->metaList);
+    exporter.outputText = &text;
+    exporter.exportToList(0, 0);
+    return true;
+}
+
 SectionHtmlPage sectionComparePage(std::string_view oldText, std::string_view newText)
 {
     SectionHtmlPage page;

@@ -17,4 +17,9 @@ struct SectionHtmlPage {
 SectionHtmlPage sectionHtmlPage(std::string_view sectionText);
 SectionHtmlPage sectionComparePage(std::string_view oldText, std::string_view newText);
 
+// The page of sectionHtmlPage appended to text as a file holds it, each line
+// followed by a newline, written as it is made; false, with error set and
+// text as it was, when the section has no page.
+bool appendSectionHtmlPage(std::string_view sectionText, std::string& text, std::string& error);
+
 } // namespace tamrin
