@@ -267,6 +267,27 @@ TEST(ConvertedSections, RtfReadingRunsOnceEqualsReadingThemTwice)
     }
 }
 
+// The RTF file text written as the export goes is what its kept lines make,
+// in both page layouts (the second trims its headings' last blanks after
+// the fact), with titles upper-cased and bold, and in outline form.
+TEST(ConvertedSections, RtfFileTextWrittenAsItGoesMatchesTheKeptLines)
+{
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        for (int variant = 0; variant < 6; ++variant) {
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = variant % 2;
+            options.articleUppercase = options.articleBold = variant / 2 == 1 ? 1 : 0;
+            options.rtfValue1 = variant / 2 == 2 ? 1 : 0;
+            const RtfSectionExport kept = exportSectionToRtf(texts[k], options);
+            ASSERT_TRUE(kept.ok) << kept.error;
+            std::string text = "earlier\r\n";
+            ASSERT_TRUE(appendSectionRtfFileText(texts[k], options, text).ok);
+            ASSERT_EQ(text, "earlier\r\n" + rtfFileText(kept.lines)) << "section " << k << " variant " << variant;
+        }
+    }
+}
+
 // The page written straight into a text is the page's lines, each with a
 // newline, after what the text held; a section without a page leaves it as it was.
 TEST(ConvertedSections, HtmlPageWrittenAsTextIsItsLinesJoined)

@@ -31,6 +31,15 @@ void appendAll(std::string& out, std::initializer_list<std::string_view> pieces)
 
 bool isLevel(int code) { return code >= 1 && code <= WordExportStyles::kLevels; }
 
+bool isHeadingGroup(int type) { return type == MetaCSCTtl || type == MetaRixTtl || type == MetaPart; }
+
+// How the line-join byte is written, where the file text cuts a line.
+const std::string& lineJoinEscape()
+{
+    static const std::string escape = rtfHexEscape(kLineJoinByte);
+    return escape;
+}
+
 std::string withoutLineMarks(std::string text)
 {
     std::replace(text.begin(), text.end(), kLineMark, ' ');
@@ -213,10 +222,21 @@ int WordExport::appendLine(std::string& out)
     }
     if (out.empty())
         return 0;
-    currentStrings->add(out);
+    if (writesStraight())
+        writeStringListLine(*fileText_, out, lineJoinEscape());
+    else
+        currentStrings->add(out);
     out.clear();
     ++linesOut;
     return 1;
+}
+
+// In the second page layout a heading's or title's last line may still lose
+// its trailing blank when the heading ends (trimHeadingBlank): its group is
+// kept until then. Every other line goes to the file text as it comes.
+bool WordExport::writesStraight() const
+{
+    return fileText_ && currentStrings && !(secondFormat && isHeadingGroup(currentStrings->type));
 }
 
 int WordExport::groupType() const
@@ -581,7 +601,7 @@ void WordExport::indent(std::string& out, int /*width*/)
 void WordExport::trimHeadingBlank()
 {
     const int type = groupType();
-    if (!currentStrings || (type != MetaCSCTtl && type != MetaRixTtl && type != MetaPart))
+    if (!currentStrings || !isHeadingGroup(type))
         return;
     auto& lines = currentStrings->lines;
     if (lines.empty())

@@ -74,6 +74,7 @@ public:
 private:
     int groupType() const;
     bool inTitleGroup() const;
+    bool writesStraight() const;
     void appendRaw(std::string_view line);
     void appendRaw(std::initializer_list<std::string_view> pieces);
     const std::string& paragraphStart(int level) const;
