@@ -445,21 +445,26 @@ void WordExport::appendChar(std::string& out, unsigned char c) { out += charText
 
 namespace {
 
-// Appends the character text of text's bytes up to the first one stop marks;
-// bytes that stand for themselves go out as runs. Returns how many it took.
-template <class Codes, class Stop>
-std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const std::array<bool, 256>& plain,
-                        Stop stop)
+// Appends the character text of text's bytes up to the first one stops
+// marks (none when null). same marks the bytes that are written as
+// themselves and are no stop: they go out as runs, found four bytes a step.
+// Returns how many bytes it took.
+template <class Codes>
+std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const std::array<bool, 256>& same,
+                        const std::array<bool, 256>* stops)
 {
+    auto sameAt = [&](std::size_t k) { return same[static_cast<unsigned char>(text[k])]; };
     std::size_t from = 0;
     std::size_t i = 0;
-    for (; i < text.size(); ++i) {
+    for (;;) {
+        while (i + 4 <= text.size() && sameAt(i) && sameAt(i + 1) && sameAt(i + 2) && sameAt(i + 3)) i += 4;
+        while (i < text.size() && sameAt(i)) ++i;
+        if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
-        if (stop(c)) break;
-        if (plain[c]) continue;
+        if (stops && (*stops)[c]) break;
         out.append(text.data() + from, i - from);
         out.append(codes[c].bytes, codes[c].size);
-        from = i + 1;
+        from = ++i;
     }
     out.append(text.data() + from, i - from);
     return i;
@@ -470,16 +475,22 @@ std::size_t appendCodes(std::string& out, std::string_view text, const Codes& co
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
     const bool upper = options_.articleUppercase && inTitleGroup();
-    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain,
-                [](unsigned char) { return false; });
+    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain, nullptr);
 }
 
 // A run is read once: its stop and each byte's text found in the same pass.
 std::size_t WordExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)
 {
     const bool upper = options_.articleUppercase && inTitleGroup();
-    return appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain,
-                       [&](unsigned char c) { return stops[c]; });
+    // The bytes written as themselves less the stops, made again only when
+    // the stops or the case change (seldom: an export asks for one or two).
+    if (&stops != runStops_ || upper != runUpper_) {
+        const auto& plain = upper ? codes_.upperPlain : codes_.plain;
+        for (std::size_t c = 0; c < runPlain_.size(); ++c) runPlain_[c] = plain[c] && !stops[c];
+        runStops_ = &stops;
+        runUpper_ = upper;
+    }
+    return appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, runPlain_, &stops);
 }
 
 std::string WordExport::emphasisFor(int elementCode) const

@@ -110,6 +110,11 @@ private:
     std::string rawLine_;
     std::string specNoteStart_;
     std::array<std::string, WordExportStyles::kLevels + 1> paragraphStarts_;
+    // The bytes appendCharsUntil copies as they are, for the stops and case it
+    // was last asked for.
+    const std::array<bool, 256>* runStops_ = nullptr;
+    bool runUpper_ = false;
+    std::array<bool, 256> runPlain_{};
 };
 
 } // namespace tamrin
