@@ -363,6 +363,36 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') 
 // many): the first word of four letters or more that stands in the record's
 // own lines, leaving alone the words that make a line what it is (a spec
 // note's, a directive's). Empty when the record has none.
+// The page reads each display line where it stands in its record; it gives
+// the lines of the page that copies each line out first: every converted
+// section, the line of every byte, and sections compared with the next one.
+TEST(ConvertedSections, HtmlPageReadingLinesInPlaceEqualsCopyingThem)
+{
+    struct Copying : HTMLExport {
+        explicit Copying(MyMetaList& list) : HTMLExport(list) { copyDisplayLines = true; }
+    };
+    auto expectSamePage = [](MyMetaList& list, const std::string& where) {
+        HTMLExport inPlace(list);
+        inPlace.exportToList(0, 0);
+        Copying copying(list);
+        copying.exportToList(0, 0);
+        ASSERT_GT(inPlace.output->lines.size(), 10u) << where;
+        EXPECT_EQ(firstDifference(inPlace.output->lines, copying.output->lines), "") << where;
+    };
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        auto list = buildSectionMetaList(texts[k]);
+        ASSERT_TRUE(list) << k;
+        expectSamePage(*list, "section " + std::to_string(k));
+    }
+    for (std::size_t k = 0; k < 12; ++k) {
+        auto shown = builtMeta(texts[k + 1]);
+        auto before = builtMeta(texts[k]);
+        shown->compareWith(*before);
+        expectSamePage(*shown->metaList, "compared " + std::to_string(k));
+    }
+}
+
 std::string withOneWordChanged(const std::string& text, const DocMeta& r)
 {
     std::string word;
