@@ -14,6 +14,7 @@
 #include "sectiontext/export/WordExport.h"
 #include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/HyperlinkMetaDataReferences.h"
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
@@ -391,6 +392,21 @@ TEST(ConvertedSections, HtmlPageReadingLinesInPlaceEqualsCopyingThem)
         shown->compareWith(*before);
         expectSamePage(*shown->metaList, "compared " + std::to_string(k));
     }
+    // The viewer's page: standard numbers marked as spans of the display lines.
+    std::size_t linked = 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        auto list = buildSectionMetaList(texts[k]);
+        ASSERT_TRUE(list) << k;
+        CListRefIDElement references;
+        CListStdNoElement standards;
+        CompileMetaDataReferences collect(*list, &references, &standards);
+        collect.exportToList(0, 1);
+        HyperlinkMetaDataReferences links(*list, false, nullptr, 0, &references, &standards, corpus()[std::min(k, corpus().size() - 1)].language);
+        links.exportToList(0, 1);
+        for (const auto& r : list->records) linked += r->links.size();
+        expectSamePage(*list, "viewer page " + std::to_string(k));
+    }
+    EXPECT_GT(linked, texts.size());
 }
 
 std::string withOneWordChanged(const std::string& text, const DocMeta& r)
