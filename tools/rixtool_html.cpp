@@ -2,6 +2,7 @@
 // page of each section (or of a newer version compared with an older one) on
 // standard output.
 #include "sectiontext/export/SectionHtmlPage.h"
+#include "sectiontext/meta/MyMetaList.h"
 #include "tools/RixtoolCommand.h"
 
 #include <iostream>
@@ -29,10 +30,10 @@ bool writePage(const tamrin::SectionHtmlPage& page, std::string& text)
 
 // The page written straight into text, kept from page to page for its room:
 // one write a page, no list of its lines.
-bool writePageText(std::string_view section, std::string& text, std::string& error)
+bool writePageText(std::string_view section, tamrin::MyMetaList& kept, std::string& text, std::string& error)
 {
     text.clear();
-    if (!tamrin::appendSectionHtmlPage(section, text, error)) {
+    if (!tamrin::appendSectionHtmlPage(section, kept, text, error)) {
         std::cerr << "rixtool html: " << error << "\n";
         return false;
     }
@@ -62,8 +63,10 @@ int runHtml(const rixtool::Args& args)
     bool failed = false;
     std::string page;
     std::string error;
+    tamrin::MyMetaList kept;
     for (const std::string& path : args)
-        failed |= !rixtool::readInputFile(path, first, rixtool::kMaxSectionBytes) || !writePageText(first, page, error);
+        failed |= !rixtool::readInputFile(path, first, rixtool::kMaxSectionBytes) ||
+                  !writePageText(first, kept, page, error);
     return std::cout.good() && !failed ? 0 : 1;
 }
 

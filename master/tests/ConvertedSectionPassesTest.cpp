@@ -19,6 +19,7 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
+#include "sectiontext/testing/MetaListCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,53 @@ std::string firstDifference(const LineList& fast, const LineList& plain)
     return fast.size() == plain.size() ? std::string() : "line counts differ";
 }
 
+// The list read through views of the text, its indents counted rather than
+// written out, is the list of the plain reading: every record and field, with
+// and without attribute texts.
+TEST(ConvertedSections, MetaListReadThroughViewsEqualsThePlainReading)
+{
+    long records = 0;
+    long indented = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        for (const bool attributes : {true, false}) {
+            const auto fast = testing::builtMetaList(s.text, true, attributes);
+            const auto plain = testing::builtMetaList(s.text, false, attributes);
+            ASSERT_GT(plain->metaList->size(), 5u) << where(s, k);
+            ASSERT_EQ(testing::listDifference(*fast->metaList, *plain->metaList), "") << where(s, k);
+            records += static_cast<long>(plain->metaList->size());
+            for (const auto& r : plain->metaList->records)
+                indented += (!r->text.empty() && r->text[0] == ' ') || (!r->attributeText.empty() && r->attributeText[0] == ' ');
+        }
+    }
+    EXPECT_GT(records, 100L * static_cast<long>(corpus().size()));
+    EXPECT_GT(indented, 0L);
+}
+
+// A list kept from section to section, its records reused after a page was
+// made of them, is the list built afresh, field by field, and gives the same
+// page: every section, taken in order and then backwards.
+TEST(ConvertedSections, AKeptListIsTheFreshListAndGivesItsPage)
+{
+    MyMetaList kept;
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < corpus().size(); ++k) order.push_back(k);
+    for (std::size_t k = corpus().size(); k-- > 0;) order.push_back(k);
+    for (const std::size_t k : order) {
+        const ConvertedSection& s = corpus()[k];
+        const auto fresh = buildSectionMetaList(s.text);
+        ASSERT_TRUE(fresh) << where(s, k);
+        ASSERT_TRUE(buildSectionMetaList(s.text, kept, true)) << where(s, k);
+        ASSERT_EQ(testing::listDifference(kept, *fresh), "") << where(s, k);
+        const SectionHtmlPage page = sectionHtmlPage(s.text, kept);
+        const SectionHtmlPage plain = sectionHtmlPage(s.text);
+        ASSERT_TRUE(page.ok && plain.ok) << where(s, k);
+        ASSERT_EQ(page.lines.size(), plain.lines.size()) << where(s, k);
+        for (std::size_t n = 0; n < page.lines.size(); ++n) ASSERT_EQ(page.lines[n], plain.lines[n]) << where(s, k);
+    }
+    EXPECT_FALSE(sectionHtmlPage("no format line", kept).ok);
+}
+
 // The page reads each run of text once, copying the bytes that stand for
 // themselves and translating the rest; it gives the lines of the run found
 // first and translated after: every converted section, and one with a
@@ -290,9 +338,11 @@ TEST(ConvertedSections, RtfFileTextWrittenAsItGoesMatchesTheKeptLines)
 }
 
 // The page written straight into a text is the page's lines, each with a
-// newline, after what the text held; a section without a page leaves it as it was.
+// newline, after what the text held, with a fresh list and with one kept from
+// section to section; a section without a page leaves the text as it was.
 TEST(ConvertedSections, HtmlPageWrittenAsTextIsItsLinesJoined)
 {
+    MyMetaList kept;
     for (std::size_t k = 0; k < corpus().size(); ++k) {
         const SectionHtmlPage page = sectionHtmlPage(corpus()[k].text);
         ASSERT_TRUE(page.ok) << page.error;
@@ -302,12 +352,21 @@ TEST(ConvertedSections, HtmlPageWrittenAsTextIsItsLinesJoined)
         std::string error;
         ASSERT_TRUE(appendSectionHtmlPage(corpus()[k].text, text, error)) << error;
         ASSERT_EQ(text, joined) << where(corpus()[k], k);
+        text = "earlier\n";
+        ASSERT_TRUE(appendSectionHtmlPage(corpus()[k].text, kept, text, error)) << error;
+        ASSERT_EQ(text, joined) << where(corpus()[k], k);
     }
-    std::string text = "kept";
-    std::string error;
-    EXPECT_FALSE(appendSectionHtmlPage("no format line", text, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(text, "kept");
+    for (std::string_view refused : {std::string_view("no format line"), std::string_view()}) {
+        std::string text = "kept";
+        std::string error;
+        EXPECT_FALSE(appendSectionHtmlPage(refused, text, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(text, "kept");
+        error.clear();
+        EXPECT_FALSE(appendSectionHtmlPage(refused, kept, text, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(text, "kept");
+    }
 }
 
 // The HTML page shows every title whole, its lines together in the title's cell.
@@ -607,6 +666,61 @@ TEST(ConvertedSections, AKeptListWithoutAttributesFindsWhatAFreshListFinds)
         ASSERT_TRUE(buildSectionMetaList(corpus()[k].text, kept, true));
         ASSERT_EQ(dumpMetaList(kept), dumpMetaList(*fresh[k])) << where(corpus()[k], k);
     }
+}
+
+// The look at a section's stored text before its records are built may rule
+// out only sections the search finds nothing in, words broken over two lines
+// included; and it does rule out French sections, nearly all of which hold a
+// broken word somewhere.
+TEST(ConvertedSections, TheQuickLookRulesOutOnlySectionsWithoutAHit)
+{
+    // Every word the layout broke over two lines, as the search sees it joined.
+    std::vector<std::pair<std::string, std::size_t>> broken; // and the section it is in
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const auto list = buildSectionMetaList(corpus()[k].text);
+        for (const auto& r : list->records) {
+            for (std::size_t at = r->text.find("\xB8<br>"); at != std::string::npos && broken.size() < 400;
+                 at = r->text.find("\xB8<br>", at + 1)) {
+                std::size_t from = at, to = at + 5;
+                while (from > 0 && r->text[from - 1] != ' ' && r->text[from - 1] != '>') --from;
+                while (to < r->text.size() && r->text[to] != ' ' && r->text[to] != '<' && r->text[to] != '\xB8') ++to;
+                if (at > from && to > at + 5)
+                    broken.emplace_back(r->text.substr(from, at - from) + r->text.substr(at + 5, to - at - 5), k);
+            }
+        }
+    }
+    ASSERT_GT(broken.size(), 100u) << "the corpus breaks words over lines";
+    std::vector<std::string> words = {"the", "les", "xylophone", "b\xE9ton", "peinturage", "GALVANIZED", "de la"};
+    for (std::size_t k = 0; k < broken.size(); k += 7) words.push_back(broken[k].first);
+    long ruledOutFrench = 0, heldFrench = 0, found = 0;
+    for (const std::string& word : words) {
+        for (const int matchCase : {1, 2}) {
+            FindTextSettings settings;
+            copyToField(settings.findText, word);
+            settings.matchCase = matchCase;
+            for (std::size_t k = 0; k < corpus().size(); ++k) {
+                const ConvertedSection& s = corpus()[k];
+                if (CompileMetaDataStrings::sectionMayHold(s.text, settings)) {
+                    heldFrench += s.language == 1;
+                    continue;
+                }
+                ruledOutFrench += s.language == 1;
+                const auto list = buildSectionMetaList(s.text);
+                ASSERT_EQ(searchHits(*list, settings), std::vector<std::string>{}) << where(s, k) << " '" << word << "'";
+            }
+        }
+    }
+    // Each broken word passes the look at the section it came from, where the search finds it.
+    for (const auto& [word, k] : broken) {
+        FindTextSettings settings;
+        copyToField(settings.findText, word);
+        settings.matchCase = 2;
+        ASSERT_TRUE(CompileMetaDataStrings::sectionMayHold(corpus()[k].text, settings)) << where(corpus()[k], k) << word;
+        const auto list = buildSectionMetaList(corpus()[k].text);
+        found += !searchHits(*list, settings).empty();
+    }
+    EXPECT_GT(ruledOutFrench, (ruledOutFrench + heldFrench) / 3) << "French sections are ruled out too";
+    EXPECT_EQ(found, static_cast<long>(broken.size()));
 }
 
 // A replace that lengthens words in titles, paragraphs, lead text and spec

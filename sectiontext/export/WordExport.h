@@ -108,8 +108,6 @@ private:
     std::string* fileText_ = nullptr; // or the file text they go to
     std::string pendingPrefix_;
     std::string rawLine_;
-    std::string specNoteStart_;
-    std::array<std::string, WordExportStyles::kLevels + 1> paragraphStarts_;
     // The bytes appendCharsUntil copies as they are, for the stops and case it
     // was last asked for.
     const std::array<bool, 256>* runStops_ = nullptr;

@@ -21,6 +21,7 @@ bool isNumberAt(std::string_view text, std::size_t i)
 
 bool isPartWordHeading(std::string_view text)
 {
+    if (text.empty() || text[0] != 'P') return false;
     std::size_t i;
     if (startsWith(text, "PART "))
         i = 5;
@@ -80,6 +81,8 @@ bool hasNonBlankBefore(std::string_view text, int column)
 
 bool isSpecNoteWord(std::string_view text)
 {
+    // Most lines are ruled out by their first letter.
+    if (text.empty() || (text[0] != 'S' && text[0] != 'R')) return false;
     return startsWith(text, "SPEC NOTE") || startsWith(text, "REDACTEUR") ||
            startsWith(text, "R\xC9" "DACTEUR") || startsWith(text, "R\x90" "DACTEUR");
 }

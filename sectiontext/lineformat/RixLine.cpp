@@ -1,51 +1,97 @@
 #include "sectiontext/lineformat/RixLine.h"
 
-namespace tamrin {
+#include <algorithm>
 
-RixLine::RixLine(unsigned char kind_, std::string_view text_, unsigned char option)
-    : numberedHeadingOption(option), kind(kind_), text(text_), indentedText(text_)
+namespace tamrin {
+IndentedView IndentedView::cutTo(std::size_t n) const
 {
+    if (n <= blanks) return {n, {}};
+    return {blanks, text.substr(0, n - blanks)};
 }
 
-std::string_view trimTrailingWhite(std::string_view text)
+IndentedView IndentedView::cutFrom(std::size_t from) const
+{
+    if (from <= blanks) return {blanks - from, text};
+    return {0, text.substr(std::min(from - blanks, text.size()))};
+}
+
+IndentedView IndentedView::trimmedOfBlanks() const
 {
     std::size_t n = text.size();
-    while (n > 0) {
-        const char c = text[n - 1];
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') break;
-        --n;
-    }
-    return text.substr(0, n);
+    while (n > 0 && text[n - 1] == ' ') --n;
+    if (n == 0) return {};
+    return {blanks, text.substr(0, n)};
 }
 
-void buildIndented(std::string& out, std::string_view text, int indentColumn)
+void IndentedView::assignTo(std::string& out) const
 {
     out.clear();
-    if (indentColumn > 1) out.append(static_cast<std::size_t>(indentColumn - 1), ' ');
+    appendTo(out);
+}
+
+void IndentedView::appendTo(std::string& out) const
+{
+    if (blanks) out.append(blanks, ' ');
     out.append(text);
+}
+
+IndentedText::operator std::string_view() const
+{
+    if (blanks_ == 0) return text_;
+    if (!ready_) {
+        pieces().assignTo(made_);
+        ready_ = true;
+    }
+    return made_;
+}
+
+RixLine::RixLine(unsigned char kind_, std::string_view text_, unsigned char option) : numberedHeadingOption(option)
+{
+    setText(kind_, text_, 0);
+}
+
+RixLine::RixLine(const RixLine& other) { *this = other; }
+
+RixLine& RixLine::operator=(const RixLine& other)
+{
+    if (this == &other) return *this;
+    numberedHeadingOption = other.numberedHeadingOption;
+    kind = other.kind;
+    hasAttributes = other.hasAttributes;
+    attributeKind = other.attributeKind;
+    copyOwned(other);
+    return *this;
+}
+
+// Texts the other line owns are copied into this one; viewed texts stay views
+// of the same bytes.
+void RixLine::copyOwned(const RixLine& other)
+{
+    ownsText_ = other.ownsText_;
+    ownsAttributeText_ = other.ownsAttributeText_;
+    textBlanks_ = other.textBlanks_;
+    attributeBlanks_ = other.attributeBlanks_;
+    if (ownsText_) ownText_ = other.ownText_;
+    if (ownsAttributeText_) ownAttributeText_ = other.ownAttributeText_;
+    text = ownsText_ ? std::string_view(ownText_) : other.text;
+    attributeText = ownsAttributeText_ ? std::string_view(ownAttributeText_) : other.attributeText;
+    indentedText.set(text, textBlanks_);
+    indentedAttributeText.set(attributeText, attributeBlanks_);
 }
 
 void RixLine::setText(unsigned char kind_, std::string_view text_, int indentColumn)
 {
-    kind = kind_;
-    text.assign(text_);
-    buildIndented(indentedText, text, indentColumn);
+    ownText_.assign(text_);
+    viewText(kind_, ownText_, indentColumn);
+    ownsText_ = true;
 }
 
 void RixLine::setAttributeLine(unsigned char attributeKind_, std::string_view text_, int indentColumn)
 {
-    hasAttributes = 1;
-    attributeKind = attributeKind_;
-    attributeText.assign(text_);
-    buildIndented(indentedAttributeText, attributeText, indentColumn);
+    ownAttributeText_.assign(text_);
+    viewAttributeLine(attributeKind_, ownAttributeText_, indentColumn);
+    ownsAttributeText_ = true;
 }
 
-void RixLine::clearAttributeLine()
-{
-    hasAttributes = 0;
-    attributeKind = 0;
-    attributeText.clear();
-    indentedAttributeText.clear();
-}
 
 } // namespace tamrin

@@ -11,7 +11,7 @@ namespace {
 
 bool isAttributeKind(unsigned char b) { return b >= 0x40 && b < 0x80; }
 
-void warnLongLine(int lineNumber, std::size_t length)
+[[gnu::cold]] void warnLongLine(int lineNumber, std::size_t length)
 {
     log().write("Section text: line " + std::to_string(lineNumber) + " has " + std::to_string(length) +
                 " characters (more than 160); kept whole");
@@ -39,7 +39,7 @@ void RixParser::setText(const char* buffer_, std::size_t length_)
 // The real terminator is the next LF whatever lies before it: NUL bytes and
 // over-long text stay part of the line, so no byte of a record is lost or
 // turned into further records.
-std::size_t RixParser::recordLength(int& terminatorLength)
+inline std::size_t RixParser::recordLength(int& terminatorLength)
 {
     const char* start = buffer + readPos;
     const std::size_t left = length - readPos;
@@ -57,7 +57,7 @@ std::size_t RixParser::recordLength(int& terminatorLength)
     return end;
 }
 
-std::string_view RixParser::takeText(int& terminatorLength)
+inline std::string_view RixParser::takeText(int& terminatorLength)
 {
     const std::size_t n = recordLength(terminatorLength);
     ++lineCount;
@@ -80,7 +80,7 @@ int RixParser::readLine()
         // plain line also stop at the end of the text.
         endState = 1;
         recordStart = length;
-        line.setText(0, {}, 0);
+        line.viewText(0, {}, 0);
         line.clearAttributeLine();
         return 1;
     }
@@ -89,11 +89,11 @@ int RixParser::readLine()
     int terminator = 0;
     const std::string_view text = takeText(terminator);
     // Kinds without an indent entry are read as plain lines.
-    line.setText(kind, text, kind <= 0x0B ? indentColumn(formatKind, kind) : 0);
+    line.viewText(kind, text, kind <= 0x0B ? indentColumn(formatKind, kind) : 0);
     if (readPos < length && isAttributeKind(static_cast<unsigned char>(buffer[readPos]))) {
         const auto attributeKind = static_cast<unsigned char>(buffer[readPos++]);
         const std::string_view attributes = takeText(terminator);
-        line.setAttributeLine(attributeKind, attributes, indentColumn(formatKind, attributeKind - 0x40));
+        line.viewAttributeLine(attributeKind, attributes, indentColumn(formatKind, attributeKind - 0x40));
     } else {
         line.clearAttributeLine();
     }

@@ -23,7 +23,8 @@ public:
     void setText(std::string_view text) { setText(text.data(), text.size()); }
 
     // 1 with the next record in `line`, 0 when there is none. The last record
-    // delivered is always a closing empty kind-0 record.
+    // delivered is always a closing empty kind-0 record. The line's texts are
+    // views of the buffer.
     int readLine();
 
     // Hand-back protocol shared by the section walkers: a consumer that read

@@ -19,18 +19,23 @@ std::string_view cutTo(std::string_view s, std::size_t n) { return s.substr(0, s
 // lines at once instead of being copied again for each.
 constexpr std::size_t kFirstRoom = 128;
 
-void appendLine(std::string& out, std::string_view line)
+void appendLine(std::string& out, IndentedView line)
 {
     constexpr std::string_view kBreak = "<br>";
     const std::size_t needed = out.size() + kBreak.size() + line.size();
     if (needed > out.capacity()) out.reserve(std::max({needed, 2 * out.capacity(), kFirstRoom}));
     out += kBreak;
-    out += line;
+    line.appendTo(out);
 }
 
 } // namespace
 
 int DocExportMeta::firstColumn() const { return indentColumn(formatKind, 1); }
+
+IndentedView DocExportMeta::indented(const IndentedText& text) const
+{
+    return indentPieces ? text.pieces() : IndentedView{0, text};
+}
 
 int DocExportMeta::buildMetaList(int readFirst)
 {
@@ -255,8 +260,8 @@ void DocExportMeta::addRecord(int code, int mode, int withAttributes, int extra)
     if (mode == 0) {
         if (code == element::Part)
             extractPartNumber(record->number, line.text, (stateFlag & 0xFF) == 1, false, extra != 0);
-        record->text.assign(trimTrailingBlanks(line.indentedText));
-        if (attributes) record->attributeText.assign(trimTrailingBlanks(line.indentedAttributeText));
+        indented(line.indentedText).trimmedOfBlanks().assignTo(record->text);
+        if (attributes) indented(line.indentedAttributeText).trimmedOfBlanks().assignTo(record->attributeText);
     } else if (mode == 1 && code == element::SpecNote) {
         record->text.assign(trimTrailingBlanks(line.text));
         if (attributes) record->attributeText.assign(trimTrailingBlanks(line.attributeText));
@@ -275,22 +280,22 @@ void DocExportMeta::appendLineToRecord(int mode, int withAttributes)
     DocMeta* record = metaList ? metaList->last() : nullptr;
     if (!record) return;
     const bool attributes = keepAttributes && withAttributes && line.hasAttributes;
-    std::string_view text = line.indentedText;
-    std::string_view attributeText = attributes ? std::string_view(line.indentedAttributeText) : std::string_view();
+    IndentedView text = indented(line.indentedText);
+    IndentedView attributeText = attributes ? indented(line.indentedAttributeText) : IndentedView{};
     if (mode == 1) {
         const auto left = static_cast<std::size_t>(firstColumn() - 1);
-        text = cutTo(text, left);
-        attributeText = cutTo(attributeText, left);
+        text = text.cutTo(left);
+        attributeText = attributeText.cutTo(left);
     } else if (mode >= 2 && isParagraphKind(line)) {
-        text = line.text;
-        attributeText = attributes ? std::string_view(line.attributeText) : std::string_view();
+        text = {0, line.text};
+        attributeText = {0, attributes ? line.attributeText : std::string_view()};
     } else if (mode >= 2) {
         const auto from = static_cast<std::size_t>(std::max(firstNonBlankFrom(line.text, firstColumn()), firstColumn()) - 1);
-        text = cutFrom(text, from);
-        attributeText = cutFrom(attributeText, from);
+        text = text.cutFrom(from);
+        attributeText = attributeText.cutFrom(from);
     }
-    appendLine(record->text, trimTrailingBlanks(text));
-    if (keepAttributes) appendLine(record->attributeText, trimTrailingBlanks(attributeText));
+    appendLine(record->text, text.trimmedOfBlanks());
+    if (keepAttributes) appendLine(record->attributeText, attributeText.trimmedOfBlanks());
     if (formPending_ && titleLinesLeft == 0) {
         record->plainLines = !isParagraphKind(line);
         formPending_ = false;

@@ -31,6 +31,9 @@ public:
 
     // Off: records keep no attribute texts (for a reader of the texts alone).
     bool keepAttributes = true;
+    // Off: indented lines are written out whole and cut as strings, the plain
+    // way (kept for tests); on, the blanks in front are counted, not written.
+    bool indentPieces = true;
 
 private:
     void classifyBodyRecord();
@@ -44,6 +47,7 @@ private:
     void splitTitle(DocMeta& record, std::string_view left, std::string_view leftAttributes);
     void cutParagraph(DocMeta& record, int code, int mode, bool withAttributes);
     int firstColumn() const;
+    IndentedView indented(const IndentedText& text) const;
 
     const MyMetaList* comparedList_ = nullptr;
     bool leadText_ = false;

@@ -21,6 +21,68 @@ std::vector<RixLine> readAll(RixParser& p)
     return lines;
 }
 
+// A line set from a text keeps its own copy, also in its copies; a line read
+// from a buffer is a view of it, and so are its copies.
+TEST(RixLine, SetTextsAreOwnedAndReadTextsViewTheBuffer)
+{
+    std::vector<RixLine> copies;
+    {
+        std::string text = "  Own text";
+        RixLine line(0, text, 0);
+        line.setText(2, text, 22);
+        line.setAttributeLine(0x42, "**", 22);
+        copies.push_back(line);
+        RixLine assigned;
+        assigned = line;
+        copies.push_back(assigned);
+        text.assign(text.size(), 'x');
+        line.setText(0, "other", 0);
+    }
+    for (const RixLine& c : copies) {
+        EXPECT_EQ(c.kind, 2);
+        EXPECT_EQ(c.text, "  Own text");
+        EXPECT_EQ(c.indentedText, std::string(21, ' ') + "  Own text");
+        EXPECT_EQ(c.attributeText, "**");
+        EXPECT_EQ(c.indentedAttributeText, std::string(21, ' ') + "**");
+    }
+    const std::string buffer = "\x03Read\n\x43*\n";
+    RixParser p(0);
+    p.setText(buffer);
+    ASSERT_EQ(p.readLine(), 1);
+    const RixLine copy = p.line;
+    EXPECT_EQ(copy.text.data(), buffer.data() + 1);
+    EXPECT_EQ(copy.attributeText.data(), buffer.data() + 7);
+    EXPECT_EQ(copy.indentedText, std::string(31, ' ') + "Read");
+    EXPECT_EQ(copy.indentedAttributeText, std::string(31, ' ') + "*");
+}
+
+// Cutting and trimming the pieces of an indented text gives what cutting the
+// written-out text gives.
+TEST(RixLine, IndentedPiecesCutAsTheWrittenOutText)
+{
+    for (const std::string_view text : {"", "a", "ab  c ", "   ", "1.2  Title  "})
+        for (std::size_t blanks : {0u, 1u, 4u}) {
+            const IndentedView v{blanks, text};
+            const std::string whole = std::string(blanks, ' ') + std::string(text);
+            const auto written = [](const IndentedView& piece) {
+                std::string s = "old";
+                piece.assignTo(s);
+                return s;
+            };
+            const auto trimmed = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+            EXPECT_EQ(written(v), whole);
+            EXPECT_EQ(v.size(), whole.size());
+            EXPECT_EQ(written(v.trimmedOfBlanks()), trimmed(whole)) << blanks << " '" << text << "'";
+            for (std::size_t n = 0; n <= whole.size() + 1; ++n) {
+                EXPECT_EQ(written(v.cutTo(n)), whole.substr(0, n)) << blanks << " '" << text << "' " << n;
+                EXPECT_EQ(written(v.cutFrom(n)), whole.substr(std::min(n, whole.size()))) << blanks << " " << n;
+            }
+            std::string appended = "x";
+            v.appendTo(appended);
+            EXPECT_EQ(appended, "x" + whole);
+        }
+}
+
 TEST(RixParser, NoBufferReadsNothing)
 {
     RixParser p(0);

@@ -151,7 +151,7 @@ void WordImportMeta::emitPartHeading(std::string_view text)
 void WordImportMeta::emitArticleTitle()
 {
     emitBlankLines(3);
-    const std::string title = line.text;
+    const std::string title(line.text);
     const int width = formatKind == 0 ? 19 : std::max<int>(1, static_cast<int>(title.size()));
     std::vector<std::string> lines;
     wrapTextIntoLineList(lines, title, width, width, 1, formatKind == 0 ? kMaxWrappedLines : 1, 1);
@@ -190,7 +190,7 @@ void WordImportMeta::keepTitleTextRightOfNumber()
 void WordImportMeta::emitParagraph(int level, bool afterTitle, bool& previousNote)
 {
     level = std::clamp(level, 1, kIndentLevels);
-    std::string text = line.text;
+    std::string text(line.text);
     const bool note = isSpecNoteWord(text);
     const bool numberedFirstLevel = !note && level == 1 && !afterTitle;
     if (note)
