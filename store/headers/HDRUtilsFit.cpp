@@ -329,10 +329,11 @@ bool HDRUtils::refitBlanks()
         }
         for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
             const std::string_view line = lineText(r);
-            int lastText = 0;
-            for (int c = 1; c <= kGridColumns; ++c)
-                if (grid(r, c) == letter && charAt(line, c) != ' ')
-                    lastText = c;
+            // The last column of the cell with text, sought from the line's end:
+            // past it the line is blank.
+            int lastText = std::min<int>(kGridColumns, static_cast<int>(line.size()));
+            while (lastText >= 1 && (grid(r, lastText) != letter || line[static_cast<std::size_t>(lastText - 1)] == ' '))
+                --lastText;
             if (lastText == 0)
                 continue;
             for (int c = lastText + 1; c <= kGridColumns; ++c)
