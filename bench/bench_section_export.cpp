@@ -46,8 +46,11 @@ void BM_ExportSectionsToRtf(benchmark::State& state)
         store.runtime(code).selectionMark[static_cast<std::size_t>(codeItem(code) - 1)] = 1;
     const std::string out = dir.path + "/export";
     for (auto _ : state) {
+        // Clearing the last run's files is no part of the command.
+        state.PauseTiming();
         std::filesystem::remove_all(out);
         std::filesystem::create_directories(out);
+        state.ResumeTiming();
         SectionExportOptions options;
         options.targetKind = 2;
         int exported = 0, removed = 0, other = 0;

@@ -1,6 +1,9 @@
 // The SGML tag reader on hostile input: a master held in memory, and a tree
 // of text pushed as nested buffers, must give tokens without overrunning.
+// Read with its shortcuts (the source read ahead in blocks, answers
+// remembered), it must give the tokens and trace lines of the plain reading.
 #include "sectiontext/tagreader/TagServr.h"
+#include "sectiontext/tagreader/TagTokenDump.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,5 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             input += size / 2;
     }
     reader.closeInputs();
+
+    std::string listings[2];
+    for (const bool fast : {true, false}) {
+        tamrin::TagServr one;
+        one.setFastPaths(fast);
+        one.setInputBuffer(text, size);
+        one.startMemoryInput();
+        listings[fast ? 0 : 1] = tamrin::dumpTagTokens(one, true);
+    }
+    if (listings[0] != listings[1]) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Text files read as lines, then written back: every byte other than the line
 // ends must come back, in order.
 #include "sectiontext/util/FileUtils.h"
+#include "sectiontext/util/LineList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string written;
     tamrin::writeStringListLines(written, lines, 0xB8);
     if (tamrin::splitTextLines(written).size() != lines.size())
+        std::abort();
+    // The export's line list, which looks for the escape once in its whole
+    // buffer, writes what the lines one by one give; a line replaced leaves
+    // its old bytes behind in that buffer.
+    tamrin::LineList list;
+    for (const auto& l : lines)
+        list.push_back(l);
+    std::vector<std::string> plain = lines;
+    if (!plain.empty()) {
+        plain.front().resize(plain.front().size() / 2);
+        list.replace(0, plain.front());
+    }
+    if (plain.size() > 1) {
+        plain[1] += plain[1];
+        list.replace(1, plain[1]);
+    }
+    std::string fromList;
+    std::string fromLines;
+    tamrin::writeStringListLines(fromList, list, 0xB8);
+    tamrin::writeStringListLines(fromLines, plain, 0xB8);
+    if (fromList != fromLines)
         std::abort();
     return 0;
 }

@@ -121,9 +121,9 @@ void LayoutEngine::layoutText(std::string_view text, int attr, const OutputCallb
 {
     // The piece's cells live in a buffer kept by the engine; a piece laid
     // out from inside another one (a callback of the caller's) gets its own.
-    std::vector<AttrCell> own;
+    PieceCells own;
     const bool nested = inPiece_;
-    std::vector<AttrCell>& cells = nested ? own : pieceCells_;
+    PieceCells& cells = nested ? own : pieceCells_;
     cells.resize(text.size());
     setCellsFromText(cells.data(), text.data(), static_cast<std::uint8_t>(attr), static_cast<int>(text.size()));
     inPiece_ = true;
@@ -131,7 +131,7 @@ void LayoutEngine::layoutText(std::string_view text, int attr, const OutputCallb
     inPiece_ = nested;
 }
 
-void LayoutEngine::layoutPiece(std::vector<AttrCell>& cells, const OutputCallback& cb)
+void LayoutEngine::layoutPiece(PieceCells& cells, const OutputCallback& cb)
 {
     if (state_.inParagraph == -1) {
         if (state_.pendingLines >= 0) log_.traceLine("******** ERROR 1 ********");
@@ -178,7 +178,7 @@ void LayoutEngine::removeTrailingFillers()
     }
 }
 
-int LayoutEngine::joinPieces(std::vector<AttrCell>& cells, int i)
+int LayoutEngine::joinPieces(PieceCells& cells, int i)
 {
     const int last = static_cast<int>(cells.size()) - 1;
     const char c = cells[static_cast<std::size_t>(i)].ch;
@@ -200,7 +200,7 @@ int LayoutEngine::joinPieces(std::vector<AttrCell>& cells, int i)
     return i;
 }
 
-void LayoutEngine::layoutCells(std::vector<AttrCell>& cells, int i, const OutputCallback& cb)
+void LayoutEngine::layoutCells(PieceCells& cells, int i, const OutputCallback& cb)
 {
     int last = static_cast<int>(cells.size()) - 1;
     const auto at = [&cells](int k) -> AttrCell& { return cells[static_cast<std::size_t>(k)]; };

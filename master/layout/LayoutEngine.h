@@ -12,11 +12,31 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tamrin {
 
 class ParserLog;
+
+// An allocator whose elements made without a value are left unset: a piece's
+// cell buffer is sized to the piece and then written whole, so setting its
+// cells to blanks first would be wasted work.
+template <class T>
+struct LeftUnsetAllocator : std::allocator<T> {
+    using value_type = T;
+    LeftUnsetAllocator() = default;
+    template <class U>
+    LeftUnsetAllocator(const LeftUnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        std::construct_at(p, std::forward<Args>(args)...);
+    }
+};
+using PieceCells = std::vector<AttrCell, LeftUnsetAllocator<AttrCell>>;
 
 class LayoutEngine {
 public:
@@ -113,11 +133,11 @@ private:
     Saved beginAdvanceLayout(LineRecord& target, const OutputCallback& cb);
     void endAdvanceLayout(Saved& saved, const OutputCallback& cb);
 
-    void layoutPiece(std::vector<AttrCell>& cells, const OutputCallback& cb);
-    void layoutCells(std::vector<AttrCell>& cells, int i, const OutputCallback& cb);
+    void layoutPiece(PieceCells& cells, const OutputCallback& cb);
+    void layoutCells(PieceCells& cells, int i, const OutputCallback& cb);
     // Decides on a joining blank before a new piece; returns the index of the
     // piece's first cell to take (past a consumed soft blank or filler).
-    int joinPieces(std::vector<AttrCell>& cells, int i);
+    int joinPieces(PieceCells& cells, int i);
     void removeTrailingFillers();
     void appendHeader(std::string_view text, int attr);
     void appendHeaderCells(const AttrCell* cells, int count);
@@ -145,7 +165,7 @@ private:
     std::vector<LineRecord> savedHeaders_;
     int advanceDepth_ = 0;
     // The cells of the piece being laid out, kept from piece to piece.
-    std::vector<AttrCell> pieceCells_;
+    PieceCells pieceCells_;
     bool inPiece_ = false;
     std::vector<std::unique_ptr<LineRecord>> lentRecords_;
     int lent_ = 0;

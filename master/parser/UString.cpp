@@ -18,8 +18,8 @@ UString& UString::operator=(const UString& other)
 
 const std::string& UString::upperCase(bool& differs) const
 {
-    if (!upper_) upper_ = toOemUpper(text_);
-    differs = *upper_ != text_;
+    if (!upper_) upper_ = toOemUpper(view());
+    differs = *upper_ != view();
     return *upper_;
 }
 
@@ -50,7 +50,7 @@ void UString::set(std::string_view text)
 bool UString::trim(bool leading, bool collapse, bool trailing, char ch)
 {
     if (text_.empty()) return false;
-    std::string_view v = text_;
+    std::string_view v = view();
     if (leading) {
         const std::size_t first = v.find_first_not_of(ch);
         v.remove_prefix(first == std::string_view::npos ? v.size() : first);
@@ -59,7 +59,7 @@ bool UString::trim(bool leading, bool collapse, bool trailing, char ch)
         const std::size_t last = v.find_last_not_of(ch);
         v = v.substr(0, last == std::string_view::npos ? 0 : last + 1);
     }
-    std::string result;
+    Chars result;
     result.reserve(v.size());
     for (char c : v) {
         if (collapse && c == ' ' && !result.empty() && result.back() == ' ') continue;

@@ -2,7 +2,11 @@
 // The counted string of the element tree: element names, numbers, titles and
 // attribute values. Capacity is the text length plus one (the terminator).
 // The upper-case copy is built on first request and dropped on every change,
-// so repeated no-case lookups of one name cost a single conversion.
+// so repeated no-case lookups of one name cost a single conversion. The text
+// longer than a string holds in itself lives in the node pool: a section's
+// tree makes and frees tens of thousands of runs of text together.
+#include "master/parser/NodePool.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,7 +56,8 @@ public:
 private:
     void changed() { upper_.reset(); }
 
-    std::string text_;
+    using Chars = std::basic_string<char, std::char_traits<char>, NodeAllocator<char>>;
+    Chars text_;
     mutable std::optional<std::string> upper_;
 };
 

@@ -522,6 +522,61 @@ TEST(ConvertedSections, AKeptListWithoutAttributesFindsWhatAFreshListFinds)
     }
 }
 
+// The look at a section's stored text before its records are built may rule
+// out only sections the search finds nothing in, words broken over two lines
+// included; and it does rule out French sections, nearly all of which hold a
+// broken word somewhere.
+TEST(ConvertedSections, TheQuickLookRulesOutOnlySectionsWithoutAHit)
+{
+    // Every word the layout broke over two lines, as the search sees it joined.
+    std::vector<std::pair<std::string, std::size_t>> broken; // and the section it is in
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const auto list = buildSectionMetaList(corpus()[k].text);
+        for (const auto& r : list->records) {
+            for (std::size_t at = r->text.find("\xB8<br>"); at != std::string::npos && broken.size() < 400;
+                 at = r->text.find("\xB8<br>", at + 1)) {
+                std::size_t from = at, to = at + 5;
+                while (from > 0 && r->text[from - 1] != ' ' && r->text[from - 1] != '>') --from;
+                while (to < r->text.size() && r->text[to] != ' ' && r->text[to] != '<' && r->text[to] != '\xB8') ++to;
+                if (at > from && to > at + 5)
+                    broken.emplace_back(r->text.substr(from, at - from) + r->text.substr(at + 5, to - at - 5), k);
+            }
+        }
+    }
+    ASSERT_GT(broken.size(), 100u) << "the corpus breaks words over lines";
+    std::vector<std::string> words = {"the", "les", "xylophone", "b\xE9ton", "peinturage", "GALVANIZED", "de la"};
+    for (std::size_t k = 0; k < broken.size(); k += 7) words.push_back(broken[k].first);
+    long ruledOutFrench = 0, heldFrench = 0, found = 0;
+    for (const std::string& word : words) {
+        for (const int matchCase : {1, 2}) {
+            FindTextSettings settings;
+            copyToField(settings.findText, word);
+            settings.matchCase = matchCase;
+            for (std::size_t k = 0; k < corpus().size(); ++k) {
+                const ConvertedSection& s = corpus()[k];
+                if (CompileMetaDataStrings::sectionMayHold(s.text, settings)) {
+                    heldFrench += s.language == 1;
+                    continue;
+                }
+                ruledOutFrench += s.language == 1;
+                const auto list = buildSectionMetaList(s.text);
+                ASSERT_EQ(searchHits(*list, settings), std::vector<std::string>{}) << where(s, k) << " '" << word << "'";
+            }
+        }
+    }
+    // Each broken word passes the look at the section it came from, where the search finds it.
+    for (const auto& [word, k] : broken) {
+        FindTextSettings settings;
+        copyToField(settings.findText, word);
+        settings.matchCase = 2;
+        ASSERT_TRUE(CompileMetaDataStrings::sectionMayHold(corpus()[k].text, settings)) << where(corpus()[k], k) << word;
+        const auto list = buildSectionMetaList(corpus()[k].text);
+        found += !searchHits(*list, settings).empty();
+    }
+    EXPECT_GT(ruledOutFrench, (ruledOutFrench + heldFrench) / 3) << "French sections are ruled out too";
+    EXPECT_EQ(found, static_cast<long>(broken.size()));
+}
+
 // A replace that lengthens words in titles, paragraphs, lead text and spec
 // notes: the section is written with every line within 72 columns, and it
 // reads back to the meta list the replace left.

@@ -113,6 +113,38 @@ TEST(LayoutEngine, SixtyPercentRule)
     EXPECT_EQ(split.out.lines[1].text, "abc" + rep('d', 20));
 }
 
+// The piece buffer is kept from piece to piece, grows unset and shrinks:
+// words laid out one piece each, longer and shorter in turn, give the lines
+// of the same words laid out as one piece.
+TEST(LayoutEngine, PiecesOfChangingLengthGiveTheLinesOfOnePiece)
+{
+    // Words of up to 14 letters never meet the rule that cuts a word on a
+    // line still less than 60% full, which a piece of its own would not.
+    for (const int longest : {5, 14}) {
+        SCOPED_TRACE(longest);
+        std::vector<std::string> words;
+        for (int round = 0; round < 4; ++round) {
+            for (int n = 1; n <= longest; ++n) words.push_back(rep(static_cast<char>('a' + n % 26), n));
+            for (int n = longest; n >= 1; n -= 2) words.push_back(rep(static_cast<char>('A' + n % 26), n));
+        }
+        std::string joined;
+        Fixture pieces;
+        // Each piece ends with its blank: a piece that fills the line to its
+        // last cell is then not taken for the start of a word the next piece
+        // goes on with.
+        for (const std::string& w : words) {
+            pieces.text(w + " ");
+            joined += w + " ";
+        }
+        pieces.close();
+        Fixture whole;
+        whole.text(joined);
+        whole.close();
+        EXPECT_GT(whole.out.lines.size(), 1u);
+        EXPECT_EQ(pieces.out.texts(), whole.out.texts());
+    }
+}
+
 TEST(LayoutEngine, CentringIndentsAndOffsets)
 {
     Fixture f;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace tamrin {
 namespace {
@@ -172,6 +175,48 @@ TEST(UString, DamagedArchiveIsRefusedAndChangesNothing)
         EXPECT_FALSE(s.load(in));
         EXPECT_STREQ(s.get(), "before");
         EXPECT_EQ(in.size(), archive.size());
+    }
+}
+
+// Texts kept in the string itself, in pooled blocks of each size and beyond
+// the largest block, with NUL bytes of their own: every operation keeps every
+// byte, whichever storage the text moves between, and across threads.
+TEST(UString, TextsOfEveryStorageSizeKeepEveryByte)
+{
+    std::vector<std::string> texts;
+    for (const std::size_t n : {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{1023},
+                                std::size_t{1024}, std::size_t{1025}, std::size_t{5000}}) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t.push_back(static_cast<char>(i % 7 == 3 ? 0 : 'a' + i % 26));
+        texts.push_back(t);
+    }
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            UString s(a);
+            UString copy(s);
+            s.set(b);
+            EXPECT_EQ(copy.view(), a);
+            EXPECT_EQ(s.view(), b);
+            EXPECT_EQ(s.capacity(), static_cast<int>(b.size()) + 1);
+            copy = s;
+            EXPECT_TRUE(copy.equals(s));
+            std::string archive;
+            s.store(archive);
+            UString loaded(a);
+            std::string_view in = archive;
+            ASSERT_TRUE(loaded.load(in));
+            EXPECT_EQ(loaded.view(), b);
+        }
+        // Made here, changed and freed in another thread.
+        auto moved = std::make_unique<Text>(std::string_view(a));
+        std::thread([&moved, &a] {
+            moved->set(a + a);
+            EXPECT_EQ(moved->view(), a + a);
+            moved.reset();
+        }).join();
+        UString padded(" " + a + "  ");
+        EXPECT_EQ(padded.trim(true, false, true, ' '), true);
+        EXPECT_EQ(padded.view(), a);
     }
 }
 

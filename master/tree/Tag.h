@@ -4,7 +4,7 @@
 // the paragraph that owns it, its private/public kind and the statistics
 // summed up from its descendants. An element is built by its reading
 // constructor, which consumes the input up to its end tag.
-#include "master/tree/NodePool.h"
+#include "master/parser/NodePool.h"
 #include "master/layout/OutputCallback.h"
 #include "master/tree/TagStatistics.h"
 #include "master/tree/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The text content of an element. Its layout and word-processor output
 // operations belong with the layout engine.
-#include "master/tree/NodePool.h"
+#include "master/parser/NodePool.h"
 #include "master/parser/UString.h"
 
 namespace tamrin {

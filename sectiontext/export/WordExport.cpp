@@ -236,18 +236,8 @@ void WordExport::beginDocument()
 {
     settings_.chooseFonts();
     tablePrefix = secondFormat ? "" : "\\intbl";
-    for (auto& line : styles_.build({&settings_, &options_, &chars_, secondFormat != 0, outline_, french != 0}))
-        appendLine(line);
-    // Every paragraph repeats its style's properties: made once here.
-    specNoteStart_ = "\\pard\\plain" + styles_.entry(WordExportStyles::SpecNote) + tablePrefix
-                     + rtfWord("\\tx", styles_.specNoteTab());
-    for (int level = 1; level <= WordExportStyles::kLevels; ++level) {
-        std::string& start = paragraphStarts_[static_cast<std::size_t>(level)];
-        start = rtfWord("\\pard\\plain\\s", 20 + level);
-        if (outline_)
-            appendRtfWord(start, "\\ls1\\ilvl", level + 1);
-        start += styles_.levelEntry(level) + "\\nowidctlpar" + tablePrefix + rtfWord("\\tx", styles_.levelTab(level));
-    }
+    styles_.make({&settings_, &options_, &chars_, secondFormat != 0, outline_, french != 0});
+    styles_.forEachLine([this](std::string_view line) { appendRaw(line); });
 }
 
 void WordExport::endDocument()
@@ -353,12 +343,9 @@ void WordExport::layoutSwitch(int requested)
 
 std::string WordExport::plainStart() const { return std::string(kPlainStart) + tablePrefix; }
 
-const std::string& WordExport::specNoteStart() const { return specNoteStart_; }
+const std::string& WordExport::specNoteStart() const { return styles_.specNoteStart(); }
 
-const std::string& WordExport::paragraphStart(int level) const
-{
-    return paragraphStarts_[static_cast<std::size_t>(level)];
-}
+const std::string& WordExport::paragraphStart(int level) const { return styles_.paragraphStart(level); }
 
 void WordExport::beginElement(int code, int /*first*/)
 {

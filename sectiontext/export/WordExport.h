@@ -106,8 +106,6 @@ private:
     std::string* fileText_ = nullptr; // or the file text they go to
     std::string pendingPrefix_;
     std::string rawLine_;
-    std::string specNoteStart_;
-    std::array<std::string, WordExportStyles::kLevels + 1> paragraphStarts_;
 };
 
 } // namespace tamrin

@@ -3,7 +3,10 @@
 // list tables, and the paragraph properties and twip values of each style,
 // which the body output repeats at every paragraph start.
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamrin {
@@ -28,34 +31,52 @@ public:
     enum Entry { TitleSecond = 0, Title = 1, PartName = 2, Other = 3, SpecNote = 6, FirstLevel = 7 };
     static constexpr int kLevels = 10;
 
-    // Computes every entry and twip value and returns the prolog lines.
-    std::vector<std::string> build(const Inputs& in);
+    WordExportStyles();
 
-    const std::string& entry(int i) const { return entries_[i]; }
-    const std::string& levelEntry(int level) const { return entries_[FirstLevel - 1 + level]; }
-    int levelTab(int level) const { return levelTab_[level]; }
-    int specNoteTab() const { return noteTab_; }
-    int titleTab() const { return titleTabTwips_; }
+    // Computes every entry and twip value and the prolog lines. Every section
+    // of an export has the same prolog but for its title, so with the shared
+    // character table (sharedRtfCharTable) one made before in this thread for
+    // the same fonts, sizes, layout, options and flags is reused, unless
+    // reuse is off.
+    void make(const Inputs& in, bool reuse = true);
+    // make, answering the prolog lines.
+    std::vector<std::string> build(const Inputs& in, bool reuse = true);
+
+    // The prolog lines in file order.
+    template <class Visit>
+    void forEachLine(Visit visit) const
+    {
+        for (std::size_t i = 0; i < made_->lines.size(); ++i)
+            visit(std::string_view(i == made_->infoAt ? info_ : made_->lines[i]));
+    }
+
+    const std::string& entry(int i) const { return made_->entries[static_cast<std::size_t>(i)]; }
+    const std::string& levelEntry(int level) const { return entry(FirstLevel - 1 + level); }
+    int levelTab(int level) const { return made_->levelTab[static_cast<std::size_t>(level)]; }
+    int specNoteTab() const { return made_->noteTab; }
+    int titleTab() const { return made_->titleTabTwips; }
+    // What a paragraph of the level, or a spec note, starts with in the body:
+    // its style's properties and tab stop (inside a table cell but in the
+    // second format).
+    const std::string& paragraphStart(int level) const { return made_->paragraphStarts[static_cast<std::size_t>(level)]; }
+    const std::string& specNoteStart() const { return made_->specNoteStart; }
+
+    // Everything make computes from the inputs but the information line.
+    struct Made {
+        std::vector<std::string> lines; // the slot at infoAt is left empty
+        std::size_t infoAt = 0;
+        std::array<std::string, 17> entries;
+        std::array<int, kLevels + 1> levelHanging{}, levelLeft{}, levelTab{};
+        int noteLeft = 0, noteTab = 0;
+        int titleHanging = 0, titleLeft = 0, titleTabTwips = 0;
+        int partLeft = 0, partTab = 0;
+        std::string specNoteStart;
+        std::array<std::string, kLevels + 1> paragraphStarts;
+    };
 
 private:
-    void fontTable(std::vector<std::string>& out) const;
-    void specNoteStyle(std::vector<std::string>& out);
-    void titleStyle(std::vector<std::string>& out);
-    void levelStyles(std::vector<std::string>& out);
-    void partNameStyle(std::vector<std::string>& out);
-    void otherStyle(std::vector<std::string>& out);
-    void infoBlock(std::vector<std::string>& out) const;
-    void listTable(std::vector<std::string>& out) const;
-    int levelSpaceBefore() const;
-
-    Inputs in_;
-    int row_ = 0;  // layout choice: row of the column tables
-    int base_ = 0; // base column K
-    std::array<std::string, 17> entries_;
-    std::array<int, kLevels + 1> levelHanging_{}, levelLeft_{}, levelTab_{};
-    int noteLeft_ = 0, noteTab_ = 0;
-    int titleHanging_ = 0, titleLeft_ = 0, titleTabTwips_ = 0;
-    int partLeft_ = 0, partTab_ = 0;
+    std::shared_ptr<const Made> made_;
+    std::string info_; // the information line: it names the section
 };
 
 } // namespace tamrin

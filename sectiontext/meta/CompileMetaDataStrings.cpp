@@ -71,7 +71,7 @@ TextMatch matchFor(const FindTextSettings& settings, const std::string& search)
 bool CompileMetaDataStrings::sectionMayHold(std::string_view sectionText, const FindTextSettings& settings)
 {
     const std::string search(fieldText(settings.findText));
-    return TextMatchFilter(matchFor(settings, search)).mayMatch(sectionText, true);
+    return TextMatchFilter(matchFor(settings, search)).sectionMayMatch(sectionText);
 }
 
 void CompileMetaDataStrings::beginDocument()

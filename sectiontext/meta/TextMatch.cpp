@@ -120,6 +120,7 @@ void PreparedText::prepare(std::string_view recordText, bool withMarks, bool fol
     withMarks_ = withMarks;
     bracketsCountedTo_ = 0;
     bracketDepth_ = 0;
+    hasBrackets_ = recordText.find('[') != std::string_view::npos || recordText.find(']') != std::string_view::npos;
     const auto& table = foldCase ? toFoldedAnsiTable() : toAnsiTable();
     const std::size_t n = recordText.size();
     compared_.resize(n);
@@ -264,8 +265,9 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         pt.bracketsCountedTo_ = 0;
         pt.bracketDepth_ = 0;
     }
-    for (std::size_t k = pt.bracketsCountedTo_; k < first; ++k)
-        pt.bracketDepth_ += original[k] == '[' ? 1 : original[k] == ']' ? -1 : 0;
+    if (pt.hasBrackets_)
+        for (std::size_t k = pt.bracketsCountedTo_; k < first; ++k)
+            pt.bracketDepth_ += original[k] == '[' ? 1 : original[k] == ']' ? -1 : 0;
     pt.bracketsCountedTo_ = first;
     tm.bracketDepth = pt.bracketDepth_ > 0 ? static_cast<int>(pt.bracketDepth_) : 0;
     if (tm.bracketDepth != 0 && tm.boundary == 0) {
@@ -291,21 +293,109 @@ TextMatchFilter::TextMatchFilter(const TextMatch& tm)
     if (fold) std::transform(word_.begin(), word_.end(), word_.begin(), foldAnsi);
     for (int b = 1; b < 256; ++b)
         if (compare_[static_cast<std::size_t>(b)] == word_[0]) firstBytes_.push_back(static_cast<char>(b));
+    markInWord_ = word_.find(compare_[static_cast<unsigned char>(kMark)]) != std::string::npos;
 }
+
+namespace {
+
+// Whether a word may start at a place of raw text, broken words seen joined.
+// At a break mark the word's rest may go on just after "<br>" (a record's
+// text) or anywhere later (a section's text, where other lines and their
+// codes come between); the last place each rest can start is found once.
+class WordAt {
+public:
+    using Joins = TextMatchFilter::Joins;
+    WordAt(std::string_view text, std::string_view word, const std::array<char, 256>& compare, Joins joins)
+        : text_(text), word_(word), compare_(compare), joins_(joins),
+          budget_(64 * (text.size() + word.size()) + 4096)
+    {
+    }
+
+    // -1: no; 1: yes; 0: too much work to tell (taken as a yes).
+    int matchAt(std::size_t j, std::size_t m)
+    {
+        const std::size_t first = m;
+        while (m < word_.size()) {
+            if (j >= text_.size()) return -1;
+            if (depth_ > 0) { // the rests' scans are bounded; the first scan is as cheap as the plain one
+                if (budget_ == 0) return 0;
+                --budget_;
+            }
+            const char c = text_[j];
+            if (c == kMark && m > first && joins_ != Joins::None) {
+                if (joins_ == Joins::AtBreaks) {
+                    if (breakAt(text_, j + 1)) {
+                        j += 1 + kBreak.size();
+                        continue;
+                    }
+                } else if (const long last = lastStart(m); last == kTooMuch || last > static_cast<long>(j)) {
+                    return last == kTooMuch ? 0 : 1;
+                }
+            }
+            if (compare_[static_cast<unsigned char>(c)] != word_[m]) return -1;
+            ++m;
+            ++j;
+        }
+        return 1;
+    }
+
+private:
+    static constexpr long kUnknown = -2, kNone = -1, kTooMuch = -3;
+
+    // The last place the word's rest from m on can start.
+    long lastStart(std::size_t m)
+    {
+        if (lastStart_.empty()) lastStart_.assign(word_.size(), kUnknown); // made only once a word is broken
+        long& last = lastStart_[m];
+        if (last != kUnknown) return last;
+        last = kNone;
+        ++depth_;
+        for (std::size_t j = text_.size(); j-- > 0;) {
+            if (compare_[static_cast<unsigned char>(text_[j])] != word_[m]) continue;
+            const int r = matchAt(j, m);
+            if (r == 0 || r > 0) {
+                last = r == 0 ? kTooMuch : static_cast<long>(j);
+                break;
+            }
+        }
+        --depth_;
+        return last;
+    }
+
+    std::string_view text_;
+    std::string_view word_;
+    const std::array<char, 256>& compare_;
+    Joins joins_;
+    std::vector<long> lastStart_;
+    std::size_t budget_;
+    int depth_ = 0;
+};
+
+} // namespace
 
 bool TextMatchFilter::mayMatch(std::string_view text, bool withMarks) const
 {
+    return mayMatch(text, withMarks ? Joins::AtBreaks : Joins::None);
+}
+
+bool TextMatchFilter::sectionMayMatch(std::string_view sectionText) const
+{
+    return mayMatch(sectionText, Joins::AnywhereLater);
+}
+
+bool TextMatchFilter::mayMatch(std::string_view text, Joins joins) const
+{
     if (word_.empty()) return false;
-    // A word broken across two lines is joined only when the record is prepared.
-    if (withMarks && text.find(kMark) != std::string_view::npos) return true;
     const std::size_t n = word_.size();
     if (text.size() < n) return false;
+    // A joined word takes more bytes than it has characters, never fewer.
     const std::size_t lastStart = text.size() - n;
     // The next place of each byte that can begin the word, found with memchr.
     std::array<std::size_t, 8> next{};
     const std::size_t candidates = std::min(firstBytes_.size(), next.size());
     if (candidates < firstBytes_.size()) return true; // too many forms to chase: let the search decide
     if (candidates == 0) return false;                 // no byte of any text compares equal to its first character
+    WordAt word(text, word_, compare_, joins);
     auto seek = [&](std::size_t k, std::size_t from) {
         const void* p = from <= lastStart ? std::memchr(text.data() + from, firstBytes_[k], lastStart + 1 - from) : nullptr;
         next[k] = p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : text.size();
@@ -317,9 +407,16 @@ bool TextMatchFilter::mayMatch(std::string_view text, bool withMarks) const
             if (next[c] < next[k]) k = c;
         const std::size_t i = next[k];
         if (i > lastStart) return false;
+        // Compared in line first; a break mark on the way takes the slow look.
+        // A mark that compares equal to no character of the word stops the
+        // plain compare by itself.
+        const bool stopAtMarks = joins != Joins::None && markInWord_;
         std::size_t m = 1;
-        while (m < n && compare_[static_cast<unsigned char>(text[i + m])] == word_[m]) ++m;
+        while (m < n && compare_[static_cast<unsigned char>(text[i + m])] == word_[m] &&
+               !(stopAtMarks && text[i + m] == kMark))
+            ++m;
         if (m == n) return true;
+        if (joins != Joins::None && text[i + m] == kMark && word.matchAt(i, 0) >= 0) return true;
         seek(k, i + 1);
     }
 }

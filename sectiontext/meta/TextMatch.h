@@ -61,6 +61,7 @@ private:
     mutable Pattern pattern_;
     mutable std::size_t bracketsCountedTo_ = 0;
     mutable long bracketDepth_ = 0;
+    bool hasBrackets_ = false; // most records have none, and need no counting
 };
 
 // A quick look at a record's raw text, made once per search: false only when
@@ -69,12 +70,21 @@ private:
 class TextMatchFilter {
 public:
     explicit TextMatchFilter(const TextMatch& tm);
+    // With marks, a word broken as "\xB8<br>" is seen joined, as the search sees it.
     bool mayMatch(std::string_view recordText, bool withMarks) const;
+    // The same look at a whole section's stored text, whose records are not
+    // made yet: a word may go on, past any 0xB8, anywhere later in the text.
+    bool sectionMayMatch(std::string_view sectionText) const;
+
+    enum class Joins { None, AtBreaks, AnywhereLater };
 
 private:
+    bool mayMatch(std::string_view text, Joins joins) const;
+
     std::string word_;              // first word of the search text, ANSI, folded as the search folds
     std::array<char, 256> compare_; // each OEM byte as the search compares it
     std::vector<char> firstBytes_;  // the OEM bytes that compare equal to the word's first character
+    bool markInWord_ = false;       // the break mark compares equal to a character of the word
 };
 
 // The next hit at or after start (1-based) that ends before end (0: the end

@@ -6,6 +6,7 @@
 #include "platform/PathParts.h"
 #include "sectiontext/util/ByteScan.h"
 #include "sectiontext/tagreader/EntityPath.h"
+#include "sectiontext/tagreader/ViewText.h"
 #include "sectiontext/standards/StandardFinder.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ constexpr std::size_t kCarryZone = 40;
 constexpr std::size_t kMaxCarry = 40;
 constexpr std::size_t kLongestPrefix = 12;
 constexpr std::size_t kChunk = 1u << 16;
+// The source is taken this many bytes at a time (after the bytes ahead of
+// the view run short); text put into the view moves them along, so they stay few.
+constexpr std::size_t kReadAhead = 1024;
 constexpr std::string_view kCloseStandref = "</standref>";
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -85,15 +89,18 @@ struct TagServr::Level {
     const char* memStart = nullptr;
     const char* memPos = nullptr;
     const char* memEnd = nullptr;
-    std::string window;
+    // The text in view; behind its end, the carry (text taken out of view
+    // again, to be read once more whole) and then bytes read ahead.
+    ViewText window;
     std::size_t rp = 0;
     std::size_t scanned = 0;  // designations before this offset have been looked for
-    std::string carry;
+    std::size_t carried = 0;
     // The last '<' whose answer did not depend on the end of the text in
     // view: the marking scan, the text run and getTag all ask about the same
     // one. Dropped whenever text before the end of the window changes.
     std::size_t tagMemoAt = npos;
     bool tagMemo = false;
+    std::size_t tagMemoNameEnd = 0;  // where that tag's name ends, when it starts one
     void forgetTagMemo() { tagMemoAt = npos; }
 };
 
@@ -304,7 +311,7 @@ TagServr::Level& TagServr::current() { return *levels_[static_cast<std::size_t>(
 
 bool TagServr::sourceEnded(const Level& l) const
 {
-    if (!l.carry.empty()) return false;
+    if (l.window.behind() > 0) return false;
     if (l.stream) return l.streamEnded && l.chunkPos >= l.chunkEnd;
     return l.memPos >= l.memEnd;
 }
@@ -346,28 +353,67 @@ void TagServr::consume(Level& l, std::size_t n)
     else l.memPos += n;
 }
 
+// Source bytes read ahead of the view and the carry.
+std::size_t TagServr::readAheadBytes(const Level& l) const { return l.window.behind() - l.carried; }
+
+// The source's last byte is a carriage return, and all before it is read.
+bool TagServr::onlyFinalReturnLeft(Level& l)
+{
+    const std::string_view av = available(l, 2);
+    return av.size() == 1 && av[0] == '\r' && (!l.stream || l.streamEnded);
+}
+
+// Reads on until want bytes lie ahead of the view and the carry, or the
+// source is spent. A carriage return in front of a line feed is left out on
+// the way; one last in the source waits for the piece that reaches it.
+void TagServr::readAhead(Level& l, std::size_t want)
+{
+    const std::size_t block = fastPaths_ ? kReadAhead : want;
+    while (readAheadBytes(l) < want && !readError_) {
+        const std::string_view av = available(l, 2);
+        const std::size_t n = std::min(av.size(), block);
+        std::size_t taken = n;
+        for (std::size_t i = 0; i < n;) {
+            const void* cr = std::memchr(av.data() + i, '\r', n - i);
+            const std::size_t j = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - av.data()) : n;
+            l.window.appendBehind(av.substr(i, j - i));
+            if (j == n) break;
+            if (j + 1 >= av.size()) {
+                taken = j;  // the byte after it is not known yet
+                break;
+            }
+            if (av[j + 1] != '\n') l.window.appendBehind('\r');
+            i = j + 1;
+        }
+        consume(l, taken);
+        if (taken == 0) return;  // nothing, or a carriage return that ends the source
+        // Knowing at once whether the stream has ended keeps sourceEnded exact.
+        if (l.stream && l.chunkPos >= l.chunkEnd) available(l, 1);
+    }
+}
+
 // One piece: up to max characters that stop before a line feed, or the line
 // feed alone. A carriage return in front of a line feed (or at the end) is dropped.
-bool TagServr::readPiece(Level& l, std::size_t max, std::string& out)
+bool TagServr::readPiece(Level& l, std::size_t max)
 {
-    for (;;) {
-        const std::string_view av = available(l, max + 1);
-        if (av.empty() || readError_) return false;
-        if (av[0] == '\n') {
-            consume(l, 1);
-            out += '\n';
-            return true;
-        }
-        const std::size_t limit = std::min(av.size(), max);
-        const void* nl = std::memchr(av.data(), '\n', limit);
-        const std::size_t k = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - av.data()) : limit;
-        std::string_view piece = av.substr(0, k);
-        const bool endsLine = k >= av.size() || av[k] == '\n';
-        if (piece.back() == '\r' && endsLine) piece.remove_suffix(1);
-        out.append(piece);
-        consume(l, k);
-        if (!piece.empty()) return true;
+    if (readAheadBytes(l) < max) readAhead(l, max);
+    const std::size_t have = readAheadBytes(l);
+    if (have == 0 || readError_) {
+        if (!readError_ && onlyFinalReturnLeft(l)) consume(l, 1);
+        return false;
     }
+    const char* p = l.window.behindData();
+    if (*p == '\n') {
+        l.window.show(1);
+        return true;
+    }
+    const std::size_t limit = std::min(have, max);
+    const void* nl = std::memchr(p, '\n', limit);
+    const std::size_t k = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) : limit;
+    l.window.show(k);
+    // A piece that reaches the source's last byte, a carriage return, takes it too.
+    if (k == have && k < max && onlyFinalReturnLeft(l)) consume(l, 1);
+    return true;
 }
 
 // Drops text already read, keeping one character in front of the read
@@ -376,7 +422,7 @@ void TagServr::compact(Level& l)
 {
     if (l.rp > kChunk) {
         const std::size_t drop = l.rp - 1;
-        l.window.erase(0, drop);
+        l.window.dropFront(drop);
         l.forgetTagMemo();
         l.rp = 1;
         l.scanned = l.scanned > drop ? l.scanned - drop : 0;
@@ -387,13 +433,13 @@ bool TagServr::appendPiece(Level& l)
 {
     bool any = false;
     std::size_t budget = kPieceLength;
-    if (!l.carry.empty()) {
-        l.window += l.carry;
-        budget -= std::min(budget - 1, l.carry.size());
-        l.carry.clear();
+    if (l.carried > 0) {
+        l.window.show(l.carried);
+        budget -= std::min(budget - 1, l.carried);
+        l.carried = 0;
         any = true;
     }
-    if (readPiece(l, budget, l.window)) any = true;
+    if (readPiece(l, budget)) any = true;
     return any;
 }
 
@@ -409,7 +455,7 @@ void TagServr::fill(Level& l, std::size_t lookahead)
 bool TagServr::tagStartsAt(Level& l, std::size_t i) const
 {
     if (fastPaths_ && l.tagMemoAt == i) return l.tagMemo;
-    const std::string& w = l.window;
+    const ViewText& w = l.window;
     if (i + 1 >= w.size()) return !sourceEnded(l);
     const char next = w[i + 1];
     bool result = true;
@@ -428,6 +474,7 @@ bool TagServr::tagStartsAt(Level& l, std::size_t i) const
         }
         // A name that runs to the end of the text in view may still grow too long.
         if (result && j >= w.size()) return true;
+        l.tagMemoNameEnd = j;
     }
     l.tagMemoAt = i;
     l.tagMemo = result;
@@ -436,7 +483,7 @@ bool TagServr::tagStartsAt(Level& l, std::size_t i) const
 
 std::size_t TagServr::firstTagStart(Level& l, std::size_t from) const
 {
-    const std::string& w = l.window;
+    const ViewText& w = l.window;
     for (std::size_t i = w.find('<', from); i != npos; i = w.find('<', i + 1))
         if (tagStartsAt(l, i)) return i;
     return w.size();
@@ -450,7 +497,7 @@ int TagServr::getTag(TagRecord& tag)
     bool lineBreak = false;
     while (level_ > 0 && !readError_) {
         Level& l = current();
-        fill(l, kLookahead);
+        if (l.window.size() - l.rp < kLookahead || l.rp > kChunk) fill(l, kLookahead);
         if (readError_) return 0;
         if (l.rp >= l.window.size()) {
             if (level_ == 1) return 0;
@@ -507,11 +554,11 @@ void TagServr::takeText(Level& l, bool& lineBreak)
 {
     if (!manualStandref_ && !insideStandref_) markDesignations(l);
     if (l.window[l.rp] == '&' && takeEntityReference(l)) return;
-    const std::string& w = l.window;
+    const ViewText& w = l.window;
     // The end of the text in view may hold the first letters of a prefix
     // whose rest is still unread: leave it for the scan after the next piece.
     std::size_t stop = w.size();
-    if (l.carry.empty() && !sourceEnded(l) && stop - l.rp > kCarryZone) stop -= kCarryZone;
+    if (l.carried == 0 && !sourceEnded(l) && stop - l.rp > kCarryZone) stop -= kCarryZone;
     // The run ends at a line feed, a tag or (in the internal subset) a ']'.
     std::size_t end = l.rp;
     for (;; ++end) {
@@ -529,7 +576,7 @@ void TagServr::takeText(Level& l, bool& lineBreak)
 // "&name;" at the start of a text run: a declared entity is read in place.
 bool TagServr::takeEntityReference(Level& l)
 {
-    const std::string& w = l.window;
+    const ViewText& w = l.window;
     const std::size_t semi = w.find(';', l.rp + 1);
     if (semi == npos || semi - l.rp - 1 > 10 || semi == l.rp + 1) return false;
     const std::string name = withoutLineFeeds(std::string_view(w).substr(l.rp + 1, semi - l.rp - 1));
@@ -556,9 +603,11 @@ bool TagServr::takeEntityReference(Level& l)
 // Position of the '>' that ends the tag at the read position, reading on
 // when the tag reaches past the text in view; the window end when the tag is
 // not closed within kMaxTagLength or before the input ends.
-std::size_t TagServr::findTagEnd(Level& l)
+std::size_t TagServr::findTagEnd(Level& l, std::size_t from)
 {
-    std::size_t searched = l.rp;
+    // Most tags end right after their name.
+    if (from < l.window.size() && l.window[from] == '>') return from;
+    std::size_t searched = from;
     for (;;) {
         const std::size_t gt = l.window.find('>', searched);
         if (gt != npos) return gt;
@@ -592,11 +641,15 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     if (l.window[p] == '/') {
         tag.kind = TagKind::End;
         ++p;
-    } else if (l.window.compare(p, 3, "!--") == 0) {
+    } else if (l.window[p] == '!' && l.window.compare(p, 3, "!--") == 0) {
         tag.kind = TagKind::Comment;
     }
     std::size_t nameEnd = p;
-    while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
+    // The test that this '<' starts a tag found the name's end already.
+    if (fastPaths_ && l.tagMemoAt == open && l.tagMemo)
+        nameEnd = l.tagMemoNameEnd;
+    else
+        while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
     tag.name.clear();
     tag.name.append(l.window.data() + p, nameEnd - p);
 
@@ -610,8 +663,9 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     }
 
     // findTagEnd may read on and move the window's text; work with offsets.
-    const std::size_t gt = findTagEnd(l);
-    const std::string& w = l.window;
+    // The name holds no '>', so the search starts after it.
+    const std::size_t gt = findTagEnd(l, nameEnd);
+    const ViewText& w = l.window;
     const std::size_t bodyStart = std::min(nameEnd, gt);
     const std::string_view body = std::string_view(w).substr(bodyStart, gt - bodyStart);
     const bool hasBody = bodyStart < gt;
@@ -738,7 +792,7 @@ void TagServr::readEntityDeclaration(std::string_view body)
 void TagServr::endInternalSubset(Level& l)
 {
     // "]>" (possibly with text between) closes the "!DOCTYPE" declaration.
-    const std::size_t gt = findTagEnd(l);
+    const std::size_t gt = findTagEnd(l, l.rp);
     const std::size_t from = l.rp + 1;
     if (gt > from) readAttributes(std::string_view(l.window).substr(from, gt - from));
     attributes_.clear();
@@ -750,7 +804,7 @@ void TagServr::endInternalSubset(Level& l)
 
 void TagServr::markDesignations(Level& l)
 {
-    std::string& w = l.window;
+    ViewText& w = l.window;
     std::size_t regionEnd = firstTagStart(l, l.rp);
     // Text that a "</standref>" closes is a reference already.
     if (w.compare(regionEnd, kCloseStandref.size(), kCloseStandref) == 0) return;
@@ -769,9 +823,9 @@ void TagServr::markDesignations(Level& l)
         if (at >= regionEnd) break;
         // Too near the end of what is in view: read it again, whole, with the next piece.
         if (w.size() - at <= kCarryZone && !sourceEnded(l)) {
-            if (l.carry.size() + (w.size() - at) <= kMaxCarry) {
-                l.carry.insert(0, w, at, npos);
-                w.resize(at);
+            if (l.carried + (w.size() - at) <= kMaxCarry) {
+                l.carried += w.size() - at;
+                w.cutAt(at);
                 l.forgetTagMemo();
             }
             l.scanned = at;
@@ -802,7 +856,7 @@ void TagServr::markDesignations(Level& l)
 void TagServr::insertClosing(Level& l, std::string_view idref)
 {
     fill(l, kMaxMeasuredDesignation + 2);
-    std::string& w = l.window;
+    ViewText& w = l.window;
     StandardOrgCode code;
     if (!findPrefixFormOf(idref, w, l.rp, code)) {
         traceIndented("   WARNING - getTag: no designation of '" + std::string(idref) + "' after <standref>.");

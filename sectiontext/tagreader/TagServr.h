@@ -120,7 +120,10 @@ private:
     bool sourceEnded(const Level& l) const;
     std::string_view available(Level& l, std::size_t want);
     void consume(Level& l, std::size_t n);
-    bool readPiece(Level& l, std::size_t max, std::string& out);
+    std::size_t readAheadBytes(const Level& l) const;
+    bool onlyFinalReturnLeft(Level& l);
+    void readAhead(Level& l, std::size_t want);
+    bool readPiece(Level& l, std::size_t max);
     void compact(Level& l);
     bool appendPiece(Level& l);
     void fill(Level& l, std::size_t lookahead);
@@ -136,7 +139,7 @@ private:
     bool takeEntityReference(Level& l);
     void appendPending(std::string_view run, bool lineBreak);
     int readTag(Level& l, TagRecord& tag, bool lineBreak);
-    std::size_t findTagEnd(Level& l);
+    std::size_t findTagEnd(Level& l, std::size_t from);
     bool skipPast(Level& l, char c);
     void readAttributes(std::string_view body);
     void readEntityDeclaration(std::string_view body);

@@ -60,6 +60,9 @@ TEST(WriteStringListLines, EveryLineIsWrittenWholeAndMarkersCut)
         {"a quote at the start", {"'x\\'"}, 0xB8, "'x\\'\r\n"},
         {"a group the cut line opened still closes", {"{\\b tra\\'b8 \\par}"}, 0xB8, "{\\b tra}\r\n"},
         {"the cut keeps the braces in order, not escaped ones", {"x\\'b8 }{\\b y\\{"}, 0xB8, "x}{\r\n"},
+        {"an escape across two lines is in neither", {"tra\\'", "b8 x", "y\\", "'b8 "}, 0xB8,
+         "tra\\'\r\nb8 x\r\ny\\\r\n'b8 \r\n"},
+        {"only the lines holding the escape are cut", {"a", "b\\'b8 c", "d", "e\\'B8 f"}, 0xB8, "a\r\nb\r\nd\r\ne\r\n"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -72,6 +75,23 @@ TEST(WriteStringListLines, EveryLineIsWrittenWholeAndMarkersCut)
         writeStringListLines(fromList, list, c.marker);
         EXPECT_EQ(fromList, "kept " + c.expected) << c.what;
     }
+}
+
+// A line list keeps what its replaced lines held: an escape there is in no line.
+TEST(WriteStringListLines, ALineListsReplacedTextIsNotWritten)
+{
+    LineList list;
+    list.push_back("abc\\'b8 x");
+    list.push_back("def");
+    list.replace(0, "abc");      // in place: the escape stays behind it
+    list.replace(1, "defghijk"); // moved: the old bytes stay behind
+    list.push_back("g\\'b8 h");
+    std::string out;
+    writeStringListLines(out, list, 0xB8);
+    EXPECT_EQ(out, "abc\r\ndefghijk\r\ng\r\n");
+    std::string plain;
+    writeStringListLines(plain, list.strings(), 0xB8);
+    EXPECT_EQ(out, plain);
 }
 
 TEST_F(FileUtilsTest, ListsWithMarkerGoToTheFile)

@@ -122,6 +122,15 @@ std::string tokensOf(std::string_view doc, bool fastPaths)
     return dumpTagTokens(reader, true);
 }
 
+std::string tokensOfFile(const std::string& path, bool fastPaths)
+{
+    TagServr reader;
+    reader.setFastPaths(fastPaths);
+    reader.setInputFile(path);
+    reader.openDocument(true);
+    return dumpTagTokens(reader, true);
+}
+
 // Remembered answers (which '<' starts a tag) give the tokens worked out
 // afresh each time: around designations inserted in front of a tag, names
 // cut by the end of a piece, and text dropped as the window moves on.
@@ -145,6 +154,27 @@ TEST(TagServrFastPaths, SameTokensAsThePlainPath)
         EXPECT_NE(plain.find("standref"), std::string::npos) << doc.substr(0, 80);
         EXPECT_EQ(tokensOf(doc, true), plain) << doc.substr(0, 80);
     }
+}
+
+// Reading the source ahead in blocks gives the tokens and trace lines of
+// reading it piece by piece: around carriage returns (before a line feed, last
+// in the source), designations carried to the next piece, and tags, closing
+// tags and entity references cut by the end of the text in view.
+TEST(TagServrFastPaths, ReadingAheadGivesTheTokensOfPieceByPieceReading)
+{
+    const std::string tails[] = {
+        "<\r", "x\r", "\r\r\n<p>", "<p>a\r\nb\r", " CSA A23.1\r", " (CSA A1) is</standref> t",
+        " &s0 CSA A1; y", "<standref>ASTM C150</standref> ULC S101", "<" + std::string(40, 'n') + " CSA B44 z\r\n",
+    };
+    for (const std::size_t lineLength : {13u, 79u, 80u, 300u})
+        for (const std::string& tail : tails)
+            for (std::size_t k = 0; k < 1200; k += (k < 240 || k > 1000) ? 1 : 29) {
+                std::string doc = "<p>";
+                for (std::size_t i = 0; i < k; ++i)
+                    doc += i % lineLength == lineLength - 1 ? '\n' : i % 31 == 30 ? ' ' : static_cast<char>('a' + i % 7);
+                doc += tail;
+                ASSERT_EQ(tokensOf(doc, true), tokensOf(doc, false)) << lineLength << " " << k << " " << tail;
+            }
 }
 
 TEST(TagServrTokens, DoctypeWithoutSubset)
@@ -325,7 +355,9 @@ TEST_F(TempFolder, FileReadInBlocksGivesTheTokensOfTheBuffer)
     for (std::size_t shift = 0; shift < line.size(); shift += 7) {
         const std::string doc = std::string(shift, ' ') + body;
         writeFile(path, doc);
-        EXPECT_EQ(dumpTagTokensOfFile(path.string(), false), dumpTagTokensOfBuffer(doc, false)) << shift;
+        const std::string tokens = tokensOfFile(path.string(), true);
+        EXPECT_EQ(tokens, tokensOf(doc, true)) << shift;
+        EXPECT_EQ(tokens, tokensOfFile(path.string(), false)) << shift;
     }
 }
 

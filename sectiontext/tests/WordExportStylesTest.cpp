@@ -138,3 +138,121 @@ TEST(WordExportStyles, SecondLayoutTitleKeepsWithNextAndCategory)
 
 } // namespace
 } // namespace tamrin
+
+namespace tamrin {
+namespace {
+
+// A prolog made with the shared table, kept or made afresh.
+struct SharedProlog {
+    WordExportRTFSettings settings;
+    SectionExportOptions options;
+    bool secondFormat = false;
+    bool outline = false;
+    bool french = false;
+
+    WordExportStyles make(bool reuse) const
+    {
+        WordExportStyles styles;
+        styles.make({&settings, &options, &sharedRtfCharTable(), secondFormat, outline, french}, reuse);
+        return styles;
+    }
+};
+
+std::vector<std::string> linesOf(const WordExportStyles& styles)
+{
+    std::vector<std::string> lines;
+    styles.forEachLine([&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+// Everything the body reads from the styles besides the lines.
+std::vector<std::string> valuesOf(const WordExportStyles& styles)
+{
+    std::vector<std::string> values;
+    for (int i = 0; i < 17; ++i)
+        values.push_back(styles.entry(i));
+    for (int level = 1; level <= WordExportStyles::kLevels; ++level) {
+        values.push_back(styles.paragraphStart(level));
+        values.push_back(std::to_string(styles.levelTab(level)));
+    }
+    values.push_back(styles.specNoteStart());
+    values.push_back(std::to_string(styles.specNoteTab()) + " " + std::to_string(styles.titleTab()));
+    return values;
+}
+
+TEST(WordExportStyles, EachChangedInputGivesItsOwnPrologAndAKeptOneEqualsAFreshOne)
+{
+    using Change = void (*)(SharedProlog&);
+    const struct {
+        const char* name;
+        Change base;   // where the input shows in the prolog
+        Change change; // the input changed
+    } cases[] = {
+        {"main font", nullptr, [](SharedProlog& p) { p.settings.mainFont = "\\f13"; }},
+        {"font name", nullptr, [](SharedProlog& p) { p.settings.fontName = "Courier"; }},
+        {"own font name", nullptr, [](SharedProlog& p) { p.settings.altFontName = "Times"; }},
+        {"own font", [](SharedProlog& p) { p.settings.altFontName = "Times"; },
+         [](SharedProlog& p) { p.settings.altFont = "\\f14"; }},
+        {"header font", nullptr, [](SharedProlog& p) { p.settings.headerFont = "\\f12"; }},
+        {"text font", nullptr, [](SharedProlog& p) { p.settings.textFont = "\\f12"; }},
+        {"size 1", [](SharedProlog& p) { p.outline = true; }, [](SharedProlog& p) { p.settings.size1 = 22; }},
+        {"size 2", [](SharedProlog& p) { p.outline = true; }, [](SharedProlog& p) { p.settings.size2 = 22; }},
+        {"size 3", [](SharedProlog& p) { p.settings.layoutChoice = 2; }, [](SharedProlog& p) { p.settings.size3 = 22; }},
+        {"size 1 text", nullptr, [](SharedProlog& p) { p.settings.size1Text = "\\fs22"; }},
+        {"size 3 text", nullptr, [](SharedProlog& p) { p.settings.size3Text = "\\fs22"; }},
+        {"title tab", nullptr, [](SharedProlog& p) { p.settings.titleTab = "\\tx2880"; }},
+        {"layout 1", nullptr, [](SharedProlog& p) { p.settings.layoutChoice = 1; }},
+        {"layout 2", nullptr, [](SharedProlog& p) { p.settings.layoutChoice = 2; }},
+        {"header bold", nullptr, [](SharedProlog& p) { p.options.headerBold = 1; }},
+        {"spec note hidden", nullptr, [](SharedProlog& p) { p.options.specNoteHidden = 1; }},
+        {"article bold", nullptr, [](SharedProlog& p) { p.options.articleBold = 1; }},
+        {"article underlined", nullptr, [](SharedProlog& p) { p.options.articleUnderlined = 0; }},
+        {"part name bold", nullptr, [](SharedProlog& p) { p.options.partNameBold = 1; }},
+        {"part name underlined", nullptr, [](SharedProlog& p) { p.options.partNameUnderlined = 0; }},
+        {"second format", nullptr, [](SharedProlog& p) { p.secondFormat = true; }},
+        {"outline", nullptr, [](SharedProlog& p) { p.outline = true; }},
+        {"french", [](SharedProlog& p) { p.outline = true; }, [](SharedProlog& p) { p.french = true; }},
+    };
+    for (const auto& c : cases) {
+        SharedProlog p;
+        p.settings.chooseFonts();
+        if (c.base)
+            c.base(p);
+        const WordExportStyles before = p.make(true); // now kept for these inputs
+        c.change(p);
+        const WordExportStyles kept = p.make(true);
+        const WordExportStyles fresh = p.make(false);
+        EXPECT_NE(linesOf(kept), linesOf(before)) << c.name;
+        EXPECT_EQ(linesOf(kept), linesOf(fresh)) << c.name;
+        EXPECT_EQ(valuesOf(kept), valuesOf(fresh)) << c.name;
+        // Made again for the same inputs, the kept prolog is the same again.
+        EXPECT_EQ(linesOf(p.make(true)), linesOf(fresh)) << c.name;
+    }
+}
+
+TEST(WordExportStyles, AKeptPrologNamesEachSectionsOwnTitle)
+{
+    SharedProlog p;
+    p.settings.chooseFonts();
+    p.settings.title = "Doors";
+    const std::vector<std::string> doors = linesOf(p.make(true));
+    p.settings.title = "Windows {and} Frames";
+    const WordExportStyles windows = p.make(true);
+    const std::vector<std::string> windowsLines = linesOf(windows);
+    EXPECT_EQ(windowsLines, linesOf(p.make(false)));
+    ASSERT_EQ(windowsLines.size(), doors.size());
+    int infoLines = 0;
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+        if (doors[i].starts_with("{\\info")) {
+            ++infoLines;
+            EXPECT_NE(doors[i].find("{\\title Doors}"), std::string::npos);
+            EXPECT_NE(windowsLines[i].find("{\\title Windows \\{and\\} Frames}"), std::string::npos);
+        } else {
+            EXPECT_EQ(windowsLines[i], doors[i]);
+        }
+    }
+    EXPECT_EQ(infoLines, 1);
+}
+
+} // namespace
+} // namespace tamrin

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tamrin {
 
 inline std::uint64_t loadWord(const char* p)
@@ -52,6 +56,16 @@ inline std::uint64_t bytesEqual(std::uint64_t w, unsigned char c)
 inline std::size_t findAnyOf(std::string_view text, std::size_t from, std::size_t stop, char a, char b, char c)
 {
     std::size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes a step: a text run is scanned once per token read.
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+    for (; i + 16 <= stop; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit)); m != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= stop; i += 8) {
             const std::uint64_t w = loadWord(text.data() + i);
@@ -71,6 +85,18 @@ inline std::size_t findByteInRange(std::string_view text, std::size_t from, std:
                                    unsigned char hi)
 {
     std::size_t i = from;
+#if defined(__SSE2__)
+    // A byte lies in [lo, hi] when (byte - lo), wrapping, is at most hi - lo.
+    const __m128i base = _mm_set1_epi8(static_cast<char>(lo));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(hi - lo));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= stop; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i beyond = _mm_subs_epu8(_mm_sub_epi8(v, base), span);
+        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, zero))); m != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= stop; i += 8) {
             const std::uint64_t m = bytesInRange(loadWord(text.data() + i), lo, hi);

@@ -305,6 +305,10 @@ void writeStringListLines(std::string& out, const std::vector<std::string>& line
 void writeStringListLines(std::string& out, const LineList& lines, int marker)
 {
     out.reserve(out.size() + lines.storedBytes() + 2 * lines.size());
+    // The escape is rare: looked for once in the list's buffer, each line is
+    // looked at on its own only when it is there.
+    if (marker != kNoMarker && findRtfHexEscape(lines.storedText(), rtfHexEscape(marker)) == std::string_view::npos)
+        marker = kNoMarker;
     writeLines(out, lines, marker);
 }
 

@@ -63,6 +63,9 @@ public:
     const_iterator end() const { return {this, size()}; }
     // At least the bytes of every line, without separators: room to reserve.
     std::size_t storedBytes() const { return text_.size(); }
+    // The buffer every line lies in (with what replaced lines left behind):
+    // what is nowhere in it is in no line.
+    std::string_view storedText() const { return text_; }
 
     void reserve(std::size_t lines, std::size_t bytes = 0)
     {

@@ -14,6 +14,14 @@ namespace tamrin {
 
 namespace {
 
+// A header line's character at a 1-based column, a blank past its end. The
+// loops over columns take the line once: finding its end is a scan.
+char charAt(std::string_view line, int column)
+{
+    return column >= 1 && static_cast<std::size_t>(column) <= line.size() ? line[static_cast<std::size_t>(column - 1)]
+                                                                           : ' ';
+}
+
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int twoDigits(std::string_view s, std::size_t at)
@@ -82,12 +90,7 @@ std::string_view HDRUtils::lineText(int row) const
     return fieldText(headerLines.lineTexts[static_cast<std::size_t>(row - 1)]);
 }
 
-char HDRUtils::lineChar(int row, int column) const
-{
-    const std::string_view text = lineText(row);
-    return column >= 1 && static_cast<std::size_t>(column) <= text.size() ? text[static_cast<std::size_t>(column - 1)]
-                                                                           : ' ';
-}
+char HDRUtils::lineChar(int row, int column) const { return charAt(lineText(row), column); }
 
 void HDRUtils::fitItemRowsToLines(int lines)
 {
@@ -130,45 +133,47 @@ bool HDRUtils::leftEdgeFails(int n, int row) const
 {
     const int neighbour = leftNeighbour(n);
     const HdrLayoutItem& cell = items[static_cast<std::size_t>(n - 1)];
-    const int length = static_cast<int>(lineText(row).size());
+    const std::string_view line = lineText(row);
+    const int length = static_cast<int>(line.size());
     const int first = cell.firstColumn;
     if (neighbour == 0 || first <= 2 || first > length)
         return false;
     bool partBlank = true;
     for (int c = first; c <= cell.lastColumn && partBlank; ++c)
-        partBlank = lineChar(row, c) == ' ';
-    if (cell.justification != HdrLayoutItem::kRight && lineChar(row, first) == ' ' && !partBlank)
+        partBlank = charAt(line, c) == ' ';
+    if (cell.justification != HdrLayoutItem::kRight && charAt(line, first) == ' ' && !partBlank)
         return true;
-    if (lineChar(row, first - 1) != ' ')
+    if (charAt(line, first - 1) != ' ')
         return true;
     const int distance = first - items[static_cast<std::size_t>(neighbour - 1)].lastColumn;
-    return distance < cell.gap + 1 && lineChar(row, first - 2) != ' ';
+    return distance < cell.gap + 1 && charAt(line, first - 2) != ' ';
 }
 
 bool HDRUtils::rightEdgeFails(int n, int row) const
 {
     const int neighbour = rightNeighbour(n);
     const HdrLayoutItem& cell = items[static_cast<std::size_t>(n - 1)];
-    const int length = static_cast<int>(lineText(row).size());
+    const std::string_view line = lineText(row);
+    const int length = static_cast<int>(line.size());
     const int last = cell.lastColumn;
     if (neighbour == 0 || last >= length)
         return false;
     bool partBlank = true;
     for (int c = cell.firstColumn; c <= last && partBlank; ++c)
-        partBlank = lineChar(row, c) == ' ';
-    if (cell.justification == HdrLayoutItem::kRight && lineChar(row, last) == ' ' && !partBlank)
+        partBlank = charAt(line, c) == ' ';
+    if (cell.justification == HdrLayoutItem::kRight && charAt(line, last) == ' ' && !partBlank)
         return true;
-    if (lineChar(row, last + 1) != ' ')
+    if (charAt(line, last + 1) != ' ')
         return true;
     const HdrLayoutItem& right = items[static_cast<std::size_t>(neighbour - 1)];
-    return right.firstColumn - last < right.gap + 1 && lineChar(row, last + 2) != ' ';
+    return right.firstColumn - last < right.gap + 1 && charAt(line, last + 2) != ' ';
 }
 
 void HDRUtils::checkItemEdges(bool& edgeFailed, bool& blankFound) const
 {
-    auto twoBlanksAround = [this](int row, int column) {
+    auto twoBlanksAround = [](std::string_view line, int column) {
         for (int c = column - 2; c <= column + 1; ++c)
-            if (lineChar(row, c) == ' ' && lineChar(row, c + 1) == ' ')
+            if (charAt(line, c) == ' ' && charAt(line, c + 1) == ' ')
                 return true;
         return false;
     };
@@ -182,9 +187,10 @@ void HDRUtils::checkItemEdges(bool& edgeFailed, bool& blankFound) const
                 edgeFailed = blankFound = true;
                 continue;
             }
-            const int length = static_cast<int>(lineText(r).size());
-            if ((cell.firstColumn > 2 && twoBlanksAround(r, cell.firstColumn)) ||
-                (length >= cell.lastColumn + 2 && twoBlanksAround(r, cell.lastColumn)))
+            const std::string_view line = lineText(r);
+            const int length = static_cast<int>(line.size());
+            if ((cell.firstColumn > 2 && twoBlanksAround(line, cell.firstColumn)) ||
+                (length >= cell.lastColumn + 2 && twoBlanksAround(line, cell.lastColumn)))
                 blankFound = true;
         }
     }
@@ -322,9 +328,10 @@ bool HDRUtils::refitBlanks()
             changed = true;
         }
         for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
+            const std::string_view line = lineText(r);
             int lastText = 0;
             for (int c = 1; c <= kGridColumns; ++c)
-                if (grid(r, c) == letter && lineChar(r, c) != ' ')
+                if (grid(r, c) == letter && charAt(line, c) != ' ')
                     lastText = c;
             if (lastText == 0)
                 continue;

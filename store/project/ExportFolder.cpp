@@ -27,6 +27,8 @@ public:
     ScopedFd(const ScopedFd&) = delete;
     ScopedFd& operator=(const ScopedFd&) = delete;
     int get() const { return fd_; }
+    // Hands the descriptor over: it is no longer closed here.
+    void release() { fd_ = -1; }
 
 private:
     int fd_;
@@ -48,15 +50,18 @@ const TemporaryNaming kNaming{".part", [](std::string_view text) {
 // the link itself rather than the name.
 bool linkRefused(int e) { return e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK; }
 
+// A file system without the no-replace rename refuses the flag itself.
+bool renameFlagRefused(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+
 // Puts temp in place as file unless something has that name: an atomic
 // no-replace rename where the file system has one, else a look and a rename.
 StoreError renameNoReplace(int at, const std::string& temp, const std::string& file)
 {
-    if (::renameat2(at, temp.c_str(), at, file.c_str(), RENAME_NOREPLACE) == 0)
+    if (ExportFolder::renameNoReplaceCall(at, temp.c_str(), at, file.c_str(), RENAME_NOREPLACE) == 0)
         return err::Ok;
     if (errno == EEXIST)
         return err::FileMissing;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    if (!renameFlagRefused(errno))
         return err::WriteFailed;
     struct stat st {};
     if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -66,6 +71,7 @@ StoreError renameNoReplace(int at, const std::string& temp, const std::string& f
 
 } // namespace
 
+ExportFolder::RenameCall ExportFolder::renameNoReplaceCall = &::renameat2;
 ExportFolder::LinkCall ExportFolder::linkCall = &::linkat;
 
 ExportFolder::ExportFolder(const std::string& folder) : folder_(folder)
@@ -125,16 +131,29 @@ namespace {
 // the caller looked is replaced as well.
 StoreError placeFile(int at, const std::string& temp, const std::string& file, bool replace, bool takenToo = false)
 {
+    const auto renameOver = [&] { return ::renameat(at, temp.c_str(), at, file.c_str()) == 0; };
     StoreError rc = err::Ok;
     if (replace) {
-        if (::renameat(at, temp.c_str(), at, file.c_str()) != 0)
-            rc = err::WriteFailed;
+        if (renameOver())
+            return err::Ok;
+        rc = err::WriteFailed;
+    } else if (ExportFolder::renameNoReplaceCall(at, temp.c_str(), at, file.c_str(), RENAME_NOREPLACE) == 0) {
+        // One call where the file system has the no-replace rename: whatever
+        // appeared under the name meanwhile stays.
+        return err::Ok;
+    } else if (errno == EEXIST) {
+        rc = err::FileMissing;
+    } else if (!renameFlagRefused(errno)) {
+        rc = err::WriteFailed;
     } else if (ExportFolder::linkCall(at, temp.c_str(), at, file.c_str(), 0) != 0) {
-        // A link never replaces: whatever appeared under the name meanwhile stays.
+        // A link never replaces either.
         const int e = errno;
         rc = e == EEXIST ? err::FileMissing : linkRefused(e) ? renameNoReplace(at, temp, file) : err::WriteFailed;
-        if (rc == err::FileMissing && takenToo)
-            rc = ::renameat(at, temp.c_str(), at, file.c_str()) == 0 ? err::Ok : err::WriteFailed;
+    }
+    if (rc == err::FileMissing && takenToo) {
+        if (renameOver())
+            return err::Ok;
+        rc = err::WriteFailed;
     }
     // The folder is not flushed: a crash may lose the new name, never a whole file.
     ::unlinkat(at, temp.c_str(), 0);
@@ -147,7 +166,7 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
                                bool createFolders, ExportBatch* batch)
 {
     StoreError e = err::Ok;
-    const ScopedFd at(enter(where, createFolders, e), fd_);
+    ScopedFd at(enter(where, createFolders, e), fd_);
     if (at.get() < 0)
         return e;
     // What an export killed before its rename left of this file goes first.
@@ -174,14 +193,22 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
         ::close(fd);
         return rc;
     }
-    const int folder = ::fcntl(at.get(), F_DUPFD_CLOEXEC, 0);
-    if (folder < 0) {
-        ::unlinkat(at.get(), temp.c_str(), 0);
-        ::close(fd);
-        return err::OpenFailed;
+    // The batch holds the file (and its lock) until it is in place, and the
+    // folder: a sub-folder's descriptor is handed over, a kept folder stays
+    // open as long as the batch, and another's is copied.
+    int folder = at.get();
+    bool ownsFolder = folder != fd_;
+    if (!ownsFolder && !batch->keeps(this)) {
+        folder = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        ownsFolder = true;
+        if (folder < 0) {
+            ::unlinkat(fd_, temp.c_str(), 0);
+            ::close(fd);
+            return err::OpenFailed;
+        }
     }
-    // The batch holds the file (and its lock) until it is in place.
-    batch->pending_.push_back({folder, fd, temp, where.file, replace});
+    batch->pending_.push_back({folder, ownsFolder, fd, temp, where.file, replace});
+    at.release();
     return err::Ok;
 }
 
@@ -193,9 +220,25 @@ void ExportBatch::discardFrom(std::size_t first)
         ::unlinkat(pending_[i].folder, pending_[i].temp.c_str(), 0);
     for (const Pending& p : pending_) {
         ::close(p.file);
-        ::close(p.folder);
+        if (p.ownsFolder)
+            ::close(p.folder);
     }
     pending_.clear();
+    folders_.clear();
+}
+
+bool ExportBatch::keeps(const ExportFolder* folder) const
+{
+    return std::any_of(folders_.begin(), folders_.end(), [&](const auto& kept) { return kept.get() == folder; });
+}
+
+ExportFolder& ExportBatch::folder(const std::string& path)
+{
+    for (const auto& kept : folders_)
+        if (kept->ok() && kept->path() == path)
+            return *kept;
+    folders_.push_back(std::make_unique<ExportFolder>(path));
+    return *folders_.back();
 }
 
 StoreError ExportBatch::commit(bool overwrite, std::size_t& placed)
@@ -204,7 +247,11 @@ StoreError ExportBatch::commit(bool overwrite, std::size_t& placed)
     // One flush of each file system the files are on (a sub-folder may be
     // another's mount point).
     std::vector<dev_t> flushed;
+    std::vector<int> looked; // folders already looked at: files often share one
     for (const Pending& p : pending_) {
+        if (std::find(looked.begin(), looked.end(), p.folder) != looked.end())
+            continue;
+        looked.push_back(p.folder);
         struct stat st {};
         if (::fstat(p.folder, &st) != 0) {
             discardFrom(0);

@@ -7,6 +7,7 @@
 #include "store/project/SectionExportPath.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ namespace tamrin {
 // bytes are flushed to the disk together, once, before any takes its name: a
 // crash still leaves each name with its old file or the whole new one, and a
 // batch of files costs one flush instead of one each.
+class ExportFolder;
+
 class ExportBatch {
 public:
     ExportBatch() = default;
@@ -31,17 +34,24 @@ public:
     // placed tells how many are in place. The batch is empty afterwards.
     StoreError commit(bool overwrite, std::size_t& placed);
 
+    // The export folder at path, opened once for the files of the batch
+    // (each file's folder stays open until the file is in place).
+    ExportFolder& folder(const std::string& path);
+
 private:
     friend class ExportFolder;
     struct Pending {
-        int folder; // a descriptor of its own
+        int folder; // the file's folder: a sub-folder's own descriptor, or a kept folder's
+        bool ownsFolder;
         int file;   // the written file, held (and locked) until in place
         std::string temp;
         std::string name;
         bool replace;
     };
+    bool keeps(const ExportFolder* folder) const;
     void discardFrom(std::size_t first);
     std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<ExportFolder>> folders_;
 };
 
 class ExportFolder {
@@ -73,8 +83,11 @@ public:
     // Gives the file a time as its access and modification time.
     bool setTime(const SectionExportPath& where, long long seconds);
 
-    // The link call that puts a new file in place (tests stand in a file
-    // system without hard links).
+    // The calls that put a new file in place without replacing another: a
+    // rename that refuses a taken name, else a link (tests stand in a file
+    // system without them).
+    using RenameCall = int (*)(int, const char*, int, const char*, unsigned);
+    static RenameCall renameNoReplaceCall;
     using LinkCall = int (*)(int, const char*, int, const char*, int);
     static LinkCall linkCall;
 

@@ -117,7 +117,9 @@ StoreError RixPIOCore::exportSectionFile(codenum code, std::string& name, const 
     if (named)
         return fail(named);
 
-    ExportFolder target(folderPath);
+    // A batch keeps its folder open from file to file.
+    std::optional<ExportFolder> own;
+    ExportFolder& target = batch ? batch->folder(folderPath) : own.emplace(folderPath);
     if (!target.ok())
         return fail(err::PathNotFound);
     if (used)

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -419,8 +420,9 @@ TEST_F(SectionExport, ABatchMeetsANameTakenMeanwhile)
     }
 }
 
-// Exports into a folder whose file system has no hard links: new files are
-// renamed into place, an existing one is still never replaced.
+// Exports into a folder whose file system lacks the no-replace rename, and
+// hard links too: new files are linked or renamed into place, an existing one
+// is still never replaced.
 void exportWithoutLinks(RixPIO& store, codenum code, const std::string& out)
 {
     std::string name;
@@ -431,20 +433,35 @@ void exportWithoutLinks(RixPIO& store, codenum code, const std::string& out)
     EXPECT_EQ(filesUnder(out).size(), 1u) << "no part file is left beside it";
 }
 
-TEST_F(SectionExport, AFolderWithoutHardLinksTakesNewFilesByRename)
+TEST_F(SectionExport, AFolderWithoutTheNoReplaceRenameOrHardLinksTakesNewFiles)
 {
     const codenum code = addSection("019000", sectionText("THETA"), 0);
-    struct RefuseLinks {
-        RefuseLinks()
+    struct Refuse {
+        explicit Refuse(bool links)
         {
-            ExportFolder::linkCall = [](int, const char*, int, const char*, int) {
-                errno = EPERM;
+            ExportFolder::renameNoReplaceCall = [](int, const char*, int, const char*, unsigned) {
+                errno = EINVAL;
                 return -1;
             };
+            if (links)
+                ExportFolder::linkCall = [](int, const char*, int, const char*, int) {
+                    errno = EPERM;
+                    return -1;
+                };
         }
-        ~RefuseLinks() { ExportFolder::linkCall = &::linkat; }
-    } refuse;
-    exportWithoutLinks(store, code, out);
+        ~Refuse()
+        {
+            ExportFolder::renameNoReplaceCall = &::renameat2;
+            ExportFolder::linkCall = &::linkat;
+        }
+    };
+    for (const bool links : {false, true}) {
+        SCOPED_TRACE(links ? "no rename flag, no links" : "no rename flag");
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const Refuse refuse(links);
+        exportWithoutLinks(store, code, out);
+    }
 }
 
 bool runs(const char* program, const QStringList& args)

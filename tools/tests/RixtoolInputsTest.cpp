@@ -101,7 +101,9 @@ TEST_P(RixtoolInputs, EndsInTimeWithAMessageAndFailsWhenNothingWasRead)
         const std::string err = p.readAllStandardError().toStdString();
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << what << " crashed:\n" << err;
         if (input.readable) {
-            if (p.exitCode() != 0) {
+            // find ends with 1 when it found nothing, and says so.
+            const bool nothingFound = p.exitCode() == 1 && p.readAllStandardOutput().toStdString() == "0 hits\n";
+            if (p.exitCode() != 0 && !nothingFound) {
                 EXPECT_FALSE(err.empty()) << what << ": failed without saying why";
             }
             continue;

@@ -1,0 +1,48 @@
+#include "sectiontext/util/ByteScan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace tamrin {
+namespace {
+
+std::size_t anyOfByBytes(std::string_view t, std::size_t from, std::size_t stop, char a, char b, char c)
+{
+    for (std::size_t i = from; i < stop; ++i)
+        if (t[i] == a || t[i] == b || t[i] == c) return i;
+    return stop;
+}
+
+std::size_t inRangeByBytes(std::string_view t, std::size_t from, std::size_t stop, unsigned char lo, unsigned char hi)
+{
+    for (std::size_t i = from; i < stop; ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c >= lo && c <= hi) return i;
+    }
+    return stop;
+}
+
+// The wide scans against a byte at a time: hits at every offset of a block,
+// in its tail, high bytes next to the range, no hit at all.
+TEST(ByteScan, WideScansFindWhatAByteLoopFinds)
+{
+    std::mt19937 rng(40);
+    const std::string alphabet = std::string("abcxyz <\n]@AZ[`\x80\xC1\xDA\xFF\x00", 21);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t size = rng() % 70;
+        std::string text(size, 'q');
+        // Mostly plain letters with a few bytes of interest, so hits land anywhere.
+        for (char& ch : text)
+            if (rng() % 9 == 0) ch = alphabet[rng() % alphabet.size()];
+        const std::size_t from = size ? rng() % (size + 1) : 0;
+        const std::size_t stop = from + (size > from ? rng() % (size - from + 1) : 0);
+        EXPECT_EQ(findAnyOf(text, from, stop, '\n', '<', ']'), anyOfByBytes(text, from, stop, '\n', '<', ']')) << round;
+        EXPECT_EQ(findByteInRange(text, from, stop, 'A', 'Z'), inRangeByBytes(text, from, stop, 'A', 'Z')) << round;
+        EXPECT_EQ(findByteInRange(text, from, stop, 0, 0x7F), inRangeByBytes(text, from, stop, 0, 0x7F)) << round;
+    }
+}
+
+} // namespace
+} // namespace tamrin
