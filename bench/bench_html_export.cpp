@@ -15,7 +15,7 @@
 
 namespace {
 
-// The whole page of each section, from its text, as the viewer and `rixtool html` ask for it.
+// The whole page of each section, from its text, as the viewer asks for it (a list of lines).
 void BM_HtmlPage(benchmark::State& state)
 {
     const int language = static_cast<int>(state.range(0));
@@ -28,6 +28,23 @@ void BM_HtmlPage(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
 }
 BENCHMARK(BM_HtmlPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same pages written straight into one kept text, as `rixtool html` writes them.
+void BM_HtmlPageText(benchmark::State& state)
+{
+    const int language = static_cast<int>(state.range(0));
+    const auto& sections = bench::corpusSections(language);
+    std::string text;
+    std::string error;
+    for (auto _ : state)
+        for (const std::string& section : sections) {
+            text.clear();
+            benchmark::DoNotOptimize(tamrin::appendSectionHtmlPage(section, text, error));
+            benchmark::DoNotOptimize(text.data());
+        }
+    state.SetBytesProcessed(state.iterations() * bench::corpusBytes(language));
+}
+BENCHMARK(BM_HtmlPageText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LineFormatWriteUnchanged(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 // A section text through its meta list and back: written unchanged it must
-// come back byte for byte; its HTML page must build; after a find-and-replace
+// come back byte for byte; its HTML page must build, the same whether it
+// reads its lines in place and its runs once or copies them and reads them
+// twice, and written as text it must be its lines joined; after a find-and-replace
 // (search and replacement taken from the input) the write-back must either
 // succeed or refuse with nothing written.
 #include "platform/FixedField.h"
@@ -7,12 +9,28 @@
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/export/HTMLExport.h"
 #include "sectiontext/export/QuillonExport.h"
+#include "sectiontext/export/SectionHtmlPage.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+// The page as it reads without its fast paths: each display line copied out,
+// each run's stop found before the run is written.
+struct PlainPage : tamrin::HTMLExport {
+    explicit PlainPage(tamrin::MyMetaList& list) : HTMLExport(list) { copyDisplayLines = true; }
+    std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops) override
+    {
+        return DocExport::appendCharsUntil(out, text, stops);
+    }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         tamrin::HTMLExport page(*list);
         page.exportToList(0, 0);
+        PlainPage plain(*list);
+        plain.exportToList(0, 0);
+        if (!(page.output->lines == plain.output->lines)) std::abort();
+        const tamrin::SectionHtmlPage listed = tamrin::sectionHtmlPage(text);
+        std::string joined;
+        for (std::string_view line : listed.lines) (joined += line) += '\n';
+        std::string written;
+        std::string error;
+        if (tamrin::appendSectionHtmlPage(text, written, error) != listed.ok || written != joined) std::abort();
     }
     tamrin::FindTextSettings settings;
     tamrin::copyToField(settings.findText, text.substr(text.size() - std::min<std::size_t>(text.size(), 3)));

@@ -1,12 +1,16 @@
 // RTF export over hostile section text: the first byte picks the options
 // (layout, outline numbering, upper case, formatted header), the second, when
 // odd, takes a header layout with item columns from the next eight bytes; the
-// rest is the section text. Every output must keep its groups balanced.
+// rest is the section text. Every output must keep its groups balanced, and
+// the fast paths must write what the plain ones write: runs of text read once
+// against read twice, the file text written as it goes against the kept lines.
 #include "RtfBraces.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/headers/HdrTexts.h"
+#include "sectiontext/export/RtfSectionExport.h"
 #include "sectiontext/export/WordExport.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +24,15 @@ bool bracesBalanced(const tamrin::LineList& lines)
         text.append(line).push_back('\n');
     return tamrin::fuzzing::bracesBalanced(text);
 }
+
+// Finds each run's stop before it writes the run.
+struct TwoPasses : tamrin::WordExport {
+    using WordExport::WordExport;
+    std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops) override
+    {
+        return DocExport::appendCharsUntil(out, text, stops);
+    }
+};
 
 } // namespace
 
@@ -58,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tamrin::WordExport exporter(options, (pick >> 2) & 1, static_cast<int>(size & 1));
     const auto lines = exporter.run(section);
     if (!lines.empty() && !bracesBalanced(lines))
+        std::abort();
+    TwoPasses twoPasses(options, (pick >> 2) & 1, static_cast<int>(size & 1));
+    if (!(twoPasses.run(section) == lines))
+        std::abort();
+    tamrin::WordExport straight(options, (pick >> 2) & 1, static_cast<int>(size & 1));
+    std::string fileText;
+    straight.runToFileText(section, fileText);
+    if (fileText != tamrin::rtfFileText(lines))
         std::abort();
     return 0;
 }

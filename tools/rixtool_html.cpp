@@ -28,6 +28,19 @@ bool writePage(const tamrin::SectionHtmlPage& page, std::string& text)
     return true;
 }
 
+// The page written straight into text, kept from page to page for its room:
+// one write a page, no list of its lines.
+bool writePageText(std::string_view section, tamrin::MyMetaList& kept, std::string& text, std::string& error)
+{
+    text.clear();
+    if (!tamrin::appendSectionHtmlPage(section, kept, text, error)) {
+        std::cerr << "rixtool html: " << error << "\n";
+        return false;
+    }
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return true;
+}
+
 constexpr const char* kUsage = "usage: rixtool html FILE.mas... | rixtool html --compare OLD.mas NEW.mas\n";
 
 int runHtml(const rixtool::Args& args)
@@ -49,10 +62,11 @@ int runHtml(const rixtool::Args& args)
     // A file that cannot be shown is named and passed over; the rest go on.
     bool failed = false;
     std::string page;
+    std::string error;
     tamrin::MyMetaList kept;
     for (const std::string& path : args)
         failed |= !rixtool::readInputFile(path, first, rixtool::kMaxSectionBytes) ||
-                  !writePage(tamrin::sectionHtmlPage(first, kept), page);
+                  !writePageText(first, kept, page, error);
     return std::cout.good() && !failed ? 0 : 1;
 }
 

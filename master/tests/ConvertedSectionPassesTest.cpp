@@ -11,8 +11,10 @@
 #include "sectiontext/export/QuillonExport.h"
 #include "sectiontext/export/RtfSectionExport.h"
 #include "sectiontext/export/SectionHtmlPage.h"
+#include "sectiontext/export/WordExport.h"
 #include "sectiontext/meta/CompileMetaDataReferences.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
+#include "sectiontext/meta/HyperlinkMetaDataReferences.h"
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
@@ -182,6 +184,33 @@ TEST(ConvertedSections, WrittenAnewReadsBackToTheSameMetaList)
     }
 }
 
+// The corpus sections, and the first of them with two more paragraph lines:
+// every byte a line can hold, then the same with a fill-in after it.
+std::vector<std::string> textsWithEveryByte()
+{
+    std::vector<std::string> texts;
+    for (const ConvertedSection& s : corpus()) texts.push_back(s.text);
+    std::string everyByte = "\x02";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r') everyByte += static_cast<char>(b);
+    std::string mixed = texts.front();
+    const std::size_t paragraph = mixed.find("\r\n\x01");
+    EXPECT_NE(paragraph, std::string::npos);
+    if (paragraph == std::string::npos) return texts;
+    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end\r\n");
+    texts.push_back(mixed);
+    return texts;
+}
+
+// Where two exports' lines first differ, or empty when they are the same.
+std::string firstDifference(const LineList& fast, const LineList& plain)
+{
+    for (std::size_t n = 0; n < std::min(fast.size(), plain.size()); ++n)
+        if (fast[n] != plain[n])
+            return "line " + std::to_string(n) + ": " + std::string(fast[n]) + " | " + std::string(plain[n]);
+    return fast.size() == plain.size() ? std::string() : "line counts differ";
+}
+
 // The list read through views of the text, its indents counted rather than
 // written out, is the list of the plain reading: every record and field, with
 // and without attribute texts.
@@ -243,16 +272,7 @@ TEST(ConvertedSections, HtmlPageReadingRunsOnceEqualsThePageReadingThemTwice)
             return DocExport::appendCharsUntil(out, text, stops);
         }
     };
-    std::vector<std::string> texts;
-    for (const ConvertedSection& s : corpus()) texts.push_back(s.text);
-    std::string everyByte = "\x02";
-    for (int b = 1; b < 256; ++b)
-        if (b != '\n' && b != '\r') everyByte += static_cast<char>(b);
-    std::string mixed = texts.front();
-    const std::size_t paragraph = mixed.find("\r\n\x01");
-    ASSERT_NE(paragraph, std::string::npos);
-    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end\r\n");
-    texts.push_back(mixed);
+    const std::vector<std::string> texts = textsWithEveryByte();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         auto list = buildSectionMetaList(texts[k]);
         ASSERT_TRUE(list) << k;
@@ -260,11 +280,92 @@ TEST(ConvertedSections, HtmlPageReadingRunsOnceEqualsThePageReadingThemTwice)
         copied.exportToList(0, 0);
         TwoPasses twoPasses(*list);
         twoPasses.exportToList(0, 0);
-        const LineList& fast = copied.output->lines;
-        const LineList& plain = twoPasses.output->lines;
-        ASSERT_GT(fast.size(), 10u);
-        ASSERT_EQ(fast.size(), plain.size()) << "section " << k;
-        for (std::size_t n = 0; n < fast.size(); ++n) ASSERT_EQ(fast[n], plain[n]) << "section " << k << " line " << n;
+        ASSERT_GT(copied.output->lines.size(), 10u);
+        ASSERT_EQ(firstDifference(copied.output->lines, twoPasses.output->lines), "") << "section " << k;
+    }
+}
+
+// The RTF export reads each run of text once as well: the same lines as
+// reading it first and translating it after, in the layout of each
+// section's format, with titles upper-cased and bold, and in outline form.
+TEST(ConvertedSections, RtfReadingRunsOnceEqualsReadingThemTwice)
+{
+    struct TwoPasses : WordExport {
+        using WordExport::WordExport;
+        std::size_t appendCharsUntil(std::string& out, std::string_view text,
+                                     const std::array<bool, 256>& stops) override
+        {
+            return DocExport::appendCharsUntil(out, text, stops);
+        }
+    };
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const SectionTextFormat format = readSectionFormat(texts[k]);
+        ASSERT_TRUE(format.ok) << k;
+        for (int variant = 0; variant < 3; ++variant) {
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = format.formatKind == 1 ? 1 : 0;
+            options.articleUppercase = options.articleBold = variant == 1 ? 1 : 0;
+            options.rtfValue1 = variant == 2 ? 1 : 0;
+            WordExport fast(options, format.formatKind, format.language);
+            TwoPasses plain(options, format.formatKind, format.language);
+            const LineList fastLines = fast.run(texts[k]);
+            ASSERT_GT(fastLines.size(), 10u);
+            ASSERT_EQ(firstDifference(fastLines, plain.run(texts[k])), "") << "section " << k << " variant " << variant;
+        }
+    }
+}
+
+// The RTF file text written as the export goes is what its kept lines make,
+// in both page layouts (the second trims its headings' last blanks after
+// the fact), with titles upper-cased and bold, and in outline form.
+TEST(ConvertedSections, RtfFileTextWrittenAsItGoesMatchesTheKeptLines)
+{
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        for (int variant = 0; variant < 6; ++variant) {
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = variant % 2;
+            options.articleUppercase = options.articleBold = variant / 2 == 1 ? 1 : 0;
+            options.rtfValue1 = variant / 2 == 2 ? 1 : 0;
+            const RtfSectionExport kept = exportSectionToRtf(texts[k], options);
+            ASSERT_TRUE(kept.ok) << kept.error;
+            std::string text = "earlier\r\n";
+            ASSERT_TRUE(appendSectionRtfFileText(texts[k], options, text).ok);
+            ASSERT_EQ(text, "earlier\r\n" + rtfFileText(kept.lines)) << "section " << k << " variant " << variant;
+        }
+    }
+}
+
+// The page written straight into a text is the page's lines, each with a
+// newline, after what the text held, with a fresh list and with one kept from
+// section to section; a section without a page leaves the text as it was.
+TEST(ConvertedSections, HtmlPageWrittenAsTextIsItsLinesJoined)
+{
+    MyMetaList kept;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const SectionHtmlPage page = sectionHtmlPage(corpus()[k].text);
+        ASSERT_TRUE(page.ok) << page.error;
+        std::string joined = "earlier\n";
+        for (std::string_view line : page.lines) (joined += line) += '\n';
+        std::string text = "earlier\n";
+        std::string error;
+        ASSERT_TRUE(appendSectionHtmlPage(corpus()[k].text, text, error)) << error;
+        ASSERT_EQ(text, joined) << where(corpus()[k], k);
+        text = "earlier\n";
+        ASSERT_TRUE(appendSectionHtmlPage(corpus()[k].text, kept, text, error)) << error;
+        ASSERT_EQ(text, joined) << where(corpus()[k], k);
+    }
+    for (std::string_view refused : {std::string_view("no format line"), std::string_view()}) {
+        std::string text = "kept";
+        std::string error;
+        EXPECT_FALSE(appendSectionHtmlPage(refused, text, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(text, "kept");
+        error.clear();
+        EXPECT_FALSE(appendSectionHtmlPage(refused, kept, text, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(text, "kept");
     }
 }
 
@@ -322,6 +423,51 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') 
 // many): the first word of four letters or more that stands in the record's
 // own lines, leaving alone the words that make a line what it is (a spec
 // note's, a directive's). Empty when the record has none.
+// The page reads each display line where it stands in its record; it gives
+// the lines of the page that copies each line out first: every converted
+// section, the line of every byte, and sections compared with the next one.
+TEST(ConvertedSections, HtmlPageReadingLinesInPlaceEqualsCopyingThem)
+{
+    struct Copying : HTMLExport {
+        explicit Copying(MyMetaList& list) : HTMLExport(list) { copyDisplayLines = true; }
+    };
+    auto expectSamePage = [](MyMetaList& list, const std::string& where) {
+        HTMLExport inPlace(list);
+        inPlace.exportToList(0, 0);
+        Copying copying(list);
+        copying.exportToList(0, 0);
+        ASSERT_GT(inPlace.output->lines.size(), 10u) << where;
+        EXPECT_EQ(firstDifference(inPlace.output->lines, copying.output->lines), "") << where;
+    };
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        auto list = buildSectionMetaList(texts[k]);
+        ASSERT_TRUE(list) << k;
+        expectSamePage(*list, "section " + std::to_string(k));
+    }
+    for (std::size_t k = 0; k < 12; ++k) {
+        auto shown = builtMeta(texts[k + 1]);
+        auto before = builtMeta(texts[k]);
+        shown->compareWith(*before);
+        expectSamePage(*shown->metaList, "compared " + std::to_string(k));
+    }
+    // The viewer's page: standard numbers marked as spans of the display lines.
+    std::size_t linked = 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        auto list = buildSectionMetaList(texts[k]);
+        ASSERT_TRUE(list) << k;
+        CListRefIDElement references;
+        CListStdNoElement standards;
+        CompileMetaDataReferences collect(*list, &references, &standards);
+        collect.exportToList(0, 1);
+        HyperlinkMetaDataReferences links(*list, false, nullptr, 0, &references, &standards, corpus()[std::min(k, corpus().size() - 1)].language);
+        links.exportToList(0, 1);
+        for (const auto& r : list->records) linked += r->links.size();
+        expectSamePage(*list, "viewer page " + std::to_string(k));
+    }
+    EXPECT_GT(linked, texts.size());
+}
+
 std::string withOneWordChanged(const std::string& text, const DocMeta& r)
 {
     std::string word;

@@ -196,6 +196,8 @@ HTMLExport::HTMLExport(MyMetaList& list, std::string_view storeAddressSetting, b
 {
     wrapMode = 1;
     joinContinuationLines = 0;
+    // The page reads each display line where it stands in its record.
+    copyDisplayLines = false;
     borrowMetaList(list);
 }
 
@@ -486,8 +488,11 @@ int HTMLExport::nextDisplayLine()
 {
     const int more = MetaData::nextDisplayLine();
     // A title's line joins are not shown.
-    if (more && currentMeta && (currentMeta->type == MetaCSCTtl || currentMeta->type == MetaRixTtl))
+    if (more && currentMeta && (currentMeta->type == MetaCSCTtl || currentMeta->type == MetaRixTtl)) {
+        if (!copyDisplayLines) lineText.assign(displayText());
         std::erase(lineText, kJoinMark);
+        showLineText();
+    }
     return more;
 }
 

@@ -39,6 +39,30 @@ SectionHtmlPage pageOf(MyMetaList& list)
     return page;
 }
 
+// Builds the meta list of a section text into kept; false, with error set,
+// when the text has no format line or no text.
+bool builtInto(std::string_view sectionText, MyMetaList& kept, std::string& error)
+{
+    const SectionTextFormat format = readSectionFormat(sectionText);
+    if (!format.ok) {
+        error = format.error;
+        return false;
+    }
+    if (!buildSectionMetaList(sectionText, kept, true)) {
+        error = kNoText;
+        return false;
+    }
+    return true;
+}
+
+// The page of list written straight into text, each line with a newline.
+void writePage(MyMetaList& list, std::string& text)
+{
+    HTMLExport exporter(list);
+    exporter.outputText = &text;
+    exporter.exportToList(0, 0);
+}
+
 } // namespace
 
 SectionHtmlPage sectionHtmlPage(std::string_view sectionText)
@@ -51,16 +75,21 @@ SectionHtmlPage sectionHtmlPage(std::string_view sectionText)
 SectionHtmlPage sectionHtmlPage(std::string_view sectionText, MyMetaList& kept)
 {
     SectionHtmlPage page;
-    const SectionTextFormat format = readSectionFormat(sectionText);
-    if (!format.ok) {
-        page.error = format.error;
-        return page;
-    }
-    if (!buildSectionMetaList(sectionText, kept, true)) {
-        page.error = kNoText;
-        return page;
-    }
-    return pageOf(kept);
+    return builtInto(sectionText, kept, page.error) ? pageOf(kept) : page;
+}
+
+bool appendSectionHtmlPage(std::string_view sectionText, std::string& text, std::string& error)
+{
+    auto meta = builtMeta(sectionText, error);
+    if (meta) writePage(*meta->metaList, text);
+    return meta != nullptr;
+}
+
+bool appendSectionHtmlPage(std::string_view sectionText, MyMetaList& kept, std::string& text, std::string& error)
+{
+    const bool built = builtInto(sectionText, kept, error);
+    if (built) writePage(kept, text);
+    return built;
 }
 
 SectionHtmlPage sectionComparePage(std::string_view oldText, std::string_view newText)

@@ -31,6 +31,15 @@ void appendAll(std::string& out, std::initializer_list<std::string_view> pieces)
 
 bool isLevel(int code) { return code >= 1 && code <= WordExportStyles::kLevels; }
 
+bool isHeadingGroup(int type) { return type == MetaCSCTtl || type == MetaRixTtl || type == MetaPart; }
+
+// How the line-join byte is written, where the file text cuts a line.
+const std::string& lineJoinEscape()
+{
+    static const std::string escape = rtfHexEscape(kLineJoinByte);
+    return escape;
+}
+
 std::string withoutLineMarks(std::string text)
 {
     std::replace(text.begin(), text.end(), kLineMark, ' ');
@@ -213,10 +222,21 @@ int WordExport::appendLine(std::string& out)
     }
     if (out.empty())
         return 0;
-    currentStrings->add(out);
+    if (writesStraight())
+        writeStringListLine(*fileText_, out, lineJoinEscape());
+    else
+        currentStrings->add(out);
     out.clear();
     ++linesOut;
     return 1;
+}
+
+// In the second page layout a heading's or title's last line may still lose
+// its trailing blank when the heading ends (trimHeadingBlank): its group is
+// kept until then. Every other line goes to the file text as it comes.
+bool WordExport::writesStraight() const
+{
+    return fileText_ && currentStrings && !(secondFormat && isHeadingGroup(currentStrings->type));
 }
 
 int WordExport::groupType() const
@@ -410,23 +430,54 @@ std::string WordExport::translateChar(unsigned char c) { return charText(c); }
 
 void WordExport::appendChar(std::string& out, unsigned char c) { out += charText(c); }
 
+namespace {
+
+// Appends the character text of text's bytes up to the first one stops
+// marks (none when null). same marks the bytes that are written as
+// themselves and are no stop: they go out as runs, found four bytes a step.
+// Returns how many bytes it took.
+template <class Codes>
+std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const std::array<bool, 256>& same,
+                        const std::array<bool, 256>* stops)
+{
+    auto sameAt = [&](std::size_t k) { return same[static_cast<unsigned char>(text[k])]; };
+    std::size_t from = 0;
+    std::size_t i = 0;
+    for (;;) {
+        while (i + 4 <= text.size() && sameAt(i) && sameAt(i + 1) && sameAt(i + 2) && sameAt(i + 3)) i += 4;
+        while (i < text.size() && sameAt(i)) ++i;
+        if (i == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (stops && (*stops)[c]) break;
+        out.append(text.data() + from, i - from);
+        out.append(codes[c].bytes, codes[c].size);
+        from = ++i;
+    }
+    out.append(text.data() + from, i - from);
+    return i;
+}
+
+} // namespace
+
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
     const bool upper = options_.articleUppercase && inTitleGroup();
-    const auto& codes = upper ? codes_.upperCodes : codes_.codes;
-    const auto& plain = upper ? codes_.upperPlain : codes_.plain;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Most of a line is bytes that stand for themselves: they go out as runs.
-        std::size_t j = i;
-        while (j < text.size() && plain[static_cast<unsigned char>(text[j])]) ++j;
-        out.append(text.data() + i, j - i);
-        for (; j < text.size() && !plain[static_cast<unsigned char>(text[j])]; ++j) {
-            const CharCodes::Code& code = codes[static_cast<unsigned char>(text[j])];
-            out.append(code.bytes, code.size);
-        }
-        i = j;
+    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain, nullptr);
+}
+
+// A run is read once: its stop and each byte's text found in the same pass.
+std::size_t WordExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)
+{
+    const bool upper = options_.articleUppercase && inTitleGroup();
+    // The bytes written as themselves less the stops, made again only when
+    // the stops or the case change (seldom: an export asks for one or two).
+    if (&stops != runStops_ || upper != runUpper_) {
+        const auto& plain = upper ? codes_.upperPlain : codes_.plain;
+        for (std::size_t c = 0; c < runPlain_.size(); ++c) runPlain_[c] = plain[c] && !stops[c];
+        runStops_ = &stops;
+        runUpper_ = upper;
     }
+    return appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, runPlain_, &stops);
 }
 
 std::string WordExport::emphasisFor(int elementCode) const
@@ -548,7 +599,7 @@ void WordExport::indent(std::string& out, int /*width*/)
 void WordExport::trimHeadingBlank()
 {
     const int type = groupType();
-    if (!currentStrings || (type != MetaCSCTtl && type != MetaRixTtl && type != MetaPart))
+    if (!currentStrings || !isHeadingGroup(type))
         return;
     auto& lines = currentStrings->lines;
     if (lines.empty())

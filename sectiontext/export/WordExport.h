@@ -54,6 +54,7 @@ public:
     std::string translateChar(unsigned char character) override;
     void appendChar(std::string& out, unsigned char character) override;
     void appendChars(std::string& out, std::string_view text) override;
+    std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops) override;
     unsigned char changeAttributes(std::string& out, unsigned char previous, unsigned char next, int flush) override;
     void beginElementText(std::string& out, unsigned char attribute, int code) override;
     unsigned char endElementText(std::string& out, unsigned char attribute) override;
@@ -73,6 +74,7 @@ public:
 private:
     int groupType() const;
     bool inTitleGroup() const;
+    bool writesStraight() const;
     void appendRaw(std::string_view line);
     void appendRaw(std::initializer_list<std::string_view> pieces);
     const std::string& paragraphStart(int level) const;
@@ -106,6 +108,11 @@ private:
     std::string* fileText_ = nullptr; // or the file text they go to
     std::string pendingPrefix_;
     std::string rawLine_;
+    // The bytes appendCharsUntil copies as they are, for the stops and case it
+    // was last asked for.
+    const std::array<bool, 256>* runStops_ = nullptr;
+    bool runUpper_ = false;
+    std::array<bool, 256> runPlain_{};
 };
 
 } // namespace tamrin

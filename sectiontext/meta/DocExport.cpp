@@ -223,7 +223,12 @@ int DocExport::handOver(std::string_view line)
         return 0;
     }
     if (line.empty()) return 0;
-    if (output) output->add(line);
+    if (outputText) {
+        outputText->append(line);
+        outputText->push_back('\n');
+    } else if (output) {
+        output->add(line);
+    }
     if (currentStrings) currentStrings->add(line);
     ++linesOut;
     return 1;

@@ -157,6 +157,10 @@ public:
     int layoutState = 0;
     int currentElement = -26;
     std::unique_ptr<DEList> output;
+    // When set, each line handed over goes straight into this text, followed
+    // by a newline, in place of the output list: a page written out whole
+    // needs no list of its lines.
+    std::string* outputText = nullptr;
     std::unique_ptr<std::vector<std::unique_ptr<DocStrs>>> elements;
     DocStrs* currentStrings = nullptr;
     // An exporter that only writes the element groups out, in order, sets

@@ -91,7 +91,7 @@ void DocExportMetaEmission::emitTableRecord(int code, int raw)
         return;
     }
     while (nextDisplayLine())
-        if (raw || !isDirective(lineText)) emitTableLine(code, raw);
+        if (raw || !isDirective(displayText())) emitTableLine(code, raw);
 }
 
 void DocExportMetaEmission::emitHeader(int raw)
@@ -101,7 +101,7 @@ void DocExportMetaEmission::emitHeader(int raw)
     beginElementText(t, 255, element::Document);
     pageSetup();
     do {
-        emitLine(t, lineText, lineAttributes, lineAttributes.empty() ? 0 : 1);
+        emitLine(t, displayText(), displayAttributes(), displayAttributes().empty() ? 0 : 1);
         appendLine(t);
         endParagraph();
         t.clear();
@@ -123,7 +123,7 @@ void DocExportMetaEmission::emitPart(int raw)
     appendLine(t);
     t.clear();
     beginElementText(t, 255, element::Document);
-    genStrings(lineText, lineAttributes, t, 0, ' ', nullptr);
+    genStrings(displayText(), displayAttributes(), t, 0, ' ', nullptr);
     endElementText(t, 255);
     softBreak(t);
     suppressNextLine = 0;
@@ -150,7 +150,7 @@ void DocExportMetaEmission::emitTitle(int raw)
     if (raw) suppressNextLine = 1;
     genStrings(number, currentMeta->numberAttributes, t, 0, ' ', &pair);
     do {
-        genStrings(lineText, lineAttributes, t, 1, raw ? 0 : kHardSpace, &pair);
+        genStrings(displayText(), displayAttributes(), t, 1, raw ? 0 : kHardSpace, &pair);
         t.clear();
         lineBreakHook(t, 1);
         appendLine(t);
@@ -186,7 +186,7 @@ void DocExportMetaEmission::emitParagraph(int raw, int recordType, int, int)
             beginElement(code, 0);
         }
         first = false;
-        genStrings(lineText, lineAttributes, t, 1, ' ', nullptr, lineLinks());
+        genStrings(displayText(), displayAttributes(), t, 1, ' ', nullptr, lineLinks());
     } while (nextDisplayLine());
     closeElement(code);
     endChangeMark();
@@ -211,8 +211,8 @@ void DocExportMetaEmission::emitTableLine(int code, int raw)
     KeptBuffer keptAttributes(attributeScratch_);
     std::string& text = keptText.text;
     std::string& attributes = keptAttributes.text;
-    text.assign(trimTrailingBlanks(lineText));
-    attributes.assign(trimTrailingBlanks(lineAttributes));
+    text.assign(trimTrailingBlanks(displayText()));
+    attributes.assign(trimTrailingBlanks(displayAttributes()));
     KeptBuffer kept(unitScratch_);
     std::string& t = kept.text;
     beginElementText(t, 255, element::Document);

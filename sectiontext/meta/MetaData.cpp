@@ -59,8 +59,15 @@ int MetaData::nextDisplayLine()
 {
     if (!currentMeta || textCursor >= currentMeta->text.size()) return 0;
     lineStart = textCursor;
-    lineText.assign(takeLine(currentMeta->text, textCursor, kDisplayLineSize));
-    lineAttributes.assign(takeLine(currentMeta->attributeText, attributeCursor, kDisplayLineSize));
+    const std::string_view text = takeLine(currentMeta->text, textCursor, kDisplayLineSize);
+    const std::string_view attributes = takeLine(currentMeta->attributeText, attributeCursor, kDisplayLineSize);
+    if (copyDisplayLines) {
+        lineText.assign(text);
+        lineAttributes.assign(attributes);
+    } else {
+        textView_ = text;
+        attributesView_ = attributes;
+    }
     return 1;
 }
 
@@ -69,6 +76,7 @@ int MetaData::emptyDisplayLine()
     lineStart = 0;
     lineText.clear();
     lineAttributes.clear();
+    textView_ = attributesView_ = {};
     return 1;
 }
 
@@ -76,7 +84,7 @@ const LinkSpans* MetaData::lineLinks()
 {
     if (!currentMeta || currentMeta->links.empty()) return nullptr;
     lineLinks_.clear();
-    const std::size_t end = lineStart + lineText.size();
+    const std::size_t end = lineStart + displayText().size();
     for (const LinkSpan& span : currentMeta->links) {
         if (span.end <= lineStart || span.begin >= end) continue;
         LinkSpan s = span;

@@ -71,8 +71,23 @@ public:
     std::string lineText;
     std::string lineAttributes;
     std::size_t lineStart = 0; // offset of lineText in the record's text
+    // A walk that reads its display lines only through displayText() and
+    // displayAttributes() clears this: the lines are then views into the
+    // record, not copied into lineText and lineAttributes.
+    bool copyDisplayLines = true;
+    std::string_view displayText() const { return copyDisplayLines ? std::string_view(lineText) : textView_; }
+    std::string_view displayAttributes() const
+    {
+        return copyDisplayLines ? std::string_view(lineAttributes) : attributesView_;
+    }
+
+protected:
+    // The display line's text is lineText from now on (once edited there).
+    void showLineText() { textView_ = lineText; }
 
 private:
+    std::string_view textView_;
+    std::string_view attributesView_;
     LinkSpans lineLinks_;
     std::unique_ptr<MyMetaList> ownList_;
 };

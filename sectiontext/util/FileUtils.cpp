@@ -285,17 +285,21 @@ template <class Lines>
 void writeLines(std::string& out, const Lines& lines, int marker)
 {
     const std::string markerText = marker == kNoMarker ? std::string() : rtfHexEscape(marker);
-    for (std::string_view line : lines) {
-        const auto p = markerText.empty() ? std::string_view::npos : findRtfHexEscape(line, markerText);
-        out.append(line.substr(0, p));
-        // What the cut drops keeps its braces, so every group still closes.
-        if (p != std::string_view::npos)
-            appendGroupBraces(out, line.substr(p));
-        out += "\r\n";
-    }
+    for (std::string_view line : lines)
+        writeStringListLine(out, line, markerText);
 }
 
 } // namespace
+
+void writeStringListLine(std::string& out, std::string_view line, std::string_view markerText)
+{
+    const auto p = markerText.empty() ? std::string_view::npos : findRtfHexEscape(line, markerText);
+    out.append(line.substr(0, p));
+    // What the cut drops keeps its braces, so every group still closes.
+    if (p != std::string_view::npos)
+        appendGroupBraces(out, line.substr(p));
+    out += "\r\n";
+}
 
 void writeStringListLines(std::string& out, const std::vector<std::string>& lines, int marker)
 {

@@ -73,6 +73,8 @@ StoreError writeStringListsToFile(const std::string& path, const std::vector<std
 // so a word broken across two lines reads as one in the word processor.
 void writeStringListLines(std::string& out, const std::vector<std::string>& lines, int marker = kNoMarker);
 void writeStringListLines(std::string& out, const LineList& lines, int marker = kNoMarker);
+// One line of those, its marker given as rtfHexEscape makes it (empty: none).
+void writeStringListLine(std::string& out, std::string_view line, std::string_view markerText);
 std::string rtfHexEscape(int byte); // "\'%X "
 // Where escape (as rtfHexEscape gives it) stands in line, its hex digits in
 // either case; npos when nowhere.
