@@ -139,11 +139,56 @@ bool WordExport::runToFileText(std::string_view sectionText, std::string& fileTe
     const std::size_t before = fileText.size();
     fileText.reserve(before + sectionText.size() * 5 / 2);
     fileText_ = &fileText;
+    wholeLines_.clear();
     const bool done = runDirect(sectionText);
     fileText_ = nullptr;
     if (!done)
         fileText.resize(before);
+    else
+        cutWholeLinesAtJoins(fileText, before);
     return done && fileText.size() > before;
+}
+
+// The line-join escape is rare: the lines go to the file text whole, and the
+// section's text is searched for it once. A line that holds it is cut as the
+// file needs (in place: a cut line is never longer), the rest stays.
+void WordExport::cutWholeLinesAtJoins(std::string& text, std::size_t from) const
+{
+    const std::string& escape = lineJoinEscape();
+    std::string cut;
+    std::size_t read = from;
+    std::size_t write = from;
+    std::size_t k = 0;
+    for (;;) {
+        const std::size_t found = findRtfHexEscape(std::string_view(text).substr(read), escape);
+        if (found == std::string_view::npos)
+            break;
+        const std::size_t at = read + found;
+        while (k < wholeLines_.size() && wholeLines_[k].first + wholeLines_[k].second <= at)
+            ++k;
+        // Lines of the kept groups were cut as they were written.
+        const bool inWholeLine = k < wholeLines_.size() && wholeLines_[k].first <= at;
+        const std::size_t end = inWholeLine ? wholeLines_[k].first + wholeLines_[k].second + 2 : at + 1;
+        std::size_t keep = end - read;
+        if (inWholeLine) {
+            cut.clear();
+            const std::size_t start = wholeLines_[k].first;
+            writeStringListLine(cut, std::string_view(text).substr(start, wholeLines_[k].second), escape);
+            keep = start - read;
+        }
+        // Moved down over what the cuts left out; a cut line fits where it was.
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(read), text.begin() + static_cast<std::ptrdiff_t>(read + keep),
+                  text.begin() + static_cast<std::ptrdiff_t>(write));
+        write += keep;
+        if (inWholeLine) {
+            std::copy(cut.begin(), cut.end(), text.begin() + static_cast<std::ptrdiff_t>(write));
+            write += cut.size();
+        }
+        read = end;
+    }
+    if (write == read)
+        return;
+    text.erase(write, read - write);
 }
 
 bool WordExport::runDirect(std::string_view sectionText)
@@ -222,9 +267,11 @@ int WordExport::appendLine(std::string& out)
     }
     if (out.empty())
         return 0;
-    if (writesStraight())
-        writeStringListLine(*fileText_, out, lineJoinEscape());
-    else
+    if (writesStraight()) {
+        wholeLines_.emplace_back(fileText_->size(), out.size());
+        fileText_->append(out);
+        fileText_->append("\r\n", 2);
+    } else
         currentStrings->add(out);
     out.clear();
     ++linesOut;

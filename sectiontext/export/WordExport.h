@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tamrin {
@@ -75,6 +76,7 @@ private:
     int groupType() const;
     bool inTitleGroup() const;
     bool writesStraight() const;
+    void cutWholeLinesAtJoins(std::string& text, std::size_t from) const;
     void appendRaw(std::string_view line);
     void appendRaw(std::initializer_list<std::string_view> pieces);
     const std::string& paragraphStart(int level) const;
@@ -106,6 +108,9 @@ private:
     int openBraces_ = 0;
     LineList* result_ = nullptr;     // the lines of the run going on,
     std::string* fileText_ = nullptr; // or the file text they go to
+    // Where each line written whole to the file text starts, and its size:
+    // the ones that hold the line-join escape are cut when the run is done.
+    std::vector<std::pair<std::size_t, std::size_t>> wholeLines_;
     std::string pendingPrefix_;
     std::string rawLine_;
     // The bytes appendCharsUntil copies as they are, for the stops and case it

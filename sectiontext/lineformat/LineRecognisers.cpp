@@ -44,8 +44,6 @@ bool isBareNumberedHeading(std::string_view text)
 
 } // namespace
 
-bool isParagraphKind(const RixLine& line) { return levelOfKind(line.kind) != 0; }
-
 bool isBlankLine(const RixLine& line)
 {
     // The reader's texts carry no trailing white space: a non-blank last

@@ -2,6 +2,7 @@
 // What a record of the line text is: PART heading, article number, paragraph
 // number, spec note, directive. Positions and columns are 1-based; they refer
 // to the record's text as stored (for plain lines that is its laid-out form).
+#include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/RixLine.h"
 
 #include <string_view>
@@ -10,7 +11,7 @@ namespace tamrin {
 
 // Paragraph kinds carry a level in their kind byte; everything else is read
 // as a plain line.
-bool isParagraphKind(const RixLine& line);
+inline bool isParagraphKind(const RixLine& line) { return levelOfKind(line.kind) != 0; }
 bool isBlankLine(const RixLine& line);
 // A line that ends a run of paragraphs: a blank line, a plain directive line,
 // or a plain line after a line of paragraph kind.

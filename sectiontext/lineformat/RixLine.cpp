@@ -1,39 +1,6 @@
 #include "sectiontext/lineformat/RixLine.h"
 
-#include <algorithm>
-
 namespace tamrin {
-IndentedView IndentedView::cutTo(std::size_t n) const
-{
-    if (n <= blanks) return {n, {}};
-    return {blanks, text.substr(0, n - blanks)};
-}
-
-IndentedView IndentedView::cutFrom(std::size_t from) const
-{
-    if (from <= blanks) return {blanks - from, text};
-    return {0, text.substr(std::min(from - blanks, text.size()))};
-}
-
-IndentedView IndentedView::trimmedOfBlanks() const
-{
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    if (n == 0) return {};
-    return {blanks, text.substr(0, n)};
-}
-
-void IndentedView::assignTo(std::string& out) const
-{
-    out.clear();
-    appendTo(out);
-}
-
-void IndentedView::appendTo(std::string& out) const
-{
-    if (blanks) out.append(blanks, ' ');
-    out.append(text);
-}
 
 IndentedText::operator std::string_view() const
 {

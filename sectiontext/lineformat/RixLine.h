@@ -1,6 +1,7 @@
 #pragma once
 // One record of a section's stored line text: its kind byte, its text and an
 // optional attribute line marking bold and underlined columns.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,13 +16,35 @@ struct IndentedView {
 
     std::size_t size() const { return blanks + text.size(); }
     // The first n columns.
-    IndentedView cutTo(std::size_t n) const;
+    IndentedView cutTo(std::size_t n) const
+    {
+        if (n <= blanks) return {n, {}};
+        return {blanks, text.substr(0, n - blanks)};
+    }
     // From column index `from` on.
-    IndentedView cutFrom(std::size_t from) const;
+    IndentedView cutFrom(std::size_t from) const
+    {
+        if (from <= blanks) return {blanks - from, text};
+        return {0, text.substr(std::min(from - blanks, text.size()))};
+    }
     // Without trailing blanks (only blanks left: empty).
-    IndentedView trimmedOfBlanks() const;
-    void assignTo(std::string& out) const;
-    void appendTo(std::string& out) const;
+    IndentedView trimmedOfBlanks() const
+    {
+        std::size_t n = text.size();
+        while (n > 0 && text[n - 1] == ' ') --n;
+        if (n == 0) return {};
+        return {blanks, text.substr(0, n)};
+    }
+    void assignTo(std::string& out) const
+    {
+        out.clear();
+        appendTo(out);
+    }
+    void appendTo(std::string& out) const
+    {
+        if (blanks) out.append(blanks, ' ');
+        out.append(text);
+    }
 };
 
 // The indented form of a record's text, written out only when first asked for

@@ -30,12 +30,6 @@ void appendLine(std::string& out, IndentedView line)
 
 } // namespace
 
-int DocExportMeta::firstColumn() const { return indentColumn(formatKind, 1); }
-
-IndentedView DocExportMeta::indented(const IndentedText& text) const
-{
-    return indentPieces ? text.pieces() : IndentedView{0, text};
-}
 
 int DocExportMeta::buildMetaList(int readFirst)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Builds a section's meta list from its line text; produces no output.
 #include "sectiontext/meta/MetaData.h"
+#include "sectiontext/lineformat/IndentTable.h"
 #include "sectiontext/lineformat/RixParser.h"
 
 #include <memory>
@@ -46,8 +47,11 @@ private:
     bool endsTableRun() const;
     void splitTitle(DocMeta& record, std::string_view left, std::string_view leftAttributes);
     void cutParagraph(DocMeta& record, int code, int mode, bool withAttributes);
-    int firstColumn() const;
-    IndentedView indented(const IndentedText& text) const;
+    int firstColumn() const { return indentColumn(formatKind, 1); }
+    IndentedView indented(const IndentedText& text) const
+    {
+        return indentPieces ? text.pieces() : IndentedView{0, text};
+    }
 
     const MyMetaList* comparedList_ = nullptr;
     bool leadText_ = false;
