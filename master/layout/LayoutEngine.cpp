@@ -178,8 +178,9 @@ void LayoutEngine::removeTrailingFillers()
     }
 }
 
-int LayoutEngine::joinPieces(PieceCells& cells, int i)
+int LayoutEngine::joinPieces(PieceCells& cells, int i, bool& brokenAtJoin)
 {
+    brokenAtJoin = false;
     const int last = static_cast<int>(cells.size()) - 1;
     const char c = cells[static_cast<std::size_t>(i)].ch;
     const char lineEnd = line_->cells[static_cast<std::size_t>(line_->count - 1)].ch;
@@ -193,9 +194,14 @@ int LayoutEngine::joinPieces(PieceCells& cells, int i)
     if (static_cast<unsigned char>(c) == kSoftFiller) return i + 1;
     if (line_->count > 0) {
         const char end = line_->cells[static_cast<std::size_t>(line_->count - 1)].ch;
-        if (static_cast<unsigned char>(end) != kSoftFiller && !noBlankAfter(end) && !mustNotBegin(c) &&
-            line_->count < kLineCells && line_->count < line_->capacity())
-            line_->cells[static_cast<std::size_t>(line_->count++)] = cell(' ', kAttrText);
+        if (static_cast<unsigned char>(end) != kSoftFiller && !noBlankAfter(end) && !mustNotBegin(c)) {
+            // On a full line the joining blank is the line's break: the
+            // piece is a new word, not the rest of the line's last one.
+            if (line_->count < kLineCells && line_->count < line_->capacity())
+                line_->cells[static_cast<std::size_t>(line_->count++)] = cell(' ', kAttrText);
+            else if (line_->count >= std::min(state_.lineWidth, line_->capacity()))
+                brokenAtJoin = true;
+        }
     }
     return i;
 }
@@ -205,6 +211,7 @@ void LayoutEngine::layoutCells(PieceCells& cells, int i, const OutputCallback& c
     int last = static_cast<int>(cells.size()) - 1;
     const auto at = [&cells](int k) -> AttrCell& { return cells[static_cast<std::size_t>(k)]; };
     while (i <= last) {
+        bool brokenAtJoin = false;
         if (line_->count == 0) {
             state_.start = kColumnZero - state_.textOffset - state_.leftIndent;
             state_.lineFill = state_.fill;
@@ -212,7 +219,7 @@ void LayoutEngine::layoutCells(PieceCells& cells, int i, const OutputCallback& c
             while (i <= last && isBreakChar(at(i).ch)) ++i;
             if (i <= last && static_cast<unsigned char>(at(i).ch) == kSoftFiller) ++i;
         } else {
-            i = joinPieces(cells, i);
+            i = joinPieces(cells, i, brokenAtJoin);
             if (i <= last && state_.hangWidth > 0) {
                 for (int k = line_->count - 1; k >= 0; --k) {
                     AttrCell& c = line_->cells[static_cast<std::size_t>(k)];
@@ -238,7 +245,7 @@ void LayoutEngine::layoutCells(PieceCells& cells, int i, const OutputCallback& c
 
         // A word split over two pieces is kept whole: the part already on the
         // line moves in front of the text when the joined word does not fit.
-        if (line_->count > 0 && line_->count + (last - i + 1) > available &&
+        if (line_->count > 0 && !brokenAtJoin && line_->count + (last - i + 1) > available &&
             !isBreakChar(line_->cells[static_cast<std::size_t>(line_->count - 1)].ch) && !isBreakChar(at(i).ch)) {
             int wordEnd = i;
             while (wordEnd <= last && !isBreakChar(at(wordEnd).ch)) ++wordEnd;

@@ -137,7 +137,8 @@ private:
     void layoutCells(PieceCells& cells, int i, const OutputCallback& cb);
     // Decides on a joining blank before a new piece; returns the index of the
     // piece's first cell to take (past a consumed soft blank or filler).
-    int joinPieces(PieceCells& cells, int i);
+    // brokenAtJoin: a blank was due but the line is full, so the line breaks there.
+    int joinPieces(PieceCells& cells, int i, bool& brokenAtJoin);
     void removeTrailingFillers();
     void appendHeader(std::string_view text, int attr);
     void appendHeaderCells(const AttrCell* cells, int count);

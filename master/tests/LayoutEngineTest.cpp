@@ -145,6 +145,40 @@ TEST(LayoutEngine, PiecesOfChangingLengthGiveTheLinesOfOnePiece)
     }
 }
 
+// A piece that fills the line to its last cell ends a word when the next
+// piece would get a joining blank: the next piece starts the next line, as in
+// the same text laid out as one piece.
+TEST(LayoutEngine, APieceAfterAFullLineGivesTheLinesOfOnePiece)
+{
+    struct {
+        std::vector<std::string> pieces;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{rep('a', 62) + " b cc", "ddd", "eeee"}, {rep('a', 62) + " b cc ddd", "eeee"}},
+        {{rep('a', 63) + " selected", "]", "."}, {rep('a', 63) + " selected", "]."}},
+        // No joining blank before punctuation: the word still moves whole.
+        {{rep('a', 63) + " selected", ", more"}, {rep('a', 63), "selected, more"}},
+        // A soft filler continues the word, which moves whole.
+        {{rep('a', 60) + " abcdefghijk", "\xB6" "dd"}, {rep('a', 60), "abcdefghijkdd"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        Fixture pieces;
+        std::string joined;
+        for (const auto& p : c.pieces) {
+            pieces.text(p);
+            const bool blank = !joined.empty() && p[0] != ',' && p[0] != '.' && p[0] != '\xB6';
+            joined += (blank ? " " : "") + (p[0] == '\xB6' ? p.substr(1) : p);
+        }
+        pieces.close();
+        EXPECT_EQ(pieces.out.texts(), c.lines);
+        Fixture whole;
+        whole.text(joined);
+        whole.close();
+        EXPECT_EQ(whole.out.texts(), c.lines);
+    }
+}
+
 TEST(LayoutEngine, CentringIndentsAndOffsets)
 {
     Fixture f;

@@ -167,6 +167,18 @@ TEST(ParagraphOutput, StandardReferencesAreFormattedOrKeptAsWritten)
     EXPECT_NE(out.find("See ASTM\xB0" "C\xB0" "90 and Local rule 5."), std::string::npos) << out;
 }
 
+// Text that fills a label line to its last cell just before an inline
+// element breaks there; the element's text does not join the next word.
+TEST(ParagraphOutput, InlineElementAfterAFullLineStartsTheNextLine)
+{
+    const std::string sgml =
+        "<sect><sectcon><general><para><title><eng>Materials</eng></title><text><eng>alpha beta gamma delta "
+        "epsilon xxxxxxxxxxxxx cc<TERM>ddd</TERM>eeee more words.</eng></text></para></general></sectcon></sect>";
+    const std::string out = convert(sgml, 0).golden;
+    EXPECT_NE(out.find("epsilon xxxxxxxxxxxxx cc ddd\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("|                          eeee more words.\n"), std::string::npos) << out;
+}
+
 TEST(ParagraphOutput, SpecNoteHeadingIsCutToItsBuffer)
 {
     const std::string title(120, 'H');
