@@ -197,7 +197,7 @@ int LayoutEngine::joinPieces(PieceCells& cells, int i, bool& brokenAtJoin)
         if (static_cast<unsigned char>(end) != kSoftFiller && !noBlankAfter(end) && !mustNotBegin(c)) {
             // On a full line the joining blank is the line's break: the
             // piece is a new word, not the rest of the line's last one.
-            if (line_->count < kLineCells && line_->count < line_->capacity())
+            if (line_->count < state_.lineWidth && line_->count < line_->capacity())
                 line_->cells[static_cast<std::size_t>(line_->count++)] = cell(' ', kAttrText);
             else if (line_->count >= std::min(state_.lineWidth, line_->capacity()))
                 brokenAtJoin = true;

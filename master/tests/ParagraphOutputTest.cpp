@@ -179,6 +179,21 @@ TEST(ParagraphOutput, InlineElementAfterAFullLineStartsTheNextLine)
     EXPECT_NE(out.find("|                          eeee more words.\n"), std::string::npos) << out;
 }
 
+// A title longer than a line is laid out whole before it is cut into lines:
+// inline elements past its first line still get their joining blanks.
+TEST(ParagraphOutput, InlineElementsInALongTitleKeepTheirBlanks)
+{
+    const std::string sgml =
+        "<sect><sectcon><general><para><title><eng>word00 word01 word02 word03 word04 word05 word06 word07 "
+        "word08 word09 word10 word11 early<TERM>ddd</TERM>eeee late<TERM>fff</TERM>gggg</eng></title>"
+        "<text><eng>Body.</eng></text></para></general></sectcon></sect>";
+    const std::string out = convert(sgml, 0).golden;
+    EXPECT_EQ(out.find("dddeeee"), std::string::npos) << out;
+    EXPECT_EQ(out.find("fffgggg"), std::string::npos) << out;
+    EXPECT_NE(out.find("word11 early\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("|ddd eeee late fff\n"), std::string::npos) << out;
+}
+
 TEST(ParagraphOutput, SpecNoteHeadingIsCutToItsBuffer)
 {
     const std::string title(120, 'H');
