@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -209,6 +210,26 @@ TEST(Process, TimeLimitKillsTheProgramAndWhatItStarted)
     EXPECT_EQ(runProcess("relative", {}, 1000).error, EINVAL);
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the hung program's child was left running";
+}
+
+TEST(Process, OutputAndErrorsGoToTheNamedFileAndNothingIsRead)
+{
+    const std::string output = privateTempFolder() + "/output";
+    std::ofstream(output) << "an older, longer text than the program writes";
+    const ProcessOutcome o = runProcess(
+        "/bin/sh", {"-c", "echo out; echo err >&2; cat; [ -t 0 ] || echo no-terminal; exit 2"}, 5000, output);
+    EXPECT_EQ(o.state, ProcessOutcome::State::Exited);
+    EXPECT_EQ(o.exitStatus, 2);
+    std::stringstream written;
+    written << std::ifstream(output).rdbuf();
+    EXPECT_EQ(written.str(), "out\nerr\nno-terminal\n");
+    const ProcessOutcome hung = runProcess("/bin/sh", {"-c", "sleep 30"}, 100, output);
+    EXPECT_EQ(hung.state, ProcessOutcome::State::TimedOut);
+    // A link in the file's place is not followed.
+    const std::string target = privateTempFolder() + "/target", link = privateTempFolder() + "/link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(runProcess("/bin/sh", {"-c", "echo x"}, 5000, link).succeeded());
+    EXPECT_NE(::access(target.c_str(), F_OK), 0);
 }
 
 } // namespace
