@@ -141,6 +141,38 @@ TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeftAndNothingElse)
     fs::remove_all(dir);
 }
 
+// A forked child looks at the folder afresh, though its parent read it a
+// moment ago: what a writer killed since then left is its to remove.
+TEST(AtomicFile, AForkedWriterSeesWhatTheParentsLastLookMissed)
+{
+    std::string templ = privateTempFolder() + "/forked-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    const std::string dir = templ, path = dir + "/t.txt";
+    ASSERT_EQ(writeFileAtomically(path, "parent"), 0);
+    const auto runChild = [&](bool killed) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!killed)
+                ::_exit(writeFileAtomically(path, "child") == 0 ? 0 : 1);
+            AtomicFile f(path);
+            f.write("half");
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child ? status : -1;
+    };
+    ASSERT_TRUE(WIFSIGNALED(runChild(true)));
+    ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "the killed one's part";
+    const int status = runChild(false);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "the part was removed";
+    std::string s;
+    ASSERT_EQ(readWholeFile(path, s, 100), 0);
+    EXPECT_EQ(s, "child");
+    fs::remove_all(dir);
+}
+
 TEST(FileLock, ExclusiveLocksExcludeOtherOpensEvenInOneProcess)
 {
     const std::string path = privateTempFolder() + "/locked.bin";
