@@ -140,6 +140,8 @@ bool WordExport::runToFileText(std::string_view sectionText, std::string& fileTe
     fileText.reserve(before + sectionText.size() * 5 / 2);
     fileText_ = &fileText;
     wholeLines_.clear();
+    // About one line for every 12 bytes of section text: the list seldom moves.
+    wholeLines_.reserve(sectionText.size() / 12);
     const bool done = runDirect(sectionText);
     fileText_ = nullptr;
     if (!done)
@@ -237,9 +239,16 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
     return texts;
 }
 
-// Lines made of several pieces are put together in one kept buffer.
+// A line that goes to the file text whole is put together there; one kept
+// for its group is put together in a kept buffer first.
 void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
 {
+    if (!suppressNextLine && writesStraight()) {
+        const std::size_t start = fileText_->size();
+        appendAll(*fileText_, pieces);
+        endWholeLine(start);
+        return;
+    }
     rawLine_.clear();
     appendAll(rawLine_, pieces);
     appendLine(rawLine_);
@@ -268,12 +277,26 @@ int WordExport::appendLine(std::string& out)
     if (out.empty())
         return 0;
     if (writesStraight()) {
-        wholeLines_.emplace_back(fileText_->size(), out.size());
+        const std::size_t start = fileText_->size();
         fileText_->append(out);
-        fileText_->append("\r\n", 2);
-    } else
-        currentStrings->add(out);
+        out.clear();
+        return endWholeLine(start);
+    }
+    currentStrings->add(out);
     out.clear();
+    ++linesOut;
+    return 1;
+}
+
+// The line written to the file text from start on is noted and ended; an
+// empty one is no line (as appendLine takes none).
+int WordExport::endWholeLine(std::size_t start)
+{
+    const std::size_t size = fileText_->size() - start;
+    if (size == 0)
+        return 0;
+    wholeLines_.emplace_back(start, size);
+    fileText_->append("\r\n", 2);
     ++linesOut;
     return 1;
 }

@@ -78,6 +78,7 @@ private:
     bool writesStraight() const;
     void cutWholeLinesAtJoins(std::string& text, std::size_t from) const;
     void appendRaw(std::string_view line);
+    int endWholeLine(std::size_t start);
     void appendRaw(std::initializer_list<std::string_view> pieces);
     const std::string& paragraphStart(int level) const;
     const std::string& specNoteStart() const;
