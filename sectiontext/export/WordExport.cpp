@@ -395,8 +395,75 @@ int WordExport::trailingSpace(std::string& out)
 
 void WordExport::blankLine()
 {
-    if (settings_.layoutChoice != 2)
+    if (settings_.layoutChoice == 2)
+        return;
+    if (!keepBlankLines || !blankCanBeKept()) {
         DocExport::blankLine();
+        return;
+    }
+    const auto kept = std::find_if(keptBlanks_.begin(), keptBlanks_.end(), [&](const KeptBlank& b) {
+        return b.layoutState == layoutState && b.element == currentElement;
+    });
+    if (kept != keptBlanks_.end()) {
+        writeKeptBlank(*kept);
+        return;
+    }
+    KeptBlank before;
+    before.layoutState = layoutState;
+    before.element = currentElement;
+    before.linesOut = linesOut;
+    before.blankRun = blankRun;
+    const std::size_t textFrom = fileText_->size();
+    const std::size_t linesFrom = wholeLines_.size();
+    DocExport::blankLine();
+    keepBlank(before, textFrom, linesFrom);
+}
+
+// A blank line writes the same text wherever the layout state and element
+// are the same, as long as nothing of the line before is still pending: no
+// suppressed line, no line prefix or open braces, no kept group to write out.
+bool WordExport::blankCanBeKept() const
+{
+    return fileText_ && elements && !suppressNextLine && pendingPrefix_.empty() && openBraces_ == 0 &&
+           (elements->empty() || elements->back()->empty());
+}
+
+// Keeps what the blank line just written put into the file text, when it
+// wrote whole lines only and left the state it read as it was.
+// before: the state the blank line was written in, with its counts then.
+void WordExport::keepBlank(KeptBlank before, std::size_t textFrom, std::size_t linesFrom)
+{
+    constexpr std::size_t kMostKept = 16;
+    const std::size_t lines = wholeLines_.size() - linesFrom;
+    if (keptBlanks_.size() >= kMostKept || linesOut - before.linesOut != static_cast<int>(lines) ||
+        layoutState != before.layoutState || currentElement != before.element || !blankCanBeKept())
+        return;
+    KeptBlank kept = std::move(before);
+    kept.text.assign(*fileText_, textFrom);
+    std::size_t at = textFrom;
+    for (std::size_t k = linesFrom; k < wholeLines_.size(); ++k) {
+        // Each line followed by its line end, one after the other.
+        if (wholeLines_[k].first != at)
+            return;
+        kept.lines.emplace_back(at - textFrom, wholeLines_[k].second);
+        at += wholeLines_[k].second + 2;
+    }
+    if (at != fileText_->size())
+        return;
+    kept.linesOut = static_cast<int>(lines);
+    kept.blankRun = blankRun - kept.blankRun;
+    keptBlanks_.push_back(std::move(kept));
+}
+
+void WordExport::writeKeptBlank(const KeptBlank& kept)
+{
+    startElement(element::BlankFull, 4);
+    const std::size_t at = fileText_->size();
+    fileText_->append(kept.text);
+    for (const auto& [start, size] : kept.lines)
+        wholeLines_.emplace_back(at + start, size);
+    linesOut += kept.linesOut;
+    blankRun += kept.blankRun;
 }
 
 void WordExport::layoutSwitch(int requested)
