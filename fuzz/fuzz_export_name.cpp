@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string& folder : path.folders)
         if (!tamrin::isPlainExportPart(folder))
             std::abort();
-    std::vector<std::string> used;
+    tamrin::UsedExportNames used;
     tamrin::makeExportNameUnique(path, used);
+    const std::string first = path.relative();
     tamrin::makeExportNameUnique(path, used);
-    if (used.size() != 2 || used[0] == used[1] || !tamrin::isPlainExportPart(path.file))
+    if (used.size() != 2 || path.relative() == first || !tamrin::isPlainExportPart(path.file))
         std::abort();
     (void)tamrin::exportFileNamePart(stored);
     return 0;

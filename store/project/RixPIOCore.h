@@ -24,6 +24,7 @@
 #include "store/file/InPlaceUpdate.h"
 #include "store/project/ProjectSlot.h"
 #include "store/project/SectAttrFilter.h"
+#include "store/project/SectionExportPath.h"
 #include "store/project/SectionNumber.h"
 #include "store/file/SectionTextRecord.h"
 #include "store/project/WorkingFile.h"
@@ -428,7 +429,7 @@ public:
     // over it, so a failed export leaves the old file whole.
     StoreError exportSection(codenum code, std::string& name, const std::string& folder,
                              SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
-                             std::vector<std::string>* used, bool replace = false);
+                             UsedExportNames* used, bool replace = false);
     // Exports every marked section; with overwrite an existing file is replaced.
     // exported counts every file written, other the external entries' files
     // among them, removed the external files deleted instead.
@@ -502,7 +503,7 @@ private:
     // With a batch the file is left for the batch to put in place.
     StoreError exportSectionFile(codenum code, std::string& name, const std::string& folder,
                                  SectionExportOptions* options, bool prefixes, int filter,
-                                 std::vector<std::string>* used, bool replace, ExportBatch* batch = nullptr);
+                                 UsedExportNames* used, bool replace, ExportBatch* batch = nullptr);
     void copyHeaderSettings(int target, int source);
 
     // Keeps why a write failed (the errno the write layer saw) and returns rc.

@@ -63,14 +63,14 @@ bool parseThree(std::string_view text, char separator, int& a, int& b, int& c)
 
 StoreError RixPIOCore::exportSection(codenum code, std::string& name, const std::string& folder,
                                  SectionExportOptions* options, bool prefixes, int filter, bool uniqueNames,
-                                 std::vector<std::string>* used, bool replace)
+                                 UsedExportNames* used, bool replace)
 {
     return exportSectionFile(code, name, folder, options, prefixes, filter, uniqueNames ? used : nullptr, replace);
 }
 
 StoreError RixPIOCore::exportSectionFile(codenum code, std::string& name, const std::string& folder,
                                      SectionExportOptions* options, bool prefixes, int filter,
-                                     std::vector<std::string>* used, bool replace, ExportBatch* batch)
+                                     UsedExportNames* used, bool replace, ExportBatch* batch)
 {
     if (!isSlotInUse(codeSlot(code)))
         return err::BadSlot;
@@ -126,7 +126,7 @@ StoreError RixPIOCore::exportSectionFile(codenum code, std::string& name, const 
         makeExportNameUnique(where, *used);
     const auto takeBack = [&] {
         if (used)
-            used->erase(std::find(used->begin(), used->end(), where.relative()));
+            used->erase(where.relative());
     };
     if (!replace && target.exists(where)) {
         takeBack();
@@ -229,7 +229,7 @@ StoreError RixPIOCore::exportAllSections(int n, const std::string& folder, int& 
     exported = removed = other = 0;
     if (!isSlotInUse(n))
         return err::BadSlot;
-    std::vector<std::string> used;
+    UsedExportNames used;
     SectionTable& t = *slot(n).sections;
     // The written files wait in the batch; each counts (and an outside file
     // takes its date) once it is in place.

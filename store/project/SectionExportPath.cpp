@@ -80,13 +80,13 @@ std::string_view exportStem(std::string_view file)
     return file.substr(0, file.size() - exportExtension(file).size());
 }
 
-void makeExportNameUnique(SectionExportPath& path, std::vector<std::string>& used)
+void makeExportNameUnique(SectionExportPath& path, UsedExportNames& used)
 {
     const std::string stem(exportStem(path.file));
     const std::string extension(exportExtension(path.file));
-    for (int n = 1; std::find(used.begin(), used.end(), path.relative()) != used.end(); ++n)
+    for (int n = 1; used.contains(path.relative()); ++n)
         path.file = stem + '_' + std::to_string(n) + extension;
-    used.push_back(path.relative());
+    used.insert(path.relative());
 }
 
 } // namespace tamrin

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tamrin {
@@ -36,8 +37,12 @@ bool isPlainExportPart(std::string_view part);
 std::string_view exportStem(std::string_view file);
 std::string_view exportExtension(std::string_view file);
 
+// The names (relative paths) one batch has used: looked up once a file, so a
+// set, not a list.
+using UsedExportNames = std::unordered_set<std::string>;
+
 // Within one batch a name already used gets "_1", "_2", ... before its
 // extension until it is new; the name used is added to used.
-void makeExportNameUnique(SectionExportPath& path, std::vector<std::string>& used);
+void makeExportNameUnique(SectionExportPath& path, UsedExportNames& used);
 
 } // namespace tamrin

@@ -54,7 +54,7 @@ TEST(SectionExportPath, StoredNamesStayInsideTheFolder)
     EXPECT_EQ(exportFileNamePart("D:\\x\\y.rtf"), "y.rtf");
     EXPECT_EQ(exportFileNamePart("D:y.rtf"), "y.rtf");
 
-    std::vector<std::string> used;
+    UsedExportNames used;
     std::vector<std::string> got;
     for (const char* name : {"ES011000.rtf", "ES011000.rtf", "ES011000.rtf", "spec.docx", "spec.docx"}) {
         SectionExportPath p;
