@@ -36,8 +36,8 @@ void appendHardBlanks(std::string& out, Count count)
         count -= static_cast<Count>(n);
     }
 }
-constexpr std::string_view kTable =
-    "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">";
+#define TAMRIN_LAYOUT_TABLE \
+    "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">"
 
 // The named characters of the stored code page; the rest of the high half
 // goes through ANSI into UTF-8.
@@ -250,17 +250,28 @@ std::string HTMLExport::trailerText()
     return {};
 }
 
-void HTMLExport::layoutStep(int code, std::initializer_list<std::string_view> lines)
+void HTMLExport::layoutStep(int code, LayoutLines lines)
 {
     const int kept = currentElement;
     startElement(code, 0);
     currentElement = kept;
-    for (std::string_view l : lines) add(l);
+    // Written into the page's text the group goes over in one piece; otherwise
+    // (a list of lines, a line to drop) line by line.
+    if (outputText && !currentStrings && !suppressNextLine) {
+        outputText->append(lines.text);
+        linesOut += lines.count;
+        return;
+    }
+    for (std::size_t at = 0; at < lines.text.size();) {
+        const std::size_t end = lines.text.find('\n', at);
+        add(lines.text.substr(at, end - at));
+        at = end + 1;
+    }
 }
 
 void HTMLExport::closeTable(int code)
 {
-    layoutStep(code, {"    </td>", "  </tr>", "</table>"});
+    layoutStep(code, "    </td>\n" "  </tr>\n" "</table>\n");
     tableOpen = false;
 }
 
@@ -272,39 +283,39 @@ void HTMLExport::layoutSwitch(int requested)
     if (from == 0 && tableOpen && requested >= 0 && requested <= 3) closeTable(-25);
     switch (requested) {
     case 0:
-        if (from == 1) layoutStep(-14, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
-        else if (from == 2) layoutStep(-15, {"    </td>", "  </tr>", "</table>"});
-        else if (from == 3) layoutStep(-25, {"    </td>", "  </tr>", "</table>"});
+        if (from == 1) layoutStep(-14, "    </td>\n" "    <td></td>\n" "  </tr>\n" "</table>\n");
+        else if (from == 2) layoutStep(-15, "    </td>\n" "  </tr>\n" "</table>\n");
+        else if (from == 3) layoutStep(-25, "    </td>\n" "  </tr>\n" "</table>\n");
         tableOpen = false;
         break;
     case 1:
-        if (from == 1) layoutStep(-17, {"    </td>", "    <td></td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"});
-        else if (from == 2) layoutStep(-18, {"    </td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"});
+        if (from == 1) layoutStep(-17, "    </td>\n" "    <td></td>\n" "  </tr>\n" "  <tr>\n" "    <td width=170 valign=top>\n");
+        else if (from == 2) layoutStep(-18, "    </td>\n" "  </tr>\n" "  <tr>\n" "    <td width=170 valign=top>\n");
         else {
             if (from == 3) closeTable(-25);
-            layoutStep(-16, {kTable, "  <tr>", "    <td width=170 valign=top>"});
+            layoutStep(-16, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td width=170 valign=top>\n");
         }
         tableOpen = true;
         break;
     case 2:
-        if (from == 1) layoutStep(-20, {"    </td>", "    <td>"});
+        if (from == 1) layoutStep(-20, "    </td>\n" "    <td>\n");
         else if (from != 2) {
             if (from == 3) closeTable(-25);
-            layoutStep(-19, {kTable, "  <tr>", "    <td width=170 valign=top></td>", "    <td>"});
+            layoutStep(-19, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td width=170 valign=top></td>\n" "    <td>\n");
         }
         tableOpen = true;
         break;
     case 3:
         if (from != 3) {
-            if (from == 1) layoutStep(-14, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
-            else if (from == 2) layoutStep(-15, {"    </td>", "  </tr>", "</table>"});
-            layoutStep(-24, {kTable, "  <tr>", "    <td valign=top>"});
+            if (from == 1) layoutStep(-14, "    </td>\n" "    <td></td>\n" "  </tr>\n" "</table>\n");
+            else if (from == 2) layoutStep(-15, "    </td>\n" "  </tr>\n" "</table>\n");
+            layoutStep(-24, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td valign=top>\n");
         }
         tableOpen = true;
         break;
     case 4:
         if (from == 0 && !tableOpen) {
-            layoutStep(-13, {kTable, "  <tr>", "    <td valign=top>"});
+            layoutStep(-13, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td valign=top>\n");
             tableOpen = true;
         }
         layoutState = 0;
@@ -312,8 +323,8 @@ void HTMLExport::layoutSwitch(int requested)
     case 9:
         // Only a table that is open is closed.
         if (tableOpen) {
-            if (from == 1) layoutStep(-22, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
-            else layoutStep(from == 2 ? -23 : -21, {"    </td>", "  </tr>", "</table>"});
+            if (from == 1) layoutStep(-22, "    </td>\n" "    <td></td>\n" "  </tr>\n" "</table>\n");
+            else layoutStep(from == 2 ? -23 : -21, "    </td>\n" "  </tr>\n" "</table>\n");
         }
         tableOpen = false;
         layoutState = -1;

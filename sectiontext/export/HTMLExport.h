@@ -86,7 +86,17 @@ protected:
     static std::string markedLine(std::string_view oem, const std::vector<std::uint32_t>& hits, bool marks);
 
 private:
-    void layoutStep(int code, std::initializer_list<std::string_view> lines);
+    // Constant lines of the page layout, each ended by a newline, counted as
+    // the program is compiled.
+    struct LayoutLines {
+        std::string_view text;
+        int count = 0;
+        consteval LayoutLines(const char* lines) : text(lines)
+        {
+            for (const char c : text) count += c == '\n' ? 1 : 0;
+        }
+    };
+    void layoutStep(int code, LayoutLines lines);
     void closeTable(int code);
 
     StandardLinkMarkup links_;
