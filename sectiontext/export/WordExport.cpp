@@ -9,6 +9,7 @@
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/ByteRun.h"
 #include "sectiontext/util/FileUtils.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ struct WordExport::CharCodes {
     // The bytes whose character text is the byte itself.
     std::array<bool, 256> plain{};
     std::array<bool, 256> upperPlain{};
+    ByteRun plainRun;
+    ByteRun upperPlainRun;
 
     explicit CharCodes(const RtfCharTable& chars)
     {
@@ -77,6 +80,8 @@ struct WordExport::CharCodes {
             plain[c] = codes[c].size == 1 && static_cast<unsigned char>(codes[c].bytes[0]) == c;
             upperPlain[c] = upperCodes[c].size == 1 && static_cast<unsigned char>(upperCodes[c].bytes[0]) == c;
         }
+        plainRun = ByteRun(plain);
+        upperPlainRun = ByteRun(upperPlain);
     }
 
     static const CharCodes& shared()
@@ -571,18 +576,16 @@ namespace {
 
 // Appends the character text of text's bytes up to the first one stops
 // marks (none when null). same marks the bytes that are written as
-// themselves and are no stop: they go out as runs, found four bytes a step.
+// themselves and are no stop: they go out as runs.
 // Returns how many bytes it took.
 template <class Codes>
-std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const std::array<bool, 256>& same,
+std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const ByteRun& same,
                         const std::array<bool, 256>* stops)
 {
-    auto sameAt = [&](std::size_t k) { return same[static_cast<unsigned char>(text[k])]; };
     std::size_t from = 0;
     std::size_t i = 0;
     for (;;) {
-        while (i + 4 <= text.size() && sameAt(i) && sameAt(i + 1) && sameAt(i + 2) && sameAt(i + 3)) i += 4;
-        while (i < text.size() && sameAt(i)) ++i;
+        i = same.end(text, i);
         if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (stops && (*stops)[c]) break;
@@ -599,7 +602,8 @@ std::size_t appendCodes(std::string& out, std::string_view text, const Codes& co
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
     const bool upper = options_.articleUppercase && inTitleGroup();
-    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain, nullptr);
+    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlainRun : codes_.plainRun,
+                nullptr);
 }
 
 // A run is read once: its stop and each byte's text found in the same pass.
@@ -610,7 +614,9 @@ std::size_t WordExport::appendCharsUntil(std::string& out, std::string_view text
     // the stops or the case change (seldom: an export asks for one or two).
     if (&stops != runStops_ || upper != runUpper_) {
         const auto& plain = upper ? codes_.upperPlain : codes_.plain;
-        for (std::size_t c = 0; c < runPlain_.size(); ++c) runPlain_[c] = plain[c] && !stops[c];
+        std::array<bool, 256> runPlain{};
+        for (std::size_t c = 0; c < runPlain.size(); ++c) runPlain[c] = plain[c] && !stops[c];
+        runPlain_ = ByteRun(runPlain);
         runStops_ = &stops;
         runUpper_ = upper;
     }

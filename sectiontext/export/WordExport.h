@@ -11,6 +11,7 @@
 #include "sectiontext/export/SectionExportOptions.h"
 #include "sectiontext/export/WordExportRTFSettings.h"
 #include "sectiontext/export/WordExportStyles.h"
+#include "sectiontext/util/ByteRun.h"
 
 #include <array>
 #include <initializer_list>
@@ -138,7 +139,7 @@ private:
     // was last asked for.
     const std::array<bool, 256>* runStops_ = nullptr;
     bool runUpper_ = false;
-    std::array<bool, 256> runPlain_{};
+    ByteRun runPlain_;
 };
 
 } // namespace tamrin
