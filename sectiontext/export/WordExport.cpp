@@ -332,7 +332,31 @@ void WordExport::beginDocument()
     settings_.chooseFonts();
     tablePrefix = secondFormat ? "" : "\\intbl";
     styles_.make({&settings_, &options_, &chars_, secondFormat != 0, outline_, french != 0});
+    makeStarts();
     styles_.forEachLine([this](std::string_view line) { appendRaw(line); });
+}
+
+// The fonts, sizes and table prefix are chosen once an export: the control
+// words every paragraph and line repeats are put together once too.
+void WordExport::makeStarts()
+{
+    const auto& st = settings_;
+    auto join = [](std::initializer_list<std::string_view> pieces) {
+        std::string text;
+        appendAll(text, pieces);
+        return text;
+    };
+    starts_.size1Text = join({st.textFont, st.size1Text, " "});
+    starts_.size3Text = join({st.textFont, st.size3Text, " "});
+    starts_.noteText = join({st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
+    starts_.lineBreak = join({st.textFont, st.size1Text, "\\line"});
+    starts_.cell = join({"\\pard\\plain\\nowidctlpar", tablePrefix});
+    starts_.plain = join({kPlainStart, tablePrefix});
+    starts_.blank = join({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
+    starts_.part = join({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
+    starts_.title = join({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
+    starts_.titleSecond = join({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
+    starts_.option = join({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
 }
 
 void WordExport::endDocument()
@@ -474,12 +498,12 @@ void WordExport::writeKeptBlank(const KeptBlank& kept)
 void WordExport::layoutSwitch(int requested)
 {
     auto closeCell = [&] {
-        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
-        appendRaw({"{\\cell}"});
+        appendRaw(starts_.cell);
+        appendRaw("{\\cell}");
     };
     auto closeRow = [&] {
-        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
-        appendRaw({"{\\row}"});
+        appendRaw(starts_.cell);
+        appendRaw("{\\row}");
     };
     if (layoutState == 0) {
         if (requested == 1 || requested == 2)
@@ -503,7 +527,6 @@ void WordExport::layoutSwitch(int requested)
     layoutState = requested;
 }
 
-std::string WordExport::plainStart() const { return std::string(kPlainStart) + tablePrefix; }
 
 const std::string& WordExport::specNoteStart() const { return styles_.specNoteStart(); }
 
@@ -511,7 +534,6 @@ const std::string& WordExport::paragraphStart(int level) const { return styles_.
 
 void WordExport::beginElement(int code, int /*first*/)
 {
-    const auto& st = settings_;
     switch (code) {
     case 0:
     case element::BlankPart:
@@ -521,25 +543,25 @@ void WordExport::beginElement(int code, int /*first*/)
             appendRaw(paragraphStart(currentElement));
         else
             // Headings and titles have no paragraph style of their own here.
-            appendRaw({kPlainStart, tablePrefix});
+            appendRaw(starts_.plain);
         return;
     case element::SpecNote:
         appendRaw(specNoteStart());
         return;
     case element::Part:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
+        appendRaw(starts_.part);
         return;
     case element::RixTitle:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
+        appendRaw(starts_.title);
         return;
     case element::CscTitle:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
+        appendRaw(starts_.titleSecond);
         return;
     case element::Option:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
+        appendRaw(starts_.option);
         return;
     case element::BlankFull:
-        appendRaw({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
+        appendRaw(starts_.blank);
         return;
     default:
         if (isLevel(code))
@@ -686,7 +708,6 @@ void WordExport::beginElementText(std::string& out, unsigned char attribute, int
 {
     if (attribute != 254)
         out += "{";
-    const auto& st = settings_;
     if (code == element::Part) {
         if (attribute != 0) {
             if (outline_)
@@ -695,13 +716,13 @@ void WordExport::beginElementText(std::string& out, unsigned char attribute, int
                 noTrailingBlank_ = true;
         }
         // The blank ends the size word before text that may start with a digit.
-        appendAll(out, {st.textFont, st.size1Text, " "});
+        out += starts_.size1Text;
     } else if (code == element::SpecNote) {
-        appendAll(out, {st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
+        out += starts_.noteText;
     } else if (code == element::Option) {
-        appendAll(out, {st.textFont, st.size1Text, " "});
+        out += starts_.size1Text;
     } else if (code > 0) {
-        appendAll(out, {st.textFont, st.size3Text, " "});
+        out += starts_.size3Text;
     }
 }
 
@@ -718,7 +739,7 @@ void WordExport::finishLineText(std::string& out)
     if (noTrailingBlank_)
         noTrailingBlank_ = false;
     else
-        out += " ";
+        out.push_back(' ');
 }
 
 // ---- breaks ----------------------------------------------------------------
@@ -726,7 +747,7 @@ void WordExport::finishLineText(std::string& out)
 void WordExport::lineBreakHook(std::string& out, int /*lineNumber*/)
 {
     if (!secondFormat)
-        appendAll(out, {settings_.textFont, settings_.size1Text, "\\line"});
+        out += starts_.lineBreak;
 }
 
 void WordExport::indent(std::string& out, int /*width*/)
@@ -782,9 +803,9 @@ void WordExport::lineBreak(std::string& out)
     if (currentElement == element::SpecNote)
         out += specNoteStart();
     else
-        out += isLevel(currentElement) ? paragraphStart(currentElement) : plainStart();
+        out += isLevel(currentElement) ? paragraphStart(currentElement) : starts_.plain;
     pendingPrefix_.clear();
-    appendAll(pendingPrefix_, {settings_.textFont, settings_.size3Text, " "});
+    pendingPrefix_ += starts_.size3Text;
 }
 
 // In flowing text the heading's group opens with its text and closes at its
