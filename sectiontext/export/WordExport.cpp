@@ -244,6 +244,27 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
     return texts;
 }
 
+// The line written to the file text from start on is noted and ended; an
+// empty one is no line (as appendLine takes none).
+inline int WordExport::endWholeLine(std::size_t start)
+{
+    const std::size_t size = fileText_->size() - start;
+    if (size == 0)
+        return 0;
+    wholeLines_.emplace_back(start, size);
+    fileText_->append("\r\n", 2);
+    ++linesOut;
+    return 1;
+}
+
+// In the second page layout a heading's or title's last line may still lose
+// its trailing blank when the heading ends (trimHeadingBlank): its group is
+// kept until then. Every other line goes to the file text as it comes.
+inline bool WordExport::writesStraight() const
+{
+    return fileText_ && currentStrings && !(secondFormat && isHeadingGroup(currentStrings->type));
+}
+
 // A line that goes to the file text whole is put together there; one kept
 // for its group is put together in a kept buffer first.
 void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
@@ -259,7 +280,16 @@ void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
     appendLine(rawLine_);
 }
 
-void WordExport::appendRaw(std::string_view line) { appendRaw({line}); }
+void WordExport::appendRaw(std::string_view line)
+{
+    if (!suppressNextLine && writesStraight()) {
+        const std::size_t start = fileText_->size();
+        fileText_->append(line);
+        endWholeLine(start);
+        return;
+    }
+    appendRaw({line});
+}
 
 // The file is written from the element groups; the flat output list would be
 // a second copy of every line, so it only takes a line that has no group.
@@ -291,27 +321,6 @@ int WordExport::appendLine(std::string& out)
     out.clear();
     ++linesOut;
     return 1;
-}
-
-// The line written to the file text from start on is noted and ended; an
-// empty one is no line (as appendLine takes none).
-int WordExport::endWholeLine(std::size_t start)
-{
-    const std::size_t size = fileText_->size() - start;
-    if (size == 0)
-        return 0;
-    wholeLines_.emplace_back(start, size);
-    fileText_->append("\r\n", 2);
-    ++linesOut;
-    return 1;
-}
-
-// In the second page layout a heading's or title's last line may still lose
-// its trailing blank when the heading ends (trimHeadingBlank): its group is
-// kept until then. Every other line goes to the file text as it comes.
-bool WordExport::writesStraight() const
-{
-    return fileText_ && currentStrings && !(secondFormat && isHeadingGroup(currentStrings->type));
 }
 
 int WordExport::groupType() const
@@ -728,8 +737,9 @@ void WordExport::beginElementText(std::string& out, unsigned char attribute, int
 
 unsigned char WordExport::endElementText(std::string& out, unsigned char attribute)
 {
-    out += "}";
-    out.append(static_cast<std::size_t>(openBraces_), '}');
+    out.push_back('}');
+    if (openBraces_ > 0)
+        out.append(static_cast<std::size_t>(openBraces_), '}');
     openBraces_ = 0;
     return attribute;
 }
@@ -789,8 +799,11 @@ void WordExport::hardBreak(std::string& out)
 {
     if (secondFormat)
         trimHeadingBlank();
-    appendAll(out, {pendingPrefix_, "\\par"});
-    pendingPrefix_.clear();
+    if (!pendingPrefix_.empty()) {
+        out += pendingPrefix_;
+        pendingPrefix_.clear();
+    }
+    out += "\\par";
 }
 
 void WordExport::lineBreak(std::string& out)
