@@ -145,8 +145,8 @@ bool WordExport::runToFileText(std::string_view sectionText, std::string& fileTe
     fileText.reserve(before + sectionText.size() * 5 / 2);
     fileText_ = &fileText;
     wholeLines_.clear();
-    // About one line for every 12 bytes of section text: the list seldom moves.
-    wholeLines_.reserve(sectionText.size() / 12);
+    // A line for every 11 bytes of section text or so: the list seldom moves.
+    wholeLines_.reserve(sectionText.size() / 8);
     const bool done = runDirect(sectionText);
     fileText_ = nullptr;
     if (!done)
@@ -246,7 +246,7 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
 
 // The line written to the file text from start on is noted and ended; an
 // empty one is no line (as appendLine takes none).
-inline int WordExport::endWholeLine(std::size_t start)
+[[gnu::always_inline]] inline int WordExport::endWholeLine(std::size_t start)
 {
     const std::size_t size = fileText_->size() - start;
     if (size == 0)
