@@ -3,6 +3,7 @@
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/lineformat/AnsiCase.h"
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/ByteScan.h"
 
 #include <algorithm>
 #include <array>
@@ -198,9 +199,32 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
     wordStarts.resize(words.size());
     std::size_t hitBegin = 0, hitEnd = 0;
     bool found = false;
+    // The first word's places: its first two bytes looked for sixteen at a
+    // time, the rest compared where they stand.
+    const std::string_view firstWord = words[0];
+    ByteChoice firstByte, secondByte;
+    firstByte.add(firstWord[0]);
+    if (firstWord.size() > 1) secondByte.add(firstWord[1]);
+    auto nextPlace = [&](std::size_t at) {
+        if (to < firstWord.size() || at > to - firstWord.size()) return std::string_view::npos;
+        const std::size_t last = to - firstWord.size();
+        for (;;) {
+            std::size_t p;
+            if (firstWord.size() == 1) {
+                const void* q = std::memchr(compared.data() + at, firstWord[0], last + 1 - at);
+                p = q ? static_cast<std::size_t>(static_cast<const char*>(q) - compared.data()) : last + 1;
+            } else {
+                p = findPairOf(compared, at, last, firstByte, secondByte);
+            }
+            if (p > last) return std::string_view::npos;
+            if (firstWord.size() <= 2 || std::memcmp(compared.data() + p + 2, firstWord.data() + 2, firstWord.size() - 2) == 0)
+                return p;
+            at = p + 1;
+        }
+    };
     while (!found) {
-        const std::size_t p = compared.find(words[0], from);
-        if (p == std::string_view::npos || p + words[0].size() > to) break;
+        const std::size_t p = nextPlace(from);
+        if (p == std::string_view::npos) break;
         std::size_t q = p + words[0].size();
         bool ok = true;
         if (wordSequence) {

@@ -89,7 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to look for finds nothing, and never loops.
         MatchCase{"paint", "", 1, 1, false, {}, 0, 0, 0, 0, 0},
         MatchCase{"paint", "   ", 1, 2, false, {}, 0, 0, 0, 0, 0},
-        MatchCase{"12 - 3", "-", 1, 1, false, {"4/1"}, 0, 0, 0, 1, 99}),
+        MatchCase{"12 - 3", "-", 1, 1, false, {"4/1"}, 0, 0, 0, 1, 99},
+        // The first word's places: one letter, two at the very end, a start
+        // left short at the end, hits side by side, one across the first
+        // sixteen bytes, capitals folded.
+        MatchCase{"a ba a", "a", 1, 1, false, {"1/1", "4/1", "6/1"}, 0, 0, 0, 1, 1},
+        MatchCase{"xxxxxxxxxxxxxxxxxxxxxxxxxxxxab", "ab", 1, 1, false, {"29/2"}, 1, 0, 0, 1, 1},
+        MatchCase{"xxxxxxxxxxxxxxxxxxxxxxxxxxxx th", "the", 1, 1, false, {}, 0, 0, 0, 0, 0},
+        MatchCase{"aaaa", "aa", 1, 1, false, {"1/2", "3/2"}, 2, 0, 0, 1, 1},
+        MatchCase{"0123456789abcdthe end", "the", 1, 1, false, {"15/3"}, 1, 0, 0, 1, 1},
+        MatchCase{"xTHe and THE", "the", 1, 1, false, {"2/3", "10/3"}, 1, 0, 0, 0, 99}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // The quick look at a record may only ever spare records the full search
