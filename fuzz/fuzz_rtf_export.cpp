@@ -3,7 +3,8 @@
 // odd, takes a header layout with item columns from the next eight bytes; the
 // rest is the section text. Every output must keep its groups balanced, and
 // the fast paths must write what the plain ones write: runs of text read once
-// against read twice, the file text written as it goes against the kept lines.
+// against read twice, the file text written as it goes against the kept lines,
+// blank lines copied from the first of their kind against built anew.
 #include "RtfBraces.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/headers/HdrTexts.h"
@@ -79,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string fileText;
     straight.runToFileText(section, fileText);
     if (fileText != tamrin::rtfFileText(lines))
+        std::abort();
+    tamrin::WordExport builtAnew(options, (pick >> 2) & 1, static_cast<int>(size & 1));
+    builtAnew.keepBlankLines = false;
+    std::string builtText;
+    builtAnew.runToFileText(section, builtText);
+    if (builtText != fileText)
         std::abort();
     return 0;
 }

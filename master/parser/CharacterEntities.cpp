@@ -73,12 +73,12 @@ const CharacterEntity& entityRow(int index) { return kEntities[index]; }
 namespace {
 
 // A name as the rows compare it: its first 6 characters, blank-padded.
-std::uint64_t nameKey(std::string_view name)
+// readable: bytes from the name's start that may be read.
+std::uint64_t nameKey(std::string_view name, std::size_t readable)
 {
-    char field[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), 6));
-    return wordOf(field);
+    return paddedWordOf(name.data(), std::min<std::size_t>(name.size(), 6), readable);
 }
+std::uint64_t nameKey(std::string_view name) { return nameKey(name, name.size()); }
 
 using NameIndex = WordIndex<int, 512>;
 
@@ -94,57 +94,83 @@ const NameIndex& nameIndex()
 
 } // namespace
 
-int findEntity(std::string_view name)
+namespace {
+
+// Whole rows of the table, first row winning, as the bracketed fields match.
+// Built before main, so a lookup is not a call that checks for a first time.
+const NameIndex& kNameIndex = nameIndex();
+
+inline int rowOfKey(std::uint64_t key)
 {
-    // Whole rows of the table, first row winning, as the bracketed fields match.
-    const int* row = nameIndex().find(nameKey(name));
+    const int* row = kNameIndex.find(key);
     return row ? *row : -1;
 }
 
-std::size_t entityReferenceAt(std::string_view text, std::size_t pos)
+inline std::size_t referenceLengthAt(std::string_view text, std::size_t pos)
 {
     if (pos >= text.size() || text[pos] != '&') return 0;
     if (pos + 1 >= text.size() || text[pos + 1] == ' ') return 0;
     if (pos + 2 < text.size() && text[pos + 2] == '.') return 0;
-    const auto semi = text.find(';', pos + 1);
-    if (semi == std::string_view::npos) return 0;
-    const std::size_t distance = semi - pos;
-    if (distance < 3 || distance > 9) return 0;
+    // A ';' further on than 9 makes no reference: only that far is looked at.
+    const std::size_t look = std::min<std::size_t>(text.size() - pos - 1, 9);
+    const void* semi = std::memchr(text.data() + pos + 1, ';', look);
+    if (!semi) return 0;
+    const std::size_t distance = static_cast<std::size_t>(static_cast<const char*>(semi) - (text.data() + pos));
+    if (distance < 3) return 0;
     return distance + 1;
 }
 
-std::size_t expandEntities(std::string& output, std::string_view input, const ParserLog* log)
+} // namespace
+
+int findEntity(std::string_view name) { return rowOfKey(nameKey(name)); }
+
+std::size_t entityReferenceAt(std::string_view text, std::size_t pos) { return referenceLengthAt(text, pos); }
+
+std::size_t expandEntitiesFrom(std::string& text, std::size_t from, const ParserLog* log)
 {
-    const std::size_t before = output.size();
-    std::size_t i = 0;
+    // Replacing a reference (4 bytes at least) writes at most 2, so the
+    // bytes written never overtake the bytes still to read.
+    char* const d = text.data();
+    const std::string_view input(text);
+    std::size_t i = from;
+    std::size_t w = from;
     while (i < input.size()) {
-        // Text up to the next '&' is copied as it stands.
-        const void* amp = std::memchr(input.data() + i, '&', input.size() - i);
-        const std::size_t next = amp ? static_cast<std::size_t>(static_cast<const char*>(amp) - input.data()) : input.size();
-        output.append(input.data() + i, next - i);
+        // Text up to the next '&' stays as it stands, moved down past what shrank.
+        const void* amp = std::memchr(d + i, '&', input.size() - i);
+        const std::size_t next = amp ? static_cast<std::size_t>(static_cast<const char*>(amp) - d) : input.size();
+        if (w != i) std::memmove(d + w, d + i, next - i);
+        w += next - i;
         i = next;
         if (i >= input.size()) break;
-        const std::size_t len = entityReferenceAt(input, i);
+        const std::size_t len = referenceLengthAt(input, i);
         if (len == 0) {
-            output.push_back(input[i++]);
+            d[w++] = d[i++];
             continue;
         }
         const std::string_view name = input.substr(i + 1, len - 2);
-        const int row = findEntity(name);
+        const int row = rowOfKey(nameKey(name, input.size() - i - 1));
         if (row < 0) {
-            output.push_back('?');
             if (log) log->traceLine("WARNING: System data entity '" + bracketField(name) + "' not defined.");
+            d[w++] = '?';
         } else {
             const unsigned char b = kEntities[row].byte;
             if ((b == '<' || b == '>') && log)
                 log->traceLine(std::string("NOTE: Found angle bracket entity '") + static_cast<char>(b) +
                                "' may be incorrect.");
-            if (b == kHardSpace && output.size() == before) output.push_back(static_cast<char>(kSoftFiller));
-            output.push_back(static_cast<char>(b));
+            if (b == kHardSpace && w == from) d[w++] = static_cast<char>(kSoftFiller);
+            d[w++] = static_cast<char>(b);
         }
         i += len;
     }
-    return output.size() - before;
+    text.resize(w);
+    return w - from;
+}
+
+std::size_t expandEntities(std::string& output, std::string_view input, const ParserLog* log)
+{
+    const std::size_t before = output.size();
+    output.append(input);
+    return expandEntitiesFrom(output, before, log);
 }
 
 std::string encodeEntities(std::string_view input)

@@ -30,6 +30,9 @@ std::size_t entityReferenceAt(std::string_view text, std::size_t pos);
 // output is preceded by the soft filler so the layout keeps it. Returns the
 // number of bytes appended.
 std::size_t expandEntities(std::string& output, std::string_view input, const ParserLog* log);
+// The same in place, for the text from offset from on (text before it is
+// the output so far): no copy of the text is made.
+std::size_t expandEntitiesFrom(std::string& text, std::size_t from, const ParserLog* log);
 
 // The SGML writer's reverse: every byte of 0x80 and above that has a row is
 // written as its reference, so writing and reading again loses nothing;

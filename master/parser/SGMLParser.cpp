@@ -139,10 +139,11 @@ int SGMLParser::nextTag(int& start, int& number)
         // or a skipped end tag ("Steel <!-- x --> shall" keeps "Steel ").
         const std::string& pending = reader_->pendingText();
         if (!pending.empty()) {
-            if (rawText)
-                text_ += pending;
-            else
-                expandEntities(text_, pending, &log_);
+            const std::size_t from = text_.size();
+            // Mostly nothing is held yet: the reader's text is taken over whole.
+            if (from == 0) reader_->swapPendingText(text_);
+            else text_ += pending;
+            if (!rawText) expandEntitiesFrom(text_, from, &log_);
         }
         if (tag.kind == TagKind::Comment) continue;
         if (afterMadeUpEnd_) {

@@ -14,6 +14,26 @@ namespace tamrin {
 // The key of an 8-byte field.
 inline std::uint64_t wordOf(const char* field) { return loadWord(field); }
 
+// The key of the field holding the first n bytes at p (at most 8 of them),
+// blank-padded; readable: how many bytes from p may be read. Built in a
+// register: a byte copy into a padded field costs a library call per name.
+inline std::uint64_t paddedWordOf(const char* p, std::size_t n, std::size_t readable)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    if (n >= 8) return loadWord(p);
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t mask = (std::uint64_t{1} << (8 * n)) - 1;
+        if (readable >= 8) return (loadWord(p) & mask) | (kBlanks & ~mask);
+        std::uint64_t w = 0;
+        for (std::size_t k = n; k-- > 0;) w = w << 8 | static_cast<unsigned char>(p[k]);
+        return w | (kBlanks & ~mask);
+    } else {
+        char field[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        for (std::size_t k = 0; k < n; ++k) field[k] = p[k];
+        return wordOf(field);
+    }
+}
+
 template <class Value, std::size_t Slots>
 class WordIndex {
     static_assert(std::has_single_bit(Slots), "the slot count is a power of two");

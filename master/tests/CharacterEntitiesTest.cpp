@@ -57,11 +57,24 @@ TEST(CharacterEntities, ExpansionCases)
         {"&nosuch;", "?", 1},
         {"&Eacute;T&Eacute;", "\x90T\x90", 0},
         {"&lt;", "<", 1},                    // the angle-bracket note
+        {"&abcdefgh;", "?", 1},              // ';' 9 bytes on: still a reference
+        {"&abcdefghi;", "&abcdefghi;", 0},   // 10 bytes on: none
+        {"x&eacute", "x&eacute", 0},         // no ';' before the end
+        {"&eacute;&egrave;&nbsp;&ab;&", "\x82\x8A\xB0?&", 1},
+        {"&amp;lt;", "&lt;", 0},             // read once: what a reference gives is not read again
     };
     for (const auto& c : cases) {
         Captured cap;
         EXPECT_EQ(expand(c.in, cap), c.out) << c.in;
         EXPECT_EQ(static_cast<int>(cap.lines.size()), c.warnings) << c.in;
+        // In place: from the start, and after text already held, where a
+        // leading hard space is still first in what is expanded.
+        std::string whole = c.in;
+        EXPECT_EQ(expandEntitiesFrom(whole, 0, nullptr), std::string_view(c.out).size()) << c.in;
+        EXPECT_EQ(whole, c.out) << c.in;
+        std::string held = std::string("held &amp;") + c.in;
+        expandEntitiesFrom(held, 10, nullptr);
+        EXPECT_EQ(held, std::string("held &amp;") + c.out) << c.in;
     }
     Captured cap;
     expand("&nosuch;", cap);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -333,6 +334,45 @@ TEST(ConvertedSections, RtfFileTextWrittenAsItGoesMatchesTheKeptLines)
             std::string text = "earlier\r\n";
             ASSERT_TRUE(appendSectionRtfFileText(texts[k], options, text).ok);
             ASSERT_EQ(text, "earlier\r\n" + rtfFileText(kept.lines)) << "section " << k << " variant " << variant;
+        }
+    }
+}
+
+// Where two texts first differ, with some of each from there, or empty when
+// they are the same.
+std::string firstDifference(std::string_view fast, std::string_view plain)
+{
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(std::min(fast.size(), plain.size())),
+                      plain.begin()).first - fast.begin());
+    if (at == fast.size() && at == plain.size()) return {};
+    return "byte " + std::to_string(at) + ": " + std::string(fast.substr(at, 60)) + " | " +
+           std::string(plain.substr(at, 60));
+}
+
+// A blank line copied from the first one written in the same layout state
+// and element is what building it anew writes: in both page layouts, in
+// outline form, and with the section's end sent (blank lines after the last
+// element).
+TEST(ConvertedSections, RtfBlankLinesKeptAreTheBlankLinesBuiltAnew)
+{
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const SectionTextFormat format = readSectionFormat(texts[k]);
+        ASSERT_TRUE(format.ok) << k;
+        for (int variant = 0; variant < 6; ++variant) {
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = variant % 2;
+            options.rtfValue1 = variant / 2 == 1 ? 1 : 0;
+            options.sendEndOfSection = variant / 2 == 2 ? 1 : 0;
+            WordExport kept(options, format.formatKind, format.language);
+            WordExport builtAnew(options, format.formatKind, format.language);
+            builtAnew.keepBlankLines = false;
+            std::string keptText = "earlier\r\n";
+            std::string builtText = keptText;
+            ASSERT_TRUE(kept.runToFileText(texts[k], keptText));
+            ASSERT_TRUE(builtAnew.runToFileText(texts[k], builtText));
+            ASSERT_EQ(firstDifference(keptText, builtText), "") << "section " << k << " variant " << variant;
         }
     }
 }

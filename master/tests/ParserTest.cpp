@@ -45,6 +45,18 @@ TEST(SGMLParser, EventsOfEmptyElementsCaseAndLongNames)
                           }));
 }
 
+TEST(SGMLParser, TextOnBothSidesOfACommentIsExpandedAsOneRunEach)
+{
+    // The text before the comment is taken over whole, the text after it is
+    // added behind: its leading hard space keeps its soft filler.
+    EventRun r("<para>a&nbsp;&eacute;<!-- c -->&nbsp;b&amp;lt;</para>");
+    EXPECT_EQ(r.events(), (std::vector<std::string>{
+                              "start 038 PARA",
+                              R"(text  "a\xB0\x82\xB6\xB0b&lt;")",
+                              "end   038 PARA",
+                          }));
+}
+
 TEST(SGMLParser, CollidingNamesReadAsTheEarlierNumber)
 {
     EventRun r("<ORGNAME><TERM><SUP><FR><NU><DE>");

@@ -77,22 +77,27 @@ std::array<std::string, 256> buildByteTable()
     return t;
 }
 
-const std::array<std::string, 256>& byteTable()
+// The tables are read for every run of a line: their accessors are inlined,
+// so that a call costs the test of the guard alone.
+[[gnu::always_inline]] inline const std::array<std::string, 256>& byteTable()
 {
     static const std::array<std::string, 256> table = buildByteTable();
     return table;
 }
 
 // The bytes whose page text is the byte itself.
-const std::array<bool, 256>& plainBytes()
+std::array<bool, 256> buildPlainBytes()
 {
-    static const std::array<bool, 256> plain = [] {
-        std::array<bool, 256> p{};
-        const auto& table = byteTable();
-        for (std::size_t i = 0; i < p.size(); ++i)
-            p[i] = table[i].size() == 1 && static_cast<unsigned char>(table[i][0]) == i;
-        return p;
-    }();
+    std::array<bool, 256> p{};
+    const auto& table = byteTable();
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = table[i].size() == 1 && static_cast<unsigned char>(table[i][0]) == i;
+    return p;
+}
+
+[[gnu::always_inline]] inline const std::array<bool, 256>& plainBytes()
+{
+    static const std::array<bool, 256> plain = buildPlainBytes();
     return plain;
 }
 

@@ -140,6 +140,8 @@ bool WordExport::runToFileText(std::string_view sectionText, std::string& fileTe
     fileText.reserve(before + sectionText.size() * 5 / 2);
     fileText_ = &fileText;
     wholeLines_.clear();
+    // About one line for every 12 bytes of section text: the list seldom moves.
+    wholeLines_.reserve(sectionText.size() / 12);
     const bool done = runDirect(sectionText);
     fileText_ = nullptr;
     if (!done)
@@ -237,9 +239,16 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
     return texts;
 }
 
-// Lines made of several pieces are put together in one kept buffer.
+// A line that goes to the file text whole is put together there; one kept
+// for its group is put together in a kept buffer first.
 void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
 {
+    if (!suppressNextLine && writesStraight()) {
+        const std::size_t start = fileText_->size();
+        appendAll(*fileText_, pieces);
+        endWholeLine(start);
+        return;
+    }
     rawLine_.clear();
     appendAll(rawLine_, pieces);
     appendLine(rawLine_);
@@ -268,12 +277,26 @@ int WordExport::appendLine(std::string& out)
     if (out.empty())
         return 0;
     if (writesStraight()) {
-        wholeLines_.emplace_back(fileText_->size(), out.size());
+        const std::size_t start = fileText_->size();
         fileText_->append(out);
-        fileText_->append("\r\n", 2);
-    } else
-        currentStrings->add(out);
+        out.clear();
+        return endWholeLine(start);
+    }
+    currentStrings->add(out);
     out.clear();
+    ++linesOut;
+    return 1;
+}
+
+// The line written to the file text from start on is noted and ended; an
+// empty one is no line (as appendLine takes none).
+int WordExport::endWholeLine(std::size_t start)
+{
+    const std::size_t size = fileText_->size() - start;
+    if (size == 0)
+        return 0;
+    wholeLines_.emplace_back(start, size);
+    fileText_->append("\r\n", 2);
     ++linesOut;
     return 1;
 }
@@ -372,8 +395,75 @@ int WordExport::trailingSpace(std::string& out)
 
 void WordExport::blankLine()
 {
-    if (settings_.layoutChoice != 2)
+    if (settings_.layoutChoice == 2)
+        return;
+    if (!keepBlankLines || !blankCanBeKept()) {
         DocExport::blankLine();
+        return;
+    }
+    const auto kept = std::find_if(keptBlanks_.begin(), keptBlanks_.end(), [&](const KeptBlank& b) {
+        return b.layoutState == layoutState && b.element == currentElement;
+    });
+    if (kept != keptBlanks_.end()) {
+        writeKeptBlank(*kept);
+        return;
+    }
+    KeptBlank before;
+    before.layoutState = layoutState;
+    before.element = currentElement;
+    before.linesOut = linesOut;
+    before.blankRun = blankRun;
+    const std::size_t textFrom = fileText_->size();
+    const std::size_t linesFrom = wholeLines_.size();
+    DocExport::blankLine();
+    keepBlank(before, textFrom, linesFrom);
+}
+
+// A blank line writes the same text wherever the layout state and element
+// are the same, as long as nothing of the line before is still pending: no
+// suppressed line, no line prefix or open braces, no kept group to write out.
+bool WordExport::blankCanBeKept() const
+{
+    return fileText_ && elements && !suppressNextLine && pendingPrefix_.empty() && openBraces_ == 0 &&
+           (elements->empty() || elements->back()->empty());
+}
+
+// Keeps what the blank line just written put into the file text, when it
+// wrote whole lines only and left the state it read as it was.
+// before: the state the blank line was written in, with its counts then.
+void WordExport::keepBlank(KeptBlank before, std::size_t textFrom, std::size_t linesFrom)
+{
+    constexpr std::size_t kMostKept = 16;
+    const std::size_t lines = wholeLines_.size() - linesFrom;
+    if (keptBlanks_.size() >= kMostKept || linesOut - before.linesOut != static_cast<int>(lines) ||
+        layoutState != before.layoutState || currentElement != before.element || !blankCanBeKept())
+        return;
+    KeptBlank kept = std::move(before);
+    kept.text.assign(*fileText_, textFrom);
+    std::size_t at = textFrom;
+    for (std::size_t k = linesFrom; k < wholeLines_.size(); ++k) {
+        // Each line followed by its line end, one after the other.
+        if (wholeLines_[k].first != at)
+            return;
+        kept.lines.emplace_back(at - textFrom, wholeLines_[k].second);
+        at += wholeLines_[k].second + 2;
+    }
+    if (at != fileText_->size())
+        return;
+    kept.linesOut = static_cast<int>(lines);
+    kept.blankRun = blankRun - kept.blankRun;
+    keptBlanks_.push_back(std::move(kept));
+}
+
+void WordExport::writeKeptBlank(const KeptBlank& kept)
+{
+    startElement(element::BlankFull, 4);
+    const std::size_t at = fileText_->size();
+    fileText_->append(kept.text);
+    for (const auto& [start, size] : kept.lines)
+        wholeLines_.emplace_back(at + start, size);
+    linesOut += kept.linesOut;
+    blankRun += kept.blankRun;
 }
 
 void WordExport::layoutSwitch(int requested)

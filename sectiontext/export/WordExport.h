@@ -40,6 +40,11 @@ public:
 
     const WordExportRTFSettings& settings() const { return settings_; }
 
+    // A blank line written to the file text is kept for the layout state and
+    // element it stands in, and the next one there is copied from it; false
+    // builds every one anew (the plain path).
+    bool keepBlankLines = true;
+
     int appendLine(std::string& out) override;
     void beginDocument() override;
     void endDocument() override;
@@ -78,6 +83,11 @@ private:
     bool writesStraight() const;
     void cutWholeLinesAtJoins(std::string& text, std::size_t from) const;
     void appendRaw(std::string_view line);
+    int endWholeLine(std::size_t start);
+    struct KeptBlank;
+    bool blankCanBeKept() const;
+    void keepBlank(KeptBlank before, std::size_t textFrom, std::size_t linesFrom);
+    void writeKeptBlank(const KeptBlank& kept);
     void appendRaw(std::initializer_list<std::string_view> pieces);
     const std::string& paragraphStart(int level) const;
     const std::string& specNoteStart() const;
@@ -112,6 +122,17 @@ private:
     // the ones that hold the line-join escape are cut when the run is done.
     std::vector<std::pair<std::size_t, std::size_t>> wholeLines_;
     std::string pendingPrefix_;
+    // What a blank line wrote to the file text, by the layout state and the
+    // element it was written in: the same for every blank line there.
+    struct KeptBlank {
+        int layoutState = 0;
+        int element = 0;
+        std::string text;
+        std::vector<std::pair<std::size_t, std::size_t>> lines; // start in text, size
+        int linesOut = 0;
+        int blankRun = 0;
+    };
+    std::vector<KeptBlank> keptBlanks_;
     std::string rawLine_;
     // The bytes appendCharsUntil copies as they are, for the stops and case it
     // was last asked for.

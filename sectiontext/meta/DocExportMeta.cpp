@@ -7,6 +7,7 @@
 #include "sectiontext/lineformat/SectionTextFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tamrin {
 namespace {
@@ -22,10 +23,14 @@ constexpr std::size_t kFirstRoom = 128;
 void appendLine(std::string& out, IndentedView line)
 {
     constexpr std::string_view kBreak = "<br>";
-    const std::size_t needed = out.size() + kBreak.size() + line.size();
+    const std::size_t at = out.size();
+    const std::size_t needed = at + kBreak.size() + line.size();
     if (needed > out.capacity()) out.reserve(std::max({needed, 2 * out.capacity(), kFirstRoom}));
-    out += kBreak;
-    line.appendTo(out);
+    // One growth writes the blanks in front; the break and the text go over the rest.
+    out.resize(needed, ' ');
+    char* p = out.data() + at;
+    std::memcpy(p, kBreak.data(), kBreak.size());
+    if (!line.text.empty()) std::memcpy(p + kBreak.size() + line.blanks, line.text.data(), line.text.size());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "sectiontext/lineformat/LineRecognisers.h"
 #include "sectiontext/lineformat/RixDataLinePair.h"
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/ByteScan.h"
 
 #include <algorithm>
 
@@ -231,8 +232,8 @@ void DocExportMetaEmission::emitTableLine(int code, int raw)
         pair.setAttributes(static_cast<unsigned char>(0x40 + attributeLevel), attributes);
     } else {
         // Blanks become hard spaces so that the columns survive as laid out.
-        std::replace(text.begin(), text.end(), ' ', kHardSpace);
-        std::replace(attributes.begin(), attributes.end(), ' ', kHardSpace);
+        replaceByte(text.data(), text.size(), ' ', kHardSpace);
+        replaceByte(attributes.data(), attributes.size(), ' ', kHardSpace);
     }
     genStrings(text, attributes, t, 1, raw ? 0 : kHardSpace, &pair);
     closeElement(99);

@@ -20,18 +20,12 @@ std::string_view articleNumber(const DocMeta& title)
 
 void MetaParagraphPath::step(const DocMeta& r)
 {
-    if (r.type == MetaCSCTtl || r.type == MetaRixTtl) {
-        title_ = articleNumber(r);
-        haveTitle_ = true;
-        paragraphs_.clear();
-        specNoteSinceParagraph_ = false;
-    } else if (r.type == MetaPara) {
-        while (!paragraphs_.empty() && paragraphs_.back().level >= r.elementCode) paragraphs_.pop_back();
-        paragraphs_.push_back({r.elementCode, r.number});
-        specNoteSinceParagraph_ = false;
-    } else if (r.type == MetaSpecNote) {
-        specNoteSinceParagraph_ = true;
-    }
+    if (r.type == MetaCSCTtl || r.type == MetaRixTtl)
+        state_.title(articleNumber(r));
+    else if (r.type == MetaPara)
+        state_.paragraph(r.elementCode, r.number);
+    else if (r.type == MetaSpecNote)
+        state_.specNote();
 }
 
 std::string MetaParagraphPath::pathAt(std::size_t index)
@@ -47,20 +41,10 @@ void MetaParagraphPath::pathAt(std::size_t index, std::string& path)
     if (index >= list_.size()) return;
     if (index + 1 < next_) {
         next_ = 0;
-        title_ = {};
-        haveTitle_ = false;
-        specNoteSinceParagraph_ = false;
-        paragraphs_.clear();
+        state_.clear();
     }
     for (; next_ <= index; ++next_) step(*list_.records[next_]);
-    if (specNoteSinceParagraph_ && !haveTitle_) {
-        path = "SPEC.NOTE.at.header";
-    } else {
-        path.assign(title_);
-        for (const Level& p : paragraphs_) path += p.number;
-        if (specNoteSinceParagraph_) path += ".0";
-    }
-    if (path.size() > kMaxPath) path.resize(kMaxPath);
+    state_.writePath(path);
 }
 
 int MetaParagraphPath::partOf(const std::string& path)

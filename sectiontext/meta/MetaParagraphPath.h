@@ -5,6 +5,7 @@
 // any article. Kept as the walk goes, so each record costs one step however
 // long the list.
 #include "sectiontext/meta/MyMetaList.h"
+#include "sectiontext/meta/ParagraphPathState.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,7 @@ namespace tamrin {
 
 class MetaParagraphPath {
 public:
-    static constexpr std::size_t kMaxPath = 28;
+    static constexpr std::size_t kMaxPath = ParagraphPathState::kMaxPath;
 
     explicit MetaParagraphPath(const MyMetaList& list) : list_(list) {}
 
@@ -33,14 +34,7 @@ private:
     const MyMetaList& list_;
     // The numbers are views of the list's records, which the walk leaves as they are.
     std::size_t next_ = 0;
-    std::string_view title_;
-    bool haveTitle_ = false;
-    bool specNoteSinceParagraph_ = false;
-    struct Level {
-        int level;
-        std::string_view number;
-    };
-    std::vector<Level> paragraphs_;
+    ParagraphPathState state_;
 };
 
 } // namespace tamrin

@@ -84,6 +84,9 @@ public:
 
     const std::string& pendingText() const { return pending_; }
     void clearPendingText() { pending_.clear(); }
+    // Hands the pending text over without a copy: it goes into text, and
+    // what text held becomes the pending text.
+    void swapPendingText(std::string& text) { pending_.swap(text); }
     const std::vector<TagAttribute>& attributes() const { return attributes_; }
 
     // Finds the first "<name>" (any case) within the first maximum bytes of

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -61,6 +62,23 @@ TEST(ByteScan, WideScansFindWhatAByteLoopFinds)
             }
         }
     }
+}
+
+// The wide replace against std::replace: every length across two blocks and
+// a tail, the byte at every place, next to bytes that differ in one bit.
+TEST(ByteScan, WideReplaceChangesWhatAByteLoopChanges)
+{
+    std::mt19937 rng(41);
+    const std::string alphabet = std::string(" !\x20\xA0\xB0" "a\x00", 7);
+    for (std::size_t size = 0; size <= 40; ++size)
+        for (int round = 0; round < 20; ++round) {
+            std::string text(size, 'q');
+            for (char& ch : text) ch = alphabet[rng() % alphabet.size()];
+            std::string expected = text;
+            std::replace(expected.begin(), expected.end(), ' ', '\xB0');
+            replaceByte(text.data(), text.size(), ' ', '\xB0');
+            EXPECT_EQ(text, expected) << size << " " << round;
+        }
 }
 
 } // namespace

@@ -159,4 +159,22 @@ inline std::size_t findPairOf(std::string_view text, std::size_t from, std::size
     return last + 1;
 }
 
+// Every byte `from` of text turned into `to`, sixteen bytes a step (a table
+// line's blanks become hard spaces this way, about eighty of them a line).
+inline void replaceByte(char* text, std::size_t size, char from, char to)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i vf = _mm_set1_epi8(from), vt = _mm_set1_epi8(to);
+    for (; i + 16 <= size; i += 16) {
+        auto* p = reinterpret_cast<__m128i*>(text + i);
+        const __m128i v = _mm_loadu_si128(p);
+        const __m128i hit = _mm_cmpeq_epi8(v, vf);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(hit, vt), _mm_andnot_si128(hit, v)));
+    }
+#endif
+    for (; i < size; ++i)
+        if (text[i] == from) text[i] = to;
+}
+
 } // namespace tamrin
