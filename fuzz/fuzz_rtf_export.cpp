@@ -4,12 +4,14 @@
 // rest is the section text. Every output must keep its groups balanced, and
 // the fast paths must write what the plain ones write: runs of text read once
 // against read twice, the file text written as it goes against the kept lines,
-// blank lines copied from the first of their kind against built anew.
+// blank lines copied from the first of their kind against built anew, runs of
+// plain bytes found sixteen a step against a byte at a time.
 #include "RtfBraces.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/export/RtfSectionExport.h"
 #include "sectiontext/export/WordExport.h"
+#include "sectiontext/util/ByteRun.h"
 
 #include <array>
 #include <cstdint>
@@ -87,5 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     builtAnew.runToFileText(section, builtText);
     if (builtText != fileText)
         std::abort();
+    // Runs of the bytes written as they are, sixteen a step against one.
+    static const std::array<bool, 256> plain = [] {
+        std::array<bool, 256> marked{};
+        for (int c = 0; c < 256; ++c)
+            marked[static_cast<std::size_t>(c)] =
+                tamrin::sharedRtfCharTable().text(static_cast<unsigned char>(c)) == std::string(1, static_cast<char>(c));
+        return marked;
+    }();
+    static const tamrin::ByteRun plainRun(plain);
+    for (std::size_t from = 0; from < section.size();) {
+        std::size_t end = from;
+        while (end < section.size() && plain[static_cast<unsigned char>(section[end])]) ++end;
+        if (plainRun.end(section, from) != end)
+            std::abort();
+        from = end + 1;
+    }
     return 0;
 }

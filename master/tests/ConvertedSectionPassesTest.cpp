@@ -19,6 +19,7 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
+#include "sectiontext/util/ByteRun.h"
 #include "sectiontext/testing/MetaListCompare.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +374,29 @@ TEST(ConvertedSections, RtfBlankLinesKeptAreTheBlankLinesBuiltAnew)
             ASSERT_TRUE(kept.runToFileText(texts[k], keptText));
             ASSERT_TRUE(builtAnew.runToFileText(texts[k], builtText));
             ASSERT_EQ(firstDifference(keptText, builtText), "") << "section " << k << " variant " << variant;
+        }
+    }
+}
+
+// The runs of bytes the RTF export writes as they are end, in every section,
+// where a byte at a time ends them, with and without the walk's stops.
+TEST(ConvertedSections, RtfRunsOfPlainBytesEndWhereAByteLoopEnds)
+{
+    const RtfCharTable& chars = sharedRtfCharTable();
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 256; ++c)
+        plain[static_cast<std::size_t>(c)] = chars.text(static_cast<unsigned char>(c)) == std::string(1, static_cast<char>(c));
+    std::array<bool, 256> plainLessStops = plain;
+    for (unsigned char stop : {'[', '\x03', '\xB8'}) plainLessStops[stop] = false;
+    for (const auto& marked : {plain, plainLessStops}) {
+        const ByteRun run(marked);
+        for (const std::string& text : textsWithEveryByte()) {
+            for (std::size_t from = 0; from < text.size();) {
+                std::size_t end = from;
+                while (end < text.size() && marked[static_cast<unsigned char>(text[end])]) ++end;
+                ASSERT_EQ(run.end(text, from), end) << from;
+                from = end + 1;
+            }
         }
     }
 }

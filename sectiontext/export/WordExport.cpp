@@ -9,6 +9,7 @@
 #include "sectiontext/headers/HdrTexts.h"
 #include "sectiontext/lineformat/OemCase.h"
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/ByteRun.h"
 #include "sectiontext/util/FileUtils.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ struct WordExport::CharCodes {
     // The bytes whose character text is the byte itself.
     std::array<bool, 256> plain{};
     std::array<bool, 256> upperPlain{};
+    ByteRun plainRun;
+    ByteRun upperPlainRun;
 
     explicit CharCodes(const RtfCharTable& chars)
     {
@@ -77,6 +80,8 @@ struct WordExport::CharCodes {
             plain[c] = codes[c].size == 1 && static_cast<unsigned char>(codes[c].bytes[0]) == c;
             upperPlain[c] = upperCodes[c].size == 1 && static_cast<unsigned char>(upperCodes[c].bytes[0]) == c;
         }
+        plainRun = ByteRun(plain);
+        upperPlainRun = ByteRun(upperPlain);
     }
 
     static const CharCodes& shared()
@@ -140,8 +145,8 @@ bool WordExport::runToFileText(std::string_view sectionText, std::string& fileTe
     fileText.reserve(before + sectionText.size() * 5 / 2);
     fileText_ = &fileText;
     wholeLines_.clear();
-    // About one line for every 12 bytes of section text: the list seldom moves.
-    wholeLines_.reserve(sectionText.size() / 12);
+    // A line for every 11 bytes of section text or so: the list seldom moves.
+    wholeLines_.reserve(sectionText.size() / 8);
     const bool done = runDirect(sectionText);
     fileText_ = nullptr;
     if (!done)
@@ -239,6 +244,27 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
     return texts;
 }
 
+// The line written to the file text from start on is noted and ended; an
+// empty one is no line (as appendLine takes none).
+[[gnu::always_inline]] inline int WordExport::endWholeLine(std::size_t start)
+{
+    const std::size_t size = fileText_->size() - start;
+    if (size == 0)
+        return 0;
+    wholeLines_.emplace_back(start, size);
+    fileText_->append("\r\n", 2);
+    ++linesOut;
+    return 1;
+}
+
+// In the second page layout a heading's or title's last line may still lose
+// its trailing blank when the heading ends (trimHeadingBlank): its group is
+// kept until then. Every other line goes to the file text as it comes.
+inline bool WordExport::writesStraight() const
+{
+    return fileText_ && currentStrings && !(secondFormat && isHeadingGroup(currentStrings->type));
+}
+
 // A line that goes to the file text whole is put together there; one kept
 // for its group is put together in a kept buffer first.
 void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
@@ -254,7 +280,16 @@ void WordExport::appendRaw(std::initializer_list<std::string_view> pieces)
     appendLine(rawLine_);
 }
 
-void WordExport::appendRaw(std::string_view line) { appendRaw({line}); }
+void WordExport::appendRaw(std::string_view line)
+{
+    if (!suppressNextLine && writesStraight()) {
+        const std::size_t start = fileText_->size();
+        fileText_->append(line);
+        endWholeLine(start);
+        return;
+    }
+    appendRaw({line});
+}
 
 // The file is written from the element groups; the flat output list would be
 // a second copy of every line, so it only takes a line that has no group.
@@ -288,27 +323,6 @@ int WordExport::appendLine(std::string& out)
     return 1;
 }
 
-// The line written to the file text from start on is noted and ended; an
-// empty one is no line (as appendLine takes none).
-int WordExport::endWholeLine(std::size_t start)
-{
-    const std::size_t size = fileText_->size() - start;
-    if (size == 0)
-        return 0;
-    wholeLines_.emplace_back(start, size);
-    fileText_->append("\r\n", 2);
-    ++linesOut;
-    return 1;
-}
-
-// In the second page layout a heading's or title's last line may still lose
-// its trailing blank when the heading ends (trimHeadingBlank): its group is
-// kept until then. Every other line goes to the file text as it comes.
-bool WordExport::writesStraight() const
-{
-    return fileText_ && currentStrings && !(secondFormat && isHeadingGroup(currentStrings->type));
-}
-
 int WordExport::groupType() const
 {
     return currentStrings ? currentStrings->type : metaTypeOf(currentElement);
@@ -327,7 +341,31 @@ void WordExport::beginDocument()
     settings_.chooseFonts();
     tablePrefix = secondFormat ? "" : "\\intbl";
     styles_.make({&settings_, &options_, &chars_, secondFormat != 0, outline_, french != 0});
+    makeStarts();
     styles_.forEachLine([this](std::string_view line) { appendRaw(line); });
+}
+
+// The fonts, sizes and table prefix are chosen once an export: the control
+// words every paragraph and line repeats are put together once too.
+void WordExport::makeStarts()
+{
+    const auto& st = settings_;
+    auto join = [](std::initializer_list<std::string_view> pieces) {
+        std::string text;
+        appendAll(text, pieces);
+        return text;
+    };
+    starts_.size1Text = join({st.textFont, st.size1Text, " "});
+    starts_.size3Text = join({st.textFont, st.size3Text, " "});
+    starts_.noteText = join({st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
+    starts_.lineBreak = join({st.textFont, st.size1Text, "\\line"});
+    starts_.cell = join({"\\pard\\plain\\nowidctlpar", tablePrefix});
+    starts_.plain = join({kPlainStart, tablePrefix});
+    starts_.blank = join({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
+    starts_.part = join({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
+    starts_.title = join({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
+    starts_.titleSecond = join({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
+    starts_.option = join({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
 }
 
 void WordExport::endDocument()
@@ -469,12 +507,12 @@ void WordExport::writeKeptBlank(const KeptBlank& kept)
 void WordExport::layoutSwitch(int requested)
 {
     auto closeCell = [&] {
-        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
-        appendRaw({"{\\cell}"});
+        appendRaw(starts_.cell);
+        appendRaw("{\\cell}");
     };
     auto closeRow = [&] {
-        appendRaw({"\\pard\\plain\\nowidctlpar", tablePrefix});
-        appendRaw({"{\\row}"});
+        appendRaw(starts_.cell);
+        appendRaw("{\\row}");
     };
     if (layoutState == 0) {
         if (requested == 1 || requested == 2)
@@ -498,7 +536,6 @@ void WordExport::layoutSwitch(int requested)
     layoutState = requested;
 }
 
-std::string WordExport::plainStart() const { return std::string(kPlainStart) + tablePrefix; }
 
 const std::string& WordExport::specNoteStart() const { return styles_.specNoteStart(); }
 
@@ -506,7 +543,6 @@ const std::string& WordExport::paragraphStart(int level) const { return styles_.
 
 void WordExport::beginElement(int code, int /*first*/)
 {
-    const auto& st = settings_;
     switch (code) {
     case 0:
     case element::BlankPart:
@@ -516,25 +552,25 @@ void WordExport::beginElement(int code, int /*first*/)
             appendRaw(paragraphStart(currentElement));
         else
             // Headings and titles have no paragraph style of their own here.
-            appendRaw({kPlainStart, tablePrefix});
+            appendRaw(starts_.plain);
         return;
     case element::SpecNote:
         appendRaw(specNoteStart());
         return;
     case element::Part:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
+        appendRaw(starts_.part);
         return;
     case element::RixTitle:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
+        appendRaw(starts_.title);
         return;
     case element::CscTitle:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
+        appendRaw(starts_.titleSecond);
         return;
     case element::Option:
-        appendRaw({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
+        appendRaw(starts_.option);
         return;
     case element::BlankFull:
-        appendRaw({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
+        appendRaw(starts_.blank);
         return;
     default:
         if (isLevel(code))
@@ -571,18 +607,16 @@ namespace {
 
 // Appends the character text of text's bytes up to the first one stops
 // marks (none when null). same marks the bytes that are written as
-// themselves and are no stop: they go out as runs, found four bytes a step.
+// themselves and are no stop: they go out as runs.
 // Returns how many bytes it took.
 template <class Codes>
-std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const std::array<bool, 256>& same,
+std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const ByteRun& same,
                         const std::array<bool, 256>* stops)
 {
-    auto sameAt = [&](std::size_t k) { return same[static_cast<unsigned char>(text[k])]; };
     std::size_t from = 0;
     std::size_t i = 0;
     for (;;) {
-        while (i + 4 <= text.size() && sameAt(i) && sameAt(i + 1) && sameAt(i + 2) && sameAt(i + 3)) i += 4;
-        while (i < text.size() && sameAt(i)) ++i;
+        i = same.end(text, i);
         if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (stops && (*stops)[c]) break;
@@ -599,7 +633,8 @@ std::size_t appendCodes(std::string& out, std::string_view text, const Codes& co
 void WordExport::appendChars(std::string& out, std::string_view text)
 {
     const bool upper = options_.articleUppercase && inTitleGroup();
-    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlain : codes_.plain, nullptr);
+    appendCodes(out, text, upper ? codes_.upperCodes : codes_.codes, upper ? codes_.upperPlainRun : codes_.plainRun,
+                nullptr);
 }
 
 // A run is read once: its stop and each byte's text found in the same pass.
@@ -610,7 +645,9 @@ std::size_t WordExport::appendCharsUntil(std::string& out, std::string_view text
     // the stops or the case change (seldom: an export asks for one or two).
     if (&stops != runStops_ || upper != runUpper_) {
         const auto& plain = upper ? codes_.upperPlain : codes_.plain;
-        for (std::size_t c = 0; c < runPlain_.size(); ++c) runPlain_[c] = plain[c] && !stops[c];
+        std::array<bool, 256> runPlain{};
+        for (std::size_t c = 0; c < runPlain.size(); ++c) runPlain[c] = plain[c] && !stops[c];
+        runPlain_ = ByteRun(runPlain);
         runStops_ = &stops;
         runUpper_ = upper;
     }
@@ -680,7 +717,6 @@ void WordExport::beginElementText(std::string& out, unsigned char attribute, int
 {
     if (attribute != 254)
         out += "{";
-    const auto& st = settings_;
     if (code == element::Part) {
         if (attribute != 0) {
             if (outline_)
@@ -689,20 +725,21 @@ void WordExport::beginElementText(std::string& out, unsigned char attribute, int
                 noTrailingBlank_ = true;
         }
         // The blank ends the size word before text that may start with a digit.
-        appendAll(out, {st.textFont, st.size1Text, " "});
+        out += starts_.size1Text;
     } else if (code == element::SpecNote) {
-        appendAll(out, {st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
+        out += starts_.noteText;
     } else if (code == element::Option) {
-        appendAll(out, {st.textFont, st.size1Text, " "});
+        out += starts_.size1Text;
     } else if (code > 0) {
-        appendAll(out, {st.textFont, st.size3Text, " "});
+        out += starts_.size3Text;
     }
 }
 
 unsigned char WordExport::endElementText(std::string& out, unsigned char attribute)
 {
-    out += "}";
-    out.append(static_cast<std::size_t>(openBraces_), '}');
+    out.push_back('}');
+    if (openBraces_ > 0)
+        out.append(static_cast<std::size_t>(openBraces_), '}');
     openBraces_ = 0;
     return attribute;
 }
@@ -712,7 +749,7 @@ void WordExport::finishLineText(std::string& out)
     if (noTrailingBlank_)
         noTrailingBlank_ = false;
     else
-        out += " ";
+        out.push_back(' ');
 }
 
 // ---- breaks ----------------------------------------------------------------
@@ -720,7 +757,7 @@ void WordExport::finishLineText(std::string& out)
 void WordExport::lineBreakHook(std::string& out, int /*lineNumber*/)
 {
     if (!secondFormat)
-        appendAll(out, {settings_.textFont, settings_.size1Text, "\\line"});
+        out += starts_.lineBreak;
 }
 
 void WordExport::indent(std::string& out, int /*width*/)
@@ -762,8 +799,11 @@ void WordExport::hardBreak(std::string& out)
 {
     if (secondFormat)
         trimHeadingBlank();
-    appendAll(out, {pendingPrefix_, "\\par"});
-    pendingPrefix_.clear();
+    if (!pendingPrefix_.empty()) {
+        out += pendingPrefix_;
+        pendingPrefix_.clear();
+    }
+    out += "\\par";
 }
 
 void WordExport::lineBreak(std::string& out)
@@ -776,9 +816,9 @@ void WordExport::lineBreak(std::string& out)
     if (currentElement == element::SpecNote)
         out += specNoteStart();
     else
-        out += isLevel(currentElement) ? paragraphStart(currentElement) : plainStart();
+        out += isLevel(currentElement) ? paragraphStart(currentElement) : starts_.plain;
     pendingPrefix_.clear();
-    appendAll(pendingPrefix_, {settings_.textFont, settings_.size3Text, " "});
+    pendingPrefix_ += starts_.size3Text;
 }
 
 // In flowing text the heading's group opens with its text and closes at its

@@ -11,6 +11,7 @@
 #include "sectiontext/export/SectionExportOptions.h"
 #include "sectiontext/export/WordExportRTFSettings.h"
 #include "sectiontext/export/WordExportStyles.h"
+#include "sectiontext/util/ByteRun.h"
 
 #include <array>
 #include <initializer_list>
@@ -91,7 +92,7 @@ private:
     void appendRaw(std::initializer_list<std::string_view> pieces);
     const std::string& paragraphStart(int level) const;
     const std::string& specNoteStart() const;
-    std::string plainStart() const;
+    void makeStarts();
     std::string emphasisFor(int element) const;
     void trimHeadingBlank();
     void finishTitleText(std::string& out);
@@ -122,6 +123,21 @@ private:
     // the ones that hold the line-join escape are cut when the run is done.
     std::vector<std::pair<std::size_t, std::size_t>> wholeLines_;
     std::string pendingPrefix_;
+    // Control words of paragraph and text starts, put together once an
+    // export (makeStarts): fonts and sizes, table cell and paragraph starts.
+    struct Starts {
+        std::string size1Text;
+        std::string size3Text;
+        std::string noteText;
+        std::string lineBreak;
+        std::string cell;
+        std::string plain;
+        std::string blank;
+        std::string part;
+        std::string title;
+        std::string titleSecond;
+        std::string option;
+    } starts_;
     // What a blank line wrote to the file text, by the layout state and the
     // element it was written in: the same for every blank line there.
     struct KeptBlank {
@@ -138,7 +154,7 @@ private:
     // was last asked for.
     const std::array<bool, 256>* runStops_ = nullptr;
     bool runUpper_ = false;
-    std::array<bool, 256> runPlain_{};
+    ByteRun runPlain_;
 };
 
 } // namespace tamrin
