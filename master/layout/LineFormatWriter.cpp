@@ -191,7 +191,8 @@ void LineFormatWriter::writePlainRecord(std::size_t n)
 
 void LineFormatWriter::RecordBuffer::reserve(std::size_t n)
 {
-    if (n <= width_) return;
+    // Made on first use even for an empty line: chars() points past its first byte.
+    if (n <= width_ && !bytes_.empty()) return;
     width_ = std::max(n, 2 * width_);
     bytes_.assign(2 * width_ + 3, '\0');
 }

@@ -170,6 +170,18 @@ TEST(LineFormatWriter, FastPathsAgreeWithThePlainOnes)
         }
 }
 
+TEST(LineFormatWriter, AnEmptyRecordFirstIsAnEmptyLine)
+{
+    // The work buffer is made on the first record, even an empty one.
+    std::string out;
+    LineFormatWriter w;
+    w.setOutput(&out);
+    w.writeLineFormatRecord("", "", 1);
+    auto cells = cellsOf("text", "....");
+    w.lineFormatCallback(0, cells.data(), 0, 4, 1);
+    EXPECT_EQ(out, lvl(0) + "\r\n" + lvl(0) + "text\r\n");
+}
+
 TEST(LineFormatWriter, AnswersOnlyTheLineFormatQuery)
 {
     LineFormatWriter w;
