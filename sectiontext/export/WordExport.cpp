@@ -610,7 +610,7 @@ namespace {
 // themselves and are no stop: they go out as runs.
 // Returns how many bytes it took.
 template <class Codes>
-std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const ByteRun& same,
+[[gnu::always_inline]] inline std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const ByteRun& same,
                         const std::array<bool, 256>* stops)
 {
     std::size_t from = 0;
