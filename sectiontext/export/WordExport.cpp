@@ -601,7 +601,13 @@ const std::string& WordExport::charText(unsigned char c) const
 
 std::string WordExport::translateChar(unsigned char c) { return charText(c); }
 
-void WordExport::appendChar(std::string& out, unsigned char c) { out += charText(c); }
+// charText from the fixed slots, without a look at the table's strings.
+void WordExport::appendChar(std::string& out, unsigned char c)
+{
+    const bool upper = options_.articleUppercase && inTitleGroup();
+    const CharCodes::Code& code = (upper ? codes_.upperCodes : codes_.codes)[c];
+    out.append(code.bytes, code.size);
+}
 
 namespace {
 
