@@ -24,6 +24,13 @@ function(tamrin_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
+# tamrin_no_interposition(NAME): GCC compiles the library's position-independent
+# code as if any function could be replaced when the program loads, and so
+# inlines none across calls; this says none is (Clang assumes so already).
+function(tamrin_no_interposition name)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
+endfunction()
+
 # tamrin_tests(NAME [GUI] LINKS ...): one GoogleTest executable from tests/*.cpp
 # of the calling folder, registered with CTest. Tests find their fixtures
 # through TAMRIN_SOURCE_DIR. Only GUI tests (windows, Qt Gui) run Qt offscreen;

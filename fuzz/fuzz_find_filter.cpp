@@ -1,12 +1,14 @@
 // The quick looks a find takes before building and searching, against the
 // search itself on the same input: a section the look rules out must give no
-// hit, and a record text ruled out no match. The first byte picks the find
+// hit, and a record text ruled out no match. The record text as the search
+// compares it must map every byte as a byte-by-byte walk does. The first byte picks the find
 // options, the second how many of the following bytes are the find text; the
 // rest is the section text.
 #include "platform/FixedField.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/TextMatch.h"
+#include "sectiontext/testing/PlainComparedText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tm.mode = options & 8 ? 2 : 1;
     const tamrin::TextMatchFilter filter(tm);
     for (const bool withMarks : {false, true}) {
+        if (text.size() <= 1024 && !tamrin::testing::preparedMismatch(text, withMarks, options & 16).empty())
+            std::abort();
         if (filter.mayMatch(text, withMarks)) continue;
         int end = 0;
         if (tamrin::findTextMatch(text, 1, end, tm, withMarks)) std::abort();

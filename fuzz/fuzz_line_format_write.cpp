@@ -3,7 +3,8 @@
 // reads its lines in place and its runs once or copies them and reads them
 // twice, and written as text it must be its lines joined; after a find-and-replace
 // (search and replacement taken from the input) the write-back must either
-// succeed or refuse with nothing written.
+// succeed or refuse with nothing written. A table line's blanks turned into
+// hard spaces the wide way must be what a byte loop makes of the input.
 #include "platform/FixedField.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocExportMeta.h"
@@ -11,7 +12,9 @@
 #include "sectiontext/export/QuillonExport.h"
 #include "sectiontext/export/SectionHtmlPage.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
+#include "sectiontext/util/ByteScan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +38,13 @@ struct PlainPage : tamrin::HTMLExport {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    {
+        std::string wide = text;
+        std::string narrow = text;
+        tamrin::replaceByte(wide.data(), wide.size(), ' ', '\xB0');
+        std::replace(narrow.begin(), narrow.end(), ' ', '\xB0');
+        if (wide != narrow) std::abort();
+    }
     auto list = tamrin::buildSectionMetaList(text);
     if (!list) return 0;
     if (tamrin::writeSectionText(text, *list).text != text) std::abort();

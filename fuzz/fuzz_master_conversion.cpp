@@ -2,15 +2,22 @@
 // the parse driver (front and back matter, divisions, sections,
 // mini-specifications), in line-text and word-trace mode; or driven with
 // tracing on (tag chart, run log, list, summaries, second word trace) and
-// its tree dumped.
+// its tree dumped. The input's bytes, read as a line of attributed cells, are
+// also summarised and written through the line writer's fast paths and the
+// plain ones, which must agree.
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
 #include "master/driver/TreeDump.h"
+#include "master/layout/LineFormatWriter.h"
 #include "master/testing/SectionBodyHarness.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,11 +58,45 @@ void traced(const std::string& sgml, size_t size)
     if (auto root = tamrin::testing::readDocument(again, sgml)) tamrin::dumpText(*root);
 }
 
+// The bytes as cells (character, attribute): the summary of every path and
+// the characters it copies must agree, and a line without a NUL must give the
+// record the plain writer gives for its characters and attributes.
+void compareLineWriterPaths(const uint8_t* data, size_t size)
+{
+    const int count = static_cast<int>(std::min<size_t>(size / 2, 640));
+    std::vector<tamrin::AttrCell> cells(static_cast<std::size_t>(count));
+    if (count > 0) std::memcpy(cells.data(), data, static_cast<std::size_t>(count) * 2);
+    std::string chars[3];
+    tamrin::CellSummary summaries[3];
+    const tamrin::SummaryPath paths[3] = {tamrin::SummaryPath::Scalar, tamrin::SummaryPath::Word,
+                                          tamrin::SummaryPath::Vector};
+    for (int k = 0; k < 3; ++k) {
+        chars[k].assign(static_cast<std::size_t>(count), '\0');
+        summaries[k] = tamrin::summariseCells(cells.data(), count, chars[k].data(), paths[k]);
+    }
+    std::string text, attrs;
+    for (const tamrin::AttrCell& c : cells) {
+        text.push_back(c.ch);
+        attrs.push_back(static_cast<char>(c.attr));
+    }
+    for (int k = 1; k < 3; ++k)
+        if (!(summaries[k] == summaries[0]) || chars[k] != text) std::abort();
+    if (summaries[0].nul || count == 0) return;
+    std::string fast, plain;
+    tamrin::LineFormatWriter a, b;
+    a.setOutput(&fast);
+    b.setOutput(&plain);
+    a.lineFormatCallback(0, cells.data(), 0, count, 1);
+    b.writeLineFormatRecord(text, attrs, 1);
+    if (fast != plain) std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 200000) return 0;
+    compareLineWriterPaths(data, size);
     const std::string sgml(reinterpret_cast<const char*>(data), size);
     if ((size & 16) && !(size & 8)) {
         traced(sgml, size);

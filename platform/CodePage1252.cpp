@@ -1,7 +1,5 @@
 #include "platform/CodePage1252.h"
 
-#include <QList>
-
 namespace tamrin {
 namespace {
 
@@ -27,26 +25,6 @@ std::optional<unsigned char> unicodeToAnsi(char32_t cp)
         if (kHigh[i] == cp)
             return static_cast<unsigned char>(0x80 + i);
     return std::nullopt;
-}
-
-QString ansiToQString(std::string_view ansi)
-{
-    QString out;
-    out.reserve(static_cast<qsizetype>(ansi.size()));
-    for (unsigned char c : ansi)
-        out.append(QChar(ansiToUnicode(c)));
-    return out;
-}
-
-std::string qStringToAnsi(const QString& text, char replacement)
-{
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (char32_t cp : text.toUcs4()) {
-        const auto b = unicodeToAnsi(cp);
-        out += b ? static_cast<char>(*b) : replacement;
-    }
-    return out;
 }
 
 std::string ansiToUtf8(std::string_view ansi)

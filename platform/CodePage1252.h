@@ -1,8 +1,7 @@
 #pragma once
-// Windows-1252 ("ANSI") <-> Unicode, by a fixed table, for the Qt boundary and
-// for output formats that need Unicode. The core keeps ANSI/OEM bytes.
-#include <QString>
-
+// Windows-1252 ("ANSI") <-> Unicode, by a fixed table, for output formats
+// that need Unicode (QString's side is in CodePage1252Qt.h, so the core needs
+// no Qt). The core keeps ANSI/OEM bytes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,10 +15,6 @@ namespace tamrin {
 char16_t ansiToUnicode(unsigned char byte);
 // The byte for a code point, or nothing when 1252 has none.
 std::optional<unsigned char> unicodeToAnsi(char32_t codePoint);
-
-QString ansiToQString(std::string_view ansi);
-// Characters without a 1252 byte become replacement.
-std::string qStringToAnsi(const QString& text, char replacement = '?');
 
 std::string ansiToUtf8(std::string_view ansi);
 // Invalid UTF-8 and characters without a 1252 byte become replacement.

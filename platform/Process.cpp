@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,9 +89,10 @@ int checkExecutable(const std::string& program)
     return 0;
 }
 
-// Starts program; pid receives the child, or an outcome with the error is returned.
+// Starts program; pid receives the child, or an outcome with the error is
+// returned. With an outputPath the child's output and errors go there.
 ProcessOutcome spawnProgram(const std::string& program, const std::vector<std::string>& args, bool ownGroup,
-                            pid_t& pid)
+                            pid_t& pid, const std::string* outputPath = nullptr)
 {
     ProcessOutcome out;
     if (const int e = checkExecutable(program)) {
@@ -106,6 +108,12 @@ ProcessOutcome spawnProgram(const std::string& program, const std::vector<std::s
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (outputPath) {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -141,6 +149,16 @@ ProcessOutcome runProcess(const std::string& program, const std::vector<std::str
 {
     pid_t pid = 0;
     const ProcessOutcome out = spawnProgram(program, args, true, pid);
+    if (out.state != ProcessOutcome::State::Running)
+        return out;
+    return waitWithLimit(pid, limitMs);
+}
+
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, int limitMs,
+                          const std::string& outputPath)
+{
+    pid_t pid = 0;
+    const ProcessOutcome out = spawnProgram(program, args, true, pid, &outputPath);
     if (out.state != ProcessOutcome::State::Running)
         return out;
     return waitWithLimit(pid, limitMs);

@@ -25,6 +25,11 @@ ProcessOutcome runProcess(const std::string& program, const std::vector<std::str
 // outcome is TimedOut.
 ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, int limitMs);
 
+// The same, the child reading nothing (/dev/null) and writing its output and
+// its errors into the file outputPath (made, or emptied, with mode 0600).
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, int limitMs,
+                          const std::string& outputPath);
+
 // The first of the given absolute folders holding an executable file name;
 // empty when none does. For finding helper programs at fixed system places.
 std::string findProgramIn(const std::vector<std::string>& folders, const std::string& name);

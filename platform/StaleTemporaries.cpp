@@ -2,12 +2,14 @@
 
 #include "platform/FileLock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -35,6 +37,8 @@ using Found = std::map<std::string, std::vector<std::string>, std::less<>>;
 // What the one read of each folder found, by target.
 class FolderReads {
 public:
+    FolderReads() { ::pthread_atfork(nullptr, nullptr, [] { forks_.fetch_add(1, std::memory_order_relaxed); }); }
+
     // The temporaries of target found in the folder, taken out of the record
     // (each is looked at once); the folder is read on its first use.
     std::vector<std::string> take(int folderFd, const std::string& folderPath, const struct stat& folder,
@@ -42,8 +46,8 @@ public:
     {
         const std::lock_guard lock(mutex_);
         // A forked child has the parent's record, but not its view of the folder.
-        if (owner_ != ::getpid()) {
-            owner_ = ::getpid();
+        if (const unsigned forks = forks_.load(std::memory_order_relaxed); forks != seenForks_) {
+            seenForks_ = forks;
             reads_.clear();
         }
         const Key key{folderPath, folder.st_dev, folder.st_ino, std::string(naming.suffix)};
@@ -97,7 +101,9 @@ private:
     }
 
     std::mutex mutex_;
-    pid_t owner_ = 0;
+    // Counted in the child at each fork, so no call asks for the process id.
+    static inline std::atomic<unsigned> forks_{0};
+    unsigned seenForks_ = 0;
     std::map<Key, Read> reads_;
 };
 
@@ -136,11 +142,9 @@ int createHeldTemporary(int folderFd, const std::string& path, int mode)
     if (fd < 0)
         return -1;
     struct stat mine {};
-    struct stat named {};
     const bool held = lockFile(fd, LockKind::Exclusive, false) == 0;
-    const bool stillNamed = ::fstat(fd, &mine) == 0 &&
-                            ::fstatat(folderFd, path.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                            sameInode(mine, named);
+    // A clean-up only ever unlinks: the file still has its link, so its name.
+    const bool stillNamed = ::fstat(fd, &mine) == 0 && mine.st_nlink > 0;
     if (held && stillNamed)
         return fd;
     // A clean-up got to the new file before its lock: it is no use any more.
@@ -152,10 +156,14 @@ int createHeldTemporary(int folderFd, const std::string& path, int mode)
 }
 
 int removeStaleTemporaries(int folderFd, const std::string& folderPath, std::string_view target,
-                           const TemporaryNaming& naming)
+                           const TemporaryNaming& naming, const struct stat* folderStat)
 {
     struct stat folder {};
-    if (folderFd < 0 || target.empty() || ::fstat(folderFd, &folder) != 0)
+    if (folderFd < 0 || target.empty())
+        return 0;
+    if (folderStat)
+        folder = *folderStat;
+    else if (::fstat(folderFd, &folder) != 0)
         return 0;
     int removed = 0;
     for (const std::string& name : folderReads().take(folderFd, folderPath, folder, target, naming))

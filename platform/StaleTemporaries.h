@@ -6,6 +6,7 @@
 // next write of the same target removes it.
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace tamrin {
 
@@ -25,8 +26,9 @@ int createHeldTemporary(int folderFd, const std::string& path, int mode);
 // this user whose lock is free. A folder is read again only a minute after
 // its last read in this process (at once in a forked child); calls between
 // use what that read found, so an export of thousands of files does not read
-// its folder for each. Returns how many were removed.
+// its folder for each. folderStat: the folder's own, where the caller holds
+// it already. Returns how many were removed.
 int removeStaleTemporaries(int folderFd, const std::string& folderPath, std::string_view target,
-                           const TemporaryNaming& naming);
+                           const TemporaryNaming& naming, const struct stat* folderStat = nullptr);
 
 } // namespace tamrin

@@ -1,6 +1,6 @@
 #include "editor/window/EditorTexts.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 
 #include <QStringDecoder>
 

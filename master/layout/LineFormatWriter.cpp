@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,7 +24,7 @@ bool plainClass(unsigned char attr) { return (attr & 0x60) != 0; }
 
 } // namespace
 
-CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path)
+CellSummary summariseCells(const AttrCell* cells, int count, char* chars, SummaryPath path)
 {
     static_assert(sizeof(AttrCell) == 2);
     // Little-endian words: even bytes are characters, odd bytes attributes.
@@ -33,28 +34,40 @@ CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path)
     CellSummary r;
     int i = 0;
 #if defined(__SSE2__)
-    if (path == SummaryPath::Vector) {
-        // Eight cells a step: each 16-bit lane holds a character (low byte) and its attribute.
-        const __m128i attrLow7 = _mm_set1_epi16(0x7F00);
-        const __m128i chars = _mm_set1_epi16(0x00FF);
-        const __m128i emphasis = _mm_set1_epi16(0x2000);
-        const __m128i emphasis2 = _mm_set1_epi16(0x4000);
+    if (path == SummaryPath::Vector && count >= 16) {
+        // Sixteen cells a step, characters and attributes each packed into
+        // one register. The last step ends at the last cell, overlapping the
+        // one before: a summary and a copy read the same either way.
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        const __m128i low7 = _mm_set1_epi8(0x7F);
+        const __m128i emphasis = _mm_set1_epi8(0x20);
+        const __m128i emphasis2 = _mm_set1_epi8(0x40);
         __m128i attrs = _mm_setzero_si128(), marked = _mm_setzero_si128(), nul = _mm_setzero_si128();
-        for (; i + 8 <= count; i += 8) {
-            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
-            attrs = _mm_or_si128(attrs, w);
-            const __m128i v = _mm_and_si128(w, attrLow7);
-            marked = _mm_or_si128(marked, _mm_or_si128(_mm_cmpeq_epi16(v, emphasis), _mm_cmpeq_epi16(v, emphasis2)));
-            nul = _mm_or_si128(nul, _mm_cmpeq_epi16(_mm_and_si128(w, chars), _mm_setzero_si128()));
-        }
-        alignas(16) std::uint16_t lanes[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), attrs);
-        for (const std::uint16_t lane : lanes) r.attrs |= static_cast<unsigned>(lane >> 8);
+        const auto step = [&](int at) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at + 8));
+            const __m128i ch = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+            const __m128i at16 = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + at), ch);
+            attrs = _mm_or_si128(attrs, at16);
+            const __m128i v = _mm_and_si128(at16, low7);
+            marked = _mm_or_si128(marked, _mm_or_si128(_mm_cmpeq_epi8(v, emphasis), _mm_cmpeq_epi8(v, emphasis2)));
+            nul = _mm_or_si128(nul, _mm_cmpeq_epi8(ch, _mm_setzero_si128()));
+        };
+        for (; i + 16 <= count; i += 16) step(i);
+        if (i < count) step(count - 16);
+        i = count;
+        // The sixteen attribute bytes folded into one.
+        attrs = _mm_or_si128(attrs, _mm_srli_si128(attrs, 8));
+        attrs = _mm_or_si128(attrs, _mm_srli_si128(attrs, 4));
+        attrs = _mm_or_si128(attrs, _mm_srli_si128(attrs, 2));
+        attrs = _mm_or_si128(attrs, _mm_srli_si128(attrs, 1));
+        r.attrs = static_cast<unsigned>(_mm_cvtsi128_si32(attrs)) & 0xFFu;
         r.marked = _mm_movemask_epi8(marked) != 0;
         r.nul = _mm_movemask_epi8(nul) != 0;
     }
 #endif
-    if (std::endian::native == std::endian::little && path != SummaryPath::Scalar) {
+    if (std::endian::native == std::endian::little && path != SummaryPath::Scalar && i + 4 <= count) {
         std::uint64_t attrs = 0, marked = 0, nul = 0;
         const char* bytes = reinterpret_cast<const char*>(cells);
         for (; i + 4 <= count; i += 4) {
@@ -63,6 +76,12 @@ CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path)
             const std::uint64_t v = w & kLow7;
             marked |= bytesEqual(v, 0x20) | bytesEqual(v, 0x40);
             nul |= bytesEqual(w, 0);
+            // The even bytes (the characters) packed into four.
+            std::uint64_t x = w & 0x00FF00FF00FF00FFull;
+            x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+            x = (x | (x >> 16)) & 0xFFFFFFFFull;
+            const auto four = static_cast<std::uint32_t>(x);
+            std::memcpy(chars + i, &four, 4);
         }
         attrs >>= 8;
         for (int k = 0; k < 4; ++k) r.attrs |= static_cast<unsigned>(attrs >> (16 * k)) & 0xFF;
@@ -75,6 +94,7 @@ CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path)
         r.attrs |= a;
         r.marked = r.marked || v == 0x20 || v == 0x40;
         r.nul = r.nul || cells[i].ch == '\0';
+        chars[i] = cells[i].ch;
     }
     return r;
 }
@@ -118,16 +138,16 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
         return 1;
     }
     const AttrCell* line = cells + start;
-    // A first pass notes underlines, emphasis and NUL cells without
-    // branching; only a line with emphasis or a NUL (the format line carries
-    // one as its end, where the text stops) needs the exact second pass.
-    const CellSummary summary = summariseCells(line, count);
+    // One pass copies the characters and notes underlines, emphasis and NUL
+    // cells; only a line with emphasis or a NUL (the format line carries one
+    // as its end, where the text stops) needs the exact second pass.
+    record_.reserve(static_cast<std::size_t>(count));
+    char* chars = record_.chars();
+    const CellSummary summary = summariseCells(line, count, chars);
     unsigned seen = summary.attrs;
-    const bool marked = summary.marked;
-    const bool nul = summary.nul;
     int n = count;
     int lastMarked = -1;
-    if (nul || marked) {
+    if (summary.nul || summary.marked) {
         n = 0;
         seen = 0;
         for (; n < count && line[n].ch != '\0'; ++n) {
@@ -137,54 +157,43 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
         }
     }
     const bool underlined = (seen & kUnderlineBit) != 0;
-    // Most lines are plain text: they go straight from the cells to the output.
+    // Most lines are plain text: their record is made from the copied characters.
     if (!underlined && lastMarked < 0 && !pending_) {
-        writePlainCells(line, n);
+        writePlainRecord(static_cast<std::size_t>(n));
         return 1;
     }
-    record_.reserve(static_cast<std::size_t>(n));
-    char* chars = record_.chars();
     char* attrs = record_.attrs();
-    for (int i = 0; i < n; ++i) {
-        chars[i] = line[i].ch;
-        attrs[i] = static_cast<char>(line[i].attr);
-    }
+    for (int i = 0; i < n; ++i) attrs[i] = static_cast<char>(line[i].attr);
     writeLine(static_cast<std::size_t>(n), flag, underlined, lastMarked);
     return 1;
 }
 
-void LineFormatWriter::writePlainCells(const AttrCell* cells, int n)
+void LineFormatWriter::writePlainRecord(std::size_t n)
 {
-    while (n > 0 && static_cast<unsigned char>(cells[n - 1].ch) == kSoftFiller) --n;
-    int blanks = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        const char* bytes = reinterpret_cast<const char*>(cells);
-        while (blanks + 4 <= n && (loadWord(bytes + 2 * blanks) & 0x00FF00FF00FF00FFull) == 0x0020002000200020ull)
-            blanks += 4;
-    }
-    while (blanks < n && cells[blanks].ch == ' ') ++blanks;
-    LineLevel lv = levelOfBlanks(static_cast<std::size_t>(blanks));
-    if (blanks < n && cells[blanks].ch == '$') {
-        std::string text;
-        for (int k = blanks; k < n; ++k) text.push_back(cells[k].ch);
-        if (isBlockMarker(text)) lv = LineLevel{0, blanks};
-    }
-    // The record is put together in the work buffer and appended whole.
-    const std::size_t size = 1 + static_cast<std::size_t>(n - lv.skip) + 2;
-    record_.reserve(size);
-    char* p = record_.chars();
-    *p++ = static_cast<char>(lv.level);
-    p = copyCellChars(p, cells + lv.skip, n - lv.skip);
-    *p++ = '\r';
-    *p = '\n';
-    out_->append(record_.chars(), size);
+    char* chars = record_.chars();
+    while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kSoftFiller) --n;
+    std::size_t blanks = 0;
+    while (blanks + 8 <= n && loadWord(chars + blanks) == 0x2020202020202020ull) blanks += 8;
+    while (blanks < n && chars[blanks] == ' ') ++blanks;
+    LineLevel lv = levelOfBlanks(blanks);
+    if (blanks < n && chars[blanks] == '$' && isBlockMarker(std::string_view(chars + blanks, n - blanks)))
+        lv = LineLevel{0, static_cast<int>(blanks)};
+    // The level byte goes just before the text kept (on a blank it leaves
+    // out, or on the byte kept free before the characters) and CR LF after
+    // it, so the record is appended whole.
+    const auto skip = static_cast<std::size_t>(lv.skip);
+    char* record = chars + skip - 1;
+    *record = static_cast<char>(lv.level);
+    chars[n] = '\r';
+    chars[n + 1] = '\n';
+    out_->append(record, n - skip + 3);
 }
 
 void LineFormatWriter::RecordBuffer::reserve(std::size_t n)
 {
     if (n <= width_) return;
     width_ = std::max(n, 2 * width_);
-    bytes_.assign(2 * width_, '\0');
+    bytes_.assign(2 * width_ + 3, '\0');
 }
 
 OutputCallback LineFormatWriter::callback()

@@ -34,19 +34,22 @@ private:
     // still set); lastMarked: the last emphasised cell, -1 for none.
     void writeLine(std::size_t n, int lineFlag, bool underlined, int lastMarked);
     void writePlain(std::string_view chars, std::string_view underline);
-    // A line without underline or emphasis, nothing pending: as writePlain.
-    void writePlainCells(const AttrCell* cells, int n);
+    // A line without underline or emphasis, nothing pending, its first n
+    // characters already in the work buffer: as writePlain.
+    void writePlainRecord(std::size_t n);
     void writeRuns(std::string_view chars, std::string_view attrs, int lineFlag);
 
     // The work buffer of one line, kept from line to line (a section has
     // tens of thousands): its characters, or a whole plain record, and its
-    // attribute bytes. Both halves always grow together.
+    // attribute bytes. Both halves always grow together. The characters have
+    // a byte free before them and two after, where a plain record puts its
+    // level and its CR LF.
     class RecordBuffer {
     public:
         // Room for a record of n bytes and n attribute bytes; contents are not kept.
         void reserve(std::size_t n);
-        char* chars() { return bytes_.data(); }
-        char* attrs() { return bytes_.data() + width_; }
+        char* chars() { return bytes_.data() + 1; }
+        char* attrs() { return bytes_.data() + 3 + width_; }
 
     private:
         std::vector<char> bytes_;
@@ -62,8 +65,9 @@ private:
 
 // What a line's cells hold: the attribute bits seen, an emphasised cell
 // (0x20 or 0x40 without the underline bit), a NUL character. The writer
-// summarises eight cells a step where the processor allows, else four (one
-// 8-byte word), else one; all three ways give the same summary.
+// summarises sixteen cells a step where the processor allows, else four (one
+// 8-byte word), else one; all three ways give the same summary. The same pass
+// copies the count characters into chars.
 struct CellSummary {
     unsigned attrs = 0;
     bool marked = false;
@@ -71,7 +75,7 @@ struct CellSummary {
     bool operator==(const CellSummary&) const = default;
 };
 enum class SummaryPath { Vector, Word, Scalar };
-CellSummary summariseCells(const AttrCell* cells, int count, SummaryPath path = SummaryPath::Vector);
+CellSummary summariseCells(const AttrCell* cells, int count, char* chars, SummaryPath path = SummaryPath::Vector);
 
 // The level of a laid-out line and how many of its leading characters the
 // record leaves out: 21 or more leading blanks give (blanks - 16) / 5, at

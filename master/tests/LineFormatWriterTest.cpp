@@ -115,8 +115,9 @@ TEST(LineFormatWriter, OneWriterOverLinesOfEveryKindInTurn)
 
 TEST(LineFormatWriter, FastPathsAgreeWithThePlainOnes)
 {
-    // The cell summary: eight cells a step, four a step and one at a time
-    // agree on every length and wherever the interesting cell stands.
+    // The cell summary and the copy of the characters made in the same
+    // pass: sixteen cells a step (the last step overlapping), four a step and
+    // one at a time agree on every length and wherever the interesting cell stands.
     struct Mark {
         const char* name;
         char ch;
@@ -127,13 +128,24 @@ TEST(LineFormatWriter, FastPathsAgreeWithThePlainOnes)
                           {"fill", 'x', 112},        {"NUL", '\0', 16},            {"NUL emphasised", '\0', 0x20},
                           {"high byte", '\xB6', 0x7F}};
     for (const Mark& m : marks)
-        for (int count = 0; count <= 40; ++count)
+        for (int count = 0; count <= 80; ++count)
             for (int at = -1; at < count; ++at) {
                 std::vector<AttrCell> cells(static_cast<std::size_t>(count), AttrCell{'a', 16});
+                for (int k = 0; k < count; ++k) cells[static_cast<std::size_t>(k)].ch = static_cast<char>('a' + k % 26);
                 if (at >= 0) cells[static_cast<std::size_t>(at)] = AttrCell{m.ch, m.attr};
-                const CellSummary scalar = summariseCells(cells.data(), count, SummaryPath::Scalar);
-                EXPECT_EQ(summariseCells(cells.data(), count, SummaryPath::Word), scalar) << m.name << count << at;
-                EXPECT_EQ(summariseCells(cells.data(), count, SummaryPath::Vector), scalar) << m.name << count << at;
+                std::string expected;
+                for (const AttrCell& c : cells) expected.push_back(c.ch);
+                const auto summarise = [&](SummaryPath path, std::string& chars) {
+                    chars.assign(static_cast<std::size_t>(count), '?');
+                    return summariseCells(cells.data(), count, chars.data(), path);
+                };
+                std::string scalarChars, wordChars, vectorChars;
+                const CellSummary scalar = summarise(SummaryPath::Scalar, scalarChars);
+                EXPECT_EQ(summarise(SummaryPath::Word, wordChars), scalar) << m.name << count << at;
+                EXPECT_EQ(summarise(SummaryPath::Vector, vectorChars), scalar) << m.name << count << at;
+                EXPECT_EQ(scalarChars, expected) << m.name << count << at;
+                EXPECT_EQ(wordChars, expected) << m.name << count << at;
+                EXPECT_EQ(vectorChars, expected) << m.name << count << at;
                 if (at >= 0) {
                     const unsigned v = m.attr & 0x7Fu;
                     EXPECT_EQ(scalar.marked, v == 0x20 || v == 0x40) << m.name;

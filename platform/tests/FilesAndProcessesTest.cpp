@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -140,6 +141,38 @@ TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeftAndNothingElse)
     fs::remove_all(dir);
 }
 
+// A forked child looks at the folder afresh, though its parent read it a
+// moment ago: what a writer killed since then left is its to remove.
+TEST(AtomicFile, AForkedWriterSeesWhatTheParentsLastLookMissed)
+{
+    std::string templ = privateTempFolder() + "/forked-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    const std::string dir = templ, path = dir + "/t.txt";
+    ASSERT_EQ(writeFileAtomically(path, "parent"), 0);
+    const auto runChild = [&](bool killed) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!killed)
+                ::_exit(writeFileAtomically(path, "child") == 0 ? 0 : 1);
+            AtomicFile f(path);
+            f.write("half");
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child ? status : -1;
+    };
+    ASSERT_TRUE(WIFSIGNALED(runChild(true)));
+    ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "the killed one's part";
+    const int status = runChild(false);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "the part was removed";
+    std::string s;
+    ASSERT_EQ(readWholeFile(path, s, 100), 0);
+    EXPECT_EQ(s, "child");
+    fs::remove_all(dir);
+}
+
 TEST(FileLock, ExclusiveLocksExcludeOtherOpensEvenInOneProcess)
 {
     const std::string path = privateTempFolder() + "/locked.bin";
@@ -209,6 +242,26 @@ TEST(Process, TimeLimitKillsTheProgramAndWhatItStarted)
     EXPECT_EQ(runProcess("relative", {}, 1000).error, EINVAL);
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the hung program's child was left running";
+}
+
+TEST(Process, OutputAndErrorsGoToTheNamedFileAndNothingIsRead)
+{
+    const std::string output = privateTempFolder() + "/output";
+    std::ofstream(output) << "an older, longer text than the program writes";
+    const ProcessOutcome o = runProcess(
+        "/bin/sh", {"-c", "echo out; echo err >&2; cat; [ -t 0 ] || echo no-terminal; exit 2"}, 5000, output);
+    EXPECT_EQ(o.state, ProcessOutcome::State::Exited);
+    EXPECT_EQ(o.exitStatus, 2);
+    std::stringstream written;
+    written << std::ifstream(output).rdbuf();
+    EXPECT_EQ(written.str(), "out\nerr\nno-terminal\n");
+    const ProcessOutcome hung = runProcess("/bin/sh", {"-c", "sleep 30"}, 100, output);
+    EXPECT_EQ(hung.state, ProcessOutcome::State::TimedOut);
+    // A link in the file's place is not followed.
+    const std::string target = privateTempFolder() + "/target", link = privateTempFolder() + "/link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(runProcess("/bin/sh", {"-c", "echo x"}, 5000, link).succeeded());
+    EXPECT_NE(::access(target.c_str(), F_OK), 0);
 }
 
 } // namespace

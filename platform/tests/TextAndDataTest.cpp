@@ -1,5 +1,5 @@
 #include "platform/AppSingletons.h"
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/PrinterText.h"
 #include "platform/PrivateTemp.h"
 #include "platform/Sqlite.h"

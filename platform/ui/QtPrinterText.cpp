@@ -1,6 +1,6 @@
 #include "platform/ui/QtPrinterText.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "projectview/list/PFileViewers.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "projectview/headers/HeaderChange.h"
 #include "projectview/headers/HeaderContent.h"
 #include "projectview/headers/HeaderLayoutModel.h"

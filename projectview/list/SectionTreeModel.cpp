@@ -1,6 +1,6 @@
 #include "projectview/list/SectionTreeModel.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 
 #include <algorithm>
 

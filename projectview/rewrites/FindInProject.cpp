@@ -103,6 +103,8 @@ SectionCounts writeSectionReport(HTMLExport& report, const SearchedSection& sect
     }
     const std::uint32_t mark = (s.kindMask & 1) ? titleMark(s, section.title) : 0;
     report.reportSectionHeading(section.number, section.title, mark);
+    std::vector<const TxStrItemInstance*> group;
+    std::vector<std::uint32_t> marks; // both kept for their room, group after group
     for (std::size_t k = 0; k < items.size(); ++k) {
         const TxStrElem& item = *items[k];
         report.reportOccurrenceCount(0, item.occurrenceCount,
@@ -112,11 +114,10 @@ SectionCounts writeSectionReport(HTMLExport& report, const SearchedSection& sect
         counts.paragraphs += item.paragraphHits;
         counts.notes += item.noteHits;
         // Occurrences grouped by the line they stand in.
-        std::vector<const TxStrItemInstance*> group;
         auto flush = [&] {
             if (group.empty())
                 return;
-            std::vector<std::uint32_t> marks;
+            marks.clear();
             for (const TxStrItemInstance* h : group)
                 marks.push_back(hitMark(*h));
             const std::string_view line = s.showLineText == kOn && group.front()->record ? std::string_view(group.front()->record->text) : std::string_view();

@@ -1,6 +1,6 @@
 #include "projectview/ui/CChildPFrm.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/Profile.h"
 #include "projectview/list/FrameWidthRules.h"
 #include "projectview/list/PFileViewers.h"

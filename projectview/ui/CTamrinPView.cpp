@@ -1,7 +1,7 @@
 #include "projectview/ui/CTamrinPView.h"
 #include "projectview/ui/ScopePopupChange.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/CommandIds.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog texts held in code in English and French, and the ANSI bytes of the
 // core shown in and read from widgets.
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/StringCatalog.h"
 
 #include <QString>

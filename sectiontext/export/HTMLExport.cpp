@@ -36,8 +36,8 @@ void appendHardBlanks(std::string& out, Count count)
         count -= static_cast<Count>(n);
     }
 }
-constexpr std::string_view kTable =
-    "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">";
+#define TAMRIN_LAYOUT_TABLE \
+    "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"font-family: Courier New; font-size: 8pt\">"
 
 // The named characters of the stored code page; the rest of the high half
 // goes through ANSI into UTF-8.
@@ -218,6 +218,18 @@ HTMLExport::HTMLExport(int reportKind) : DocExportMetaEmission(0, reportKind), l
 // for each would cost an allocation per line.
 void HTMLExport::add(std::string_view line) { handOver(line); }
 
+void HTMLExport::add(const LineList& lines)
+{
+    if (suppressNextLine || outputText || currentStrings || !output) {
+        for (std::string_view line : lines) handOver(line);
+        return;
+    }
+    if (lines.empty()) return;
+    output->lines.append(lines);
+    output->lastAdded = output->lines.size() - 1;
+    linesOut += static_cast<int>(lines.size());
+}
+
 std::string HTMLExport::pageText(std::string_view ansi) { return escapeHtml(ansiToUtf8(ansi)); }
 
 void HTMLExport::beginDocument()
@@ -250,17 +262,28 @@ std::string HTMLExport::trailerText()
     return {};
 }
 
-void HTMLExport::layoutStep(int code, std::initializer_list<std::string_view> lines)
+void HTMLExport::layoutStep(int code, LayoutLines lines)
 {
     const int kept = currentElement;
     startElement(code, 0);
     currentElement = kept;
-    for (std::string_view l : lines) add(l);
+    // Written into the page's text the group goes over in one piece; otherwise
+    // (a list of lines, a line to drop) line by line.
+    if (outputText && !currentStrings && !suppressNextLine) {
+        outputText->append(lines.text);
+        linesOut += lines.count;
+        return;
+    }
+    for (std::size_t at = 0; at < lines.text.size();) {
+        const std::size_t end = lines.text.find('\n', at);
+        add(lines.text.substr(at, end - at));
+        at = end + 1;
+    }
 }
 
 void HTMLExport::closeTable(int code)
 {
-    layoutStep(code, {"    </td>", "  </tr>", "</table>"});
+    layoutStep(code, "    </td>\n" "  </tr>\n" "</table>\n");
     tableOpen = false;
 }
 
@@ -272,39 +295,39 @@ void HTMLExport::layoutSwitch(int requested)
     if (from == 0 && tableOpen && requested >= 0 && requested <= 3) closeTable(-25);
     switch (requested) {
     case 0:
-        if (from == 1) layoutStep(-14, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
-        else if (from == 2) layoutStep(-15, {"    </td>", "  </tr>", "</table>"});
-        else if (from == 3) layoutStep(-25, {"    </td>", "  </tr>", "</table>"});
+        if (from == 1) layoutStep(-14, "    </td>\n" "    <td></td>\n" "  </tr>\n" "</table>\n");
+        else if (from == 2) layoutStep(-15, "    </td>\n" "  </tr>\n" "</table>\n");
+        else if (from == 3) layoutStep(-25, "    </td>\n" "  </tr>\n" "</table>\n");
         tableOpen = false;
         break;
     case 1:
-        if (from == 1) layoutStep(-17, {"    </td>", "    <td></td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"});
-        else if (from == 2) layoutStep(-18, {"    </td>", "  </tr>", "  <tr>", "    <td width=170 valign=top>"});
+        if (from == 1) layoutStep(-17, "    </td>\n" "    <td></td>\n" "  </tr>\n" "  <tr>\n" "    <td width=170 valign=top>\n");
+        else if (from == 2) layoutStep(-18, "    </td>\n" "  </tr>\n" "  <tr>\n" "    <td width=170 valign=top>\n");
         else {
             if (from == 3) closeTable(-25);
-            layoutStep(-16, {kTable, "  <tr>", "    <td width=170 valign=top>"});
+            layoutStep(-16, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td width=170 valign=top>\n");
         }
         tableOpen = true;
         break;
     case 2:
-        if (from == 1) layoutStep(-20, {"    </td>", "    <td>"});
+        if (from == 1) layoutStep(-20, "    </td>\n" "    <td>\n");
         else if (from != 2) {
             if (from == 3) closeTable(-25);
-            layoutStep(-19, {kTable, "  <tr>", "    <td width=170 valign=top></td>", "    <td>"});
+            layoutStep(-19, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td width=170 valign=top></td>\n" "    <td>\n");
         }
         tableOpen = true;
         break;
     case 3:
         if (from != 3) {
-            if (from == 1) layoutStep(-14, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
-            else if (from == 2) layoutStep(-15, {"    </td>", "  </tr>", "</table>"});
-            layoutStep(-24, {kTable, "  <tr>", "    <td valign=top>"});
+            if (from == 1) layoutStep(-14, "    </td>\n" "    <td></td>\n" "  </tr>\n" "</table>\n");
+            else if (from == 2) layoutStep(-15, "    </td>\n" "  </tr>\n" "</table>\n");
+            layoutStep(-24, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td valign=top>\n");
         }
         tableOpen = true;
         break;
     case 4:
         if (from == 0 && !tableOpen) {
-            layoutStep(-13, {kTable, "  <tr>", "    <td valign=top>"});
+            layoutStep(-13, TAMRIN_LAYOUT_TABLE "\n" "  <tr>\n" "    <td valign=top>\n");
             tableOpen = true;
         }
         layoutState = 0;
@@ -312,8 +335,8 @@ void HTMLExport::layoutSwitch(int requested)
     case 9:
         // Only a table that is open is closed.
         if (tableOpen) {
-            if (from == 1) layoutStep(-22, {"    </td>", "    <td></td>", "  </tr>", "</table>"});
-            else layoutStep(from == 2 ? -23 : -21, {"    </td>", "  </tr>", "</table>"});
+            if (from == 1) layoutStep(-22, "    </td>\n" "    <td></td>\n" "  </tr>\n" "</table>\n");
+            else layoutStep(from == 2 ? -23 : -21, "    </td>\n" "  </tr>\n" "</table>\n");
         }
         tableOpen = false;
         layoutState = -1;
@@ -503,6 +526,19 @@ int HTMLExport::nextDisplayLine()
 
 // ---------------------------------------------------------------- reports
 
+namespace {
+
+// Fixed lines of the reports' tables, made once: a find over a project
+// writes them some hundred thousand times.
+LineList fixedLines(std::initializer_list<std::string_view> lines)
+{
+    LineList group;
+    for (std::string_view line : lines) group.push_back(line);
+    return group;
+}
+
+} // namespace
+
 void HTMLExport::appendOutputOf(const HTMLExport& other)
 {
     if (output && other.output) output->appendList(*other.output);
@@ -510,11 +546,13 @@ void HTMLExport::appendOutputOf(const HTMLExport& other)
 
 void HTMLExport::reportBanner(std::string_view title, std::string_view)
 {
-    add("<table border=\"4\" width=\"100%\" style=\"background-color: #FFCC99\" cellspacing=\"0\" height=\"48\" cellpadding=\"0\">");
-    add("  <tr>");
+    static const LineList open = fixedLines(
+        {"<table border=\"4\" width=\"100%\" style=\"background-color: #FFCC99\" cellspacing=\"0\" height=\"48\" cellpadding=\"0\">",
+         "  <tr>"});
+    static const LineList close = fixedLines({"  </tr>", "</table>"});
+    add(open);
     add("    <td width=\"100%\" height=\"42\" align=\"center\"><font size=\"5\"><b>" + pageText(title) + "</b></font></td>");
-    add("  </tr>");
-    add("</table>");
+    add(close);
 }
 
 void HTMLExport::reportSectionHeading(std::string_view number, std::string_view title, std::uint32_t highlight)
@@ -527,13 +565,14 @@ void HTMLExport::reportSectionHeading(std::string_view number, std::string_view 
         shown = pageText(title.substr(0, start - 1)) + std::string(open) + pageText(title.substr(start - 1, length)) +
                 "</span>" + pageText(title.substr(start - 1 + length));
     }
-    add("<table border=\"2\" width=\"100%\" style=\"background-color: #66FF66\" cellspacing=\"1\" height=\"24\" cellpadding=\"1\">");
-    add("  <tr bordercolor=\"#66FF66\">");
-    add("    <td width=23 ></td>");
+    static const LineList open = fixedLines(
+        {"<table border=\"2\" width=\"100%\" style=\"background-color: #66FF66\" cellspacing=\"1\" height=\"24\" cellpadding=\"1\">",
+         "  <tr bordercolor=\"#66FF66\">", "    <td width=23 ></td>"});
+    static const LineList close = fixedLines({"  </tr>", "</table>"});
+    add(open);
     add("    <td width=140 ><font size=\"3\"><b>" + pageText(number) + "</b></font></td>");
     add("    <td><font size=\"3\"><b>" + shown + "</b></font></td>");
-    add("  </tr>");
-    add("</table>");
+    add(close);
 }
 
 void HTMLExport::reportBlankLines(int n)
@@ -548,11 +587,10 @@ void HTMLExport::reportResourceText(int stringId)
 
 void HTMLExport::reportSeparator()
 {
-    add("<table width=\"100%\" border=\"1\" bgcolor=\"#80CC80\">");
-    add("  <tr bordercolor=\"#80CC80\">");
-    add("    <td height=\"1\"></td>");
-    add("  </tr>");
-    add("</table>");
+    static const LineList lines = fixedLines({"<table width=\"100%\" border=\"1\" bgcolor=\"#80CC80\">",
+                                              "  <tr bordercolor=\"#80CC80\">", "    <td height=\"1\"></td>",
+                                              "  </tr>", "</table>"});
+    add(lines);
 }
 
 void HTMLExport::reportOccurrenceCount(int stringId, int count, std::string_view text, std::string_view text2)
@@ -561,13 +599,14 @@ void HTMLExport::reportOccurrenceCount(int stringId, int count, std::string_view
         add(formatMessage(pageText(loadString(stringId)), {std::to_string(count), pageText(text), pageText(text2)}));
         return;
     }
-    add("<table border=\"1\" width=\"100%\" style=\"background-color: #80CC80\" cellspacing=\"1\" height=\"18\" cellpadding=\"1\">");
-    add("  <tr bordercolor=\"#80CC80\">");
-    add("    <td width=46 ></td>");
+    static const LineList open = fixedLines(
+        {"<table border=\"1\" width=\"100%\" style=\"background-color: #80CC80\" cellspacing=\"1\" height=\"18\" cellpadding=\"1\">",
+         "  <tr bordercolor=\"#80CC80\">", "    <td width=46 ></td>"});
+    static const LineList close = fixedLines({"  </tr>", "</table>"});
+    add(open);
     add("    <td><font size=\"2\"><b>" + std::to_string(count) + " occurrences of '" + pageText(text) +
         "':</b></font></td>");
-    add("  </tr>");
-    add("</table>");
+    add(close);
 }
 
 void HTMLExport::reportNoOccurrences(const std::string* text)
@@ -583,21 +622,33 @@ void HTMLExport::reportNoOccurrences(const std::string* text)
 
 void HTMLExport::reportGreySeparator()
 {
-    add("<table width=\"100%\" border=\"0\" bgcolor=\"#CCCCCC\">");
-    add("  <tr>");
-    add("    <td height=\"1\"></td>");
-    add("  </tr>");
-    add("</table>");
+    static const LineList lines = fixedLines({"<table width=\"100%\" border=\"0\" bgcolor=\"#CCCCCC\">", "  <tr>",
+                                              "    <td height=\"1\"></td>", "  </tr>", "</table>"});
+    add(lines);
 }
 
 std::string HTMLExport::markedLine(std::string_view oem, const std::vector<std::uint32_t>& hits, bool marks)
 {
-    // Spans are found on the raw text; the pieces between them are escaped.
-    std::vector<std::uint32_t> ordered(hits);
-    std::sort(ordered.begin(), ordered.end(), [](std::uint32_t a, std::uint32_t b) { return (a & 0xFFFF) < (b & 0xFFFF); });
     std::string out;
+    appendMarkedLine(out, oem, hits, marks);
+    return out;
+}
+
+void HTMLExport::appendMarkedLine(std::string& out, std::string_view oem, const std::vector<std::uint32_t>& hits,
+                                  bool marks)
+{
+    // Spans are found on the raw text; the pieces between them are escaped.
+    // The hits of a line mostly come in order already, and need no copy.
+    auto byStart = [](std::uint32_t a, std::uint32_t b) { return (a & 0xFFFF) < (b & 0xFFFF); };
+    std::vector<std::uint32_t> sorted;
+    const std::vector<std::uint32_t>* ordered = &hits;
+    if (!std::is_sorted(hits.begin(), hits.end(), byStart)) {
+        sorted = hits;
+        std::sort(sorted.begin(), sorted.end(), byStart);
+        ordered = &sorted;
+    }
     std::size_t at = 0;
-    for (std::uint32_t hit : ordered) {
+    for (std::uint32_t hit : *ordered) {
         const std::size_t start = hit & 0xFFFF;
         const std::size_t length = (hit >> 16) & 0xFF;
         if (start < 1 || start - 1 < at || start - 1 + length > oem.size()) continue; // overlapping or outside
@@ -614,7 +665,6 @@ std::string HTMLExport::markedLine(std::string_view oem, const std::vector<std::
         at = start - 1 + length;
     }
     appendReportPiece(out, oem.substr(std::min(at, oem.size())), marks);
-    return out;
 }
 
 void HTMLExport::reportOccurrence(std::string_view label, std::string_view oemLineText, std::string_view oemNoteText,
@@ -623,12 +673,18 @@ void HTMLExport::reportOccurrence(std::string_view label, std::string_view oemLi
     if (hits.empty()) return;
     // The varying lines are put together in one kept buffer, not in temporaries.
     std::string& t = reportLine_;
-    add("<table width=\"100%\" border=\"0\">");
-    add("  <tr>");
-    add("    <td width=\"46\"></td>");
-    add("    <td width=\"114\" align=\"left\" valign=\"top\">");
-    add("      <table width=\"100%\" border=\"0\">");
-    add("        <tr>");
+    static const LineList open =
+        fixedLines({"<table width=\"100%\" border=\"0\">", "  <tr>", "    <td width=\"46\"></td>",
+                    "    <td width=\"114\" align=\"left\" valign=\"top\">", "      <table width=\"100%\" border=\"0\">",
+                    "        <tr>"});
+    static const LineList labelEnd = fixedLines({"        </tr>"});
+    static const LineList button =
+        fixedLines({"        </tr>", "        <tr>", "          <td align=\"left\">",
+                    "            <input type=\"button\" name=\"ReplaceText\" id=\"ReplaceText\" value=\"Replace\">",
+                    "          </td>", "        </tr>"});
+    static const LineList labelClose = fixedLines({"      </table>", "    </td>"});
+    static const LineList close = fixedLines({"  </tr>", "</table>"});
+    add(open);
     t.assign("          <td><font size=\"2\"><span valign=\"top\"><B>");
     const auto& page = pageBytes();
     for (char c : label) t += c == '\n' ? std::string_view("<br>") : std::string_view(page[static_cast<unsigned char>(c)]);
@@ -640,22 +696,13 @@ void HTMLExport::reportOccurrence(std::string_view label, std::string_view oemLi
     }
     t += "</td>";
     add(t);
-    add("        </tr>");
-    if (replaceButton) {
-        add("        <tr>");
-        add("          <td align=\"left\">");
-        add("            <input type=\"button\" name=\"ReplaceText\" id=\"ReplaceText\" value=\"Replace\">");
-        add("          </td>");
-        add("        </tr>");
-    }
-    add("      </table>");
-    add("    </td>");
+    add(replaceButton ? button : labelEnd);
+    add(labelClose);
     t.assign("    <td><font size=\"2\">");
-    t += markedLine(oemLineText, hits, true);
+    appendMarkedLine(t, oemLineText, hits, true);
     t += "</font></td>";
     add(t);
-    add("  </tr>");
-    add("</table>");
+    add(close);
 }
 
 } // namespace tamrin

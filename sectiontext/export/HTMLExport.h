@@ -79,14 +79,29 @@ public:
 
 protected:
     void add(std::string_view line);
+    // A group of fixed lines, none of them empty: where only the output
+    // list takes them, their bytes are copied in one go.
+    void add(const LineList& lines);
     // An ANSI text for the page: UTF-8, escaped.
     static std::string pageText(std::string_view ansi);
     // An OEM line of report text with its hits marked: joins and empty
     // values dropped, hard spaces kept, every piece escaped.
     static std::string markedLine(std::string_view oem, const std::vector<std::uint32_t>& hits, bool marks);
+    static void appendMarkedLine(std::string& out, std::string_view oem, const std::vector<std::uint32_t>& hits,
+                                 bool marks);
 
 private:
-    void layoutStep(int code, std::initializer_list<std::string_view> lines);
+    // Constant lines of the page layout, each ended by a newline, counted as
+    // the program is compiled.
+    struct LayoutLines {
+        std::string_view text;
+        int count = 0;
+        consteval LayoutLines(const char* lines) : text(lines)
+        {
+            for (const char c : text) count += c == '\n' ? 1 : 0;
+        }
+    };
+    void layoutStep(int code, LayoutLines lines);
     void closeTable(int code);
 
     StandardLinkMarkup links_;

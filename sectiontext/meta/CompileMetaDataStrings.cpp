@@ -17,10 +17,12 @@ constexpr int kOn = 2;
 
 // The hit as it is filed: as compared (ANSI, broken words joined, line
 // breaks as blanks), in small letters unless the case is kept, at most 80
-// characters.
-std::string hitKey(const TextMatch& tm, bool keepCase)
+// characters; made in key, whose room serves every hit.
+void makeHitKey(std::string& key, const TextMatch& tm, bool keepCase)
 {
-    return TxStrElem::keyFor(keepCase ? tm.hitText : toAnsiLower(tm.hitText));
+    key.assign(tm.hitText, 0, sizeof TxStrElem::text - 1);
+    if (!keepCase)
+        for (char& c : key) c = ansiLower(c);
 }
 
 template <class T>
@@ -162,7 +164,8 @@ void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
 
 void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch& tm)
 {
-    const std::string key = hitKey(tm, settings.caseFormsApart == kOn);
+    std::string& key = key_;
+    makeHitKey(key, tm, settings.caseFormsApart == kOn);
     TxStrElem* item = textMap->lookup(key);
     if (item) {
         countUp(item->occurrenceCount);

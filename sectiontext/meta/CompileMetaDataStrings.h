@@ -61,6 +61,7 @@ private:
     int partNumber_ = 0; // of the PART heading walked last (1 to 3), 0 before the first
     std::unique_ptr<MetaParagraphPath> paths_;
     std::string recordPath_;
+    std::string key_; // the last hit's key
     std::size_t pathOfRecord_ = 0; // 1 + the index of the record recordPath_ belongs to
     std::unique_ptr<class TextMatchFilter> filter_; // made at the first search, the settings being fixed by then
     // Kept from record to record: the find text, the match as the settings

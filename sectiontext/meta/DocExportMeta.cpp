@@ -20,6 +20,13 @@ std::string_view cutTo(std::string_view s, std::size_t n) { return s.substr(0, s
 // lines at once instead of being copied again for each.
 constexpr std::size_t kFirstRoom = 128;
 
+// A field of a fresh record, empty until now: the text is added without the
+// work of replacing what was there.
+void fill(std::string& field, std::string_view text)
+{
+    if (!text.empty()) field.append(text.data(), text.size());
+}
+
 void appendLine(std::string& out, IndentedView line)
 {
     constexpr std::string_view kBreak = "<br>";
@@ -189,11 +196,11 @@ void DocExportMeta::splitTitle(DocMeta& record, std::string_view left, std::stri
     const std::size_t blank = std::min(left.find(' '), left.size());
     std::size_t textStart = blank;
     while (textStart < left.size() && left[textStart] == ' ') ++textStart;
-    record.number.assign(left.substr(0, blank));
-    record.numberAttributes.assign(trimTrailingBlanks(cutTo(leftAttributes, textStart)));
+    fill(record.number, left.substr(0, blank));
+    fill(record.numberAttributes, trimTrailingBlanks(cutTo(leftAttributes, textStart)));
     record.numberGap = static_cast<unsigned char>(std::min<std::size_t>(textStart - blank, 255));
-    record.text.assign(trimTrailingBlanks(left.substr(textStart)));
-    record.attributeText.assign(trimTrailingBlanks(cutFrom(leftAttributes, textStart)));
+    fill(record.text, trimTrailingBlanks(left.substr(textStart)));
+    fill(record.attributeText, trimTrailingBlanks(cutFrom(leftAttributes, textStart)));
 }
 
 void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withAttributes)
@@ -229,8 +236,8 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
         // Blanks beyond the next level's column are the writer's own layout and stay.
         const int room = nextColumn > 0 ? nextColumn - numberColumn - static_cast<int>(numberLength) + 1 : 0;
         const std::size_t removed = room > 0 ? std::min(blanks, static_cast<std::size_t>(room)) : 0;
-        record.number.assign(text.substr(0, numberLength));
-        record.numberAttributes.assign(cutTo(attributes, numberLength));
+        fill(record.number, text.substr(0, numberLength));
+        fill(record.numberAttributes, cutTo(attributes, numberLength));
         record.numberBlanks = static_cast<int>(removed);
         text = text.substr(numberLength + removed);
         attributes = cutFrom(attributes, numberLength + removed);
@@ -242,8 +249,8 @@ void DocExportMeta::cutParagraph(DocMeta& record, int code, int mode, bool withA
     formPending_ = isParagraphKind(line) ? false : titleLinesLeft > 0;
     // Paragraphs mostly go on over further lines: their room is made at once.
     if (!text.empty()) record.text.reserve(std::max(text.size(), kFirstRoom));
-    record.text.assign(text);
-    record.attributeText.assign(attributes);
+    fill(record.text, text);
+    fill(record.attributeText, attributes);
 }
 
 void DocExportMeta::addRecord(int code, int mode, int withAttributes, int extra)
@@ -262,8 +269,8 @@ void DocExportMeta::addRecord(int code, int mode, int withAttributes, int extra)
         indented(line.indentedText).trimmedOfBlanks().assignTo(record->text);
         if (attributes) indented(line.indentedAttributeText).trimmedOfBlanks().assignTo(record->attributeText);
     } else if (mode == 1 && code == element::SpecNote) {
-        record->text.assign(trimTrailingBlanks(line.text));
-        if (attributes) record->attributeText.assign(trimTrailingBlanks(line.attributeText));
+        fill(record->text, trimTrailingBlanks(line.text));
+        if (attributes) fill(record->attributeText, trimTrailingBlanks(line.attributeText));
     } else if (mode == 1) {
         const std::size_t left = code == element::CscTitle ? std::string::npos : static_cast<std::size_t>(firstColumn() - 1);
         splitTitle(*record, cutTo(line.indentedText, left),

@@ -1,6 +1,7 @@
 #include "sectiontext/meta/MetaData.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tamrin {
 
@@ -36,13 +37,22 @@ namespace {
 constexpr std::string_view kBreak = "<br>";
 
 // The piece of text from cursor up to the next "<br>" (a NUL inside does not
-// stop the search), cut to limit; the cursor moves past the "<br>".
-std::string_view takeLine(std::string_view text, std::size_t& cursor, std::size_t limit)
+// stop the search), cut to limit; the cursor moves past the "<br>". Read for
+// every display line of every walk: inlined, each '<' found by memchr.
+[[gnu::always_inline]] inline std::string_view takeLine(std::string_view text, std::size_t& cursor, std::size_t limit)
 {
     const std::size_t from = std::min(cursor, text.size());
-    const std::size_t at = text.find(kBreak, from);
-    const std::size_t end = at == std::string_view::npos ? text.size() : at;
-    cursor = at == std::string_view::npos ? text.size() : at + kBreak.size();
+    std::size_t end = text.size();
+    for (std::size_t at = from; text.size() - at >= kBreak.size(); ++at) {
+        const void* open = std::memchr(text.data() + at, '<', text.size() - at - kBreak.size() + 1);
+        if (!open) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(open) - text.data());
+        if (std::memcmp(text.data() + at, kBreak.data(), kBreak.size()) == 0) {
+            end = at;
+            break;
+        }
+    }
+    cursor = end == text.size() ? text.size() : end + kBreak.size();
     return text.substr(from, std::min(end - from, limit));
 }
 

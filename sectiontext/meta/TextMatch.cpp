@@ -3,6 +3,7 @@
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/lineformat/AnsiCase.h"
 #include "sectiontext/util/BlankTrim.h"
+#include "sectiontext/util/ByteScan.h"
 
 #include <algorithm>
 #include <array>
@@ -123,8 +124,11 @@ void PreparedText::prepare(std::string_view recordText, bool withMarks, bool fol
     hasBrackets_ = recordText.find('[') != std::string_view::npos || recordText.find(']') != std::string_view::npos;
     const auto& table = foldCase ? toFoldedAnsiTable() : toAnsiTable();
     const std::size_t n = recordText.size();
-    compared_.resize(n);
-    origin_.resize(n + 1);
+    if (compared_.size() < n) compared_.resize(n); // only grown, so no record pays for blanking it
+    char* const compared = compared_.data();
+    stretches_.clear();
+    stretches_.push_back({0, 0});
+    stretchHint_ = 0;
     std::size_t out = 0;
     std::size_t nextAngle = std::min(recordText.find('<'), n);
     std::size_t nextMark = withMarks ? std::min(recordText.find(kMark), n) : n;
@@ -134,27 +138,61 @@ void PreparedText::prepare(std::string_view recordText, bool withMarks, bool fol
         if (nextAngle < i) nextAngle = std::min(recordText.find('<', i), n);
         if (nextMark < i) nextMark = std::min(recordText.find(kMark, i), n);
         const std::size_t runEnd = std::min(nextAngle, nextMark);
-        for (; i < runEnd; ++i, ++out) {
-            compared_[out] = table[static_cast<unsigned char>(recordText[i])];
-            origin_[out] = static_cast<int>(i);
-        }
+        for (; i < runEnd; ++i, ++out) compared[out] = table[static_cast<unsigned char>(recordText[i])];
         if (i >= n) break;
         const char c = recordText[i];
         if (c == '<' && breakAt(recordText, i)) {
-            compared_[out] = ' ';
-            origin_[out++] = static_cast<int>(i);
+            compared[out++] = ' ';
             i += kBreak.size();
+            startStretch(out, i);
         } else if (c == kMark && withMarks && breakAt(recordText, i + 1)) {
             i += 1 + kBreak.size(); // the word goes on on the next line
+            startStretch(out, i);
         } else {
-            compared_[out] = table[static_cast<unsigned char>(c)];
-            origin_[out++] = static_cast<int>(i);
+            compared[out++] = table[static_cast<unsigned char>(c)];
             ++i;
         }
     }
-    compared_.resize(out);
-    origin_[out] = static_cast<int>(n);
-    origin_.resize(out + 1);
+    comparedSize_ = out;
+}
+
+void PreparedText::startStretch(std::size_t compared, std::size_t original)
+{
+    // A stretch with no byte yet is replaced by the next one.
+    if (stretches_.back().compared == compared) stretches_.back().original = original;
+    else stretches_.push_back({compared, original});
+}
+
+std::size_t PreparedText::originOf(std::size_t k) const
+{
+    // The bytes of a hit are asked for in a row: the last stretch is tried first.
+    std::size_t s = stretchHint_;
+    if (stretches_[s].compared > k || (s + 1 < stretches_.size() && stretches_[s + 1].compared <= k)) {
+        s = static_cast<std::size_t>(std::upper_bound(stretches_.begin(), stretches_.end(), k,
+                                                      [](std::size_t at, const Stretch& st) { return at < st.compared; }) -
+                                     stretches_.begin()) -
+            1; // the first stretch starts at 0
+        stretchHint_ = s;
+    }
+    return stretches_[s].original + (k - stretches_[s].compared);
+}
+
+std::size_t PreparedText::comparedIndexOf(std::size_t offset) const
+{
+    // The first stretch whose last byte stands at or after offset (the
+    // stretches' last offsets grow with them), or the empty one that can
+    // close the list.
+    std::size_t lo = 0, hi = stretches_.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const std::size_t end = mid + 1 < stretches_.size() ? stretches_[mid + 1].compared : comparedSize_;
+        const Stretch& s = stretches_[mid];
+        if (end == s.compared || s.original + (end - s.compared) > offset) hi = mid;
+        else lo = mid + 1;
+    }
+    if (lo == stretches_.size()) return comparedSize_;
+    const Stretch& s = stretches_[lo];
+    return std::min(s.compared + (offset > s.original ? offset - s.original : 0), comparedSize_);
 }
 
 const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch& tm)
@@ -169,11 +207,8 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         return nullptr; // nothing to look for: no hit, and never an empty one
     }
     const bool fold = tm.ignoreCase == 1;
-    const std::string_view compared = pt.compared_;
-    const std::vector<int>& origin = pt.origin_;
-    auto indexOf = [&](int offset) {
-        return static_cast<std::size_t>(std::lower_bound(origin.begin(), origin.end() - 1, offset) - origin.begin());
-    };
+    const std::string_view compared = pt.compared();
+    auto indexOf = [&](int offset) { return pt.comparedIndexOf(static_cast<std::size_t>(offset)); };
     std::size_t from = indexOf(std::max(start, 1) - 1);
     const std::size_t to = end > 0 ? indexOf(end - 1) : compared.size();
     if (to < from || to - from < trimmed.size()) {
@@ -198,9 +233,32 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
     wordStarts.resize(words.size());
     std::size_t hitBegin = 0, hitEnd = 0;
     bool found = false;
+    // The first word's places: its first two bytes looked for sixteen at a
+    // time, the rest compared where they stand.
+    const std::string_view firstWord = words[0];
+    ByteChoice firstByte, secondByte;
+    firstByte.add(firstWord[0]);
+    if (firstWord.size() > 1) secondByte.add(firstWord[1]);
+    auto nextPlace = [&](std::size_t at) {
+        if (to < firstWord.size() || at > to - firstWord.size()) return std::string_view::npos;
+        const std::size_t last = to - firstWord.size();
+        for (;;) {
+            std::size_t p;
+            if (firstWord.size() == 1) {
+                const void* q = std::memchr(compared.data() + at, firstWord[0], last + 1 - at);
+                p = q ? static_cast<std::size_t>(static_cast<const char*>(q) - compared.data()) : last + 1;
+            } else {
+                p = findPairOf(compared, at, last, firstByte, secondByte);
+            }
+            if (p > last) return std::string_view::npos;
+            if (firstWord.size() <= 2 || std::memcmp(compared.data() + p + 2, firstWord.data() + 2, firstWord.size() - 2) == 0)
+                return p;
+            at = p + 1;
+        }
+    };
     while (!found) {
-        const std::size_t p = compared.find(words[0], from);
-        if (p == std::string_view::npos || p + words[0].size() > to) break;
+        const std::size_t p = nextPlace(from);
+        if (p == std::string_view::npos) break;
         std::size_t q = p + words[0].size();
         bool ok = true;
         if (wordSequence) {
@@ -231,11 +289,11 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
     // The hit in the record's own text, markers inside it at their full length.
     const auto& ansi = toAnsiTable();
     auto ansiAt = [&](std::size_t k) {
-        const char c = original[static_cast<std::size_t>(origin[k])];
+        const char c = original[pt.originOf(k)];
         return (c == '<' && compared[k] == ' ') ? ' ' : ansi[static_cast<unsigned char>(c)];
     };
-    const std::size_t first = static_cast<std::size_t>(origin[hitBegin]);
-    std::size_t last = static_cast<std::size_t>(origin[hitEnd - 1]) + 1;
+    const std::size_t first = pt.originOf(hitBegin);
+    std::size_t last = pt.originOf(hitEnd - 1) + 1;
     if (compared[hitEnd - 1] == ' ' && breakAt(original, last - 1)) last += kBreak.size() - 1;
     tm.position = static_cast<int>(first) + 1;
     tm.length = static_cast<int>(last - first);

@@ -41,13 +41,30 @@ public:
 
     std::string_view original() const { return original_; }
     bool withMarks() const { return withMarks_; }
+    // The text as compared, and where its bytes stand in the original: the
+    // offset of compared byte k (k may be the compared size: the original's
+    // size), and the first compared byte at or after an original offset.
+    std::string_view compared() const { return {compared_.data(), comparedSize_}; }
+    std::size_t originOf(std::size_t k) const;
+    std::size_t comparedIndexOf(std::size_t offset) const;
 
 private:
     friend const char* findTextMatch(const PreparedText&, int, int&, TextMatch&);
     std::string_view original_;
     bool withMarks_ = false;
-    std::string compared_;       // ANSI, folded when the search ignores case
-    std::vector<int> origin_;    // offset in the original of each compared byte, and one past the end
+    std::string compared_;       // ANSI, folded when the search ignores case; room kept past comparedSize_
+    std::size_t comparedSize_ = 0;
+    // The compared text in stretches copied byte for byte from the original,
+    // each from where the last one ended (a line break taken as one blank,
+    // a broken word joined): the first compared byte of each and its offset
+    // in the original. Records have a few lines, so a few stretches.
+    struct Stretch {
+        std::size_t compared;
+        std::size_t original;
+    };
+    std::vector<Stretch> stretches_;
+    mutable std::size_t stretchHint_ = 0; // the stretch of the byte asked for last
+    void startStretch(std::size_t compared, std::size_t original);
     // Brackets counted so far: the hits of a record come in order, so each
     // byte before them is counted once.
     struct Pattern {

@@ -25,6 +25,13 @@ std::size_t inRangeByBytes(std::string_view t, std::size_t from, std::size_t sto
     return stop;
 }
 
+std::size_t pairByBytes(std::string_view t, std::size_t from, std::size_t last, const ByteChoice& a, const ByteChoice& b)
+{
+    for (std::size_t i = from; i <= last; ++i)
+        if (a.has(t[i]) && b.has(t[i + 1])) return i;
+    return last + 1;
+}
+
 // The wide scans against a byte at a time: hits at every offset of a block,
 // in its tail, high bytes next to the range, no hit at all.
 TEST(ByteScan, WideScansFindWhatAByteLoopFinds)
@@ -42,6 +49,18 @@ TEST(ByteScan, WideScansFindWhatAByteLoopFinds)
         EXPECT_EQ(findAnyOf(text, from, stop, '\n', '<', ']'), anyOfByBytes(text, from, stop, '\n', '<', ']')) << round;
         EXPECT_EQ(findByteInRange(text, from, stop, 'A', 'Z'), inRangeByBytes(text, from, stop, 'A', 'Z')) << round;
         EXPECT_EQ(findByteInRange(text, from, stop, 0, 0x7F), inRangeByBytes(text, from, stop, 0, 0x7F)) << round;
+        // Pairs: one byte or four on either side, a NUL and high bytes among them.
+        if (from + 1 < size) {
+            const std::size_t last = from + rng() % (size - 1 - from); // last + 1 lies in the text
+            {
+                ByteChoice one, four;
+                one.add('a');
+                for (char c : {'b', '\x80', '\0', ']'}) four.add(c);
+                for (const auto& [first, second] : {std::pair{one, four}, std::pair{four, one}, std::pair{one, one}})
+                    EXPECT_EQ(findPairOf(text, from, last, first, second), pairByBytes(text, from, last, first, second))
+                        << round;
+            }
+        }
     }
 }
 

@@ -294,6 +294,35 @@ TEST(HTMLExport, ReportTextRunsShowAsSingleBytes)
             EXPECT_EQ(Report::markedLine(text, {}, html), byteByByte(text, html)) << text.size() << html;
 }
 
+// A report's fixed lines handed over in groups give the lines handed over
+// one by one, as they are where the lines go straight into a page's text.
+TEST(HTMLExport, ReportLinesInGroupsAreTheLinesOneByOne)
+{
+    auto write = [](HTMLExport& e) {
+        e.beginDocument();
+        e.reportBanner("Find <text>", "");
+        e.reportSectionHeading("09 91 23", "Paint", 1u | (5u << 16) | (1u << 24));
+        e.reportOccurrenceCount(0, 2, "paint", "");
+        const std::vector<std::uint32_t> hits = {7u | (5u << 16) | (1u << 24), 1u | (3u << 16) | (2u << 24)};
+        e.reportOccurrence("1.1", "Use a paint", "", hits, false);
+        e.reportGreySeparator();
+        e.reportOccurrence("1.2\nSPEC NOTE", "paint<br>it", "a note", hits, true);
+        e.reportSeparator();
+        e.reportNoOccurrences(nullptr);
+        e.endDocument();
+    };
+    HTMLExport grouped(HTMLExport::kFindReport);
+    write(grouped);
+    HTMLExport single(HTMLExport::kFindReport);
+    std::string text;
+    single.outputText = &text;
+    write(single);
+    EXPECT_EQ(joinedOutput(grouped), text);
+    EXPECT_EQ(grouped.linesOut, single.linesOut);
+    EXPECT_EQ(grouped.output->lastAdded, grouped.output->size() - 1);
+    EXPECT_GT(grouped.output->size(), 60u);
+}
+
 TEST(TextExport, ReportsArePlainLines)
 {
     TextExport t;

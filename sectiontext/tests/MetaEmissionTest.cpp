@@ -121,6 +121,42 @@ TEST(MetaEmission, DisplayLinesAreCutAt1600Characters)
     EXPECT_EQ(m.nextDisplayLine(), 0);
 }
 
+// The display lines of a record are its text split at every "<br>", as a
+// plain find splits it: breaks at either end, near misses ("<b<br>", "<br"
+// cut by the end, "<<br>"), NUL bytes, texts shorter than a break; the
+// attribute text is split on its own.
+TEST(MetaEmission, DisplayLinesSplitAtEveryBreakAsAPlainFindDoes)
+{
+    const std::string texts[] = {
+        "", "a", "<b", "<br", "<br>", "<br><br>", "x<br>", "<br>y", "<<br>", "<b<br>z", "a<br", "a<bR>b<br>c",
+        std::string("n\0<br>\0m", 8), "<<<<", "one<br>two<br>three", "<br<br>>", "x<br>y<br"};
+    for (const std::string& text : texts)
+        for (const std::string& attributes : {std::string(), std::string("_<br>__<br")}) {
+            MyMetaList list;
+            DocMeta& r = addRecord(list, 1, text, ".1");
+            r.attributeText = attributes;
+            MetaData m;
+            m.borrowMetaList(list);
+            m.beginRecord(&r);
+            std::size_t from = 0;
+            std::size_t attributeFrom = 0;
+            auto cut = [](const std::string& t, std::size_t& at) {
+                const std::size_t start = std::min(at, t.size());
+                const std::size_t end = std::min(t.find("<br>", start), t.size());
+                at = end == t.size() ? t.size() : end + 4;
+                return t.substr(start, end - start);
+            };
+            while (from < text.size()) {
+                const std::string expected = cut(text, from);
+                const std::string expectedAttributes = cut(attributes, attributeFrom);
+                ASSERT_EQ(m.nextDisplayLine(), 1) << text;
+                EXPECT_EQ(m.lineText, expected) << text;
+                EXPECT_EQ(m.lineAttributes, expectedAttributes) << text;
+            }
+            EXPECT_EQ(m.nextDisplayLine(), 0) << text;
+        }
+}
+
 TEST(MetaEmission, AlternateTextsReplaceOnlyWhereThereIsOne)
 {
     MyMetaList list;

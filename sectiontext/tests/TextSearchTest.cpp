@@ -5,6 +5,7 @@
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/TextMatch.h"
+#include "sectiontext/testing/PlainComparedText.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,37 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to look for finds nothing, and never loops.
         MatchCase{"paint", "", 1, 1, false, {}, 0, 0, 0, 0, 0},
         MatchCase{"paint", "   ", 1, 2, false, {}, 0, 0, 0, 0, 0},
-        MatchCase{"12 - 3", "-", 1, 1, false, {"4/1"}, 0, 0, 0, 1, 99}),
+        MatchCase{"12 - 3", "-", 1, 1, false, {"4/1"}, 0, 0, 0, 1, 99},
+        // The first word's places: one letter, two at the very end, a start
+        // left short at the end, hits side by side, one across the first
+        // sixteen bytes, capitals folded.
+        MatchCase{"a ba a", "a", 1, 1, false, {"1/1", "4/1", "6/1"}, 0, 0, 0, 1, 1},
+        MatchCase{"xxxxxxxxxxxxxxxxxxxxxxxxxxxxab", "ab", 1, 1, false, {"29/2"}, 1, 0, 0, 1, 1},
+        MatchCase{"xxxxxxxxxxxxxxxxxxxxxxxxxxxx th", "the", 1, 1, false, {}, 0, 0, 0, 0, 0},
+        MatchCase{"aaaa", "aa", 1, 1, false, {"1/2", "3/2"}, 2, 0, 0, 1, 1},
+        MatchCase{"0123456789abcdthe end", "the", 1, 1, false, {"15/3"}, 1, 0, 0, 1, 1},
+        MatchCase{"xTHe and THE", "the", 1, 1, false, {"2/3", "10/3"}, 1, 0, 0, 0, 99}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The prepared text's stretches against a byte-by-byte mapping: line breaks,
+// broken words, marks and angle brackets that are neither, at either end,
+// with one prepared text kept for records of every length in turn.
+TEST(PreparedText, StretchesMapEveryByteAsAByteLoopDoes)
+{
+    std::mt19937 rng(4047);
+    const std::string pieces[] = {"ab", "<br>", "\xB8<br>", "<b", "\xB8", "<", "r>", " ", "The", "\x90", "<br"};
+    PreparedText kept;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int k = static_cast<int>(rng() % 10); k > 0; --k) text += pieces[rng() % std::size(pieces)];
+        const bool withMarks = rng() % 2, fold = rng() % 2;
+        ASSERT_EQ(testing::preparedMismatch(text, withMarks, fold), "") << text << " marks " << withMarks;
+        kept.prepare(text, withMarks, fold);
+        const PreparedText fresh(text, withMarks, fold);
+        ASSERT_EQ(kept.compared(), fresh.compared()) << text;
+        for (std::size_t k = 0; k <= fresh.compared().size(); ++k) ASSERT_EQ(kept.originOf(k), fresh.originOf(k));
+    }
+}
 
 // The quick look at a record may only ever spare records the full search
 // would find nothing in.

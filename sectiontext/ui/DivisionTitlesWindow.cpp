@@ -1,6 +1,6 @@
 #include "sectiontext/ui/DivisionTitlesWindow.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "sectiontext/databases/DivisionTitles.h"

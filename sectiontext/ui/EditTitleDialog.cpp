@@ -1,6 +1,6 @@
 #include "sectiontext/ui/EditTitleDialog.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/StringCatalog.h"
 
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "sectiontext/ui/SectionTitlesView.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/StringCatalog.h"
 
 #include <QApplication>

@@ -110,6 +110,55 @@ inline std::size_t findByteInRange(std::string_view text, std::size_t from, std:
     return stop;
 }
 
+// Up to four byte values, any of which a scan takes as a match.
+struct ByteChoice {
+    char bytes[4] = {};
+    int count = 0;
+    bool add(char c)
+    {
+        for (int k = 0; k < count; ++k)
+            if (bytes[k] == c) return true;
+        if (count == 4) return false;
+        bytes[count++] = c;
+        return true;
+    }
+    bool has(char c) const
+    {
+        for (int k = 0; k < count; ++k)
+            if (bytes[k] == c) return true;
+        return false;
+    }
+};
+
+// The first position i in [from, last] where text[i] is one of first and
+// text[i + 1] one of second; past last when none (or when a choice is
+// empty). last + 1 must lie in text.
+// A frequent letter starts a word every few bytes, where a memchr per
+// letter costs more than the bytes it passes over.
+inline std::size_t findPairOf(std::string_view text, std::size_t from, std::size_t last, const ByteChoice& first,
+                              const ByteChoice& second)
+{
+    if (first.count == 0 || second.count == 0) return last + 1;
+    std::size_t i = from;
+#if defined(__SSE2__)
+    auto anyOf = [](__m128i v, const ByteChoice& choice) {
+        __m128i m = _mm_cmpeq_epi8(v, _mm_set1_epi8(choice.bytes[0]));
+        for (int k = 1; k < choice.count; ++k) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(choice.bytes[k])));
+        return m;
+    };
+    for (; i + 16 <= last + 1; i += 16) { // bytes i .. i + 16 all lie in text
+        const char* p = text.data() + i;
+        const __m128i at = anyOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first);
+        const __m128i next = anyOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), second);
+        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(at, next))); m != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
+    for (; i <= last; ++i)
+        if (first.has(text[i]) && second.has(text[i + 1])) return i;
+    return last + 1;
+}
+
 // Every byte `from` of text turned into `to`, sixteen bytes a step (a table
 // line's blanks become hard spaces this way, about eighty of them a line).
 inline void replaceByte(char* text, std::size_t size, char from, char to)

@@ -1,6 +1,6 @@
 #include "shell/bridge/AppEditingHost.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"
 #include "projectview/export/SectionExport.h"

@@ -1,7 +1,7 @@
 #include "shell/bridge/EditorLibrary.h"
 
 #include "platform/Services.h"
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 
 #include <QCoreApplication>
 #include <QLibrary>

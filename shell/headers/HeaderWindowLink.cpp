@@ -1,6 +1,6 @@
 #include "shell/headers/HeaderWindowLink.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "projectview/headers/HeaderCellText.h"
 #include "projectview/list/PFileViewers.h"
 #include "projectview/ui/CChildPFrm.h"

@@ -1,6 +1,6 @@
 #include "shell/headers/RixHeaderControls.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/StringCatalog.h"
 #include "projectview/headers/HeaderCellText.h"
 

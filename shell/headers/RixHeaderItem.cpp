@@ -1,6 +1,6 @@
 #include "shell/headers/RixHeaderItem.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "projectview/headers/HeaderCellText.h"
 #include "projectview/headers/HeaderLayoutModel.h"
 

@@ -1,6 +1,6 @@
 #include "shell/sheets/FontPage.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "shell/sheets/SheetLock.h"
 #include "store/project/RixPIO.h"
 #include "store/undo/ChkPoint.h"

@@ -1,6 +1,6 @@
 #include "shell/sheets/ProjectPropertySheet.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/Profile.h"
 #include "platform/Services.h"
 #include "platform/StringCatalog.h"

@@ -4,7 +4,7 @@
 #include "HelpCoverage.h"
 #include "ShellTestSupport.h"
 
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/CommandIds.h"
 #include "platform/Profile.h"
 #include "projectview/documents/CTamrinPrj.h"

@@ -3,7 +3,7 @@
 #include "shell/viewer/SectionFilterModel.h"
 
 #include "platform/AppSingletons.h"
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "store/project/StructuredText.h"
 #include "sectiontext/meta/ItemElement.h"
 

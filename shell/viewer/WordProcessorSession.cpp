@@ -4,7 +4,7 @@
 #include "shell/viewer/WordProcessorSession.h"
 
 #include "platform/AppSingletons.h"
-#include "platform/CodePage1252.h"
+#include "platform/CodePage1252Qt.h"
 #include "platform/PrivateTemp.h"
 #include "platform/StringCatalog.h"
 #include "platform/WriteAll.h"

@@ -3,9 +3,6 @@
 #include "platform/PrivateTemp.h"
 #include "platform/Process.h"
 
-#include <QProcess>
-#include <QStringList>
-
 #include <filesystem>
 #include <fstream>
 
@@ -56,18 +53,15 @@ ConversionResult DocumentConverter::convert(const std::string& documentPath, std
     const std::string filter = target == "txt"   ? "txt:Text (encoded):UTF8"
                                : target == "ott" ? "ott:writer8_template"
                                                  : std::string(target);
-    QStringList args{"--headless", "--norestore", "--nolockcheck",
-                     QString::fromStdString("-env:UserInstallation=file://" + work + "/profile"),
-                     "--convert-to", QString::fromStdString(filter), "--outdir", QString::fromStdString(work + "/out"),
-                     QString::fromStdString(document.string())};
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QString::fromStdString(program_), args);
-    const bool finished = process.waitForStarted(timeLimitMs_) && process.waitForFinished(timeLimitMs_);
-    if (!finished) {
-        r.timedOut = process.state() != QProcess::NotRunning;
-        process.kill();
-        process.waitForFinished(5000);
+    const std::vector<std::string> args{"--headless", "--norestore", "--nolockcheck",
+                                        "-env:UserInstallation=file://" + work + "/profile",
+                                        "--convert-to", filter, "--outdir", work + "/out", document.string()};
+    // Its output goes to a file of the work folder: only the start of it is
+    // shown, when the conversion fails.
+    const std::string log = work + "/output";
+    const ProcessOutcome run = runProcess(program_, args, timeLimitMs_, log);
+    if (run.state == ProcessOutcome::State::NotStarted || run.state == ProcessOutcome::State::TimedOut) {
+        r.timedOut = run.state == ProcessOutcome::State::TimedOut;
         r.error = r.timedOut ? "The conversion of '" + documentPath + "' did not end in time and was stopped."
                              : "The converter could not be started for '" + documentPath + "'.";
         fs::remove_all(work, ec);
@@ -76,9 +70,12 @@ ConversionResult DocumentConverter::convert(const std::string& documentPath, std
     const std::string ext = target == "txt" ? "txt" : std::string(target);
     const fs::path produced = fs::path(work) / "out" / (document.stem().string() + "." + ext);
     std::ifstream in(produced, std::ios::binary);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !in) {
-        r.error = "'" + documentPath + "' could not be converted: " +
-                  process.readAll().left(400).toStdString();
+    if (!run.succeeded() || !in) {
+        std::string said(400, '\0');
+        std::ifstream output(log, std::ios::binary);
+        output.read(said.data(), static_cast<std::streamsize>(said.size()));
+        said.resize(static_cast<std::size_t>(output.gcount()));
+        r.error = "'" + documentPath + "' could not be converted: " + said;
         fs::remove_all(work, ec);
         return r;
     }

@@ -79,6 +79,7 @@ ExportFolder::ExportFolder(const std::string& folder) : folder_(folder)
     while (folder_.size() > 1 && folder_.back() == '/')
         folder_.pop_back();
     fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    statted_ = fd_ >= 0 && ::fstat(fd_, &stat_) == 0;
 }
 
 ExportFolder::~ExportFolder()
@@ -170,7 +171,8 @@ StoreError ExportFolder::write(const SectionExportPath& where, std::string_view 
     if (at.get() < 0)
         return e;
     // What an export killed before its rename left of this file goes first.
-    removeStaleTemporaries(at.get(), folderOf(fullPath(where)), where.file, kNaming);
+    removeStaleTemporaries(at.get(), folderOf(fullPath(where)), where.file, kNaming,
+                           at.get() == fd_ && statted_ ? &stat_ : nullptr);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {

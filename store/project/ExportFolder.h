@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace tamrin {
@@ -96,6 +97,9 @@ private:
     int enter(const SectionExportPath& where, bool create, StoreError& error);
     std::string folder_;
     int fd_ = -1;
+    // The open folder's own stat, taken once: its files' clean-up needs it.
+    struct stat stat_ {};
+    bool statted_ = false;
 };
 
 } // namespace tamrin

@@ -150,6 +150,24 @@ TEST_F(DocumentImport, AConverterThatHangsIsStoppedAtItsTimeLimit)
     EXPECT_NE(r.error.find("x.doc"), std::string::npos);
 }
 
+// A converter that fails says why in its output; the start of it is the
+// error, and its input is never the user's terminal.
+TEST_F(DocumentImport, AFailedConversionShowsWhatTheConverterSaid)
+{
+    const std::string fake =
+        write("fake-office", "#!/bin/sh\ncat\necho \"Error: source file could not be loaded\" >&2\nexit 1\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    const ConversionResult r = DocumentConverter(fake, 5000).convert(write("y.doc", "y"), "rtf", 1000);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.error, "'" + folder.path("y.doc") + "' could not be converted: Error: source file could not be loaded\n");
+    const std::string chatty = write("chatty-office", "#!/bin/sh\nyes 0123456789 | head -c 100000\nexit 3\n");
+    fs::permissions(chatty, fs::perms::owner_all);
+    const ConversionResult cut = DocumentConverter(chatty, 5000).convert(folder.path("y.doc"), "rtf", 1000);
+    EXPECT_EQ(cut.error.size(), ("'" + folder.path("y.doc") + "' could not be converted: ").size() + 400) << "only its start";
+    EXPECT_FALSE(DocumentConverter(folder.path("no-such-office"), 5000).convert(folder.path("y.doc"), "rtf", 1000).ok);
+}
+
 TEST_F(DocumentImport, AWordDocumentReadsLikeTheRtfItWasMadeFrom)
 {
     const std::string office = DocumentConverter::findOffice();

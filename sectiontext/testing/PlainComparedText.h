@@ -1,0 +1,64 @@
+#pragma once
+// A record's text as the search compares it, worked out a byte at a time
+// with the offset of every compared byte: the plain form that a prepared
+// text's mapping must give, for tests and fuzz targets.
+#include "sectiontext/meta/TextMatch.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrin::testing {
+
+struct PlainCompared {
+    std::vector<std::size_t> origin; // of each compared byte, then the text's size
+    std::vector<bool> lineBreak;     // the compared byte stands for a "<br>"
+};
+
+inline PlainCompared plainCompared(std::string_view text, bool withMarks)
+{
+    PlainCompared plain;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, 4) == "<br>") {
+            plain.origin.push_back(i);
+            plain.lineBreak.push_back(true);
+            i += 4;
+        } else if (withMarks && text[i] == '\xB8' && text.substr(i + 1, 4) == "<br>") {
+            i += 5;
+        } else {
+            plain.origin.push_back(i);
+            plain.lineBreak.push_back(false);
+            ++i;
+        }
+    }
+    plain.origin.push_back(text.size());
+    return plain;
+}
+
+// Empty when the prepared text agrees with the plain form, else what differs.
+inline std::string preparedMismatch(std::string_view text, bool withMarks, bool foldCase)
+{
+    const PreparedText prepared(text, withMarks, foldCase);
+    const PlainCompared plain = plainCompared(text, withMarks);
+    const std::size_t size = plain.origin.size() - 1;
+    const std::string_view compared = prepared.compared();
+    if (compared.size() != size) return "compared size " + std::to_string(compared.size()) + " not " + std::to_string(size);
+    for (std::size_t k = 0; k <= size; ++k) {
+        if (prepared.originOf(k) != plain.origin[k]) return "origin of " + std::to_string(k);
+        if (k == size) break;
+        const char expected = plain.lineBreak[k]
+                                  ? ' '
+                                  : PreparedText(text.substr(plain.origin[k], 1), false, foldCase).compared()[0];
+        if (compared[k] != expected) return "compared byte " + std::to_string(k);
+    }
+    for (std::size_t offset = 0; offset <= text.size() + 1; ++offset) {
+        const auto first = std::lower_bound(plain.origin.begin(), plain.origin.end() - 1, offset);
+        if (prepared.comparedIndexOf(offset) != static_cast<std::size_t>(first - plain.origin.begin()))
+            return "compared index of offset " + std::to_string(offset);
+    }
+    return {};
+}
+
+} // namespace tamrin::testing
