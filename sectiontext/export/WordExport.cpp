@@ -601,7 +601,13 @@ const std::string& WordExport::charText(unsigned char c) const
 
 std::string WordExport::translateChar(unsigned char c) { return charText(c); }
 
-void WordExport::appendChar(std::string& out, unsigned char c) { out += charText(c); }
+// charText from the fixed slots, without a look at the table's strings.
+void WordExport::appendChar(std::string& out, unsigned char c)
+{
+    const bool upper = options_.articleUppercase && inTitleGroup();
+    const CharCodes::Code& code = (upper ? codes_.upperCodes : codes_.codes)[c];
+    out.append(code.bytes, code.size);
+}
 
 namespace {
 
@@ -610,7 +616,7 @@ namespace {
 // themselves and are no stop: they go out as runs.
 // Returns how many bytes it took.
 template <class Codes>
-std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const ByteRun& same,
+[[gnu::always_inline]] inline std::size_t appendCodes(std::string& out, std::string_view text, const Codes& codes, const ByteRun& same,
                         const std::array<bool, 256>* stops)
 {
     std::size_t from = 0;

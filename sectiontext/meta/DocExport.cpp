@@ -74,7 +74,10 @@ public:
             }
         }
     }
-    void finish(std::string& out) { closeUpTo(out, static_cast<std::size_t>(-1)); }
+    void finish(std::string& out)
+    {
+        if (spans_) closeUpTo(out, static_cast<std::size_t>(-1));
+    }
 
 private:
     bool isOpenOrDone(std::size_t k) const

@@ -23,7 +23,7 @@ public:
 
     // The first position from `from` on whose byte is not marked; text.size()
     // when there is none.
-    std::size_t end(std::string_view text, std::size_t from) const
+    [[gnu::always_inline]] std::size_t end(std::string_view text, std::size_t from) const
     {
         std::size_t i = from;
 #if defined(__SSE2__)
