@@ -1,6 +1,7 @@
 #pragma once
 // Occurrences of metadata items: one per place in a section where a section
 // number, a standard number or a searched text was found.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,6 +104,10 @@ class TxStrItemInstance : public SRTItemInstance {
 public:
     ItemKind instanceKind() const override { return ItemKind::TxStrInstance; }
     std::unique_ptr<SRTItemInstance> copy() const override { return std::make_unique<TxStrItemInstance>(*this); }
+
+    // Blocks come from a per-thread list of freed ones (ThreadBlockPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     int position = 0;
     int length = 0;
