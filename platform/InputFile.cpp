@@ -170,7 +170,9 @@ void InputFile::fail(int error, std::string message)
 
 bool InputFile::readAll(std::string& contents)
 {
-    contents.assign(static_cast<std::size_t>(size_), '\0');
+    // Every byte is read over, so only growth past the old size is filled:
+    // a string reused for file after file is not cleared each time.
+    contents.resize(static_cast<std::size_t>(size_));
     std::size_t got = 0;
     // One byte more than fstat said: a file that grew since is refused, not cut.
     char probe = 0;

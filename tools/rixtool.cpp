@@ -41,10 +41,11 @@ bool checkInputFile(const std::string& path, std::uint64_t maxBytes)
 
 bool readInputFile(const std::string& path, std::string& contents, std::uint64_t maxBytes)
 {
-    contents.clear();
     tamrin::InputFile file = tamrin::InputFile::open(path, maxBytes);
-    if (!opened(file, path))
+    if (!opened(file, path)) {
+        contents.clear();
         return false;
+    }
     if (!file.readAll(contents)) {
         std::cerr << "rixtool: " << file.error() << "\n";
         return false;

@@ -378,6 +378,31 @@ TEST(ConvertedSections, RtfBlankLinesKeptAreTheBlankLinesBuiltAnew)
     }
 }
 
+// Paragraph and text starts taken from an earlier export with the same
+// fonts and styles are the ones put together anew, whichever format,
+// language and option came before.
+TEST(ConvertedSections, RtfStartsKeptAreTheStartsBuiltAnew)
+{
+    const std::vector<std::string> texts = textsWithEveryByte();
+    for (int variant = 0; variant < 8; ++variant) {
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const SectionTextFormat format = readSectionFormat(texts[k]);
+            ASSERT_TRUE(format.ok) << k;
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = variant % 2;
+            options.specNoteHidden = variant / 2 % 2;
+            options.articleBold = variant / 4;
+            WordExport kept(options, format.formatKind, format.language);
+            WordExport builtAnew(options, format.formatKind, format.language);
+            builtAnew.reuseStarts = false;
+            std::string keptText, builtText;
+            ASSERT_TRUE(kept.runToFileText(texts[k], keptText));
+            ASSERT_TRUE(builtAnew.runToFileText(texts[k], builtText));
+            ASSERT_EQ(firstDifference(keptText, builtText), "") << "section " << k << " variant " << variant;
+        }
+    }
+}
+
 // The runs of bytes the RTF export writes as they are end, in every section,
 // where a byte at a time ends them, with and without the walk's stops.
 TEST(ConvertedSections, RtfRunsOfPlainBytesEndWhereAByteLoopEnds)

@@ -96,6 +96,28 @@ TEST(InputFile, FileThatGrewWhileReadIsRefusedNotCut)
     EXPECT_NE(file.error().find("changed size"), std::string::npos) << file.error();
 }
 
+// A reader keeps one string for file after file: what the last file left
+// beyond the new one's end, or in its place, never shows through.
+TEST(InputFile, StringReusedForFileAfterFileHoldsEachExactly)
+{
+    const std::string long1 = std::string(300, 'L') + "end";
+    const std::string texts[] = {long1, "short", "", std::string("a\0b", 3), std::string(400, 'M'), "xy"};
+    std::string contents;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const std::string path = makeFile("reused" + std::to_string(i) + ".txt", texts[i]);
+        InputFile file = InputFile::open(path, 1000);
+        ASSERT_TRUE(file.ok()) << path;
+        EXPECT_TRUE(file.readAll(contents)) << file.error();
+        EXPECT_EQ(contents, texts[i]) << i;
+    }
+    const std::string path = makeFile("shrinking.txt", "123456");
+    InputFile file = InputFile::open(path, 100);
+    ASSERT_TRUE(file.ok());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "12";
+    EXPECT_FALSE(file.readAll(contents));
+    EXPECT_TRUE(contents.empty()) << "a cut file leaves nothing of the one before";
+}
+
 TEST(InputFile, StreamReadsAcrossItsBufferAndSeeks)
 {
     std::string bytes;

@@ -345,9 +345,66 @@ void WordExport::beginDocument()
     styles_.forEachLine([this](std::string_view line) { appendRaw(line); });
 }
 
+// What the starts are put together from: an export meets a handful of fonts,
+// formats and languages, each for many sections.
+struct WordExport::StartsCache {
+    struct Entry {
+        std::string textFont, size1Text, size3Text, tablePrefix, part, title, titleSecond, other;
+        bool noteHidden = false;
+        std::shared_ptr<const Starts> starts;
+    };
+    static constexpr std::size_t kEntries = 16;
+    std::vector<Entry> entries;
+
+    static bool matches(const Entry& e, const WordExport& x)
+    {
+        const auto& st = x.settings_;
+        const auto& styles = x.styles_;
+        return e.noteHidden == (x.options_.specNoteHidden != 0) && e.textFont == st.textFont &&
+               e.size1Text == st.size1Text && e.size3Text == st.size3Text && e.tablePrefix == x.tablePrefix &&
+               e.part == styles.entry(WordExportStyles::PartName) && e.title == styles.entry(WordExportStyles::Title) &&
+               e.titleSecond == styles.entry(WordExportStyles::TitleSecond) &&
+               e.other == styles.entry(WordExportStyles::Other);
+    }
+    void add(const WordExport& x, std::shared_ptr<const Starts> starts)
+    {
+        if (entries.size() >= kEntries)
+            entries.erase(entries.begin());
+        const auto& st = x.settings_;
+        const auto& styles = x.styles_;
+        entries.push_back({st.textFont, st.size1Text, st.size3Text, x.tablePrefix,
+                           styles.entry(WordExportStyles::PartName), styles.entry(WordExportStyles::Title),
+                           styles.entry(WordExportStyles::TitleSecond), styles.entry(WordExportStyles::Other),
+                           x.options_.specNoteHidden != 0, std::move(starts)});
+    }
+};
+
 // The fonts, sizes and table prefix are chosen once an export: the control
-// words every paragraph and line repeats are put together once too.
+// words every paragraph and line repeats are put together once too, and
+// kept for the next export with the same ones.
 void WordExport::makeStarts()
+{
+    if (!reuseStarts) {
+        starts_ = buildStarts();
+        return;
+    }
+    thread_local StartsCache cache;
+    for (const auto& entry : cache.entries)
+        if (StartsCache::matches(entry, *this)) {
+            starts_ = entry.starts;
+            return;
+        }
+    starts_ = buildStarts();
+    cache.add(*this, starts_);
+}
+
+std::shared_ptr<const WordExport::Starts> WordExport::noStarts()
+{
+    static const std::shared_ptr<const Starts> none = std::make_shared<const Starts>();
+    return none;
+}
+
+std::shared_ptr<const WordExport::Starts> WordExport::buildStarts() const
 {
     const auto& st = settings_;
     auto join = [](std::initializer_list<std::string_view> pieces) {
@@ -355,17 +412,19 @@ void WordExport::makeStarts()
         appendAll(text, pieces);
         return text;
     };
-    starts_.size1Text = join({st.textFont, st.size1Text, " "});
-    starts_.size3Text = join({st.textFont, st.size3Text, " "});
-    starts_.noteText = join({st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
-    starts_.lineBreak = join({st.textFont, st.size1Text, "\\line"});
-    starts_.cell = join({"\\pard\\plain\\nowidctlpar", tablePrefix});
-    starts_.plain = join({kPlainStart, tablePrefix});
-    starts_.blank = join({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
-    starts_.part = join({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
-    starts_.title = join({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
-    starts_.titleSecond = join({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
-    starts_.option = join({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
+    auto starts = std::make_shared<Starts>();
+    starts->size1Text = join({st.textFont, st.size1Text, " "});
+    starts->size3Text = join({st.textFont, st.size3Text, " "});
+    starts->noteText = join({st.textFont, st.size3Text, options_.specNoteHidden ? "\\v " : " "});
+    starts->lineBreak = join({st.textFont, st.size1Text, "\\line"});
+    starts->cell = join({"\\pard\\plain\\nowidctlpar", tablePrefix});
+    starts->plain = join({kPlainStart, tablePrefix});
+    starts->blank = join({"\\pard\\plain", st.textFont, st.size3Text, "\\widctlpar"});
+    starts->part = join({"\\pard\\plain", styles_.entry(WordExportStyles::PartName), tablePrefix, "\\keepn"});
+    starts->title = join({"\\pard\\plain", styles_.entry(WordExportStyles::Title), tablePrefix});
+    starts->titleSecond = join({"\\pard\\plain", styles_.entry(WordExportStyles::TitleSecond), tablePrefix});
+    starts->option = join({"\\pard\\plain", styles_.entry(WordExportStyles::Other), "\\qc"});
+    return starts;
 }
 
 void WordExport::endDocument()
@@ -507,11 +566,11 @@ void WordExport::writeKeptBlank(const KeptBlank& kept)
 void WordExport::layoutSwitch(int requested)
 {
     auto closeCell = [&] {
-        appendRaw(starts_.cell);
+        appendRaw(starts_->cell);
         appendRaw("{\\cell}");
     };
     auto closeRow = [&] {
-        appendRaw(starts_.cell);
+        appendRaw(starts_->cell);
         appendRaw("{\\row}");
     };
     if (layoutState == 0) {
@@ -552,25 +611,25 @@ void WordExport::beginElement(int code, int /*first*/)
             appendRaw(paragraphStart(currentElement));
         else
             // Headings and titles have no paragraph style of their own here.
-            appendRaw(starts_.plain);
+            appendRaw(starts_->plain);
         return;
     case element::SpecNote:
         appendRaw(specNoteStart());
         return;
     case element::Part:
-        appendRaw(starts_.part);
+        appendRaw(starts_->part);
         return;
     case element::RixTitle:
-        appendRaw(starts_.title);
+        appendRaw(starts_->title);
         return;
     case element::CscTitle:
-        appendRaw(starts_.titleSecond);
+        appendRaw(starts_->titleSecond);
         return;
     case element::Option:
-        appendRaw(starts_.option);
+        appendRaw(starts_->option);
         return;
     case element::BlankFull:
-        appendRaw(starts_.blank);
+        appendRaw(starts_->blank);
         return;
     default:
         if (isLevel(code))
@@ -731,13 +790,13 @@ void WordExport::beginElementText(std::string& out, unsigned char attribute, int
                 noTrailingBlank_ = true;
         }
         // The blank ends the size word before text that may start with a digit.
-        out += starts_.size1Text;
+        out += starts_->size1Text;
     } else if (code == element::SpecNote) {
-        out += starts_.noteText;
+        out += starts_->noteText;
     } else if (code == element::Option) {
-        out += starts_.size1Text;
+        out += starts_->size1Text;
     } else if (code > 0) {
-        out += starts_.size3Text;
+        out += starts_->size3Text;
     }
 }
 
@@ -763,7 +822,7 @@ void WordExport::finishLineText(std::string& out)
 void WordExport::lineBreakHook(std::string& out, int /*lineNumber*/)
 {
     if (!secondFormat)
-        out += starts_.lineBreak;
+        out += starts_->lineBreak;
 }
 
 void WordExport::indent(std::string& out, int /*width*/)
@@ -822,9 +881,9 @@ void WordExport::lineBreak(std::string& out)
     if (currentElement == element::SpecNote)
         out += specNoteStart();
     else
-        out += isLevel(currentElement) ? paragraphStart(currentElement) : starts_.plain;
+        out += isLevel(currentElement) ? paragraphStart(currentElement) : starts_->plain;
     pendingPrefix_.clear();
-    pendingPrefix_ += starts_.size3Text;
+    pendingPrefix_ += starts_->size3Text;
 }
 
 // In flowing text the heading's group opens with its text and closes at its

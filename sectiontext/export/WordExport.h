@@ -15,6 +15,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,10 @@ public:
     // element it stands in, and the next one there is copied from it; false
     // builds every one anew (the plain path).
     bool keepBlankLines = true;
+    // The paragraph and text starts are taken from the last ones this thread
+    // put together for the same fonts, sizes and styles; false puts them
+    // together anew (the plain path).
+    bool reuseStarts = true;
 
     int appendLine(std::string& out) override;
     void beginDocument() override;
@@ -137,7 +142,12 @@ private:
         std::string title;
         std::string titleSecond;
         std::string option;
-    } starts_;
+    };
+    struct StartsCache;
+    // Every start empty until the export begins.
+    static std::shared_ptr<const Starts> noStarts();
+    std::shared_ptr<const Starts> starts_ = noStarts();
+    std::shared_ptr<const Starts> buildStarts() const;
     // What a blank line wrote to the file text, by the layout state and the
     // element it was written in: the same for every blank line there.
     struct KeptBlank {
