@@ -365,7 +365,9 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
         target = nullptr;
         textStart = 0;
     };
-    SpanWalker spans(*this, links);
+    // Marked spans are rare: their walker is made only for a line that has some.
+    std::optional<SpanWalker> spans;
+    if (links) spans.emplace(*this, links);
     unsigned char attribute = 0;
     std::size_t i = 0;
     while (i < size) {
@@ -376,7 +378,7 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             attribute = changeAttributes(intoOut && !target ? out : *w, attribute, value, pad ? 1 : 0);
             if (intoOut && target) textStart = target->size();
         }
-        spans.at(*w, i);
+        if (spans) spans->at(*w, i);
         if (!links) {
             // A run of given characters of this attribute that need no more
             // than their character text goes out in one call.
@@ -434,7 +436,7 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
         }
         ++i;
     }
-    spans.finish(*w);
+    if (spans) spans->finish(*w);
     finishLineText(*w);
     if (attribute != 0) attributesChanged(*w, attribute);
     if (softBreakFlag) softBreak(*w);
