@@ -5,7 +5,8 @@
 // they are built in the text or apart; after a find-and-replace
 // (search and replacement taken from the input) the write-back must either
 // succeed or refuse with nothing written. A table line's blanks turned into
-// hard spaces the wide way must be what a byte loop makes of the input.
+// hard spaces the wide way must be what a byte loop makes of the input, and a
+// header line's page number must be where a plain search finds it.
 #include "platform/FixedField.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocExportMeta.h"
@@ -45,6 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tamrin::replaceByte(wide.data(), wide.size(), ' ', '\xB0');
         std::replace(narrow.begin(), narrow.end(), ' ', '\xB0');
         if (wide != narrow) std::abort();
+    }
+    {
+        // A header line's page number where a plain search finds it.
+        std::string upper = text;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        std::size_t at = upper.find("PAGE ");
+        if (at != std::string::npos) {
+            at += 5;
+            while (at < text.size() && text[at] == ' ') ++at;
+            if (at == text.size() || text[at] < '0' || text[at] > '9') at = std::string::npos;
+        }
+        if (tamrin::pageNumberPosition(text) != at) std::abort();
     }
     auto list = tamrin::buildSectionMetaList(text);
     if (!list) return 0;
