@@ -26,13 +26,15 @@
 namespace {
 
 // The page as it reads without its fast paths: each display line copied out,
-// each run's stop found before the run is written.
+// each run's stop found before the run is written, each element closed as the
+// framework closes it.
 struct PlainPage : tamrin::HTMLExport {
     explicit PlainPage(tamrin::MyMetaList& list) : HTMLExport(list) { copyDisplayLines = true; }
     std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops) override
     {
         return DocExport::appendCharsUntil(out, text, stops);
     }
+    void closeElement(int markCode) override { DocExport::closeElement(markCode); }
 };
 
 } // namespace

@@ -422,6 +422,17 @@ void HTMLExport::beginElement(int code, int first)
     }
 }
 
+// The page's element text ends by dropping the line of its break (see
+// endElementText): only a mark's end is left to go out, as a line of its own.
+void HTMLExport::closeElement(int markCode)
+{
+    std::string& unused = addLine_;
+    unused.clear();
+    endElementText(unused, 255);
+    suppressNextLine = 0;
+    if (markCode == element::SpecNote || markCode == element::Option) addLine("</FONT>\n");
+}
+
 std::string HTMLExport::translateChar(unsigned char character) { return htmlOfByte(character); }
 
 void HTMLExport::appendChar(std::string& out, unsigned char character) { out += byteTable()[character]; }

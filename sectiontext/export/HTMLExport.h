@@ -35,6 +35,7 @@ public:
     std::string trailerText() override;
     void layoutSwitch(int layout) override;
     void beginElement(int code, int first) override;
+    void closeElement(int markCode) override;
     std::string translateChar(unsigned char character) override;
     void appendChar(std::string& out, unsigned char character) override;
     void appendChars(std::string& out, std::string_view text) override;

@@ -65,7 +65,7 @@ public:
     void genStrings(std::string_view text, std::string_view attributes, std::string& out, int softBreakFlag,
                     char padCharacter, RixDataLinePair* extra, const LinkSpans* links = nullptr);
     // Closes an element: hard break, end of element text, end mark.
-    void closeElement(int markCode);
+    virtual void closeElement(int markCode);
     bool padMode() const { return wrapMode && joinContinuationLines; }
 
     // Saving element-text attributes: refused (false) when the stack is full.
