@@ -18,9 +18,11 @@
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
+#include "sectiontext/meta/TextMatch.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
 #include "sectiontext/util/ByteRun.h"
 #include "sectiontext/testing/MetaListCompare.h"
+#include "sectiontext/testing/PlainComparedText.h"
 
 #include <gtest/gtest.h>
 
@@ -853,6 +855,37 @@ TEST(ConvertedSections, AKeptListWithoutAttributesFindsWhatAFreshListFinds)
         ASSERT_TRUE(buildSectionMetaList(corpus()[k].text, kept, true));
         ASSERT_EQ(dumpMetaList(kept), dumpMetaList(*fresh[k])) << where(corpus()[k], k);
     }
+}
+
+// Every record of every section, searched in its own bytes, against its
+// prepared text: frequent words, one letter, accented letters, brackets,
+// apostrophes, a word that is only the bytes of a line break, texts of
+// several words (which prepare the text), each case option, with and
+// without broken words joined. Most records are read raw.
+TEST(ConvertedSections, RecordsSearchedInTheirOwnBytesFindWhatTheirPreparedTextFinds)
+{
+    const char* searches[] = {"the", "THE", "les", "a", "\xE9", "\xC9", "[", "l'", "-", "br", "of the"};
+    long raw = 0, records = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        const auto list = buildSectionMetaList(s.text);
+        for (const auto& r : list->records)
+            for (std::size_t q = 0; q < std::size(searches); ++q) {
+                TextMatch tm;
+                initTextMatch(tm);
+                tm.ignoreCase = 1 + static_cast<int>((k + q) % 2); // each case option over the corpus
+                tm.mode = 1;
+                tm.searchText = searches[q];
+                for (const bool withMarks : {true, false}) {
+                    bool searchedRaw = false;
+                    ASSERT_EQ(testing::rawSearchMismatch(r->text, withMarks, tm, &searchedRaw), "")
+                        << where(s, k) << ": '" << searches[q] << "' in " << r->text;
+                    raw += searchedRaw;
+                    ++records;
+                }
+            }
+    }
+    EXPECT_GT(raw, records * 3 / 4);
 }
 
 // The look at a section's stored text before its records are built may rule
