@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace tamrin {
 namespace {
@@ -139,6 +142,78 @@ inline std::size_t plainRunEnd(std::string_view text, std::size_t i, const std::
         i += 8;
     while (i < text.size() && plain[p[i]]) ++i;
     return i;
+}
+
+// The page text of each byte in a fixed slot, so that it is copied in one
+// move of the slot's size; hardBlank marks the bytes shown as a hard blank.
+constexpr std::size_t kShownMax = 32;
+struct ShownBytes {
+    std::array<std::array<char, kShownMax>, 256> text{};
+    std::array<std::uint8_t, 256> size{};
+    std::array<bool, 256> hardBlank{};
+};
+
+const ShownBytes& shownBytes()
+{
+    static const ShownBytes table = [] {
+        ShownBytes t;
+        const auto& bytes = byteTable();
+        for (std::size_t b = 0; b < bytes.size(); ++b) {
+            // The longest page text of a byte is a bracket in colour.
+            if (bytes[b].size() > kShownMax) std::abort();
+            std::memcpy(t.text[b].data(), bytes[b].data(), bytes[b].size());
+            t.size[b] = static_cast<std::uint8_t>(bytes[b].size());
+            t.hardBlank[b] = bytes[b] == kHardBlank;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The page text of text from i on, where text[i] does not stand for itself.
+// A table line is a word between every few hard blanks: it is put together
+// in a buffer on the stack, a piece of the text at a time, and goes into out
+// in one append instead of one for every word and every blank.
+void appendShownRest(std::string& out, std::string_view text, std::size_t i, const std::array<bool, 256>& plain)
+{
+    const ShownBytes& shown = shownBytes();
+    constexpr std::size_t kPiece = 64;
+    // Every byte read gives at most kShownMax bytes; copies of fixed size may
+    // write up to kHardBlanks.size() past the end of what they give.
+    std::array<char, kPiece * kShownMax + kHardBlanks.size()> buffer;
+    const char* const from = text.data();
+    while (i < text.size()) {
+        const std::size_t pieceEnd = std::min(text.size(), i + kPiece);
+        const std::string_view piece = text.substr(0, pieceEnd);
+        char* w = buffer.data();
+        while (i < pieceEnd) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            // A table's columns are runs of hard blanks: a run goes in at once.
+            std::size_t same = 1;
+            while (i + same < pieceEnd && text[i + same] == text[i]) ++same;
+            i += same;
+            if (same > 2 && shown.hardBlank[c]) {
+                for (; same > 0; same -= std::min(same, kHardBlankRun)) {
+                    std::memcpy(w, kHardBlanks.data(), kHardBlanks.size());
+                    w += std::min(same, kHardBlankRun) * kHardBlank.size();
+                }
+            } else {
+                for (; same > 0; --same) {
+                    std::memcpy(w, shown.text[c].data(), kShownMax);
+                    w += shown.size[c];
+                }
+            }
+            const std::size_t j = plainRunEnd(piece, i, plain);
+            const std::size_t run = j - i;
+            // Short runs (most words) are copied in one move of fixed size
+            // where the text reaches that far.
+            if (run <= 16 && i + 16 <= text.size()) std::memcpy(w, from + i, 16);
+            else std::memcpy(w, from + i, run);
+            w += run;
+            i = j;
+        }
+        out.append(buffer.data(), static_cast<std::size_t>(w - buffer.data()));
+    }
 }
 
 // Each byte of OEM report text as a report shows it: escaped UTF-8 for a
@@ -440,15 +515,10 @@ void HTMLExport::appendChar(std::string& out, unsigned char character) { out += 
 void HTMLExport::appendChars(std::string& out, std::string_view text)
 {
     // Most of a line is bytes that stand for themselves: they go out as runs.
-    const auto& table = byteTable();
     const auto& plain = plainBytes();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t j = plainRunEnd(text, i, plain);
-        out.append(text.data() + i, j - i);
-        if (j < text.size()) out += table[static_cast<unsigned char>(text[j++])];
-        i = j;
-    }
+    const std::size_t first = plainRunEnd(text, 0, plain);
+    out.append(text.data(), first);
+    if (first < text.size()) appendShownRest(out, text, first, plain);
 }
 
 std::size_t HTMLExport::appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops)

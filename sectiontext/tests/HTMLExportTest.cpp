@@ -164,8 +164,13 @@ TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
 {
     std::string every;
     for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    // Table lines: words between runs of hard blanks of every length, and
+    // runs of other bytes, over many of the pieces a line is put together in.
+    std::string table;
+    for (std::size_t n = 1; n <= 40; ++n)
+        table += std::string(n % 7, 'w') + std::string(n, n % 3 ? '\xB0' : '\xFF') + std::string(n % 4, '[') + "col";
     const std::string texts[] = {"", "plain words only", "<a & b>", "caf\x82 cr\x8Ame [opt] \xFD\xB8" "end", every,
-                                 every + "tail text" + every};
+                                 every + "tail text" + every, table, table.substr(1), table + every};
     HTMLExport e(0);
     for (const std::string& text : texts) {
         std::string bySingle = "kept";
@@ -175,12 +180,13 @@ TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
         EXPECT_EQ(byRun, bySingle) << text.size();
     }
     // A byte of its own at every place of plain texts of every length up to
-    // 25 (runs are looked at eight bytes a step), before a stop or none.
+    // 40 (runs are looked at sixteen and eight bytes a step), before a stop or
+    // none; bytes of each kind: markup, controls, both ends of the high half.
     std::array<bool, 256> stops{};
     stops['['] = stops[0x03] = true;
-    for (std::size_t size = 0; size <= 25; ++size) {
+    for (std::size_t size = 0; size <= 40; ++size) {
         for (std::size_t at = 0; at <= size; ++at) {
-            for (const char own : {'&', '\xB0', '\x03'}) {
+            for (const char own : {'&', '\xB0', '\x03', '"', ']', '\x1F', '\x7F', '\x80', '\xFF', '\''}) {
                 std::string text(size, 'x');
                 if (at < size) text[at] = own;
                 std::string bySingle = "kept";
