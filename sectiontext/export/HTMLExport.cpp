@@ -306,13 +306,16 @@ HTMLExport::HTMLExport(MyMetaList& list, std::string_view storeAddressSetting, b
 {
     wrapMode = 1;
     joinContinuationLines = 0;
-    // The page reads each display line where it stands in its record.
+    // The page reads each display line where it stands in its record; a
+    // title's line joins are not shown.
     copyDisplayLines = false;
+    dropTitleJoinMarks = true;
     borrowMetaList(list);
 }
 
 HTMLExport::HTMLExport(int reportKind) : DocExportMetaEmission(0, reportKind), links_(std::nullopt, false)
 {
+    dropTitleJoinMarks = true;
     wrapMode = 1;
     joinContinuationLines = 0;
     output = std::make_unique<DEList>();
@@ -634,18 +637,6 @@ void HTMLExport::beginLink(std::string& out, const LinkSpan& span)
 void HTMLExport::endLink(std::string& out, const LinkSpan& span)
 {
     out += span.kind == LinkKind::Underline ? "</U>" : StandardLinkMarkup::end();
-}
-
-int HTMLExport::nextDisplayLine()
-{
-    const int more = MetaData::nextDisplayLine();
-    // A title's line joins are not shown.
-    if (more && currentMeta && (currentMeta->type == MetaCSCTtl || currentMeta->type == MetaRixTtl)) {
-        if (!copyDisplayLines) lineText.assign(displayText());
-        std::erase(lineText, kJoinMark);
-        showLineText();
-    }
-    return more;
 }
 
 // ---------------------------------------------------------------- reports

@@ -56,7 +56,6 @@ public:
     void numberText(int number, std::string& out) override { out += std::to_string(number); }
     void beginLink(std::string& out, const LinkSpan& span) override;
     void endLink(std::string& out, const LinkSpan& span) override;
-    int nextDisplayLine() override;
 
     // Report operations. Texts are ANSI unless named OEM; a hit packs its
     // 1-based start (bits 0-15), length (16-23) and kind (24-31).

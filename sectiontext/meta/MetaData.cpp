@@ -1,5 +1,7 @@
 #include "sectiontext/meta/MetaData.h"
 
+#include "sectiontext/meta/DocMetaType.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -83,7 +85,18 @@ int MetaData::nextDisplayLine()
         textView_ = text;
         attributesView_ = attributes;
     }
+    if (dropTitleJoinMarks && (currentMeta->type == MetaCSCTtl || currentMeta->type == MetaRixTtl)) dropJoinMarks();
     return 1;
+}
+
+void MetaData::dropJoinMarks()
+{
+    constexpr char kJoinMark = static_cast<char>(0xB8);
+    // Most titles have none: their line is read where it stands.
+    if (displayText().find(kJoinMark) == std::string_view::npos) return;
+    if (!copyDisplayLines) lineText.assign(textView_);
+    std::erase(lineText, kJoinMark);
+    showLineText();
 }
 
 int MetaData::emptyDisplayLine()

@@ -75,6 +75,9 @@ public:
     // displayAttributes() clears this: the lines are then views into the
     // record, not copied into lineText and lineAttributes.
     bool copyDisplayLines = true;
+    // A walk that shows no line joins in titles sets this: a title's display
+    // line is then lineText with its join marks (0xB8) taken out.
+    bool dropTitleJoinMarks = false;
     std::string_view displayText() const { return copyDisplayLines ? std::string_view(lineText) : textView_; }
     std::string_view displayAttributes() const
     {
@@ -86,6 +89,8 @@ protected:
     void showLineText() { textView_ = lineText; }
 
 private:
+    void dropJoinMarks();
+
     std::string_view textView_;
     std::string_view attributesView_;
     LinkSpans lineLinks_;

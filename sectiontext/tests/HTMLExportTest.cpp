@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 namespace tamrin {
 namespace {
@@ -82,6 +83,35 @@ TEST(HTMLExport, LinkSpansBecomeEscapedAnchorsOnlyToAnHttpsStore)
         EXPECT_NE(html.find("05120</B></FONT></A> - Structural"), std::string::npos);
         EXPECT_EQ(html.find("HREF=\"https://store.example/") != std::string::npos, setting[0] == 'h') << setting;
         EXPECT_EQ(html.find("javascript"), std::string::npos);
+    }
+}
+
+// A title's join marks are taken out of its line before the line's
+// attributes are read against it, whether the line is read in place or copied.
+TEST(HTMLExport, TitleJoinMarksAreDroppedBeforeTheAttributesApply)
+{
+    struct CopyingPage : HTMLExport {
+        explicit CopyingPage(MyMetaList& list) : HTMLExport(list) { copyDisplayLines = true; }
+    };
+    const std::string text = readSectionFixture("en_format0");
+    auto pageOf = [&](bool marked, bool copying) {
+        auto list = buildSectionMetaList(text);
+        DocMeta* title = nullptr;
+        for (auto& r : list->records)
+            if (!title && (r->type == MetaCSCTtl || r->type == MetaRixTtl) && r->text.size() > 6) title = r.get();
+        EXPECT_NE(title, nullptr);
+        if (!title) return std::string();
+        // Bold from the fourth character on; the mark goes before it.
+        title->attributeText = "   " + std::string(title->text.size() - 3, '*');
+        if (marked) title->text.insert(2, 1, '\xB8');
+        std::unique_ptr<HTMLExport> page = copying ? std::make_unique<CopyingPage>(*list) : std::make_unique<HTMLExport>(*list);
+        page->exportToList(0, 0);
+        return joinedOutput(*page);
+    };
+    for (const bool copying : {false, true}) {
+        const std::string plain = pageOf(false, copying);
+        EXPECT_NE(plain.find("<B>"), std::string::npos);
+        EXPECT_EQ(pageOf(true, copying), plain) << copying;
     }
 }
 
