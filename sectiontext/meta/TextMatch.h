@@ -102,9 +102,10 @@ private:
         std::vector<std::string> words;      // the same as compared (folded)
         std::vector<std::size_t> wordStarts; // where each word of the last hit stands
         // One word without blanks is looked for in the record's own bytes:
-        // the bytes that compare equal to its first two characters.
+        // the bytes that compare equal to each of its first characters.
         bool raw = false;
-        ByteChoice rawFirst, rawSecond;
+        ChoiceRun rawStart;
+        ChoiceRunScanner rawScanner;
     };
     mutable Pattern pattern_;
     mutable std::size_t bracketsCountedTo_ = 0;
