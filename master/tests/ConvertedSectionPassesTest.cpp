@@ -201,7 +201,7 @@ std::vector<std::string> textsWithEveryByte()
     const std::size_t paragraph = mixed.find("\r\n\x01");
     EXPECT_NE(paragraph, std::string::npos);
     if (paragraph == std::string::npos) return texts;
-    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end\r\n");
+    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end \x03 empty\x03\r\n");
     texts.push_back(mixed);
     return texts;
 }
@@ -402,6 +402,73 @@ TEST(ConvertedSections, RtfStartsKeptAreTheStartsBuiltAnew)
             ASSERT_TRUE(builtAnew.runToFileText(texts[k], builtText));
             ASSERT_EQ(firstDifference(keptText, builtText), "") << "section " << k << " variant " << variant;
         }
+    }
+}
+
+// Lines built straight into the file text are the lines built apart and
+// handed over: in both page layouts, in outline form, with titles upper-cased
+// and bold, in the section's own font, with notes hidden and the section's
+// end sent (the first lines of headings and of outline groups go apart, the
+// rest in place; a pad blank at a line's end moves a line back apart).
+TEST(ConvertedSections, RtfLinesBuiltInPlaceAreTheLinesBuiltApart)
+{
+    const std::vector<std::string> texts = textsWithEveryByte();
+    long inPlaceLines = 0;
+    for (int variant = 0; variant < 10; ++variant) {
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const SectionTextFormat format = readSectionFormat(texts[k]);
+            ASSERT_TRUE(format.ok) << k;
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = variant % 2;
+            options.rtfValue1 = variant / 2 == 1 ? 1 : 0;
+            options.articleUppercase = options.articleBold = variant / 2 == 2 ? 1 : 0;
+            options.fontSource = variant / 2 == 3 ? 2 : 0;
+            options.specNoteHidden = options.sendEndOfSection = variant / 2 == 4 ? 1 : 0;
+            struct Counted : WordExport {
+                using WordExport::WordExport;
+                long inPlace = 0;
+                std::string* lineTarget() override
+                {
+                    std::string* target = WordExport::lineTarget();
+                    inPlace += target ? 1 : 0;
+                    return target;
+                }
+            };
+            Counted inPlace(options, format.formatKind, format.language);
+            WordExport apart(options, format.formatKind, format.language);
+            inPlace.useSectionFont("Arial", 10);
+            apart.useSectionFont("Arial", 10);
+            apart.buildLinesInPlace = false;
+            std::string inPlaceText = "earlier\r\n";
+            std::string apartText = inPlaceText;
+            ASSERT_TRUE(inPlace.runToFileText(texts[k], inPlaceText));
+            ASSERT_TRUE(apart.runToFileText(texts[k], apartText));
+            ASSERT_EQ(firstDifference(inPlaceText, apartText), "") << "section " << k << " variant " << variant;
+            inPlaceLines += inPlace.inPlace;
+        }
+    }
+    EXPECT_GT(inPlaceLines, 10000);
+}
+
+// The page built line by line into its text is the page whose lines are
+// built apart and handed over, for every section and a text with every byte.
+TEST(ConvertedSections, HtmlLinesBuiltInPlaceAreTheLinesBuiltApart)
+{
+    for (const std::string& text : textsWithEveryByte()) {
+        auto list = buildSectionMetaList(text);
+        ASSERT_TRUE(list);
+        std::string inPlaceText = "earlier\n";
+        std::string apartText = inPlaceText;
+        HTMLExport inPlace(*list);
+        inPlace.outputText = &inPlaceText;
+        inPlace.exportToList(0, 0);
+        HTMLExport apart(*list);
+        apart.outputText = &apartText;
+        apart.buildLinesInPlace = false;
+        apart.exportToList(0, 0);
+        ASSERT_GT(inPlace.linesOut, 10);
+        ASSERT_EQ(inPlace.linesOut, apart.linesOut);
+        ASSERT_EQ(firstDifference(inPlaceText, apartText), "") << text.substr(51, 30);
     }
 }
 
