@@ -6,6 +6,8 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "tools/RixtoolMetaInput.h"
 
+#include <charconv>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -24,8 +26,15 @@ const char* kindName(int type)
     }
 }
 
+char* put(char* d, std::string_view text)
+{
+    std::memcpy(d, text.data(), text.size());
+    return d + text.size();
+}
+
 // One line per hit: file, PART, paragraph path, kind, then the hit in its
-// line; a file's lines are written at once.
+// line; a file's lines are written at once, each into room made for its
+// longest form.
 void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
 {
     std::string out;
@@ -42,14 +51,25 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             const std::size_t lineEnd = record.find("<br>", hitFrom + static_cast<std::size_t>(hit->length));
             const std::string_view text = record.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin);
             const std::size_t from = hitFrom - begin;
-            out.append(path).append(": PART ").append(std::to_string(hit->part)).append(" ");
-            out.append(tamrin::fieldText(hit->path)).append(" [").append(kindName(hit->record->type)).append("] ");
-            rixtool::appendShown(out, text.substr(0, from));
-            out.append(">>");
-            rixtool::appendShown(out, text.substr(from, static_cast<std::size_t>(hit->length)));
-            out.append("<<");
-            rixtool::appendShown(out, text.substr(from + static_cast<std::size_t>(hit->length)));
-            out.append("\n");
+            const std::string_view where = tamrin::fieldText(hit->path);
+            const std::size_t at = out.size();
+            out.resize(at + path.size() + where.size() + 64 + rixtool::shownRoom(text));
+            char* d = out.data() + at;
+            d = put(d, path);
+            d = put(d, ": PART ");
+            d = std::to_chars(d, d + 16, hit->part).ptr;
+            d = put(d, " ");
+            d = put(d, where);
+            d = put(d, " [");
+            d = put(d, kindName(hit->record->type));
+            d = put(d, "] ");
+            d = rixtool::writeShown(d, text.substr(0, from));
+            d = put(d, ">>");
+            d = rixtool::writeShown(d, text.substr(from, static_cast<std::size_t>(hit->length)));
+            d = put(d, "<<");
+            d = rixtool::writeShown(d, text.substr(from + static_cast<std::size_t>(hit->length)));
+            d = put(d, "\n");
+            out.resize(static_cast<std::size_t>(d - out.data()));
         }
     });
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
