@@ -87,6 +87,7 @@ void CompileMetaDataStrings::beginDocument()
     partNumber_ = 0;
     filter_.reset();
     pathOfRecord_ = 0;
+    lastItem_ = nullptr; // the caller may have emptied the map since
 }
 
 int CompileMetaDataStrings::nextDisplayLine()
@@ -168,7 +169,11 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
 {
     std::string& key = key_;
     makeHitKey(key, tm, settings.caseFormsApart == kOn);
-    TxStrElem* item = textMap->lookup(key);
+    TxStrElem* item = lastItem_ && key == lastKey_ ? lastItem_ : textMap->lookup(key);
+    if (item != lastItem_) {
+        lastItem_ = item;
+        lastKey_ = key;
+    }
     if (item) {
         countUp(item->occurrenceCount);
     } else {
@@ -176,6 +181,8 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
         item->occurrenceCount = 1;
         item->firstPart = partCount;
         textMap->setAt(*item);
+        lastItem_ = item;
+        lastKey_ = key;
     }
     if (type == MetaCSCTtl || type == MetaRixTtl) countUp(item->titleHits);
     else if (type == MetaSpecNote) countUp(item->noteHits);

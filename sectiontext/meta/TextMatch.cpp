@@ -145,7 +145,6 @@ void PreparedText::open(std::string_view recordText, bool withMarks, bool foldCa
     rawReadable_ = 0;
     bracketsCountedTo_ = 0;
     bracketDepth_ = 0;
-    hasBrackets_ = recordText.find('[') != std::string_view::npos || recordText.find(']') != std::string_view::npos;
 }
 
 void PreparedText::makeCompared() const
@@ -307,9 +306,10 @@ int PreparedText::bracketDepthAt(std::size_t offset) const
         bracketsCountedTo_ = 0;
         bracketDepth_ = 0;
     }
-    if (hasBrackets_)
-        for (std::size_t k = bracketsCountedTo_; k < offset; ++k)
-            bracketDepth_ += original_[k] == '[' ? 1 : original_[k] == ']' ? -1 : 0;
+    // Most records have no bracket: the bytes are passed over sixteen at a time.
+    for (std::size_t k = findAnyOf(original_, bracketsCountedTo_, offset, '[', ']', ']'); k < offset;
+         k = findAnyOf(original_, k + 1, offset, '[', ']', ']'))
+        bracketDepth_ += original_[k] == '[' ? 1 : -1;
     bracketsCountedTo_ = offset;
     return bracketDepth_ > 0 ? static_cast<int>(bracketDepth_) : 0;
 }
@@ -393,27 +393,37 @@ bool searchesRawBytes(const TextMatch& tm)
 
 const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch& tm)
 {
-    const std::string_view search = tm.searchText ? std::string_view(tm.searchText) : std::string_view();
+    const char* const searchText = tm.searchText ? tm.searchText : "";
     tm.position = tm.length = tm.bracketDepth = tm.aloneInBrackets = tm.exactCase = tm.boundary = 0;
     tm.capitalisation = 0;
-    const std::string_view trimmed = trimBlanks(search);
     const std::string_view original = pt.original_;
-    if (trimmed.empty()) {
+    const bool fold = tm.ignoreCase == 1;
+    // The search text taken apart once for all the searches in the record
+    // (and the records after it, while it stays the same).
+    PreparedText::Pattern& pattern = pt.pattern_;
+    if (!pattern.made || pattern.fold != fold || pattern.mode != tm.mode ||
+        std::strcmp(pattern.text.c_str(), searchText) != 0) {
+        const std::string_view search(searchText);
+        const std::string_view trimmed = trimBlanks(search);
+        pattern.made = true;
+        pattern.text.assign(search);
+        pattern.fold = fold;
+        pattern.mode = tm.mode;
+        pattern.blank = trimmed.empty();
+        pattern.trimmedSize = trimmed.size();
+        pattern.sequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
+        pattern.raw = false;
+        if (!pattern.blank)
+            takeApart(search, trimmed, fold, pattern.sequence, pattern.exactWords, pattern.words, pattern.raw,
+                      pattern.rawStart);
+        pattern.rawScanner = ChoiceRunScanner(pattern.rawStart);
+    }
+    if (pattern.blank) {
         end = static_cast<int>(original.size()) + 1;
         return nullptr; // nothing to look for: no hit, and never an empty one
     }
-    const bool fold = tm.ignoreCase == 1;
-    const bool wordSequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
-    // The search text taken apart once for all the searches in the record.
-    PreparedText::Pattern& pattern = pt.pattern_;
-    if (pattern.text != search || pattern.fold != fold || pattern.sequence != wordSequence) {
-        pattern.text.assign(search);
-        pattern.fold = fold;
-        pattern.sequence = wordSequence;
-        takeApart(search, trimmed, fold, wordSequence, pattern.exactWords, pattern.words, pattern.raw,
-                  pattern.rawStart);
-        pattern.rawScanner = ChoiceRunScanner(pattern.rawStart);
-    }
+    const std::string_view search = pattern.text;
+    const bool wordSequence = pattern.sequence;
     if (!pt.built_ && pattern.raw && end <= 0) {
         const PreparedText::RawAnswer answer = pt.findInRawBytes(pattern, start, end, tm);
         if (answer == PreparedText::RawAnswer::Hit) return original.data() + tm.position - 1;
@@ -424,7 +434,7 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
     auto indexOf = [&](int offset) { return pt.comparedIndexOf(static_cast<std::size_t>(offset)); };
     std::size_t from = indexOf(std::max(start, 1) - 1);
     const std::size_t to = end > 0 ? indexOf(end - 1) : compared.size();
-    if (to < from || to - from < trimmed.size()) {
+    if (to < from || to - from < pattern.trimmedSize) {
         end = static_cast<int>(original.size()) + 1;
         return nullptr;
     }

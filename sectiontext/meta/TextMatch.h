@@ -95,8 +95,12 @@ private:
     // Brackets counted so far: the hits of a record come in order, so each
     // byte before them is counted once.
     struct Pattern {
+        bool made = false;
         std::string text;
         bool fold = false;
+        int mode = 0;
+        bool blank = false;          // nothing but blanks: nothing to look for
+        std::size_t trimmedSize = 0; // without blanks either side
         bool sequence = false;
         std::vector<std::string> exactWords; // the words searched for, or the whole text
         std::vector<std::string> words;      // the same as compared (folded)
@@ -110,7 +114,6 @@ private:
     mutable Pattern pattern_;
     mutable std::size_t bracketsCountedTo_ = 0;
     mutable long bracketDepth_ = 0;
-    bool hasBrackets_ = false; // most records have none, and need no counting
 };
 
 // A quick look at a record's raw text, made once per search: false only when

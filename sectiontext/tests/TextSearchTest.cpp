@@ -249,6 +249,13 @@ TEST(TextSearchPass, CaseFormsFallUnderOneItemUnlessKeptApart)
     apart.caseFormsApart = 2;
     Searched kept(body, apart);
     EXPECT_EQ(kept.hits.size(), 3u);
+    // Forms that come and go in turn each keep their own count.
+    Searched alternating(para(".1 Paint, PAINT, Paint and Paint.") + para(".2 PAINT."), apart);
+    ASSERT_EQ(alternating.hits.size(), 2u);
+    ASSERT_NE(alternating.map.lookup("Paint"), nullptr);
+    ASSERT_NE(alternating.map.lookup("PAINT"), nullptr);
+    EXPECT_EQ(alternating.map.lookup("Paint")->occurrenceCount, 3);
+    EXPECT_EQ(alternating.map.lookup("PAINT")->occurrenceCount, 2);
 }
 
 TEST(TextSearchPass, EachTableHitOnceAndPartsAndKindsAsSelected)
