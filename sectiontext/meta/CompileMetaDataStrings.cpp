@@ -86,6 +86,7 @@ void CompileMetaDataStrings::beginDocument()
     currentTitle_ = nullptr;
     partNumber_ = 0;
     filter_.reset();
+    searchReady_ = false;
     pathOfRecord_ = 0;
     lastItem_ = nullptr; // the caller may have emptied the map since
 }
@@ -140,12 +141,13 @@ void CompileMetaDataStrings::emitTableLine(int code, int)
 void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
 {
     DocMeta& record = *metaList->records[currentRecord];
-    if (!filter_) {
+    if (!searchReady_) {
         // Made at the first search of a section, the settings being fixed by then.
         search_.assign(fieldText(settings.findText));
         tm_ = matchFor(settings, search_);
-        filter_ = std::make_unique<TextMatchFilter>(tm_);
         rawSearch_ = searchesRawBytes(tm_);
+        if (!rawSearch_) filter_ = std::make_unique<TextMatchFilter>(tm_);
+        searchReady_ = true;
     }
     if (!rawSearch_ && !filter_->mayMatch(record.text, withMarks)) return;
     TextMatch& tm = tm_;

@@ -548,12 +548,15 @@ TextMatchFilter::TextMatchFilter(const TextMatch& tm)
 {
     const bool fold = tm.ignoreCase == 1;
     compare_ = fold ? toFoldedAnsiTable() : toAnsiTable();
-    const std::vector<std::string> words = wordsOf(tm.searchText ? tm.searchText : "");
-    if (words.empty()) return;
-    word_ = words.front();
+    // The search text's first word.
+    std::string_view text = trimLeadingBlanks(tm.searchText ? tm.searchText : "");
+    word_.assign(text.substr(0, std::min(text.find(' '), text.size())));
+    if (word_.empty()) return;
     if (fold) std::transform(word_.begin(), word_.end(), word_.begin(), foldAnsi);
-    for (int b = 1; b < 256; ++b)
-        if (compare_[static_cast<std::size_t>(b)] == word_[0]) firstBytes_.push_back(static_cast<char>(b));
+    const Forms& forms = formsOf(fold);
+    const auto first = static_cast<unsigned char>(word_[0]);
+    firstCount_ = static_cast<std::size_t>(forms.count[first]);
+    firstBytes_ = forms.bytes[first];
     markInWord_ = word_.find(compare_[static_cast<unsigned char>(kMark)]) != std::string::npos;
 }
 
@@ -653,8 +656,8 @@ bool TextMatchFilter::mayMatch(std::string_view text, Joins joins) const
     const std::size_t lastStart = text.size() - n;
     // The next place of each byte that can begin the word, found with memchr.
     std::array<std::size_t, 8> next{};
-    const std::size_t candidates = std::min(firstBytes_.size(), next.size());
-    if (candidates < firstBytes_.size()) return true; // too many forms to chase: let the search decide
+    const std::size_t candidates = std::min(firstCount_, next.size());
+    if (candidates < firstCount_) return true; // too many forms to chase: let the search decide
     if (candidates == 0) return false;                 // no byte of any text compares equal to its first character
     WordAt word(text, word_, compare_, joins);
     auto seek = [&](std::size_t k, std::size_t from) {

@@ -135,7 +135,8 @@ private:
 
     std::string word_;              // first word of the search text, ANSI, folded as the search folds
     std::array<char, 256> compare_; // each OEM byte as the search compares it
-    std::vector<char> firstBytes_;  // the OEM bytes that compare equal to the word's first character
+    std::array<char, 8> firstBytes_{}; // the OEM bytes that compare equal to the word's first character
+    std::size_t firstCount_ = 0;       // how many there are (only the first eight kept)
     bool markInWord_ = false;       // the break mark compares equal to a character of the word
 };
 
