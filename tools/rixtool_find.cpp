@@ -6,9 +6,11 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "tools/RixtoolMetaInput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -32,12 +34,36 @@ char* put(char* d, std::string_view text)
     return d + text.size();
 }
 
+// Text written in place into room made for it, the room not filled first.
+class WrittenText {
+public:
+    // At least n bytes of room after the text.
+    char* room(std::size_t n)
+    {
+        if (size_ + n > capacity_) {
+            const std::size_t capacity = std::max(size_ + n, 2 * capacity_);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (size_) std::memcpy(grown.get(), data_.get(), size_);
+            data_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return data_.get() + size_;
+    }
+    // The text now ends at end, in the room made last.
+    void endAt(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    std::string_view text() const { return {data_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 // One line per hit: file, PART, paragraph path, kind, then the hit in its
 // line; a file's lines are written at once, each into room made for its
 // longest form.
 void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
 {
-    std::string out;
+    WrittenText out;
     hits.forEach([&](const tamrin::TxStrElem& item) {
         if (!item.occurrences()) return;
         for (tamrin::SRTItemInstance* o : *item.occurrences()) {
@@ -52,9 +78,7 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             const std::string_view text = record.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin);
             const std::size_t from = hitFrom - begin;
             const std::string_view where = tamrin::fieldText(hit->path);
-            const std::size_t at = out.size();
-            out.resize(at + path.size() + where.size() + 64 + rixtool::shownRoom(text));
-            char* d = out.data() + at;
+            char* d = out.room(path.size() + where.size() + 64 + rixtool::shownRoom(text));
             d = put(d, path);
             d = put(d, ": PART ");
             d = std::to_chars(d, d + 16, hit->part).ptr;
@@ -69,10 +93,10 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             d = put(d, "<<");
             d = rixtool::writeShown(d, text.substr(from + static_cast<std::size_t>(hit->length)));
             d = put(d, "\n");
-            out.resize(static_cast<std::size_t>(d - out.data()));
+            out.endAt(d);
         }
     });
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    std::cout.write(out.text().data(), static_cast<std::streamsize>(out.text().size()));
 }
 
 int runFind(const rixtool::Args& a)
