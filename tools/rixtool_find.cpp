@@ -6,7 +6,11 @@
 #include "sectiontext/meta/DocMetaType.h"
 #include "tools/RixtoolMetaInput.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -24,11 +28,42 @@ const char* kindName(int type)
     }
 }
 
+char* put(char* d, std::string_view text)
+{
+    std::memcpy(d, text.data(), text.size());
+    return d + text.size();
+}
+
+// Text written in place into room made for it, the room not filled first.
+class WrittenText {
+public:
+    // At least n bytes of room after the text.
+    char* room(std::size_t n)
+    {
+        if (size_ + n > capacity_) {
+            const std::size_t capacity = std::max(size_ + n, 2 * capacity_);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (size_) std::memcpy(grown.get(), data_.get(), size_);
+            data_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return data_.get() + size_;
+    }
+    // The text now ends at end, in the room made last.
+    void endAt(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    std::string_view text() const { return {data_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 // One line per hit: file, PART, paragraph path, kind, then the hit in its
-// line; a file's lines are written at once.
+// line; a file's lines are written at once, each into room made for its
+// longest form.
 void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
 {
-    std::string out;
+    WrittenText out;
     hits.forEach([&](const tamrin::TxStrElem& item) {
         if (!item.occurrences()) return;
         for (tamrin::SRTItemInstance* o : *item.occurrences()) {
@@ -42,17 +77,26 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             const std::size_t lineEnd = record.find("<br>", hitFrom + static_cast<std::size_t>(hit->length));
             const std::string_view text = record.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin);
             const std::size_t from = hitFrom - begin;
-            out.append(path).append(": PART ").append(std::to_string(hit->part)).append(" ");
-            out.append(tamrin::fieldText(hit->path)).append(" [").append(kindName(hit->record->type)).append("] ");
-            rixtool::appendShown(out, text.substr(0, from));
-            out.append(">>");
-            rixtool::appendShown(out, text.substr(from, static_cast<std::size_t>(hit->length)));
-            out.append("<<");
-            rixtool::appendShown(out, text.substr(from + static_cast<std::size_t>(hit->length)));
-            out.append("\n");
+            const std::string_view where = tamrin::fieldText(hit->path);
+            char* d = out.room(path.size() + where.size() + 64 + rixtool::shownRoom(text));
+            d = put(d, path);
+            d = put(d, ": PART ");
+            d = std::to_chars(d, d + 16, hit->part).ptr;
+            d = put(d, " ");
+            d = put(d, where);
+            d = put(d, " [");
+            d = put(d, kindName(hit->record->type));
+            d = put(d, "] ");
+            d = rixtool::writeShown(d, text.substr(0, from));
+            d = put(d, ">>");
+            d = rixtool::writeShown(d, text.substr(from, static_cast<std::size_t>(hit->length)));
+            d = put(d, "<<");
+            d = rixtool::writeShown(d, text.substr(from + static_cast<std::size_t>(hit->length)));
+            d = put(d, "\n");
+            out.endAt(d);
         }
     });
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    std::cout.write(out.text().data(), static_cast<std::streamsize>(out.text().size()));
 }
 
 int runFind(const rixtool::Args& a)
