@@ -2,7 +2,8 @@
 // A bounded queue that hands items from the thread making them to the thread
 // using them, in order: the maker waits while it is full (so what is made
 // ahead stays a few items), the user while it is empty. The user stops it
-// when it gives up: push then refuses, and the maker ends.
+// when it gives up: push then refuses, and the maker ends. (tryPush and
+// tryPop never wait, for items that merely go back for reuse.)
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,6 +29,17 @@ public:
         return true;
     }
 
+    // Adds the item only where there is room; never waits.
+    void tryPush(T item)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopped_ || items_.size() >= capacity_) return;
+            items_.push_back(std::move(item));
+        }
+        notEmpty_.notify_one();
+    }
+
     // The next item, waiting for one.
     T pop()
     {
@@ -35,6 +47,20 @@ public:
         {
             std::unique_lock lock(mutex_);
             notEmpty_.wait(lock, [this] { return !items_.empty(); });
+            item = std::move(items_.front());
+            items_.pop_front();
+        }
+        notFull_.notify_one();
+        return item;
+    }
+
+    // The next item if there is one, else an empty one; never waits.
+    T tryPop()
+    {
+        T item{};
+        {
+            std::lock_guard lock(mutex_);
+            if (items_.empty()) return item;
             item = std::move(items_.front());
             items_.pop_front();
         }

@@ -275,7 +275,7 @@ void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const BodyNa
     }
 }
 
-std::unique_ptr<SectCon> ParseDriver::readSectionBody(const ParseRun& run, BodyNames& names)
+void ParseDriver::readSectionBody(const ParseRun& run, BodyNames& names, std::optional<SectCon>& body)
 {
     names.number = without(number_, " .");
     names.listNumber = without(number_, " ");
@@ -283,7 +283,7 @@ std::unique_ptr<SectCon> ParseDriver::readSectionBody(const ParseRun& run, BodyN
     names.title.erase(0, std::min(names.title.find_first_not_of(' '), names.title.size()));
     names.miniSpec = miniSpec_;
     ++report_.sectionBodies;
-    return std::make_unique<SectCon>(parser_, el::Sectcon, currentElement_, run.language);
+    body.emplace(parser_, el::Sectcon, currentElement_, run.language);
 }
 
 void ParseDriver::finishSectionBody(const ParseRun& run, SectCon& body, const BodyNames& names)
@@ -386,7 +386,9 @@ void ParseDriver::processOnOneThread(const ParseRun& run)
             case el::Bm: layOutMatter(run, n, *readMatter(n)); break;
             case el::Sectcon: {
                 BodyNames names;
-                finishSectionBody(run, *readSectionBody(run, names), names);
+                std::optional<SectCon> body;
+                readSectionBody(run, names, body);
+                finishSectionBody(run, *body, names);
                 break;
             }
             default: readHead(run, n); break;

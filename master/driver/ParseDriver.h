@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,9 +117,10 @@ private:
     };
     void processOnOneThread(const ParseRun& run);
     void processInStages(const ParseRun& run);
-    // Reads units up to the input's end, handing each to the queue.
+    // Reads units up to the input's end, handing each to the queue (in a
+    // unit from spare, where one came back).
     void readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<StagedUnit>>& queue,
-                   std::unique_ptr<StagedUnit>& filling);
+                   HandOverQueue<std::unique_ptr<StagedUnit>>& spare, std::unique_ptr<StagedUnit>& filling);
     // A division, section head or mini-master/specification: read and
     // noted, nothing to lay out.
     void readHead(const ParseRun& run, int n);
@@ -126,7 +128,9 @@ private:
     void endTag(const ParseRun& run, int n);
     std::unique_ptr<TagTop> readMatter(int n);
     void layOutMatter(const ParseRun& run, int n, TagTop& top);
-    std::unique_ptr<SectCon> readSectionBody(const ParseRun& run, BodyNames& names);
+    // The body is built in place: a section's is too large for the node pool,
+    // and the general allocator's work for it every section is felt.
+    void readSectionBody(const ParseRun& run, BodyNames& names, std::optional<SectCon>& body);
     void finishSectionBody(const ParseRun& run, SectCon& body, const BodyNames& names);
     void processSection(int n, const ParseRun& run);
     void processMiniSpec(int n, const ParseRun& run);

@@ -9,6 +9,7 @@
 #include "master/parser/ElementTable.h"
 #include "master/parser/NodePool.h"
 #include "master/parser/SGMLParser.h"
+#include "master/tree/SectCon.h"
 #include "master/tree/TagTop.h"
 
 #include <exception>
@@ -18,16 +19,27 @@
 namespace tamrin {
 
 struct ParseDriver::StagedUnit {
-    enum class Kind { None, Matter, SectionBody };
-    Kind kind = Kind::None; // what the tree is
-    int element = 0;        // the matter's element
-    std::unique_ptr<Tag> tree;
+    int element = 0; // the matter's element
+    std::unique_ptr<TagTop> matter;
+    std::optional<SectCon> body;
     BodyNames names;
     int startTags = 0;  // units read: the run's unitDone follows each
     int inputLevel = 0; // the reader's input level once the unit was read
     std::vector<std::string> lines; // what the reading wrote to the log, in order
     bool last = false;  // the reading ended (or failed) after this unit
     std::exception_ptr failure;
+
+    bool hasTree() const { return matter || body; }
+    // Empty again, for the next unit (its buffers kept).
+    void clear()
+    {
+        matter.reset();
+        body.reset();
+        startTags = 0;
+        lines.clear();
+        last = false;
+        failure = nullptr;
+    }
 };
 
 namespace {
@@ -63,9 +75,12 @@ void ParseDriver::processInStages(const ParseRun& run)
     if (readLog.active()) readLog.setSink([&filling](std::string_view line) { filling->lines.emplace_back(line); });
 
     HandOverQueue<std::unique_ptr<StagedUnit>> queue(kUnitsAhead);
+    // Units laid out go back to the reading empty: a unit holds a section
+    // body, too large to take from the general allocator every section.
+    HandOverQueue<std::unique_ptr<StagedUnit>> spare(kUnitsAhead + 3);
     std::thread reader([&] {
         try {
-            readUnits(run, queue, filling);
+            readUnits(run, queue, spare, filling);
         } catch (...) {
             try {
                 if (!filling) filling = std::make_unique<StagedUnit>();
@@ -88,8 +103,9 @@ void ParseDriver::processInStages(const ParseRun& run)
                 layOutUnit(run, *unit, firstStart);
                 last = unit->last;
                 failure = unit->failure;
-                unit.reset();
+                unit->clear();
                 nodepool::handBackFreeBlocks();
+                spare.tryPush(std::move(unit));
             }
         } catch (...) {
             failure = std::current_exception();
@@ -100,7 +116,7 @@ void ParseDriver::processInStages(const ParseRun& run)
 }
 
 void ParseDriver::readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<StagedUnit>>& queue,
-                            std::unique_ptr<StagedUnit>& filling)
+                            HandOverQueue<std::unique_ptr<StagedUnit>>& spare, std::unique_ptr<StagedUnit>& filling)
 {
     int start = 0;
     int n = 0;
@@ -111,14 +127,10 @@ void ParseDriver::readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<S
             switch (n) {
             case el::Front:
             case el::Bm:
-                unit.kind = StagedUnit::Kind::Matter;
                 unit.element = n;
-                unit.tree = readMatter(n);
+                unit.matter = readMatter(n);
                 break;
-            case el::Sectcon:
-                unit.kind = StagedUnit::Kind::SectionBody;
-                unit.tree = readSectionBody(run, unit.names);
-                break;
+            case el::Sectcon: readSectionBody(run, unit.names, unit.body); break;
             default: readHead(run, n); break;
             }
             if (!parser_.tagPushedBack()) parser_.pool().reset();
@@ -126,9 +138,11 @@ void ParseDriver::readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<S
             endTag(run, n);
         }
         parser_.clearPending();
-        if (unit.tree || unit.startTags >= kMergedUnits) {
+        if (unit.hasTree() || unit.startTags >= kMergedUnits) {
             unit.inputLevel = parser_.log().inputLevel();
-            if (!queue.push(std::exchange(filling, std::make_unique<StagedUnit>()))) return;
+            std::unique_ptr<StagedUnit> next = spare.tryPop();
+            if (!next) next = std::make_unique<StagedUnit>();
+            if (!queue.push(std::exchange(filling, std::move(next)))) return;
         }
     }
     filling->inputLevel = parser_.log().inputLevel();
@@ -145,11 +159,9 @@ void ParseDriver::layOutUnit(const ParseRun& run, StagedUnit& unit, bool& firstS
         if (firstStart && writer_) writer_->resetLineFormatWriter();
         firstStart = false;
         // Only the last unit read has a tree: the others went over with it.
-        if (k == unit.startTags && unit.tree) {
-            if (unit.kind == StagedUnit::Kind::Matter)
-                layOutMatter(run, unit.element, static_cast<TagTop&>(*unit.tree));
-            else
-                finishSectionBody(run, static_cast<SectCon&>(*unit.tree), unit.names);
+        if (k == unit.startTags) {
+            if (unit.matter) layOutMatter(run, unit.element, *unit.matter);
+            if (unit.body) finishSectionBody(run, *unit.body, unit.names);
         }
         if (run.unitDone) run.unitDone();
     }
