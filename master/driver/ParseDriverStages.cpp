@@ -44,7 +44,10 @@ struct ParseDriver::StagedUnit {
 
 namespace {
 
-constexpr std::size_t kUnitsAhead = 3;
+constexpr std::size_t kUnitsAhead = 8;
+// A stage that waits sleeps until this many units are ready (or have room):
+// on a busy machine each wake-up may wait for a processor.
+constexpr std::size_t kUnitsAWake = 4;
 // Units without a tree (heads, divisions) go over together, with the next
 // one that has a tree, but never more than this many.
 constexpr int kMergedUnits = 16;
@@ -74,7 +77,7 @@ void ParseDriver::processInStages(const ParseRun& run)
     } sinkBack{readLog, readLog.sink()};
     if (readLog.active()) readLog.setSink([&filling](std::string_view line) { filling->lines.emplace_back(line); });
 
-    HandOverQueue<std::unique_ptr<StagedUnit>> queue(kUnitsAhead);
+    HandOverQueue<std::unique_ptr<StagedUnit>> queue(kUnitsAhead, kUnitsAWake);
     // Units laid out go back to the reading empty: a unit holds a section
     // body, too large to take from the general allocator every section.
     HandOverQueue<std::unique_ptr<StagedUnit>> spare(kUnitsAhead + 3);
@@ -87,6 +90,7 @@ void ParseDriver::processInStages(const ParseRun& run)
                 filling->failure = std::current_exception();
                 filling->last = true;
                 queue.push(std::move(filling));
+                queue.finish();
             } catch (...) {
                 std::terminate(); // the layout would wait for ever
             }
@@ -100,6 +104,7 @@ void ParseDriver::processInStages(const ParseRun& run)
         try {
             for (bool last = false; !last;) {
                 std::unique_ptr<StagedUnit> unit = queue.pop();
+                if (!unit) break; // the reading finished without its last unit: nothing more comes
                 layOutUnit(run, *unit, firstStart);
                 last = unit->last;
                 failure = unit->failure;
@@ -148,6 +153,7 @@ void ParseDriver::readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<S
     filling->inputLevel = parser_.log().inputLevel();
     filling->last = true;
     queue.push(std::move(filling));
+    queue.finish();
 }
 
 void ParseDriver::layOutUnit(const ParseRun& run, StagedUnit& unit, bool& firstStart)
