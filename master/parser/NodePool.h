@@ -46,6 +46,9 @@ inline void* allocate(std::size_t size)
         FreeBlock*& head = lists[(size - 1) / kGranule];
         if (FreeBlock* b = head) {
             head = b->next;
+            // Blocks another thread freed are cold here: fetching the next
+            // one now, while this one is used, keeps a chain of misses short.
+            __builtin_prefetch(head, 1);
             return b;
         }
     }
