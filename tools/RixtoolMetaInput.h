@@ -4,6 +4,7 @@
 #include "platform/CodePage1252.h"
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/meta/DocExportMeta.h"
+#include "tools/OrderedFileRun.h"
 #include "tools/RixtoolCommand.h"
 
 #include <array>
@@ -21,7 +22,7 @@ inline bool readSectionText(const std::string& command, const std::string& path,
     try {
         return readInputFile(path, text, kMaxSectionBytes);
     } catch (const std::exception& e) {
-        std::cerr << "rixtool " << command << ": cannot read '" << path << "': " << e.what() << "\n";
+        errors() << "rixtool " << command << ": cannot read '" << path << "': " << e.what() << "\n";
         return false;
     }
 }
@@ -31,7 +32,7 @@ inline std::unique_ptr<tamrin::MyMetaList> sectionMetaList(const std::string& co
                                                           const std::string& text)
 {
     auto list = tamrin::buildSectionMetaList(text);
-    if (!list) std::cerr << "rixtool " << command << ": " << path << " has no section text\n";
+    if (!list) errors() << "rixtool " << command << ": " << path << " has no section text\n";
     return list;
 }
 

@@ -4,10 +4,12 @@
 #include "platform/FixedField.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocMetaType.h"
+#include "tools/OrderedFileRun.h"
 #include "tools/RixtoolMetaInput.h"
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,10 +27,9 @@ const char* kindName(int type)
 }
 
 // One line per hit: file, PART, paragraph path, kind, then the hit in its
-// line; a file's lines are written at once.
-void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
+// line; a file's lines are put in out at once.
+void printHits(const std::string& path, const tamrin::CListTxStrElement& hits, std::string& out)
 {
-    std::string out;
     hits.forEach([&](const tamrin::TxStrElem& item) {
         if (!item.occurrences()) return;
         for (tamrin::SRTItemInstance* o : *item.occurrences()) {
@@ -52,7 +53,35 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             out.append("\n");
         }
     });
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+// What one worker keeps from file to file: its buffers and its counts.
+struct FindWorker {
+    std::string text;
+    tamrin::MyMetaList list;
+    int failed = 0;
+    long total = 0;
+};
+
+// The hits of one file in out, its messages in the thread's errors.
+void findInFile(const std::string& path, const tamrin::FindTextSettings& settings, FindWorker& w, std::string& out)
+{
+    if (!rixtool::readSectionText("find", path, w.text)) {
+        ++w.failed;
+        return;
+    }
+    if (!tamrin::CompileMetaDataStrings::sectionMayHold(w.text, settings)) return;
+    if (!tamrin::buildSectionMetaList(w.text, w.list, false)) {
+        rixtool::errors() << "rixtool find: " << path << " has no section text\n";
+        ++w.failed;
+        return;
+    }
+    tamrin::CListTxStrElement hits;
+    tamrin::CompileMetaDataStrings pass(w.list, &hits, nullptr, settings);
+    pass.fileOnRecords = false; // the hits go before the records are reused
+    pass.exportToList(0, 1);
+    printHits(path, hits, out);
+    hits.forEach([&](const tamrin::TxStrElem& item) { w.total += item.occurrenceCount; });
 }
 
 int runFind(const rixtool::Args& a)
@@ -72,28 +101,22 @@ int runFind(const rixtool::Args& a)
         return 2;
     }
     tamrin::copyToField(settings.findText, tamrin::utf8ToAnsi(a[k]));
+    // The files are searched side by side, their hits written in file order;
+    // each worker's text buffer and record list serve its files in turn.
+    const std::size_t first = k + 1;
+    const rixtool::RunShape shape = rixtool::runShape(a.size() - first);
+    std::vector<FindWorker> workers(shape.workers);
+    rixtool::runInOrder(
+        a.size() - first, shape,
+        [&](unsigned worker, std::size_t file, rixtool::FileOutput& output) {
+            findInFile(a[first + file], settings, workers[worker], output.out);
+        },
+        std::cout, std::cerr);
     int failed = 0;
     long total = 0;
-    // One text buffer and one record list serve every file in turn.
-    std::string text;
-    tamrin::MyMetaList list;
-    for (std::size_t f = k + 1; f < a.size(); ++f) {
-        if (!rixtool::readSectionText("find", a[f], text)) {
-            ++failed;
-            continue;
-        }
-        if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
-        if (!tamrin::buildSectionMetaList(text, list, false)) {
-            std::cerr << "rixtool find: " << a[f] << " has no section text\n";
-            ++failed;
-            continue;
-        }
-        tamrin::CListTxStrElement hits;
-        tamrin::CompileMetaDataStrings pass(list, &hits, nullptr, settings);
-        pass.fileOnRecords = false; // the hits go before the records are reused
-        pass.exportToList(0, 1);
-        printHits(a[f], hits);
-        hits.forEach([&](const tamrin::TxStrElem& item) { total += item.occurrenceCount; });
+    for (const FindWorker& w : workers) {
+        failed += w.failed;
+        total += w.total;
     }
     std::cout << total << " hit" << (total == 1 ? "" : "s") << "\n";
     return failed ? 2 : total ? 0 : 1;

@@ -1,0 +1,250 @@
+#include "tools/OrderedFileRun.h"
+
+#include <algorithm>
+#include <charconv>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <sched.h>
+#include <streambuf>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace rixtool {
+
+namespace {
+
+// Appends what is written to it to a string.
+class AppendBuffer final : public std::streambuf {
+public:
+    void target(std::string* text) { text_ = text; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) text_->push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        text_->append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string* text_ = nullptr;
+};
+
+// A thread's messages held in a file's error text while the thread works on
+// the file; one a thread, retargeted file by file.
+class ErrorCapture {
+public:
+    ErrorCapture() : stream_(&buffer_) {}
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+    // Messages of this thread go to text until the returned guard ends.
+    struct Scope {
+        ~Scope() { current = nullptr; }
+    };
+    Scope into(std::string& text)
+    {
+        buffer_.target(&text);
+        stream_.clear();
+        current = &stream_;
+        return {};
+    }
+
+    static thread_local std::ostream* current;
+
+private:
+    AppendBuffer buffer_;
+    std::ostream stream_;
+};
+
+thread_local std::ostream* ErrorCapture::current = nullptr;
+
+unsigned processorsOfThisProcess()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
+// RIXTOOL_THREADS as a number of workers, 0 when unset or not 1-64.
+unsigned workersAsked()
+{
+    const char* value = std::getenv("RIXTOOL_THREADS");
+    if (!value) return 0;
+    unsigned n = 0;
+    const char* end = value + std::strlen(value);
+    const auto [stop, ec] = std::from_chars(value, end, n);
+    return ec == std::errc() && stop == end && n >= 1 && n <= 64 ? n : 0;
+}
+
+void write(std::ostream& stream, const std::string& text)
+{
+    if (!text.empty()) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Work on one file with its messages held in its error text; false (with the
+// exception kept) when the work threw.
+bool workOn(ErrorCapture& capture, const FileWork& work, unsigned worker, std::size_t file, FileOutput& output,
+            std::exception_ptr& failure)
+{
+    output.out.clear();
+    output.err.clear();
+    const auto scope = capture.into(output.err);
+    try {
+        work(worker, file, output);
+        return true;
+    } catch (...) {
+        failure = std::current_exception();
+        return false;
+    }
+}
+
+void runOnThisThread(std::size_t count, const FileWork& work, std::ostream& out, std::ostream& err)
+{
+    ErrorCapture capture;
+    FileOutput output;
+    for (std::size_t file = 0; file < count; ++file) {
+        std::exception_ptr failure;
+        const bool done = workOn(capture, work, 0, file, output, failure);
+        if (done) write(out, output.out);
+        write(err, output.err);
+        if (!done) std::rethrow_exception(failure);
+    }
+}
+
+// The files handed out to the workers and taken back by the writer, through
+// a ring of `window` places: file f is in place f % window, and is handed out
+// only once file f - window is written.
+class OrderedRun {
+public:
+    OrderedRun(std::size_t count, const RunShape& shape, const FileWork& work)
+        : count_(count), work_(work), places_(shape.window)
+    {
+    }
+
+    void workerLoop(unsigned worker)
+    {
+        ErrorCapture capture;
+        for (;;) {
+            std::size_t file = 0;
+            {
+                std::unique_lock lock(mutex_);
+                room_.wait(lock, [&] { return stop_ || next_ >= count_ || next_ < written_ + places_.size(); });
+                if (stop_ || next_ >= count_) return;
+                file = next_++;
+            }
+            Place& place = places_[file % places_.size()];
+            const bool done = workOn(capture, work_, worker, file, place.output, place.failure);
+            {
+                std::lock_guard lock(mutex_);
+                place.finished = true;
+            }
+            finished_.notify_one();
+            if (!done) return;
+        }
+    }
+
+    // The writer: each file's text in turn as it is finished.
+    void writeInOrder(std::ostream& out, std::ostream& err)
+    {
+        for (std::size_t file = 0; file < count_; ++file) {
+            Place& place = places_[file % places_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                finished_.wait(lock, [&] { return place.finished; });
+            }
+            if (!place.failure) write(out, place.output.out);
+            write(err, place.output.err);
+            if (place.failure) std::rethrow_exception(place.failure);
+            {
+                std::lock_guard lock(mutex_);
+                place.finished = false;
+                ++written_;
+            }
+            room_.notify_one();
+        }
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+    }
+
+private:
+    struct Place {
+        FileOutput output;
+        std::exception_ptr failure;
+        bool finished = false;
+    };
+
+    const std::size_t count_;
+    const FileWork& work_;
+    std::vector<Place> places_;
+    std::mutex mutex_;
+    std::condition_variable room_;     // a file may be handed out
+    std::condition_variable finished_; // a file is finished
+    std::size_t next_ = 0;             // the next file to hand out
+    std::size_t written_ = 0;          // files written
+    bool stop_ = false;
+};
+
+} // namespace
+
+RunShape runShape(std::size_t files)
+{
+    unsigned workers = workersAsked();
+    if (workers == 0) workers = std::clamp(processorsOfThisProcess(), 1u, kMaxWorkers);
+    workers = static_cast<unsigned>(std::clamp<std::size_t>(files, 1, workers));
+    return {workers, std::size_t{2} * workers};
+}
+
+void runInOrder(std::size_t count, const RunShape& shape, const FileWork& work, std::ostream& out,
+                std::ostream& err)
+{
+    if (shape.workers <= 1 || count <= 1) {
+        runOnThisThread(count, work, out, err);
+        return;
+    }
+    OrderedRun run(count, {shape.workers, std::max<std::size_t>(shape.window, shape.workers)}, work);
+    std::vector<std::jthread> workers;
+    // Declared after the workers, so it ends first: the workers are told to
+    // stop before they are joined, also when the writer throws.
+    struct StopAtEnd {
+        OrderedRun& run;
+        ~StopAtEnd() { run.stop(); }
+    } stopAtEnd{run};
+    workers.reserve(shape.workers);
+    try {
+        for (unsigned w = 0; w < shape.workers; ++w)
+            workers.emplace_back([&run, w] { run.workerLoop(w); });
+    } catch (const std::system_error&) {
+        // No more threads to be had: the workers started do the files.
+    }
+    if (workers.empty()) {
+        runOnThisThread(count, work, out, err);
+        return;
+    }
+    run.writeInOrder(out, err);
+}
+
+std::ostream& errors()
+{
+    std::ostream* current = ErrorCapture::current;
+    return current ? *current : std::cerr;
+}
+
+} // namespace rixtool
