@@ -122,13 +122,15 @@ void runOnThisThread(std::size_t count, const FileWork& work, std::ostream& out,
     }
 }
 
-// The files handed out to the workers and taken back by the writer, through
-// a ring of `window` places: file f is in place f % window, and is handed out
-// only once file f - window is written.
+// The files handed out to the workers through a ring of `window` places:
+// file f is in place f % window, and is handed out only once file f - window
+// is written. The worker that finishes the next file to write writes it, and
+// the files after it that are finished, while the others go on working; one
+// worker writes at a time.
 class OrderedRun {
 public:
-    OrderedRun(std::size_t count, const RunShape& shape, const FileWork& work)
-        : count_(count), work_(work), places_(shape.window)
+    OrderedRun(std::size_t count, std::size_t window, const FileWork& work, std::ostream& out, std::ostream& err)
+        : count_(count), work_(work), out_(out), err_(err), places_(window)
     {
     }
 
@@ -144,34 +146,10 @@ public:
                 file = next_++;
             }
             Place& place = places_[file % places_.size()];
-            const bool done = workOn(capture, work_, worker, file, place.output, place.failure);
-            {
-                std::lock_guard lock(mutex_);
-                place.finished = true;
-            }
-            finished_.notify_one();
-            if (!done) return;
-        }
-    }
-
-    // The writer: each file's text in turn as it is finished.
-    void writeInOrder(std::ostream& out, std::ostream& err)
-    {
-        for (std::size_t file = 0; file < count_; ++file) {
-            Place& place = places_[file % places_.size()];
-            {
-                std::unique_lock lock(mutex_);
-                finished_.wait(lock, [&] { return place.finished; });
-            }
-            if (!place.failure) write(out, place.output.out);
-            write(err, place.output.err);
-            if (place.failure) std::rethrow_exception(place.failure);
-            {
-                std::lock_guard lock(mutex_);
-                place.finished = false;
-                ++written_;
-            }
-            room_.notify_one();
+            workOn(capture, work_, worker, file, place.output, place.failure);
+            std::unique_lock lock(mutex_);
+            place.finished = true;
+            if (!writing_ && file == written_) writeFinished(lock);
         }
     }
 
@@ -184,6 +162,9 @@ public:
         room_.notify_all();
     }
 
+    // The exception of the file the run stopped at, if any.
+    std::exception_ptr failure() const { return failure_; }
+
 private:
     struct Place {
         FileOutput output;
@@ -191,15 +172,49 @@ private:
         bool finished = false;
     };
 
+    // Writes the finished files from the next one to write on; the lock is
+    // let go while a file is written.
+    void writeFinished(std::unique_lock<std::mutex>& lock)
+    {
+        writing_ = true;
+        while (!stop_ && written_ < count_) {
+            Place& place = places_[written_ % places_.size()];
+            if (!place.finished) break;
+            lock.unlock();
+            std::exception_ptr failure = place.failure;
+            try {
+                if (!failure) write(out_, place.output.out);
+                write(err_, place.output.err);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            if (failure) {
+                // Nothing after this file is written; the run ends here.
+                failure_ = failure;
+                stop_ = true;
+                room_.notify_all();
+                break;
+            }
+            place.finished = false;
+            ++written_;
+            room_.notify_all();
+        }
+        writing_ = false;
+    }
+
     const std::size_t count_;
     const FileWork& work_;
+    std::ostream& out_;
+    std::ostream& err_;
     std::vector<Place> places_;
     std::mutex mutex_;
-    std::condition_variable room_;     // a file may be handed out
-    std::condition_variable finished_; // a file is finished
-    std::size_t next_ = 0;             // the next file to hand out
-    std::size_t written_ = 0;          // files written
+    std::condition_variable room_; // a file may be handed out, or the run stopped
+    std::size_t next_ = 0;         // the next file to hand out
+    std::size_t written_ = 0;      // files written
+    bool writing_ = false;         // a worker is writing
     bool stop_ = false;
+    std::exception_ptr failure_;
 };
 
 } // namespace
@@ -209,7 +224,8 @@ RunShape runShape(std::size_t files)
     unsigned workers = workersAsked();
     if (workers == 0) workers = std::clamp(processorsOfThisProcess(), 1u, kMaxWorkers);
     workers = static_cast<unsigned>(std::clamp<std::size_t>(files, 1, workers));
-    return {workers, std::size_t{2} * workers};
+    // Room for files to finish while the next one to write is still in work.
+    return {workers, std::size_t{4} * workers};
 }
 
 void runInOrder(std::size_t count, const RunShape& shape, const FileWork& work, std::ostream& out,
@@ -219,26 +235,31 @@ void runInOrder(std::size_t count, const RunShape& shape, const FileWork& work, 
         runOnThisThread(count, work, out, err);
         return;
     }
-    OrderedRun run(count, {shape.workers, std::max<std::size_t>(shape.window, shape.workers)}, work);
-    std::vector<std::jthread> workers;
-    // Declared after the workers, so it ends first: the workers are told to
-    // stop before they are joined, also when the writer throws.
-    struct StopAtEnd {
-        OrderedRun& run;
-        ~StopAtEnd() { run.stop(); }
-    } stopAtEnd{run};
-    workers.reserve(shape.workers);
-    try {
-        for (unsigned w = 0; w < shape.workers; ++w)
-            workers.emplace_back([&run, w] { run.workerLoop(w); });
-    } catch (const std::system_error&) {
-        // No more threads to be had: the workers started do the files.
+    OrderedRun run(count, std::max<std::size_t>(shape.window, shape.workers), work, out, err);
+    {
+        // This thread is a worker too. Should it throw, the others are told
+        // to stop before they are joined.
+        std::vector<std::jthread> others;
+        struct StopUnlessDone {
+            OrderedRun& run;
+            bool done = false;
+            ~StopUnlessDone()
+            {
+                if (!done) run.stop();
+            }
+        } stopUnlessDone{run};
+        others.reserve(shape.workers - 1);
+        try {
+            for (unsigned w = 1; w < shape.workers; ++w)
+                others.emplace_back([&run, w] { run.workerLoop(w); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the workers started do the files.
+        }
+        run.workerLoop(0);
+        stopUnlessDone.done = true;
+        // The others are joined here, once the last file is written.
     }
-    if (workers.empty()) {
-        runOnThisThread(count, work, out, err);
-        return;
-    }
-    run.writeInOrder(out, err);
+    if (run.failure()) std::rethrow_exception(run.failure());
 }
 
 std::ostream& errors()

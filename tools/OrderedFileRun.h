@@ -22,8 +22,9 @@ struct RunShape {
 };
 
 // The shape of a run of `files` files on this machine: a worker a processor
-// this process may run on, at most kMaxWorkers and no more than the files.
-// RIXTOOL_THREADS (1-64) sets the workers instead.
+// this process may run on, at most kMaxWorkers and no more than the files
+// (RIXTOOL_THREADS, 1-64, sets the workers instead), and a window of four
+// files a worker.
 inline constexpr unsigned kMaxWorkers = 8;
 RunShape runShape(std::size_t files);
 
@@ -34,9 +35,11 @@ using FileWork = std::function<void(unsigned worker, std::size_t file, FileOutpu
 
 // Runs work on files 0..count-1 and writes each file's out to `out` and then
 // its err to `err`, in file order, each as soon as the files before it are
-// written. While work runs, errors() on its thread is that file's err. When
-// work throws, the files before it and the failed file's err are written, no
-// later file is, and the exception is thrown here once the workers stopped.
+// written (by the worker that finished the file, or the one before it; one at
+// a time). The calling thread is one of the workers. While work runs,
+// errors() on its thread is that file's err. When work throws, the files
+// before it and the failed file's err are written, no later file is, and the
+// exception is thrown here once the workers stopped.
 void runInOrder(std::size_t count, const RunShape& shape, const FileWork& work, std::ostream& out,
                 std::ostream& err);
 

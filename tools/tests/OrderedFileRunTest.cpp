@@ -183,7 +183,7 @@ TEST(OrderedFileRun, ShapeFollowsTheFilesAndTheThreadsAsked)
             EXPECT_GE(shape.workers, 1u) << what;
             EXPECT_LE(shape.workers, rixtool::kMaxWorkers) << what;
         }
-        EXPECT_EQ(shape.window, 2 * shape.workers) << what;
+        EXPECT_EQ(shape.window, 4 * shape.workers) << what;
     }
 }
 
