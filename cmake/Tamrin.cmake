@@ -31,6 +31,19 @@ function(tamrin_no_interposition name)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
 endfunction()
 
+# tamrin_hot_code(NAME [SOURCES files...]): the optimised builds compile the
+# library, or only the named sources of it, at -O3: the master conversion
+# spends its time in many small loops and calls that -O2 leaves as they are.
+function(tamrin_hot_code name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  set(flag $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
+  if(ARG_SOURCES)
+    set_property(SOURCE ${ARG_SOURCES} TARGET_DIRECTORY ${name} APPEND PROPERTY COMPILE_OPTIONS ${flag})
+  else()
+    target_compile_options(${name} PRIVATE ${flag})
+  endif()
+endfunction()
+
 # tamrin_tests(NAME [GUI] LINKS ...): one GoogleTest executable from tests/*.cpp
 # of the calling folder, registered with CTest. Tests find their fixtures
 # through TAMRIN_SOURCE_DIR. Only GUI tests (windows, Qt Gui) run Qt offscreen;

@@ -1,7 +1,9 @@
 // The quick looks a find takes before building and searching, against the
 // search itself on the same input: a section the look rules out must give no
 // hit, and a record text ruled out no match. The record text as the search
-// compares it must map every byte as a byte-by-byte walk does. The first byte picks the find
+// compares it must map every byte as a byte-by-byte walk does, and a search
+// of the record's own bytes must find what the search of that text finds,
+// hit by hit. The first byte picks the find
 // options, the second how many of the following bytes are the find text; the
 // rest is the section text.
 #include "platform/FixedField.h"
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const bool withMarks : {false, true}) {
         if (text.size() <= 1024 && !tamrin::testing::preparedMismatch(text, withMarks, options & 16).empty())
             std::abort();
+        if (text.size() <= 4096 && !tamrin::testing::rawSearchMismatch(text, withMarks, tm).empty()) std::abort();
         if (filter.mayMatch(text, withMarks)) continue;
         int end = 0;
         if (tamrin::findTextMatch(text, 1, end, tm, withMarks)) std::abort();

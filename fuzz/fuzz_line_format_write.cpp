@@ -1,7 +1,8 @@
 // A section text through its meta list and back: written unchanged it must
 // come back byte for byte; its HTML page must build, the same whether it
 // reads its lines in place and its runs once or copies them and reads them
-// twice, and written as text it must be its lines joined; after a find-and-replace
+// twice, and written as text it must be its lines joined, the same whether
+// they are built in the text or apart; after a find-and-replace
 // (search and replacement taken from the input) the write-back must either
 // succeed or refuse with nothing written. A table line's blanks turned into
 // hard spaces the wide way must be what a byte loop makes of the input.
@@ -60,6 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string written;
         std::string error;
         if (tamrin::appendSectionHtmlPage(text, written, error) != listed.ok || written != joined) std::abort();
+        // Written as text with each line built apart and handed over.
+        std::string apart;
+        tamrin::HTMLExport apartPage(*list);
+        apartPage.outputText = &apart;
+        apartPage.buildLinesInPlace = false;
+        apartPage.exportToList(0, 0);
+        std::string inPlace;
+        tamrin::HTMLExport inPlacePage(*list);
+        inPlacePage.outputText = &inPlace;
+        inPlacePage.exportToList(0, 0);
+        if (apart != inPlace || inPlacePage.linesOut != apartPage.linesOut) std::abort();
     }
     tamrin::FindTextSettings settings;
     tamrin::copyToField(settings.findText, text.substr(text.size() - std::min<std::size_t>(text.size(), 3)));

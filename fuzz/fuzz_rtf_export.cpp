@@ -4,8 +4,9 @@
 // rest is the section text. Every output must keep its groups balanced, and
 // the fast paths must write what the plain ones write: runs of text read once
 // against read twice, the file text written as it goes against the kept lines,
-// blank lines copied from the first of their kind against built anew, runs of
-// plain bytes found sixteen a step against a byte at a time.
+// blank lines copied from the first of their kind against built anew, lines
+// built in the file text against built apart with the starts put together
+// anew, runs of plain bytes found sixteen a step against a byte at a time.
 #include "RtfBraces.h"
 #include "sectiontext/headers/HdrLayout.h"
 #include "sectiontext/headers/HdrTexts.h"
@@ -88,6 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string builtText;
     builtAnew.runToFileText(section, builtText);
     if (builtText != fileText)
+        std::abort();
+    // Lines built apart and handed over, and starts put together anew.
+    tamrin::WordExport apart(options, (pick >> 2) & 1, static_cast<int>(size & 1));
+    apart.buildLinesInPlace = false;
+    apart.reuseStarts = false;
+    std::string apartText;
+    apart.runToFileText(section, apartText);
+    if (apartText != fileText)
         std::abort();
     // Runs of the bytes written as they are, sixteen a step against one.
     static const std::array<bool, 256> plain = [] {

@@ -1,5 +1,6 @@
 // Standard designations on hostile input: finding, matching, measuring,
-// formatting and splitting must stay inside the text in both modes.
+// formatting and splitting must stay inside the text in both modes, and the
+// prefix search by capital pairs must find what the search by capitals finds.
 #include "sectiontext/standards/StandardDesignation.h"
 #include "sectiontext/standards/StandardFinder.h"
 
@@ -18,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (from < text.size()) {
             char delimiter = 0;
             const std::size_t at = findStandardPrefix(text, from, text.size(), from == 0, &delimiter, mode);
+            // The pair scan stops where the scan by every capital stops, also short of the end.
+            char plainDelimiter = 0;
+            if (findStandardPrefixByCapital(text, from, text.size(), from == 0, &plainDelimiter, mode) != at ||
+                plainDelimiter != delimiter)
+                __builtin_trap();
+            const std::size_t limit = from + rawCode % 97;
+            if (findStandardPrefix(text, from, limit, false, nullptr, mode) !=
+                findStandardPrefixByCapital(text, from, limit, false, nullptr, mode))
+                __builtin_trap();
             if (at >= text.size()) break;
             StandardOrgCode code;
             if (matchStandardPrefix(code, text, at, mode)) {

@@ -87,21 +87,17 @@ const FieldIndex& fieldIndex()
 
 } // namespace
 
-TagLookup lookupTag(std::string_view name)
+TagLookup lookupTag(std::string_view name, std::size_t readable)
 {
-    char pattern[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    const char* field = pattern;
-    if (name.size() >= 8)
-        field = name.data();
-    else
-        for (std::size_t k = 0; k < name.size(); ++k) pattern[k] = name[k];
     TagLookup r;
-    if (const Entry* e = fieldIndex().find(asciiUpperWord(wordOf(field)))) {
+    if (const Entry* e = fieldIndex().find(asciiUpperWord(paddedWordOf(name.data(), name.size(), readable)))) {
         r.found = e->number >= 0;
         r.number = r.found ? e->number : 0;
         r.empty = e->empty;
     }
     return r;
 }
+
+TagLookup lookupTag(std::string_view name) { return lookupTag(name, name.size()); }
 
 } // namespace tamrin

@@ -1,6 +1,7 @@
 #pragma once
 // The master parser's element-name table: an element's number is the index of
 // its name, matched on the first 8 characters without regard to case.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,9 @@ struct TagLookup {
     bool empty = false;
 };
 TagLookup lookupTag(std::string_view name);
+// The same answer, for a name of which readable bytes from its start may be
+// read (a std::string's whole buffer: its capacity and the terminator): the
+// key is then taken in one load, without a copy into a padded field.
+TagLookup lookupTag(std::string_view name, std::size_t readable);
 
 } // namespace tamrin

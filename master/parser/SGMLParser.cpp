@@ -165,7 +165,7 @@ int SGMLParser::nextTag(int& start, int& number)
             pairs_.push_back({name, pool_.internValue(a.value)});
         }
     }
-    const TagLookup found = lookupTag(tag.name);
+    const TagLookup found = lookupTag(tag.name, tag.name.capacity() + 1);
     if (!found.found) log_.traceLine("WARNING: Tag '" + tag.name + "' not found in the tag array.");
     number = found.number;
     if (start && found.empty) {

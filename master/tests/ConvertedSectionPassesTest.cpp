@@ -18,9 +18,11 @@
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/meta/DocMetaType.h"
 #include "sectiontext/meta/MetaListDump.h"
+#include "sectiontext/meta/TextMatch.h"
 #include "sectiontext/meta/UpdateMetaDataStrings.h"
 #include "sectiontext/util/ByteRun.h"
 #include "sectiontext/testing/MetaListCompare.h"
+#include "sectiontext/testing/PlainComparedText.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +201,7 @@ std::vector<std::string> textsWithEveryByte()
     const std::size_t paragraph = mixed.find("\r\n\x01");
     EXPECT_NE(paragraph, std::string::npos);
     if (paragraph == std::string::npos) return texts;
-    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end\r\n");
+    mixed.insert(mixed.find("\r\n", paragraph + 2) + 2, everyByte + "\r\n" + everyByte + " [______] end \x03 empty\x03\r\n");
     texts.push_back(mixed);
     return texts;
 }
@@ -400,6 +402,73 @@ TEST(ConvertedSections, RtfStartsKeptAreTheStartsBuiltAnew)
             ASSERT_TRUE(builtAnew.runToFileText(texts[k], builtText));
             ASSERT_EQ(firstDifference(keptText, builtText), "") << "section " << k << " variant " << variant;
         }
+    }
+}
+
+// Lines built straight into the file text are the lines built apart and
+// handed over: in both page layouts, in outline form, with titles upper-cased
+// and bold, in the section's own font, with notes hidden and the section's
+// end sent (the first lines of headings and of outline groups go apart, the
+// rest in place; a pad blank at a line's end moves a line back apart).
+TEST(ConvertedSections, RtfLinesBuiltInPlaceAreTheLinesBuiltApart)
+{
+    const std::vector<std::string> texts = textsWithEveryByte();
+    long inPlaceLines = 0;
+    for (int variant = 0; variant < 10; ++variant) {
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const SectionTextFormat format = readSectionFormat(texts[k]);
+            ASSERT_TRUE(format.ok) << k;
+            SectionExportOptions options;
+            options.cscPageLayout = options.cscLayout = variant % 2;
+            options.rtfValue1 = variant / 2 == 1 ? 1 : 0;
+            options.articleUppercase = options.articleBold = variant / 2 == 2 ? 1 : 0;
+            options.fontSource = variant / 2 == 3 ? 2 : 0;
+            options.specNoteHidden = options.sendEndOfSection = variant / 2 == 4 ? 1 : 0;
+            struct Counted : WordExport {
+                using WordExport::WordExport;
+                long inPlace = 0;
+                std::string* lineTarget() override
+                {
+                    std::string* target = WordExport::lineTarget();
+                    inPlace += target ? 1 : 0;
+                    return target;
+                }
+            };
+            Counted inPlace(options, format.formatKind, format.language);
+            WordExport apart(options, format.formatKind, format.language);
+            inPlace.useSectionFont("Arial", 10);
+            apart.useSectionFont("Arial", 10);
+            apart.buildLinesInPlace = false;
+            std::string inPlaceText = "earlier\r\n";
+            std::string apartText = inPlaceText;
+            ASSERT_TRUE(inPlace.runToFileText(texts[k], inPlaceText));
+            ASSERT_TRUE(apart.runToFileText(texts[k], apartText));
+            ASSERT_EQ(firstDifference(inPlaceText, apartText), "") << "section " << k << " variant " << variant;
+            inPlaceLines += inPlace.inPlace;
+        }
+    }
+    EXPECT_GT(inPlaceLines, 10000);
+}
+
+// The page built line by line into its text is the page whose lines are
+// built apart and handed over, for every section and a text with every byte.
+TEST(ConvertedSections, HtmlLinesBuiltInPlaceAreTheLinesBuiltApart)
+{
+    for (const std::string& text : textsWithEveryByte()) {
+        auto list = buildSectionMetaList(text);
+        ASSERT_TRUE(list);
+        std::string inPlaceText = "earlier\n";
+        std::string apartText = inPlaceText;
+        HTMLExport inPlace(*list);
+        inPlace.outputText = &inPlaceText;
+        inPlace.exportToList(0, 0);
+        HTMLExport apart(*list);
+        apart.outputText = &apartText;
+        apart.buildLinesInPlace = false;
+        apart.exportToList(0, 0);
+        ASSERT_GT(inPlace.linesOut, 10);
+        ASSERT_EQ(inPlace.linesOut, apart.linesOut);
+        ASSERT_EQ(firstDifference(inPlaceText, apartText), "") << text.substr(51, 30);
     }
 }
 
@@ -755,6 +824,37 @@ TEST(ConvertedSections, AKeptListWithoutAttributesFindsWhatAFreshListFinds)
         ASSERT_TRUE(buildSectionMetaList(corpus()[k].text, kept, true));
         ASSERT_EQ(dumpMetaList(kept), dumpMetaList(*fresh[k])) << where(corpus()[k], k);
     }
+}
+
+// Every record of every section, searched in its own bytes, against its
+// prepared text: frequent words, one letter, accented letters, brackets,
+// apostrophes, a word that is only the bytes of a line break, texts of
+// several words (which prepare the text), each case option, with and
+// without broken words joined. Most records are read raw.
+TEST(ConvertedSections, RecordsSearchedInTheirOwnBytesFindWhatTheirPreparedTextFinds)
+{
+    const char* searches[] = {"the", "THE", "les", "a", "\xE9", "\xC9", "[", "l'", "-", "br", "of the"};
+    long raw = 0, records = 0;
+    for (std::size_t k = 0; k < corpus().size(); ++k) {
+        const ConvertedSection& s = corpus()[k];
+        const auto list = buildSectionMetaList(s.text);
+        for (const auto& r : list->records)
+            for (std::size_t q = 0; q < std::size(searches); ++q) {
+                TextMatch tm;
+                initTextMatch(tm);
+                tm.ignoreCase = 1 + static_cast<int>((k + q) % 2); // each case option over the corpus
+                tm.mode = 1;
+                tm.searchText = searches[q];
+                for (const bool withMarks : {true, false}) {
+                    bool searchedRaw = false;
+                    ASSERT_EQ(testing::rawSearchMismatch(r->text, withMarks, tm, &searchedRaw), "")
+                        << where(s, k) << ": '" << searches[q] << "' in " << r->text;
+                    raw += searchedRaw;
+                    ++records;
+                }
+            }
+    }
+    EXPECT_GT(raw, records * 3 / 4);
 }
 
 // The look at a section's stored text before its records are built may rule

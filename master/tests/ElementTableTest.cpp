@@ -1,9 +1,13 @@
 #include "master/parser/ElementTable.h"
 
+#include "master/parser/AsciiCase.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace tamrin;
 
@@ -235,4 +239,32 @@ TEST(ElementTable, EmptyElements)
     const TagLookup h = lookupTag("headxr");
     EXPECT_TRUE(h.empty);
     EXPECT_FALSE(h.found);
+}
+
+TEST(ElementTable, NameReadWholeFromItsBufferIsLookedUpAsTheNameAlone)
+{
+    // Bytes after the name in its buffer must not reach the key, whatever they hold.
+    std::vector<std::string> names;
+    for (const auto& n : kNames) {
+        names.emplace_back(n.name);
+        names.push_back(asciiLower(n.name));
+        names.push_back(std::string(n.name) + "x");
+        names.push_back(std::string(n.name).substr(0, std::strlen(n.name) - 1));
+    }
+    for (const char* n : {"", "headxr", "nosuch", "sectionsX", "a b", "\xE9l\xE9ment", "para\t"}) names.emplace_back(n);
+    for (const std::string& name : names) {
+        for (const char fill : {' ', 'A', '\0', '\xFF'}) {
+            std::string buffer(40, fill);
+            buffer.replace(0, name.size(), name);
+            buffer.resize(name.size());
+            const TagLookup plain = lookupTag(name);
+            const TagLookup fast = lookupTag(buffer, buffer.capacity() + 1);
+            EXPECT_EQ(fast.number, plain.number) << name;
+            EXPECT_EQ(fast.found, plain.found) << name;
+            EXPECT_EQ(fast.empty, plain.empty) << name;
+        }
+    }
+    // Names of 8 characters and more are matched on their first 8 either way.
+    EXPECT_EQ(lookupTag("sectcon", 8).number, el::Sectcon);
+    EXPECT_EQ(lookupTag(std::string("executions"), 16).number, el::Executio);
 }

@@ -102,12 +102,16 @@ std::array<bool, 256> buildPlainBytes()
 }
 
 // The first byte at or after i that does not stand for itself (text.size():
-// none); four bytes a step while there are four left.
+// none); eight bytes a step, their looks combined without a branch each,
+// while there are eight left.
 inline std::size_t plainRunEnd(std::string_view text, std::size_t i, const std::array<bool, 256>& plain)
 {
-    auto plainAt = [&](std::size_t k) { return plain[static_cast<unsigned char>(text[k])]; };
-    while (i + 4 <= text.size() && plainAt(i) && plainAt(i + 1) && plainAt(i + 2) && plainAt(i + 3)) i += 4;
-    while (i < text.size() && plainAt(i)) ++i;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    while (i + 8 <= text.size() &&
+           (plain[p[i]] & plain[p[i + 1]] & plain[p[i + 2]] & plain[p[i + 3]] & plain[p[i + 4]] & plain[p[i + 5]] &
+            plain[p[i + 6]] & plain[p[i + 7]]))
+        i += 8;
+    while (i < text.size() && plain[p[i]]) ++i;
     return i;
 }
 

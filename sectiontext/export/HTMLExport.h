@@ -78,6 +78,8 @@ public:
     bool tableOpen = false;
 
 protected:
+    // A page written into outputText gets its lines built there.
+    std::string* lineTarget() override { return outputText && !currentStrings && !padMode() ? outputText : nullptr; }
     void add(std::string_view line);
     // A group of fixed lines, none of them empty: where only the output
     // list takes them, their bytes are copied in one go.

@@ -246,7 +246,7 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
 
 // The line written to the file text from start on is noted and ended; an
 // empty one is no line (as appendLine takes none).
-[[gnu::always_inline]] inline int WordExport::endWholeLine(std::size_t start)
+inline int WordExport::endWholeLine(std::size_t start)
 {
     const std::size_t size = fileText_->size() - start;
     if (size == 0)
@@ -263,6 +263,28 @@ RtfHeaderTexts WordExport::headerTextsFor(int language) const
 inline bool WordExport::writesStraight() const
 {
     return fileText_ && currentStrings && !(secondFormat && isHeadingGroup(currentStrings->type));
+}
+
+// A line made by the walk goes straight into the file text where it would go
+// there whole: not a group's first line that is still to be finished (a
+// heading's number and tab, the outline form's typed number).
+std::string* WordExport::lineTarget()
+{
+    if (!writesStraight())
+        return nullptr;
+    if (!currentStrings->firstLineDone && (outline_ || isHeadingGroup(currentStrings->type)))
+        return nullptr;
+    return fileText_;
+}
+
+int WordExport::endLineInPlace(std::size_t start)
+{
+    if (suppressNextLine) {
+        suppressNextLine = 0;
+        fileText_->resize(start);
+        return 0;
+    }
+    return endWholeLine(start);
 }
 
 // A line that goes to the file text whole is put together there; one kept

@@ -83,6 +83,10 @@ public:
     int finishText(std::string& out) override;
     void elementDone(const DocStrs& group) override;
 
+protected:
+    std::string* lineTarget() override;
+    int endLineInPlace(std::size_t start) override;
+
 private:
     int groupType() const;
     bool inTitleGroup() const;

@@ -144,12 +144,14 @@ void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
         search_.assign(fieldText(settings.findText));
         tm_ = matchFor(settings, search_);
         filter_ = std::make_unique<TextMatchFilter>(tm_);
+        rawSearch_ = searchesRawBytes(tm_);
     }
-    if (!filter_->mayMatch(record.text, withMarks)) return;
+    if (!rawSearch_ && !filter_->mayMatch(record.text, withMarks)) return;
     TextMatch& tm = tm_;
-    // The record is made ready for comparing once, for all its hits.
+    // The record is made ready for comparing once, for all its hits, and
+    // only if its own bytes cannot be searched.
     PreparedText& prepared = prepared_;
-    prepared.prepare(record.text, withMarks, tm.ignoreCase == 1);
+    prepared.open(record.text, withMarks, tm.ignoreCase == 1);
     int start = 1;
     for (;;) {
         int end = 0;

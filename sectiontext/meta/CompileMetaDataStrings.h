@@ -64,6 +64,7 @@ private:
     std::string key_; // the last hit's key
     std::size_t pathOfRecord_ = 0; // 1 + the index of the record recordPath_ belongs to
     std::unique_ptr<class TextMatchFilter> filter_; // made at the first search, the settings being fixed by then
+    bool rawSearch_ = false; // the search reads the records' own bytes: no quick look first
     // Kept from record to record: the find text, the match as the settings
     // ask for it, and the prepared record text with its room.
     std::string search_;

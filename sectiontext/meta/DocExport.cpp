@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tamrin {
 namespace {
@@ -335,17 +336,49 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
         return true;
     };
 
-    KeptBuffer kept(lineScratch_);
-    std::string& w = kept.text;
-    SpanWalker spans(*this, links);
+    // The line goes straight into the text the exporter hands it to, where
+    // it names one; otherwise it is built apart and handed over.
+    std::string* target = buildLinesInPlace ? lineTarget() : nullptr;
+    std::size_t lineStart = 0; // where the line begins in target, out's text first
+    std::size_t textStart = 0; // where the line's own text begins in *w
+    std::optional<KeptBuffer> kept;
+    std::string* w = nullptr;
+    if (target) {
+        lineStart = target->size();
+        if (!out.empty()) {
+            target->append(out);
+            out.clear();
+        }
+        textStart = target->size();
+        w = target;
+    } else {
+        w = &kept.emplace(lineScratch_).text;
+    }
+    // Before an edit of what the line holds already: the line goes on apart,
+    // out's text back in out, as if it had never been built in place.
+    auto buildApart = [&] {
+        if (!target) return;
+        w = &kept.emplace(lineScratch_).text;
+        w->assign(*target, textStart);
+        out.assign(*target, lineStart, textStart - lineStart);
+        target->resize(lineStart);
+        target = nullptr;
+        textStart = 0;
+    };
+    // Marked spans are rare: their walker is made only for a line that has some.
+    std::optional<SpanWalker> spans;
+    if (links) spans.emplace(*this, links);
     unsigned char attribute = 0;
     std::size_t i = 0;
     while (i < size) {
         const unsigned char value = attributeOf(attributeAt(i));
         // Every exporter leaves an unchanged attribute as it is.
-        if (value != attribute)
-            attribute = changeAttributes((i == 0 && pad) ? out : w, attribute, value, pad ? 1 : 0);
-        spans.at(w, i);
+        if (value != attribute) {
+            const bool intoOut = i == 0 && pad;
+            attribute = changeAttributes(intoOut && !target ? out : *w, attribute, value, pad ? 1 : 0);
+            if (intoOut && target) textStart = target->size();
+        }
+        if (spans) spans->at(*w, i);
         if (!links) {
             // A run of given characters of this attribute that need no more
             // than their character text goes out in one call.
@@ -356,10 +389,10 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             std::size_t j = i;
             while (j < attributesEnd && plainAt(j) && attributeOf(attributes[j]) == attribute)
                 ++j;
-            if (j > i) appendChars(w, text.substr(i, j - i));
+            if (j > i) appendChars(*w, text.substr(i, j - i));
             // Past the attribute characters every one reads as the pad character.
             if (j >= attributesEnd && j < runEnd && attributeOf(padCharacter) == attribute)
-                j += appendCharsUntil(w, text.substr(j, runEnd - j), ownStep);
+                j += appendCharsUntil(*w, text.substr(j, runEnd - j), ownStep);
             if (j > i) {
                 i = j;
                 continue;
@@ -371,9 +404,9 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             continue;
         }
         if (c == '[' && fillInAt(i)) {
-            beginMark(w, -4);
-            w += kFillIn;
-            endMark(w, -4);
+            beginMark(*w, -4);
+            *w += kFillIn;
+            endMark(*w, -4);
             i += kFillIn.size();
             continue;
         }
@@ -383,45 +416,72 @@ void DocExport::genStrings(std::string_view text, std::string_view attributes, s
             if (text.size() == 1)
                 log().write("DocExport::genStrings - string length = 1, a single REPLACEMENTNULLSTRINGCODE character");
             if (i > 0 && textAt(i - 1) == ' ')
-                while (!w.empty() && w.back() == ' ') w.pop_back();
+                while (w->size() > textStart && w->back() == ' ') w->pop_back();
             ++i;
             continue;
         }
         if (i >= given && c == ' ' && value != AttrPlain) {
             if (i + 1 == size) {
-                if (!pad)
-                    appendChar(w, 0xFF);
-                else if (trailingSpace(w))
-                    appendChar(w, 0xB0);
+                if (!pad) {
+                    appendChar(*w, 0xFF);
+                } else {
+                    buildApart();
+                    if (trailingSpace(*w)) appendChar(*w, 0xB0);
+                }
             } else {
-                appendChar(w, ' ');
+                appendChar(*w, ' ');
             }
         } else {
-            appendChar(w, static_cast<unsigned char>(c));
+            appendChar(*w, static_cast<unsigned char>(c));
         }
         ++i;
     }
-    spans.finish(w);
-    finishLineText(w);
-    if (attribute != 0) attributesChanged(w, attribute);
-    if (softBreakFlag) softBreak(w);
+    if (spans) spans->finish(*w);
+    finishLineText(*w);
+    if (attribute != 0) attributesChanged(*w, attribute);
+    if (softBreakFlag) softBreak(*w);
+    if (target) {
+        // lineTarget names no line that finishText would change.
+        if (currentStrings) {
+            if (noteElementText)
+                currentStrings->noteLine(std::string_view(*target).substr(textStart));
+            else
+                currentStrings->firstLineDone = 1;
+        }
+        endLineInPlace(lineStart);
+        return;
+    }
     if (currentStrings) {
         const bool first = !currentStrings->firstLineDone;
         if (noteElementText)
-            currentStrings->noteLine(w);
+            currentStrings->noteLine(*w);
         else
             currentStrings->firstLineDone = 1;
-        if (first) finishText(w);
+        if (first) finishText(*w);
     } else {
-        finishText(w);
+        finishText(*w);
     }
     // Most lines start in an empty string: the buffers change hands instead of a copy.
     if (out.empty())
-        out.swap(w);
+        out.swap(*w);
     else
-        out += w;
+        out += *w;
     emitText(out, attributes, extra);
     out.clear();
+}
+
+int DocExport::endLineInPlace(std::size_t start)
+{
+    if (suppressNextLine) {
+        suppressNextLine = 0;
+        outputText->resize(start);
+        return 0;
+    }
+    if (outputText->size() == start) return 0;
+    if (currentStrings) currentStrings->add(std::string_view(*outputText).substr(start));
+    outputText->push_back('\n');
+    ++linesOut;
+    return 1;
 }
 
 } // namespace tamrin

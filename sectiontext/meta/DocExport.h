@@ -170,6 +170,10 @@ public:
     // only while noteElementText is set.
     bool streamElements = false;
     bool noteElementText = true;
+    // genStrings builds each line straight into the text it goes to, where
+    // the exporter names one (lineTarget); false builds every line apart and
+    // hands it over (the plain path).
+    bool buildLinesInPlace = true;
 
 private:
     void resetFields();
@@ -197,6 +201,15 @@ protected:
     // What appendLine does with a line, for a line that is not in a string of
     // its own; returns 0 when the line was suppressed or empty.
     int handOver(std::string_view line);
+    // The text a line genStrings is making would be appended to whole, once
+    // made, or null. An exporter names one only where the hooks genStrings
+    // calls append to the string they are given and nothing else (trailingSpace
+    // excepted), emitText is this class's, and finishText, if called for the
+    // line, would leave it as it is.
+    virtual std::string* lineTarget() { return nullptr; }
+    // Ends a line made in lineTarget() from start on, as handing it over would
+    // (this one for outputText): 0 when it was suppressed or empty and is gone.
+    virtual int endLineInPlace(std::size_t start);
     // Spare buffers of the unit being written (borrowed with KeptBuffer) and
     // of a line's text and attributes, kept the same way.
     std::string unitScratch_;

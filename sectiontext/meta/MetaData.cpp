@@ -42,6 +42,11 @@ constexpr std::string_view kBreak = "<br>";
 [[gnu::always_inline]] inline std::string_view takeLine(std::string_view text, std::size_t& cursor, std::size_t limit)
 {
     const std::size_t from = std::min(cursor, text.size());
+    // Most attribute texts are breaks alone: an empty line needs no search.
+    if (text.size() - from >= kBreak.size() && std::memcmp(text.data() + from, kBreak.data(), kBreak.size()) == 0) {
+        cursor = from + kBreak.size();
+        return text.substr(from, 0);
+    }
     std::size_t end = text.size();
     for (std::size_t at = from; text.size() - at >= kBreak.size(); ++at) {
         const void* open = std::memchr(text.data() + at, '<', text.size() - at - kBreak.size() + 1);

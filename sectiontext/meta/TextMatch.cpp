@@ -117,12 +117,28 @@ const std::array<char, 256>& toFoldedAnsiTable()
 
 void PreparedText::prepare(std::string_view recordText, bool withMarks, bool foldCase)
 {
+    open(recordText, withMarks, foldCase);
+    makeCompared();
+}
+
+void PreparedText::open(std::string_view recordText, bool withMarks, bool foldCase)
+{
     original_ = recordText;
     withMarks_ = withMarks;
+    foldCase_ = foldCase;
+    built_ = false;
+    rawReadable_ = 0;
     bracketsCountedTo_ = 0;
     bracketDepth_ = 0;
     hasBrackets_ = recordText.find('[') != std::string_view::npos || recordText.find(']') != std::string_view::npos;
-    const auto& table = foldCase ? toFoldedAnsiTable() : toAnsiTable();
+}
+
+void PreparedText::makeCompared() const
+{
+    built_ = true;
+    const std::string_view recordText = original_;
+    const bool withMarks = withMarks_;
+    const auto& table = foldCase_ ? toFoldedAnsiTable() : toAnsiTable();
     const std::size_t n = recordText.size();
     if (compared_.size() < n) compared_.resize(n); // only grown, so no record pays for blanking it
     char* const compared = compared_.data();
@@ -156,7 +172,7 @@ void PreparedText::prepare(std::string_view recordText, bool withMarks, bool fol
     comparedSize_ = out;
 }
 
-void PreparedText::startStretch(std::size_t compared, std::size_t original)
+void PreparedText::startStretch(std::size_t compared, std::size_t original) const
 {
     // A stretch with no byte yet is replaced by the next one.
     if (stretches_.back().compared == compared) stretches_.back().original = original;
@@ -165,6 +181,7 @@ void PreparedText::startStretch(std::size_t compared, std::size_t original)
 
 std::size_t PreparedText::originOf(std::size_t k) const
 {
+    build();
     // The bytes of a hit are asked for in a row: the last stretch is tried first.
     std::size_t s = stretchHint_;
     if (stretches_[s].compared > k || (s + 1 < stretches_.size() && stretches_[s + 1].compared <= k)) {
@@ -179,6 +196,7 @@ std::size_t PreparedText::originOf(std::size_t k) const
 
 std::size_t PreparedText::comparedIndexOf(std::size_t offset) const
 {
+    build();
     // The first stretch whose last byte stands at or after offset (the
     // stretches' last offsets grow with them), or the empty one that can
     // close the list.
@@ -195,6 +213,155 @@ std::size_t PreparedText::comparedIndexOf(std::size_t offset) const
     return std::min(s.compared + (offset > s.original ? offset - s.original : 0), comparedSize_);
 }
 
+namespace {
+
+// Whether a word broken at a line end ("\xB8<br>") is joined somewhere in text.
+bool hasJoinedWord(std::string_view text)
+{
+    for (std::size_t i = text.find(kMark); i != std::string_view::npos; i = text.find(kMark, i + 1))
+        if (breakAt(text, i + 1)) return true;
+    return false;
+}
+
+// Whether any "<br>" shares a byte with text[at, at + size).
+bool touchesBreak(std::string_view text, std::size_t at, std::size_t size)
+{
+    const std::size_t stop = at + size;
+    for (std::size_t i = at >= 3 ? at - 3 : 0; i < stop; ++i) {
+        const void* angle = std::memchr(text.data() + i, '<', stop - i);
+        if (!angle) return false;
+        i = static_cast<std::size_t>(static_cast<const char*>(angle) - text.data());
+        if (breakAt(text, i)) return true;
+    }
+    return false;
+}
+
+// The search text taken apart: the words looked for as given and as
+// compared, and for one word without blanks the bytes of the record's own
+// text that compare equal to its first two characters (at most four each;
+// three for a word of one character).
+void takeApart(std::string_view search, std::string_view trimmed, bool fold, bool wordSequence,
+               std::vector<std::string>& exactWords, std::vector<std::string>& words, bool& raw, ByteChoice& rawFirst,
+               ByteChoice& rawSecond)
+{
+    exactWords = wordSequence ? wordsOf(trimmed) : std::vector<std::string>{std::string(search)};
+    words = exactWords;
+    if (fold)
+        for (std::string& w : words) std::transform(w.begin(), w.end(), w.begin(), foldAnsi);
+    raw = false;
+    rawFirst = rawSecond = ByteChoice{};
+    if (words.size() != 1 || words[0].empty() || words[0].find(' ') != std::string::npos) return;
+    const std::string& word = words[0];
+    const auto& table = fold ? toFoldedAnsiTable() : toAnsiTable();
+    bool fits = true;
+    for (int b = 0; b < 256; ++b) {
+        const char c = table[static_cast<std::size_t>(b)];
+        if (c == word[0]) fits = rawFirst.add(static_cast<char>(b)) && fits;
+        if (word.size() > 1 && c == word[1]) fits = rawSecond.add(static_cast<char>(b)) && fits;
+    }
+    raw = fits && (word.size() > 1 || rawFirst.count <= 3);
+}
+
+} // namespace
+
+int PreparedText::bracketDepthAt(std::size_t offset) const
+{
+    if (offset < bracketsCountedTo_) {
+        bracketsCountedTo_ = 0;
+        bracketDepth_ = 0;
+    }
+    if (hasBrackets_)
+        for (std::size_t k = bracketsCountedTo_; k < offset; ++k)
+            bracketDepth_ += original_[k] == '[' ? 1 : original_[k] == ']' ? -1 : 0;
+    bracketsCountedTo_ = offset;
+    return bracketDepth_ > 0 ? static_cast<int>(bracketDepth_) : 0;
+}
+
+// Where no line break lies inside a hit and no broken word is joined in the
+// record, the compared text is the record's own bytes through the table,
+// with one blank for each "<br>": a word without blanks is found in the raw
+// bytes, and what stands either side of it is read there too.
+PreparedText::RawAnswer PreparedText::findInRawBytes(const Pattern& pattern, int start, int& end, TextMatch& tm) const
+{
+    const std::string_view raw = original_;
+    if (rawReadable_ == 0) rawReadable_ = withMarks_ && hasJoinedWord(raw) ? 2 : 1;
+    if (rawReadable_ == 2) return RawAnswer::Unsure;
+    const std::string& word = pattern.words[0];
+    const std::size_t m = word.size(), n = raw.size();
+    const auto& table = pattern.fold ? toFoldedAnsiTable() : toAnsiTable();
+    auto compare = [&](std::size_t i) { return table[static_cast<unsigned char>(raw[i])]; };
+    auto noHit = [&] {
+        end = static_cast<int>(n) + 1;
+        return RawAnswer::None;
+    };
+    if (n < m) return noHit();
+    const std::size_t last = n - m;
+    const ByteChoice& first = pattern.rawFirst;
+    std::size_t p = static_cast<std::size_t>(std::max(start, 1) - 1);
+    for (;; ++p) {
+        if (p > last) return noHit();
+        if (m == 1) {
+            if (first.count == 0) return noHit();
+            p = findAnyOf(raw, p, last + 1, first.bytes[0], first.bytes[first.count > 1 ? 1 : 0],
+                          first.bytes[first.count > 2 ? 2 : 0]);
+        } else {
+            p = findPairOf(raw, p, last, first, pattern.rawSecond);
+        }
+        if (p > last) return noHit();
+        std::size_t k = std::min<std::size_t>(m, 2); // the first two found by the scan
+        while (k < m && compare(p + k) == word[k]) ++k;
+        if (k == m && !touchesBreak(raw, p, m)) break;
+    }
+    const std::size_t after = p + m;
+    tm.position = static_cast<int>(p) + 1;
+    tm.length = static_cast<int>(m);
+    end = static_cast<int>(after) + 1;
+
+    const auto& ansi = toAnsiTable();
+    std::string& hitText = tm.hitText;
+    hitText.resize(m);
+    for (std::size_t k = 0; k < m; ++k) hitText[k] = ansi[static_cast<unsigned char>(raw[p + k])];
+    tm.exactCase = !pattern.fold || hitText == pattern.text ? 1 : 0;
+    // The compared byte either side: a line break reads as a blank.
+    if (p > 0 && isWordChar(p >= kBreak.size() && breakAt(raw, p - kBreak.size()) ? ' ' : compare(p - 1)))
+        tm.boundary |= 1;
+    if (after < n) {
+        const char next = breakAt(raw, after) ? ' ' : compare(after);
+        if (isWordChar(next) || next == '\'') tm.boundary |= 2;
+    }
+    tm.capitalisation = capitalisationOf(hitText);
+    tm.bracketDepth = bracketDepthAt(p);
+    if (tm.bracketDepth != 0 && tm.boundary == 0) {
+        std::size_t k = p;
+        for (;;) {
+            if (k >= kBreak.size() && breakAt(raw, k - kBreak.size())) k -= kBreak.size();
+            else if (k > 0 && compare(k - 1) == ' ') --k;
+            else break;
+        }
+        std::size_t j = after;
+        for (;;) {
+            if (breakAt(raw, j)) j += kBreak.size();
+            else if (j < n && compare(j) == ' ') ++j;
+            else break;
+        }
+        tm.aloneInBrackets = (k > 0 && compare(k - 1) == '[' && j < n && compare(j) == ']') ? 1 : 0;
+    }
+    return RawAnswer::Hit;
+}
+
+bool searchesRawBytes(const TextMatch& tm)
+{
+    const std::string_view search = tm.searchText ? std::string_view(tm.searchText) : std::string_view();
+    const std::string_view trimmed = trimBlanks(search);
+    if (trimmed.empty()) return false;
+    std::vector<std::string> exactWords, words;
+    bool raw = false;
+    ByteChoice first, second;
+    takeApart(search, trimmed, tm.ignoreCase == 1, tm.mode == 1 && trimmed.find(' ') != std::string_view::npos,
+              exactWords, words, raw, first, second);
+    return raw;
+}
+
 const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch& tm)
 {
     const std::string_view search = tm.searchText ? std::string_view(tm.searchText) : std::string_view();
@@ -207,6 +374,22 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         return nullptr; // nothing to look for: no hit, and never an empty one
     }
     const bool fold = tm.ignoreCase == 1;
+    const bool wordSequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
+    // The search text taken apart once for all the searches in the record.
+    PreparedText::Pattern& pattern = pt.pattern_;
+    if (pattern.text != search || pattern.fold != fold || pattern.sequence != wordSequence) {
+        pattern.text.assign(search);
+        pattern.fold = fold;
+        pattern.sequence = wordSequence;
+        takeApart(search, trimmed, fold, wordSequence, pattern.exactWords, pattern.words, pattern.raw,
+                  pattern.rawFirst, pattern.rawSecond);
+    }
+    if (!pt.built_ && pattern.raw && end <= 0) {
+        const PreparedText::RawAnswer answer = pt.findInRawBytes(pattern, start, end, tm);
+        if (answer == PreparedText::RawAnswer::Hit) return original.data() + tm.position - 1;
+        if (answer == PreparedText::RawAnswer::None) return nullptr;
+    }
+
     const std::string_view compared = pt.compared();
     auto indexOf = [&](int offset) { return pt.comparedIndexOf(static_cast<std::size_t>(offset)); };
     std::size_t from = indexOf(std::max(start, 1) - 1);
@@ -216,18 +399,6 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         return nullptr;
     }
 
-    const bool wordSequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
-    // The search text taken apart once for all the searches in the record.
-    PreparedText::Pattern& pattern = pt.pattern_;
-    if (pattern.text != search || pattern.fold != fold || pattern.sequence != wordSequence) {
-        pattern.text.assign(search);
-        pattern.fold = fold;
-        pattern.sequence = wordSequence;
-        pattern.exactWords = wordSequence ? wordsOf(trimmed) : std::vector<std::string>{std::string(search)};
-        pattern.words = pattern.exactWords;
-        if (fold)
-            for (std::string& w : pattern.words) std::transform(w.begin(), w.end(), w.begin(), foldAnsi);
-    }
     const std::vector<std::string>& words = pattern.words;
     std::vector<std::size_t>& wordStarts = pattern.wordStarts;
     wordStarts.resize(words.size());
@@ -319,15 +490,7 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
         tm.boundary |= 2;
     tm.capitalisation = capitalisationOf(hitText);
 
-    if (first < pt.bracketsCountedTo_) {
-        pt.bracketsCountedTo_ = 0;
-        pt.bracketDepth_ = 0;
-    }
-    if (pt.hasBrackets_)
-        for (std::size_t k = pt.bracketsCountedTo_; k < first; ++k)
-            pt.bracketDepth_ += original[k] == '[' ? 1 : original[k] == ']' ? -1 : 0;
-    pt.bracketsCountedTo_ = first;
-    tm.bracketDepth = pt.bracketDepth_ > 0 ? static_cast<int>(pt.bracketDepth_) : 0;
+    tm.bracketDepth = pt.bracketDepthAt(first);
     if (tm.bracketDepth != 0 && tm.boundary == 0) {
         // The nearest characters outside the hit, blanks, line breaks and
         // broken-word marks passed over, must be the brackets themselves.
@@ -481,8 +644,9 @@ bool TextMatchFilter::mayMatch(std::string_view text, Joins joins) const
 
 const char* findTextMatch(std::string_view text, int start, int& end, TextMatch& tm, bool withMarks)
 {
-    const PreparedText prepared(text, withMarks, tm.ignoreCase == 1);
-    const char* hit = findTextMatch(prepared, start, end, tm);
+    PreparedText opened;
+    opened.open(text, withMarks, tm.ignoreCase == 1);
+    const char* hit = findTextMatch(opened, start, end, tm);
     return hit;
 }
 

@@ -4,6 +4,8 @@
 // The text is compared in ANSI with every "<br>" read as one blank (and,
 // with marks, every broken word joined again); positions and lengths are
 // given in the record's own text, 1-based.
+#include "sectiontext/util/ByteScan.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -38,22 +40,47 @@ public:
     // and the search text as taken apart, so that a search over many records
     // does not allocate for each.
     void prepare(std::string_view recordText, bool withMarks, bool foldCase);
+    // The same, but the text as compared is made only when something needs
+    // it: a search for one word without blanks reads the record's own bytes
+    // where they tell the same (most records, most searches).
+    void open(std::string_view recordText, bool withMarks, bool foldCase);
 
     std::string_view original() const { return original_; }
     bool withMarks() const { return withMarks_; }
+    // Whether the text as compared has been made for this record.
+    bool isPrepared() const { return built_; }
     // The text as compared, and where its bytes stand in the original: the
     // offset of compared byte k (k may be the compared size: the original's
     // size), and the first compared byte at or after an original offset.
-    std::string_view compared() const { return {compared_.data(), comparedSize_}; }
+    std::string_view compared() const
+    {
+        build();
+        return {compared_.data(), comparedSize_};
+    }
     std::size_t originOf(std::size_t k) const;
     std::size_t comparedIndexOf(std::size_t offset) const;
 
 private:
     friend const char* findTextMatch(const PreparedText&, int, int&, TextMatch&);
+    struct Pattern;
+    enum class RawAnswer { Hit, None, Unsure };
+    void build() const
+    {
+        if (!built_) makeCompared();
+    }
+    void makeCompared() const;
+    RawAnswer findInRawBytes(const Pattern& pattern, int start, int& end, TextMatch& tm) const;
+    int bracketDepthAt(std::size_t offset) const;
     std::string_view original_;
     bool withMarks_ = false;
-    std::string compared_;       // ANSI, folded when the search ignores case; room kept past comparedSize_
-    std::size_t comparedSize_ = 0;
+    bool foldCase_ = false;
+    // Made from the original on first need (the searches' own copies are kept).
+    mutable bool built_ = false;
+    // Whether the record's own bytes show what the compared text would: not
+    // where a word broken over two lines is joined. 0 not known yet, 1 yes, 2 no.
+    mutable signed char rawReadable_ = 0;
+    mutable std::string compared_; // ANSI, folded when the search ignores case; room kept past comparedSize_
+    mutable std::size_t comparedSize_ = 0;
     // The compared text in stretches copied byte for byte from the original,
     // each from where the last one ended (a line break taken as one blank,
     // a broken word joined): the first compared byte of each and its offset
@@ -62,9 +89,9 @@ private:
         std::size_t compared;
         std::size_t original;
     };
-    std::vector<Stretch> stretches_;
+    mutable std::vector<Stretch> stretches_;
     mutable std::size_t stretchHint_ = 0; // the stretch of the byte asked for last
-    void startStretch(std::size_t compared, std::size_t original);
+    void startStretch(std::size_t compared, std::size_t original) const;
     // Brackets counted so far: the hits of a record come in order, so each
     // byte before them is counted once.
     struct Pattern {
@@ -74,6 +101,10 @@ private:
         std::vector<std::string> exactWords; // the words searched for, or the whole text
         std::vector<std::string> words;      // the same as compared (folded)
         std::vector<std::size_t> wordStarts; // where each word of the last hit stands
+        // One word without blanks is looked for in the record's own bytes:
+        // the bytes that compare equal to its first two characters.
+        bool raw = false;
+        ByteChoice rawFirst, rawSecond;
     };
     mutable Pattern pattern_;
     mutable std::size_t bracketsCountedTo_ = 0;
@@ -103,6 +134,11 @@ private:
     std::vector<char> firstBytes_;  // the OEM bytes that compare equal to the word's first character
     bool markInWord_ = false;       // the break mark compares equal to a character of the word
 };
+
+// Whether a search for tm's text reads an opened record's own bytes (one
+// word without blanks, in most records): a quick look first would only read
+// them twice.
+bool searchesRawBytes(const TextMatch& tm);
 
 // The next hit at or after start (1-based) that ends before end (0: the end
 // of the text): a pointer to it in the record text, or null. Fills the

@@ -207,20 +207,41 @@ std::size_t PartWalk::run(std::size_t q) const
 
 } // namespace
 
+namespace {
+
+// Whether a prefix stands at i: two capitals that begin a candidate, at the
+// line start or after a delimiter, spelling the whole candidate.
+bool prefixStandsAt(std::string_view text, std::size_t i, std::size_t from, bool lineStart, char* delimiter,
+                    DesignationMode mode)
+{
+    if (!beginsCandidatePair(text, i)) return false;
+    const bool atLineStart = lineStart && i == from;
+    if (!atLineStart && (i == 0 || !isDelimiter(text[i - 1], mode))) return false;
+    if (!candidateAt(text, i)) return false;
+    if (delimiter) *delimiter = atLineStart ? '\0' : text[i - 1];
+    return true;
+}
+
+} // namespace
+
 std::size_t findStandardPrefix(std::string_view text, std::size_t from, std::size_t limit, bool lineStart,
                                char* delimiter, DesignationMode mode)
 {
     const std::size_t stop = std::min(limit, text.size());
-    // Every prefix begins with a capital: the text between capitals is passed over a word at a time.
+    // Every prefix begins with two capitals: text between such pairs is passed over sixteen bytes a step.
+    for (std::size_t i = findPairInRange(text, from, stop, 'A', 'Z'); i < stop;
+         i = findPairInRange(text, i + 1, stop, 'A', 'Z'))
+        if (prefixStandsAt(text, i, from, lineStart, delimiter, mode)) return i;
+    return text.size();
+}
+
+std::size_t findStandardPrefixByCapital(std::string_view text, std::size_t from, std::size_t limit, bool lineStart,
+                                        char* delimiter, DesignationMode mode)
+{
+    const std::size_t stop = std::min(limit, text.size());
     for (std::size_t i = findByteInRange(text, from, stop, 'A', 'Z'); i < stop;
-         i = findByteInRange(text, i + 1, stop, 'A', 'Z')) {
-        if (!beginsCandidatePair(text, i)) continue;
-        const bool atLineStart = lineStart && i == from;
-        if (!atLineStart && (i == 0 || !isDelimiter(text[i - 1], mode))) continue;
-        if (!candidateAt(text, i)) continue;
-        if (delimiter) *delimiter = atLineStart ? '\0' : text[i - 1];
-        return i;
-    }
+         i = findByteInRange(text, i + 1, stop, 'A', 'Z'))
+        if (prefixStandsAt(text, i, from, lineStart, delimiter, mode)) return i;
     return text.size();
 }
 

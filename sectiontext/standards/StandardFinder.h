@@ -25,6 +25,11 @@ inline constexpr int kMaxMeasuredDesignation = 84;
 std::size_t findStandardPrefix(std::string_view text, std::size_t from, std::size_t limit, bool lineStart,
                                char* delimiter, DesignationMode mode);
 
+// As findStandardPrefix, stopping at every capital in turn rather than only
+// at two capitals side by side: the plain path the scan is tested against.
+std::size_t findStandardPrefixByCapital(std::string_view text, std::size_t from, std::size_t limit, bool lineStart,
+                                        char* delimiter, DesignationMode mode);
+
 // True when a prefix form begins at pos and the text after it has the shape
 // its member asks for. code receives the first form that matched, also when
 // the shape does not fit; it is unchanged when no form matched.

@@ -57,10 +57,10 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
     return npos;
 }
 
-bool isStandref(std::string_view name)
+inline bool isStandref(std::string_view name)
 {
-    // Most names fail on the first letter, without the general comparison.
-    return !name.empty() && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
+    // Most names fail on their length or first letter, without the general comparison.
+    return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
 }
 
 std::string withoutLineFeeds(std::string_view s)
@@ -664,7 +664,8 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
 
     // findTagEnd may read on and move the window's text; work with offsets.
     // The name holds no '>', so the search starts after it.
-    const std::size_t gt = findTagEnd(l, nameEnd);
+    // Most tags end right after their name.
+    const std::size_t gt = l.window[nameEnd] == '>' ? nameEnd : findTagEnd(l, nameEnd);
     const ViewText& w = l.window;
     const std::size_t bodyStart = std::min(nameEnd, gt);
     const std::string_view body = std::string_view(w).substr(bodyStart, gt - bodyStart);
@@ -689,14 +690,15 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     if (hasBody) readAttributes(body);
     l.rp = std::min(gt + 1, l.window.size());
 
+    const bool standref = isStandref(tag.name);
     if (tag.kind == TagKind::End) {
-        if (isStandref(tag.name)) {
+        if (standref) {
             manualStandref_ = false;
             insideStandref_ = false;
         }
         return 1;
     }
-    if (isStandref(tag.name)) {
+    if (standref) {
         insideStandref_ = true;
         if (!hasBody) {
             attributes_.push_back({"idref", "OTHR"});
@@ -807,7 +809,7 @@ void TagServr::markDesignations(Level& l)
     ViewText& w = l.window;
     std::size_t regionEnd = firstTagStart(l, l.rp);
     // Text that a "</standref>" closes is a reference already.
-    if (w.compare(regionEnd, kCloseStandref.size(), kCloseStandref) == 0) return;
+    if (w[regionEnd + 2] == 's' && w.compare(regionEnd, kCloseStandref.size(), kCloseStandref) == 0) return;
 
     const bool lineStart = l.rp == 0 || w[l.rp - 1] == '\n';
     // Text already looked at is not looked at again, except the read

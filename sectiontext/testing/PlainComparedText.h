@@ -1,7 +1,8 @@
 #pragma once
 // A record's text as the search compares it, worked out a byte at a time
 // with the offset of every compared byte: the plain form that a prepared
-// text's mapping must give, for tests and fuzz targets.
+// text's mapping must give, for tests and fuzz targets. And a search of a
+// record's own bytes against the search of its prepared text.
 #include "sectiontext/meta/TextMatch.h"
 
 #include <algorithm>
@@ -59,6 +60,43 @@ inline std::string preparedMismatch(std::string_view text, bool withMarks, bool 
             return "compared index of offset " + std::to_string(offset);
     }
     return {};
+}
+
+// One search's findings, all of them, as a line.
+inline std::string matchFindings(const char* hit, int end, const TextMatch& tm)
+{
+    return (hit ? "hit" : "none") + std::string(" end ") + std::to_string(end) + " at " + std::to_string(tm.position) +
+           "+" + std::to_string(tm.length) + " brackets " + std::to_string(tm.bracketDepth) + "/" +
+           std::to_string(tm.aloneInBrackets) + " case " + std::to_string(tm.exactCase) + "/" +
+           std::to_string(tm.capitalisation) + " edges " + std::to_string(tm.boundary) + " '" + tm.hitText + "'";
+}
+
+// Every hit of tm's search in text, on the text prepared first and on the
+// text opened (searched in its own bytes where they tell the same), in
+// turn: empty when each search finds the same, else the first that differs.
+// searchedRaw, when given, tells whether the opened text was never prepared.
+inline std::string rawSearchMismatch(std::string_view text, bool withMarks, const TextMatch& tm,
+                                     bool* searchedRaw = nullptr)
+{
+    const PreparedText prepared(text, withMarks, tm.ignoreCase == 1);
+    PreparedText opened;
+    opened.open(text, withMarks, tm.ignoreCase == 1);
+    TextMatch plain = tm, raw = tm;
+    int start = 1;
+    std::string differs;
+    for (std::size_t guard = 0; guard <= text.size() + 1 && differs.empty(); ++guard) {
+        int plainEnd = 0, rawEnd = 0;
+        const char* plainHit = findTextMatch(prepared, start, plainEnd, plain);
+        const char* rawHit = findTextMatch(opened, start, rawEnd, raw);
+        const std::string expected = matchFindings(plainHit, plainEnd, plain);
+        const std::string found = matchFindings(rawHit, rawEnd, raw);
+        if (found != expected)
+            differs = "from " + std::to_string(start) + ": " + found + ", not " + expected;
+        if (!plainHit) break;
+        start = std::max(plainEnd, start + 1);
+    }
+    if (searchedRaw) *searchedRaw = !opened.isPrepared();
+    return differs;
 }
 
 } // namespace tamrin::testing

@@ -32,6 +32,15 @@ std::size_t pairByBytes(std::string_view t, std::size_t from, std::size_t last, 
     return last + 1;
 }
 
+std::size_t pairInRangeByBytes(std::string_view t, std::size_t from, std::size_t stop, unsigned char lo,
+                               unsigned char hi)
+{
+    auto in = [&](char ch) { return static_cast<unsigned char>(ch) >= lo && static_cast<unsigned char>(ch) <= hi; };
+    for (std::size_t i = from; i < stop; ++i)
+        if (in(t[i]) && i + 1 < t.size() && in(t[i + 1])) return i;
+    return stop;
+}
+
 // The wide scans against a byte at a time: hits at every offset of a block,
 // in its tail, high bytes next to the range, no hit at all.
 TEST(ByteScan, WideScansFindWhatAByteLoopFinds)
@@ -49,6 +58,10 @@ TEST(ByteScan, WideScansFindWhatAByteLoopFinds)
         EXPECT_EQ(findAnyOf(text, from, stop, '\n', '<', ']'), anyOfByBytes(text, from, stop, '\n', '<', ']')) << round;
         EXPECT_EQ(findByteInRange(text, from, stop, 'A', 'Z'), inRangeByBytes(text, from, stop, 'A', 'Z')) << round;
         EXPECT_EQ(findByteInRange(text, from, stop, 0, 0x7F), inRangeByBytes(text, from, stop, 0, 0x7F)) << round;
+        // Pairs in a range: the second byte may lie at stop or past it, never past the text.
+        EXPECT_EQ(findPairInRange(text, from, stop, 'A', 'Z'), pairInRangeByBytes(text, from, stop, 'A', 'Z')) << round;
+        EXPECT_EQ(findPairInRange(text, from, stop, 'a', 'c'), pairInRangeByBytes(text, from, stop, 'a', 'c')) << round;
+        EXPECT_EQ(findPairInRange(text, from, stop, 0, 0x7F), pairInRangeByBytes(text, from, stop, 0, 0x7F)) << round;
         // Pairs: one byte or four on either side, a NUL and high bytes among them.
         if (from + 1 < size) {
             const std::size_t last = from + rng() % (size - 1 - from); // last + 1 lies in the text

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tamrin {
 namespace {
@@ -202,6 +203,100 @@ TEST(DocExport, EmptyElementsAreDropped)
     EXPECT_EQ((*e.elements)[0]->elementCode, -2);
     EXPECT_EQ(e.currentElement, -26);
 }
+
+// Writes every byte as itself and every other hook as a mark of its own; a
+// pad blank at a line's end drops the blanks before it, as the RTF export's
+// does, and an attribute's mark ends in a blank, as RTF control words do.
+// Its lines go into outputText, built there unless told otherwise.
+struct MarkingExport : DocExport {
+    MarkingExport() : DocExport(0, 0, 0) {}
+    std::string* lineTarget() override { return outputText; }
+    void appendChar(std::string& out, unsigned char c) override { out += static_cast<char>(c); }
+    unsigned char changeAttributes(std::string& out, unsigned char, unsigned char next, int flush) override
+    {
+        out += flush ? "<f" : "<";
+        out += static_cast<char>('0' + next);
+        out += "> ";
+        return next;
+    }
+    int trailingSpace(std::string& out) override
+    {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += "|tab|";
+        return 1;
+    }
+    void beginMark(std::string& out, int) override { out += '{'; }
+    int endMark(std::string& out, int) override { out += '}'; return 1; }
+    void finishLineText(std::string& out) override { out += '.'; }
+    void attributesChanged(std::string& out, unsigned char) override { out += "</>"; }
+    void softBreak(std::string& out) override { out += '/'; }
+    void beginLink(std::string& out, const LinkSpan&) override { out += '('; }
+    void endLink(std::string& out, const LinkSpan&) override { out += ')'; }
+};
+
+// A line built in place in the text it goes to is the line built apart and
+// handed over: the caller's text in front, attributes, fill-ins, empty values
+// dropping only blanks of the line's own, a pad blank at the end (which
+// moves the line back apart), marked spans, suppressed and empty lines.
+TEST(DocExport, LinesBuiltInPlaceAreTheLinesBuiltApart)
+{
+    struct Case {
+        std::string prefix, text, attributes;
+        bool pad, suppressed, linked;
+    };
+    const std::vector<Case> cases = {
+        {"", "Plain text", "", false, false, false},
+        {"{\\fs20 ", "Plain text", "", true, false, false},
+        {"pre ", "  \x03x", "", false, false, false},
+        {"pre ", "  \x03x", "", true, false, false},
+        {"", " \x03", "", true, false, false},
+        {"p ", "Bold then plain", "****", true, false, false},
+        {"p ", "Bold then plain", "****", false, false, false},
+        {"p ", "Ab", "____", true, false, false},
+        {"p ", "Ab", "____", false, false, false},
+        {"p ", "", "__", true, false, false},
+        {"", "Ab  ", "*___", true, false, false},
+        {"x", "Of [______] and [___", "  ___", true, false, false},
+        {"", "con\xB8 tinued", "", true, false, false},
+        {"kept", "", "", true, false, false},
+        {"", "", "", false, false, false},
+        {"pre", "Suppressed line", "**", true, true, false},
+        {"", "See ASTM A36 here", "____", false, false, true},
+        {"{", "   ", "", true, false, false},
+    };
+    LinkSpans links(1);
+    links[0].begin = 4;
+    links[0].end = 12;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        std::string texts[2] = {"earlier\n", "earlier\n"};
+        int lines[2] = {0, 0};
+        for (int apart = 0; apart < 2; ++apart) {
+            MarkingExport e;
+            e.outputText = &texts[apart];
+            e.buildLinesInPlace = apart == 0;
+            e.joinContinuationLines = c.pad ? 1 : 0;
+            e.suppressNextLine = c.suppressed ? 1 : 0;
+            std::string out = c.prefix;
+            e.genStrings(c.text, c.attributes, out, 1, ' ', nullptr, c.linked ? &links : nullptr);
+            EXPECT_TRUE(out.empty()) << k;
+            EXPECT_EQ(e.suppressNextLine, 0) << k;
+            lines[apart] = e.linesOut;
+        }
+        EXPECT_EQ(texts[0], texts[1]) << "case " << k;
+        EXPECT_EQ(lines[0], lines[1]) << "case " << k;
+    }
+    // The cases reach what they are there for.
+    MarkingExport e;
+    std::string text;
+    e.outputText = &text;
+    std::string out = "pre ";
+    e.genStrings("  \x03x", "", out, 0, ' ', nullptr);
+    out = "p ";
+    e.genStrings("Ab", "____", out, 0, ' ', nullptr);
+    EXPECT_EQ(text, "pre x.\np <f2> Ab|tab|\xB0.</>\n");
+}
+
 
 // Record pairs reach the exporter as the typed value they are, and keep
 // every line within its 160 characters.

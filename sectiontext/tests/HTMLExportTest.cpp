@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tamrin {
 namespace {
 
@@ -156,7 +158,8 @@ TEST(HTMLExport, CharacterTranslation)
 }
 
 // A run of characters gives what the characters give one by one: every byte,
-// alone, in runs of plain text and beside one another.
+// alone, in runs of plain text and beside one another; a run up to a stop
+// takes the bytes before the first stop.
 TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
 {
     std::string every;
@@ -170,6 +173,25 @@ TEST(HTMLExport, CharacterRunsTranslateAsSingleCharacters)
         std::string byRun = "kept";
         e.appendChars(byRun, text);
         EXPECT_EQ(byRun, bySingle) << text.size();
+    }
+    // A byte of its own at every place of plain texts of every length up to
+    // 25 (runs are looked at eight bytes a step), before a stop or none.
+    std::array<bool, 256> stops{};
+    stops['['] = stops[0x03] = true;
+    for (std::size_t size = 0; size <= 25; ++size) {
+        for (std::size_t at = 0; at <= size; ++at) {
+            for (const char own : {'&', '\xB0', '\x03'}) {
+                std::string text(size, 'x');
+                if (at < size) text[at] = own;
+                std::string bySingle = "kept";
+                std::size_t taken = 0;
+                while (taken < text.size() && !stops[static_cast<unsigned char>(text[taken])])
+                    e.appendChar(bySingle, static_cast<unsigned char>(text[taken++]));
+                std::string byRun = "kept";
+                ASSERT_EQ(e.appendCharsUntil(byRun, text, stops), taken) << size << " " << at;
+                ASSERT_EQ(byRun, bySingle) << size << " " << at;
+            }
+        }
     }
 }
 

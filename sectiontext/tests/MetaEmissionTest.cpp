@@ -131,7 +131,8 @@ TEST(MetaEmission, DisplayLinesSplitAtEveryBreakAsAPlainFindDoes)
         "", "a", "<b", "<br", "<br>", "<br><br>", "x<br>", "<br>y", "<<br>", "<b<br>z", "a<br", "a<bR>b<br>c",
         std::string("n\0<br>\0m", 8), "<<<<", "one<br>two<br>three", "<br<br>>", "x<br>y<br"};
     for (const std::string& text : texts)
-        for (const std::string& attributes : {std::string(), std::string("_<br>__<br")}) {
+        for (const std::string& attributes :
+             {std::string(), std::string("_<br>__<br"), std::string("<br><br>"), std::string("<br>_<br><br>")}) {
             MyMetaList list;
             DocMeta& r = addRecord(list, 1, text, ".1");
             r.attributeText = attributes;

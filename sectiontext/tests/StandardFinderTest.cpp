@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace tamrin {
 namespace {
@@ -39,6 +41,34 @@ TEST(FindStandardPrefix, Cases)
         if (at < c.text.size()) {
             EXPECT_EQ(delimiter, c.delimiter) << c.text;
         }
+    }
+}
+
+// The scan by pairs of capitals against the scan by every capital: running
+// text of words, prefixes and delimiters, from every offset, with limits
+// inside the text and at its end, in both modes.
+TEST(FindStandardPrefix, PairScanFindsWhatTheCapitalScanFinds)
+{
+    const std::vector<std::string> words = {
+        "Submit", "the", "CSA", "A23.1-09", "ASTM", "C150/C150M", "UL", "94", "CAN/CSA-G40.21", "CAN", "CGSB",
+        "PART", "NFPA", "ANSI/ASME", "AA", "AASHTO", "CISC/CPMA", "Consultant", "A", "ULC", "AWS", "ACI",
+        "(", ")", ";", ":", ",", "\xB0", "&nbsp;", "<br>", "[", "]", "\n", "\xC9TAT", "XY", "csa"};
+    const std::vector<std::string> gaps = {" ", "", "(", ",", "\n", "-", "&nbsp;", "[", "\xB0"};
+    std::mt19937 rng(50);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int count = static_cast<int>(rng() % 24);
+        for (int k = 0; k < count; ++k) text += words[rng() % words.size()] + gaps[rng() % gaps.size()];
+        for (DesignationMode mode : {kPlain, kLine})
+            for (std::size_t from = 0; from <= text.size(); ++from)
+                for (const std::size_t limit : {text.size(), from + rng() % 20, from + 1}) {
+                    const bool lineStart = (from + round) % 2 == 0;
+                    char byPair = 'x', byCapital = 'x';
+                    const std::size_t a = findStandardPrefix(text, from, limit, lineStart, &byPair, mode);
+                    const std::size_t b = findStandardPrefixByCapital(text, from, limit, lineStart, &byCapital, mode);
+                    ASSERT_EQ(a, b) << round << " " << from << " " << limit << " '" << text << "'";
+                    ASSERT_EQ(byPair, byCapital) << round << " " << from << " '" << text << "'";
+                }
     }
 }
 

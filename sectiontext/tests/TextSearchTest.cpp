@@ -56,6 +56,8 @@ TEST_P(TextMatches, FindEveryHitWithItsFlags)
         start = end;
     }
     EXPECT_EQ(hits, c.hits);
+    // The record's own bytes searched (where they tell) find what its prepared text does.
+    EXPECT_EQ(testing::rawSearchMismatch(c.text, c.withMarks, tm), "");
     if (hits.empty()) return;
     EXPECT_EQ(first.boundary, c.boundary);
     EXPECT_EQ(first.bracketDepth, c.bracketDepth);
@@ -99,7 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"xxxxxxxxxxxxxxxxxxxxxxxxxxxx th", "the", 1, 1, false, {}, 0, 0, 0, 0, 0},
         MatchCase{"aaaa", "aa", 1, 1, false, {"1/2", "3/2"}, 2, 0, 0, 1, 1},
         MatchCase{"0123456789abcdthe end", "the", 1, 1, false, {"15/3"}, 1, 0, 0, 1, 1},
-        MatchCase{"xTHe and THE", "the", 1, 1, false, {"2/3", "10/3"}, 1, 0, 0, 0, 99}),
+        MatchCase{"xTHe and THE", "the", 1, 1, false, {"2/3", "10/3"}, 1, 0, 0, 0, 99},
+        // Line breaks beside a hit read as blanks; none is ever inside one.
+        MatchCase{"paint<br>paints", "paint", 1, 1, false, {"1/5", "10/5"}, 0, 0, 0, 1, 1},
+        MatchCase{"re<br>paint<br>ed", "paint", 1, 1, false, {"7/5"}, 0, 0, 0, 1, 1},
+        MatchCase{"a<br>b and <br", "br", 1, 1, false, {"13/2"}, 0, 0, 0, 1, 1},
+        MatchCase{"a<br>b", "r>", 1, 1, false, {}, 0, 0, 0, 0, 0},
+        MatchCase{"[<br>Paint<br>] [ paint ]", "paint", 1, 1, false, {"6/5", "19/5"}, 0, 1, 1, 0, 2},
+        MatchCase{"x<br>[<br>paint]", "paint", 0, 1, false, {"11/5"}, 0, 1, 1, 1, 1},
+        MatchCase{"[paint<br>x]", "paint", 1, 1, false, {"2/5"}, 0, 1, 0, 1, 1},
+        // A broken word joined elsewhere in the record: found all the same.
+        MatchCase{"the pre\xB8<br>pared paint", "paint", 1, 1, true, {"19/5"}, 0, 0, 0, 1, 1}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // The prepared text's stretches against a byte-by-byte mapping: line breaks,
@@ -120,6 +132,36 @@ TEST(PreparedText, StretchesMapEveryByteAsAByteLoopDoes)
         ASSERT_EQ(kept.compared(), fresh.compared()) << text;
         for (std::size_t k = 0; k <= fresh.compared().size(); ++k) ASSERT_EQ(kept.originOf(k), fresh.originOf(k));
     }
+}
+
+// A record's own bytes searched against its prepared text: line breaks,
+// broken words, brackets, blanks, apostrophes and accented capitals
+// anywhere, for texts of one word (searched in the raw bytes) and of several
+// (which prepare the text), each case option, with and without marks.
+TEST(RawByteSearch, FindsWhatThePreparedTextFinds)
+{
+    std::mt19937 rng(4052);
+    const std::string pieces[] = {"the", "The", "THE", "les", "L", "es", " ", "  ", "<br>", "\xB8<br>", "\xB8", "<",
+                                  "br", "r>", "[", "]", "[<br>", "<br>]", "'", "b\x82ton", "B\x90TON", "x", "\xB0", "-", "th", "e"};
+    const char* searches[] = {"the", "The", "les", "e", "E", "b\xE9ton", "\xC9", "br", "r>", "<b", "[", "'",
+                              "th", "-", "the les", " the", "es ", "x"};
+    int raw = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int k = static_cast<int>(rng() % 14); k > 0; --k) text += pieces[rng() % std::size(pieces)];
+        TextMatch tm;
+        initTextMatch(tm);
+        tm.ignoreCase = static_cast<int>(rng() % 3);
+        tm.mode = 1 + static_cast<int>(rng() % 2);
+        tm.searchText = searches[rng() % std::size(searches)];
+        const bool withMarks = rng() % 2;
+        bool searchedRaw = false;
+        ASSERT_EQ(testing::rawSearchMismatch(text, withMarks, tm, &searchedRaw), "")
+            << "'" << text << "' / '" << tm.searchText << "' case " << tm.ignoreCase << " mode " << tm.mode
+            << " marks " << withMarks;
+        raw += searchedRaw;
+    }
+    EXPECT_GT(raw, 10000) << "most searches read the raw bytes";
 }
 
 // The quick look at a record may only ever spare records the full search

@@ -80,22 +80,27 @@ inline std::size_t findAnyOf(std::string_view text, std::size_t from, std::size_
     return stop;
 }
 
+#if defined(__SSE2__)
+// 0xFF in each of the 16 bytes at p that lies in [lo, hi]: (byte - lo),
+// wrapping, is at most hi - lo.
+inline __m128i bytesInRange16(const char* p, unsigned char lo, unsigned char hi)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i beyond = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo))),
+                                         _mm_set1_epi8(static_cast<char>(hi - lo)));
+    return _mm_cmpeq_epi8(beyond, _mm_setzero_si128());
+}
+#endif
+
 // The first position in [from, stop) whose byte lies in [lo, hi]; stop when none.
 inline std::size_t findByteInRange(std::string_view text, std::size_t from, std::size_t stop, unsigned char lo,
                                    unsigned char hi)
 {
     std::size_t i = from;
 #if defined(__SSE2__)
-    // A byte lies in [lo, hi] when (byte - lo), wrapping, is at most hi - lo.
-    const __m128i base = _mm_set1_epi8(static_cast<char>(lo));
-    const __m128i span = _mm_set1_epi8(static_cast<char>(hi - lo));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= stop; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i beyond = _mm_subs_epu8(_mm_sub_epi8(v, base), span);
-        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, zero))); m != 0)
+    for (; i + 16 <= stop; i += 16)
+        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(bytesInRange16(text.data() + i, lo, hi))); m != 0)
             return i + static_cast<std::size_t>(std::countr_zero(m));
-    }
 #endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= stop; i += 8) {
@@ -107,6 +112,33 @@ inline std::size_t findByteInRange(std::string_view text, std::size_t from, std:
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= lo && c <= hi) return i;
     }
+    return stop;
+}
+
+// The first position i in [from, stop) where text[i] and text[i + 1] both
+// lie in [lo, hi] (text[i + 1] may lie at or past stop, but in text); stop
+// when none. Most capitals in running text begin an ordinary word, where a
+// scan that stops at each one costs more than the bytes it passes over.
+inline std::size_t findPairInRange(std::string_view text, std::size_t from, std::size_t stop, unsigned char lo,
+                                   unsigned char hi)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // Bytes i .. i + 16 lie in text; hits at or past stop are masked off.
+    for (; i < stop && i + 17 <= text.size(); i += 16) {
+        const char* p = text.data() + i;
+        unsigned m = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(bytesInRange16(p, lo, hi), bytesInRange16(p + 1, lo, hi))));
+        if (stop - i < 16) m &= (1u << (stop - i)) - 1;
+        if (m != 0) return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
+    auto in = [lo, hi](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= lo && c <= hi;
+    };
+    for (; i < stop; ++i)
+        if (in(text[i]) && i + 1 < text.size() && in(text[i + 1])) return i;
     return stop;
 }
 
