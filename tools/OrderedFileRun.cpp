@@ -144,6 +144,7 @@ public:
                 room_.wait(lock, [&] { return stop_ || next_ >= count_ || next_ < written_ + places_.size(); });
                 if (stop_ || next_ >= count_) return;
                 file = next_++;
+                if (next_ == count_) room_.notify_all(); // the workers waiting for room are done
             }
             Place& place = places_[file % places_.size()];
             workOn(capture, work_, worker, file, place.output, place.failure);
@@ -198,7 +199,7 @@ private:
             }
             place.finished = false;
             ++written_;
-            room_.notify_all();
+            room_.notify_one(); // one more file may be handed out
         }
         writing_ = false;
     }
