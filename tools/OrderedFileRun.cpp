@@ -92,6 +92,39 @@ void write(std::ostream& stream, const std::string& text)
     if (!text.empty()) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// The files' texts in order: standard output gathered into blocks, so that a
+// run of small files is not a write or two each; a file's messages go out at
+// once, after the output of the files before it.
+class BlockWriter {
+public:
+    BlockWriter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    // withOut false: the file failed, and only its messages are written.
+    void file(const FileOutput& output, bool withOut)
+    {
+        if (withOut) {
+            if (block_.size() + output.out.size() > kOutputBlock) flush();
+            if (output.out.size() >= kOutputBlock) write(out_, output.out);
+            else block_ += output.out;
+        }
+        if (!withOut || !output.err.empty()) {
+            flush();
+            write(err_, output.err);
+        }
+    }
+
+    void flush()
+    {
+        write(out_, block_);
+        block_.clear();
+    }
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+    std::string block_;
+};
+
 // Work on one file with its messages held in its error text; false (with the
 // exception kept) when the work threw.
 bool workOn(ErrorCapture& capture, const FileWork& work, unsigned worker, std::size_t file, FileOutput& output,
@@ -113,13 +146,14 @@ void runOnThisThread(std::size_t count, const FileWork& work, std::ostream& out,
 {
     ErrorCapture capture;
     FileOutput output;
+    BlockWriter writer(out, err);
     for (std::size_t file = 0; file < count; ++file) {
         std::exception_ptr failure;
         const bool done = workOn(capture, work, 0, file, output, failure);
-        if (done) write(out, output.out);
-        write(err, output.err);
+        writer.file(output, done);
         if (!done) std::rethrow_exception(failure);
     }
+    writer.flush();
 }
 
 // The files handed out to the workers through a ring of `window` places:
@@ -130,7 +164,7 @@ void runOnThisThread(std::size_t count, const FileWork& work, std::ostream& out,
 class OrderedRun {
 public:
     OrderedRun(std::size_t count, std::size_t window, const FileWork& work, std::ostream& out, std::ostream& err)
-        : count_(count), work_(work), out_(out), err_(err), places_(window)
+        : count_(count), work_(work), writer_(out, err), places_(window)
     {
     }
 
@@ -166,6 +200,9 @@ public:
     // The exception of the file the run stopped at, if any.
     std::exception_ptr failure() const { return failure_; }
 
+    // The output still held, once the workers are done.
+    void flush() { writer_.flush(); }
+
 private:
     struct Place {
         FileOutput output;
@@ -184,8 +221,7 @@ private:
             lock.unlock();
             std::exception_ptr failure = place.failure;
             try {
-                if (!failure) write(out_, place.output.out);
-                write(err_, place.output.err);
+                writer_.file(place.output, !failure);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -206,8 +242,7 @@ private:
 
     const std::size_t count_;
     const FileWork& work_;
-    std::ostream& out_;
-    std::ostream& err_;
+    BlockWriter writer_; // used by the writing worker alone
     std::vector<Place> places_;
     std::mutex mutex_;
     std::condition_variable room_; // a file may be handed out, or the run stopped
@@ -261,6 +296,7 @@ void runInOrder(std::size_t count, const RunShape& shape, const FileWork& work, 
         // The others are joined here, once the last file is written.
     }
     if (run.failure()) std::rethrow_exception(run.failure());
+    run.flush();
 }
 
 std::ostream& errors()

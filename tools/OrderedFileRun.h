@@ -33,10 +33,14 @@ RunShape runShape(std::size_t files);
 // calls never overlap, so it may index state kept for that worker.
 using FileWork = std::function<void(unsigned worker, std::size_t file, FileOutput& output)>;
 
+// Standard output of consecutive files goes out in blocks of up to this size
+// (a file's own output when larger).
+inline constexpr std::size_t kOutputBlock = std::size_t{256} << 10;
+
 // Runs work on files 0..count-1 and writes each file's out to `out` and then
 // its err to `err`, in file order, each as soon as the files before it are
 // written (by the worker that finished the file, or the one before it; one at
-// a time). The calling thread is one of the workers. While work runs,
+// a time; out held until a block is full, err written at once). The calling thread is one of the workers. While work runs,
 // errors() on its thread is that file's err. When work throws, the files
 // before it and the failed file's err are written, no later file is, and the
 // exception is thrown here once the workers stopped.

@@ -28,7 +28,12 @@ void workAWhile(std::size_t f)
     std::this_thread::sleep_for(std::chrono::microseconds(spread));
 }
 
-std::string outOf(std::size_t f) { return "out " + std::to_string(f) + "\n"; }
+// Now and then a file's output is larger than a block of output.
+std::string outOf(std::size_t f)
+{
+    const std::string line = "out " + std::to_string(f) + "\n";
+    return f % 17 == 5 ? std::string(rixtool::kOutputBlock + f, 'x') + line : line;
+}
 std::string errOf(std::size_t f) { return f % 3 == 0 ? "err " + std::to_string(f) + "\n" : std::string(); }
 
 // What one thread writing file after file writes.
@@ -117,7 +122,8 @@ TEST(OrderedFileRun, NeverHoldsMoreFinishedUnwrittenFilesThanItsWindow)
             300, c.shape,
             [&](unsigned, std::size_t f, FileOutput& output) {
                 if (f == 0) std::this_thread::sleep_for(c.firstFile);
-                output.out = outOf(f); // one write a file: every file has out and no err
+                // One write a file: every file's out is a block or more, no err.
+                output.out.assign(rixtool::kOutputBlock, 'x');
                 // Finished (this one included) but not yet written.
                 const std::size_t held = ++finished - counted.writes.load();
                 std::size_t seen = most.load();
