@@ -34,9 +34,11 @@ endfunction()
 # tamrin_hot_code(NAME [SOURCES files...]): the optimised builds compile the
 # library, or only the named sources of it, at -O3: the master conversion
 # spends its time in many small loops and calls that -O2 leaves as they are.
+# GCC 12 at -O3 warns of overlapping copies inside std::string's operator+
+# that cannot happen (a known false warning of GCC 12); it is left out there.
 function(tamrin_hot_code name)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
-  set(flag $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
+  set(flag $<$<CONFIG:Release,RelWithDebInfo>:-O3$<$<CXX_COMPILER_ID:GNU>:$<SEMICOLON>-Wno-restrict>>)
   if(ARG_SOURCES)
     set_property(SOURCE ${ARG_SOURCES} TARGET_DIRECTORY ${name} APPEND PROPERTY COMPILE_OPTIONS ${flag})
   else()

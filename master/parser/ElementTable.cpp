@@ -60,22 +60,16 @@ std::string_view elementName(int number)
     return field;
 }
 
-namespace {
+namespace detail {
 
 // Whole 8-character fields only (first row wins).
-struct Entry {
-    std::int16_t number = -1;
-    bool empty = false;
-};
-using FieldIndex = WordIndex<Entry, 512>;
-
-const FieldIndex& fieldIndex()
+const ElementIndex& buildElementIndex()
 {
-    static const FieldIndex index = [] {
-        FieldIndex x;
+    static const ElementIndex index = [] {
+        ElementIndex x;
         const std::string& table = upperTable();
         for (int k = 0; k < kElementCount; ++k) {
-            Entry& e = x.at(wordOf(table.data() + k * 8));
+            ElementEntry& e = x.at(wordOf(table.data() + k * 8));
             if (e.number < 0) e.number = static_cast<std::int16_t>(k);
         }
         const std::string_view e(kEmptyFields);
@@ -85,18 +79,7 @@ const FieldIndex& fieldIndex()
     return index;
 }
 
-} // namespace
-
-TagLookup lookupTag(std::string_view name, std::size_t readable)
-{
-    TagLookup r;
-    if (const Entry* e = fieldIndex().find(asciiUpperWord(paddedWordOf(name.data(), name.size(), readable)))) {
-        r.found = e->number >= 0;
-        r.number = r.found ? e->number : 0;
-        r.empty = e->empty;
-    }
-    return r;
-}
+} // namespace detail
 
 TagLookup lookupTag(std::string_view name) { return lookupTag(name, name.size()); }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The master parser's element-name table: an element's number is the index of
 // its name, matched on the first 8 characters without regard to case.
+#include "master/parser/WordIndex.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,9 +41,35 @@ struct TagLookup {
     bool empty = false;
 };
 TagLookup lookupTag(std::string_view name);
+
+namespace detail {
+struct ElementEntry {
+    std::int16_t number = -1;
+    bool empty = false;
+};
+using ElementIndex = WordIndex<ElementEntry, 512>;
+const ElementIndex& buildElementIndex();
+inline const ElementIndex& elementIndex()
+{
+    static const ElementIndex& index = buildElementIndex();
+    return index;
+}
+} // namespace detail
+
 // The same answer, for a name of which readable bytes from its start may be
 // read (a std::string's whole buffer: its capacity and the terminator): the
-// key is then taken in one load, without a copy into a padded field.
-TagLookup lookupTag(std::string_view name, std::size_t readable);
+// key is then taken in one load, without a copy into a padded field. Inline:
+// the parser looks up every tag it reads.
+inline TagLookup lookupTag(std::string_view name, std::size_t readable)
+{
+    TagLookup r;
+    const std::uint64_t key = asciiUpperWord(paddedWordOf(name.data(), name.size(), readable));
+    if (const detail::ElementEntry* e = detail::elementIndex().find(key)) {
+        r.found = e->number >= 0;
+        r.number = r.found ? e->number : 0;
+        r.empty = e->empty;
+    }
+    return r;
+}
 
 } // namespace tamrin

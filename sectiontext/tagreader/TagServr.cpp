@@ -452,9 +452,16 @@ void TagServr::fill(Level& l, std::size_t lookahead)
 
 // ---- tokens ---------------------------------------------------------------
 
-bool TagServr::tagStartsAt(Level& l, std::size_t i) const
+// The remembered answer is taken in the caller: most '<' are asked about
+// two or three times, by the marking scan, the text run and getTag.
+inline bool TagServr::tagStartsAt(Level& l, std::size_t i) const
 {
     if (fastPaths_ && l.tagMemoAt == i) return l.tagMemo;
+    return tagStartsAtText(l, i);
+}
+
+bool TagServr::tagStartsAtText(Level& l, std::size_t i) const
+{
     const ViewText& w = l.window;
     if (i + 1 >= w.size()) return !sourceEnded(l);
     const char next = w[i + 1];
@@ -532,21 +539,26 @@ void TagServr::endEntityLevel()
     popLevel();
 }
 
-void TagServr::appendPending(std::string_view run, bool lineBreak)
+// The part of run that still fits under the bound on pending text; the rest is dropped, with a warning.
+std::string_view TagServr::runWithinBound(std::string_view run)
+{
+    if (!pendingOverflow_)
+        traceIndented("   WARNING - getTag: text longer than " + std::to_string(maxPending_) +
+                      " characters, the rest up to the next tag is dropped.");
+    pendingOverflow_ = true;
+    const std::size_t keep = maxPending_ - std::min(maxPending_, pending_.size());
+    droppedText_ += run.size() - keep;
+    return run.substr(0, keep);
+}
+
+// Inline: it runs for every run of text.
+inline void TagServr::appendPending(std::string_view run, bool lineBreak)
 {
     if (lineBreak) {
         if (!pending_.empty() && pending_.back() != ' ') pending_ += ' ';
         else if (pending_.empty() && !run.empty() && run[0] != ' ') pending_ += '\xB7';
     }
-    if (pending_.size() + run.size() > maxPending_) {
-        if (!pendingOverflow_)
-            traceIndented("   WARNING - getTag: text longer than " + std::to_string(maxPending_) +
-                          " characters, the rest up to the next tag is dropped.");
-        pendingOverflow_ = true;
-        const std::size_t keep = maxPending_ - std::min(maxPending_, pending_.size());
-        droppedText_ += run.size() - keep;
-        run = run.substr(0, keep);
-    }
+    if (pending_.size() + run.size() > maxPending_) run = runWithinBound(run);
     pending_.append(run);
 }
 

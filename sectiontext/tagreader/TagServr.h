@@ -137,10 +137,12 @@ private:
     void endEntityLevel();
 
     bool tagStartsAt(Level& l, std::size_t i) const;
+    bool tagStartsAtText(Level& l, std::size_t i) const;
     std::size_t firstTagStart(Level& l, std::size_t from) const;
     void takeText(Level& l, bool& lineBreak);
     bool takeEntityReference(Level& l);
     void appendPending(std::string_view run, bool lineBreak);
+    std::string_view runWithinBound(std::string_view run);
     int readTag(Level& l, TagRecord& tag, bool lineBreak);
     std::size_t findTagEnd(Level& l, std::size_t from);
     bool skipPast(Level& l, char c);
