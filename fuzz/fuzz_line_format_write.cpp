@@ -5,7 +5,8 @@
 // they are built in the text or apart; after a find-and-replace
 // (search and replacement taken from the input) the write-back must either
 // succeed or refuse with nothing written. A table line's blanks turned into
-// hard spaces the wide way must be what a byte loop makes of the input.
+// hard spaces the wide way must be what a byte loop makes of the input, and a
+// header line's page number must be where a plain search finds it.
 #include "platform/FixedField.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocExportMeta.h"
@@ -25,13 +26,15 @@
 namespace {
 
 // The page as it reads without its fast paths: each display line copied out,
-// each run's stop found before the run is written.
+// each run's stop found before the run is written, each element closed as the
+// framework closes it.
 struct PlainPage : tamrin::HTMLExport {
     explicit PlainPage(tamrin::MyMetaList& list) : HTMLExport(list) { copyDisplayLines = true; }
     std::size_t appendCharsUntil(std::string& out, std::string_view text, const std::array<bool, 256>& stops) override
     {
         return DocExport::appendCharsUntil(out, text, stops);
     }
+    void closeElement(int markCode) override { DocExport::closeElement(markCode); }
 };
 
 } // namespace
@@ -45,6 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tamrin::replaceByte(wide.data(), wide.size(), ' ', '\xB0');
         std::replace(narrow.begin(), narrow.end(), ' ', '\xB0');
         if (wide != narrow) std::abort();
+    }
+    {
+        // A header line's page number where a plain search finds it.
+        std::string upper = text;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        std::size_t at = upper.find("PAGE ");
+        if (at != std::string::npos) {
+            at += 5;
+            while (at < text.size() && text[at] == ' ') ++at;
+            if (at == text.size() || text[at] < '0' || text[at] > '9') at = std::string::npos;
+        }
+        if (tamrin::pageNumberPosition(text) != at) std::abort();
     }
     auto list = tamrin::buildSectionMetaList(text);
     if (!list) return 0;

@@ -472,6 +472,37 @@ TEST(ConvertedSections, HtmlLinesBuiltInPlaceAreTheLinesBuiltApart)
     }
 }
 
+// The page closes its elements as the framework does, with a spec note's or
+// an option's mark ended, in a list of lines and written as text.
+TEST(ConvertedSections, HtmlElementsClosedAsTheFrameworkClosesThem)
+{
+    struct FrameworkClose : HTMLExport {
+        using HTMLExport::HTMLExport;
+        void closeElement(int markCode) override { DocExport::closeElement(markCode); }
+    };
+    long marksEnded = 0;
+    for (const std::string& text : textsWithEveryByte()) {
+        auto list = buildSectionMetaList(text);
+        ASSERT_TRUE(list);
+        HTMLExport own(*list);
+        own.exportToList(0, 0);
+        FrameworkClose framework(*list);
+        framework.exportToList(0, 0);
+        ASSERT_EQ(firstDifference(own.output->lines, framework.output->lines), "") << text.substr(51, 30);
+        std::string ownText;
+        std::string frameworkText;
+        HTMLExport ownWritten(*list);
+        ownWritten.outputText = &ownText;
+        ownWritten.exportToList(0, 0);
+        FrameworkClose frameworkWritten(*list);
+        frameworkWritten.outputText = &frameworkText;
+        frameworkWritten.exportToList(0, 0);
+        ASSERT_EQ(firstDifference(ownText, frameworkText), "") << text.substr(51, 30);
+        marksEnded += std::count(own.output->lines.begin(), own.output->lines.end(), "</FONT>");
+    }
+    EXPECT_GT(marksEnded, 100);
+}
+
 // The runs of bytes the RTF export writes as they are end, in every section,
 // where a byte at a time ends them, with and without the walk's stops.
 TEST(ConvertedSections, RtfRunsOfPlainBytesEndWhereAByteLoopEnds)

@@ -26,9 +26,35 @@ constexpr std::string_view kHardBlanks =
     "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
 static_assert(kHardBlanks.size() == kHardBlankRun * kHardBlank.size());
 
+// The lines of 1 to 16 hard blanks a paragraph's lines are indented by, each
+// with its newline, one after another: a line goes into the page in one piece.
+constexpr std::size_t hardBlankLineStart(std::size_t n)
+{
+    std::size_t at = 0;
+    for (std::size_t k = 1; k < n; ++k) at += k * kHardBlank.size() + 1;
+    return at;
+}
+constexpr auto kHardBlankLines = [] {
+    std::array<char, hardBlankLineStart(kHardBlankRun + 1)> lines{};
+    std::size_t at = 0;
+    for (std::size_t n = 1; n <= kHardBlankRun; ++n) {
+        for (std::size_t k = 0; k < n; ++k)
+            for (const char c : kHardBlank) lines[at++] = c;
+        lines[at++] = '\n';
+    }
+    return lines;
+}();
+// n from 1 to 16 hard blanks and a newline.
+constexpr std::string_view hardBlankLine(std::size_t n)
+{
+    return {kHardBlankLines.data() + hardBlankLineStart(n), n * kHardBlank.size() + 1};
+}
+static_assert(hardBlankLine(2) == "&nbsp;&nbsp;\n" && hardBlankLine(16).substr(0, 96) == kHardBlanks);
+constexpr std::string_view kBlankLine = "&nbsp;<br>\n";
+
 // count hard blanks (none when count is not positive).
 template <class Count>
-void appendHardBlanks(std::string& out, Count count)
+[[gnu::always_inline]] inline void appendHardBlanks(std::string& out, Count count)
 {
     while (count > 0) {
         const std::size_t n = std::min(static_cast<std::size_t>(count), kHardBlankRun);
@@ -222,6 +248,16 @@ HTMLExport::HTMLExport(int reportKind) : DocExportMetaEmission(0, reportKind), l
 // for each would cost an allocation per line.
 void HTMLExport::add(std::string_view line) { handOver(line); }
 
+void HTMLExport::addLine(std::string_view lineAndNewline)
+{
+    if (outputText && !currentStrings && !suppressNextLine) {
+        outputText->append(lineAndNewline);
+        ++linesOut;
+        return;
+    }
+    add(lineAndNewline.substr(0, lineAndNewline.size() - 1));
+}
+
 void HTMLExport::add(const LineList& lines)
 {
     if (suppressNextLine || outputText || currentStrings || !output) {
@@ -354,11 +390,11 @@ void HTMLExport::layoutSwitch(int requested)
 void HTMLExport::beginElement(int code, int first)
 {
     if (code == element::BlankPart) {
-        add("&nbsp;<br>");
+        addLine(kBlankLine);
     } else if (code == element::BlankFull) {
         const std::string_view marks = currentMeta ? std::string_view(currentMeta->attributeText) : std::string_view();
         if (marks.empty()) {
-            add("&nbsp;<br>");
+            addLine(kBlankLine);
             return;
         }
         const auto underlined = static_cast<std::size_t>(std::count(marks.begin(), marks.end(), '_'));
@@ -376,7 +412,7 @@ void HTMLExport::beginElement(int code, int first)
         const int base = indentColumn(secondFormat, 1);
         const int blanks = column - base - 1;
         if (blanks > 0 && static_cast<std::size_t>(blanks) <= kHardBlankRun) {
-            add(kHardBlanks.substr(0, static_cast<std::size_t>(blanks) * kHardBlank.size()));
+            addLine(hardBlankLine(static_cast<std::size_t>(blanks)));
             return;
         }
         std::string& line = addLine_;
@@ -384,6 +420,17 @@ void HTMLExport::beginElement(int code, int first)
         appendHardBlanks(line, blanks);
         appendLine(line);
     }
+}
+
+// The page's element text ends by dropping the line of its break (see
+// endElementText): only a mark's end is left to go out, as a line of its own.
+void HTMLExport::closeElement(int markCode)
+{
+    std::string& unused = addLine_;
+    unused.clear();
+    endElementText(unused, 255);
+    suppressNextLine = 0;
+    if (markCode == element::SpecNote || markCode == element::Option) addLine("</FONT>\n");
 }
 
 std::string HTMLExport::translateChar(unsigned char character) { return htmlOfByte(character); }
@@ -419,10 +466,13 @@ std::size_t HTMLExport::appendCharsUntil(std::string& out, std::string_view text
         // A table's columns are runs of hard spaces: a run goes out at once.
         std::size_t same = 1;
         while (i + same < text.size() && text[i + same] == text[i]) ++same;
-        if (table[c] == kHardBlank)
+        const std::string& shown = table[c];
+        if (same == 1)
+            out += shown; // most often a single blank between words
+        else if (shown == kHardBlank)
             appendHardBlanks(out, same);
         else
-            for (std::size_t k = 0; k < same; ++k) out += table[c];
+            for (std::size_t k = 0; k < same; ++k) out += shown;
         from = i += same;
     }
     out.append(text.data() + from, i - from);

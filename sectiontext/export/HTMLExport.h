@@ -35,6 +35,7 @@ public:
     std::string trailerText() override;
     void layoutSwitch(int layout) override;
     void beginElement(int code, int first) override;
+    void closeElement(int markCode) override;
     std::string translateChar(unsigned char character) override;
     void appendChar(std::string& out, unsigned char character) override;
     void appendChars(std::string& out, std::string_view text) override;
@@ -81,6 +82,9 @@ protected:
     // A page written into outputText gets its lines built there.
     std::string* lineTarget() override { return outputText && !currentStrings && !padMode() ? outputText : nullptr; }
     void add(std::string_view line);
+    // A fixed line that is not empty, followed by its newline: where the page
+    // is written as text it goes in as it is, in one piece.
+    void addLine(std::string_view lineAndNewline);
     // A group of fixed lines, none of them empty: where only the output
     // list takes them, their bytes are copied in one go.
     void add(const LineList& lines);

@@ -15,9 +15,10 @@ constexpr char kPageNumberMark = 0x02;
 constexpr char kReplacementNull = 0x03;
 constexpr char kContinuationMark = static_cast<char>(0xB8);
 constexpr std::string_view kFillIn = "[______]";
+constexpr std::string_view kBlanks = "                                                                ";
 
-// Position of the first digit of a page number ("PAGE 12", the word in any
-// case), or npos.
+} // namespace
+
 std::size_t pageNumberPosition(std::string_view text)
 {
     constexpr std::string_view kWord = "PAGE ";
@@ -25,7 +26,10 @@ std::size_t pageNumberPosition(std::string_view text)
     std::size_t i = 0;
     for (;; ++i) {
         if (i + kWord.size() > text.size()) return std::string::npos;
-        std::size_t n = 0;
+        // 'P' and 'p' are the only bytes that read as 'p' with the case bit set:
+        // a place that cannot start the word is passed at one look.
+        if ((text[i] | 0x20) != 'p') continue;
+        std::size_t n = 1;
         while (n < kWord.size() && upper(text[i + n]) == kWord[n]) ++n;
         if (n == kWord.size()) break;
     }
@@ -33,6 +37,8 @@ std::size_t pageNumberPosition(std::string_view text)
     while (i < text.size() && text[i] == ' ') ++i;
     return (i < text.size() && text[i] >= '0' && text[i] <= '9') ? i : std::string::npos;
 }
+
+namespace {
 
 // The attribute of each attribute character, looked up for every character of a line.
 constexpr std::array<unsigned char, 256> kAttributeOf = [] {
@@ -308,9 +314,19 @@ int DocExport::emitLine(std::string& out, std::string_view text, std::string_vie
             out.clear();
             beginElementText(out, attribute, element::Document);
             sawPageNumber = true;
+        } else if (i + 1 < t.size()) {
+            // Blanks of the padding that carry the attribute, short of the
+            // last character: one run, as they would go one by one.
+            std::size_t j = i + 1;
+            while (j + 1 < t.size() && valueAt(j) == value && padBlankAt(j, value)) ++j;
+            for (std::size_t n = j - i; n > 0;) {
+                const std::size_t part = std::min(n, kBlanks.size());
+                appendChars(out, kBlanks.substr(0, part));
+                n -= part;
+            }
+            i = j - 1;
         } else {
-            const bool last = i + 1 == t.size();
-            appendChar(out, last ? (pad ? 0xB0 : 0xFF) : ' ');
+            appendChar(out, pad ? 0xB0 : 0xFF);
         }
     }
     if (hasAttributes) endElementText(out, attribute);

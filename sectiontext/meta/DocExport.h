@@ -22,6 +22,10 @@ class RixDataLinePair;
 // Attribute values of the attribute characters: '*' bold, '_' underline, '%' both.
 inline constexpr unsigned char AttrPlain = 0, AttrBold = 1, AttrUnderline = 2, AttrBoldUnderline = 3;
 unsigned char attributeValue(char attributeCharacter);
+// Where a header line's page number starts: the first digit after the first
+// "PAGE " (the word in any case) and any blanks after it; npos when there is
+// no such word or no digit follows it.
+std::size_t pageNumberPosition(std::string_view text);
 
 // Borrows a spare string for the length of a scope and hands it back with
 // the room it grew; a nested borrower finds the spare taken and starts empty.
@@ -61,7 +65,7 @@ public:
     void genStrings(std::string_view text, std::string_view attributes, std::string& out, int softBreakFlag,
                     char padCharacter, RixDataLinePair* extra, const LinkSpans* links = nullptr);
     // Closes an element: hard break, end of element text, end mark.
-    void closeElement(int markCode);
+    virtual void closeElement(int markCode);
     bool padMode() const { return wrapMode && joinContinuationLines; }
 
     // Saving element-text attributes: refused (false) when the stack is full.

@@ -55,6 +55,30 @@ TEST(DocExport, PageNumberOfAHeaderLine)
     expectGolden("traces/header_page_number.trace", e.report());
 }
 
+// The page number's place is found as a plain search finds it: the first
+// "PAGE " in any case, then blanks, then a digit, or nothing.
+TEST(DocExport, PageNumberPlaceIsWhereAPlainSearchFindsIt)
+{
+    auto plain = [](std::string_view text) {
+        std::string upper(text);
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        std::size_t at = upper.find("PAGE ");
+        if (at == std::string::npos) return std::string::npos;
+        at += 5;
+        while (at < text.size() && text[at] == ' ') ++at;
+        return at < text.size() && text[at] >= '0' && text[at] <= '9' ? at : std::string::npos;
+    };
+    const std::string texts[] = {"", "PAGE", "PAGE ", "Page 12", "page   7", "xPAGE 3", "PAG 1", "PAGES 1",
+                                 "Page x 3 Page 4", "PPAGE 4", "pAgE 9", "Page  ", "\xD0" "AGE 1", "\xF0" "age 2",
+                                 "Section 01 10 00       Page  1", "P", "pp page 5"};
+    for (const std::string& text : texts) EXPECT_EQ(pageNumberPosition(text), plain(text)) << text;
+    for (int b = 0; b < 256; ++b) {
+        const std::string text = std::string(1, static_cast<char>(b)) + "AGE 8";
+        EXPECT_EQ(pageNumberPosition(text), plain(text)) << b;
+    }
+}
+
 TEST(DocExport, AttributesLongerThanTheTextUnderlineBlanks)
 {
     TraceExport e(0);

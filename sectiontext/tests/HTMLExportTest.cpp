@@ -212,6 +212,11 @@ TEST(HTMLExport, HeaderLinesByAttributeRunsPageNumbersAndPadding)
         {"Series", "________", {"<U>Series &nbsp;</U>"}},
         {"ab cd <e>", "   **%%", {"ab <B>cd<U> &lt;</U></B>e&gt;"}},
         {"Title & more", "**", {"<B>Ti</B>tle &amp; more"}},
+        // Padding longer than a run of blanks is written in, and padding
+        // whose attribute changes on the way.
+        {"Ab", std::string(80, '_'), {"<U>Ab" + std::string(77, ' ') + "&nbsp;</U>"}},
+        {"Ab", "__**__", {"<U>Ab</U><B>  <U></B> &nbsp;</U>"}},
+        {"Ab Page 3", "_________  __%%", {"<U>Ab Page </U>1"}},
     };
     for (const Case& c : cases) {
         HTMLExport e(0);
