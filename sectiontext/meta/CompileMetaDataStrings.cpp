@@ -86,7 +86,9 @@ void CompileMetaDataStrings::beginDocument()
     currentTitle_ = nullptr;
     partNumber_ = 0;
     filter_.reset();
+    searchReady_ = false;
     pathOfRecord_ = 0;
+    lastItem_ = nullptr; // the caller may have emptied the map since
 }
 
 int CompileMetaDataStrings::nextDisplayLine()
@@ -139,12 +141,13 @@ void CompileMetaDataStrings::emitTableLine(int code, int)
 void CompileMetaDataStrings::searchRecord(int type, bool withMarks)
 {
     DocMeta& record = *metaList->records[currentRecord];
-    if (!filter_) {
+    if (!searchReady_) {
         // Made at the first search of a section, the settings being fixed by then.
         search_.assign(fieldText(settings.findText));
         tm_ = matchFor(settings, search_);
-        filter_ = std::make_unique<TextMatchFilter>(tm_);
         rawSearch_ = searchesRawBytes(tm_);
+        if (!rawSearch_) filter_ = std::make_unique<TextMatchFilter>(tm_);
+        searchReady_ = true;
     }
     if (!rawSearch_ && !filter_->mayMatch(record.text, withMarks)) return;
     TextMatch& tm = tm_;
@@ -168,7 +171,11 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
 {
     std::string& key = key_;
     makeHitKey(key, tm, settings.caseFormsApart == kOn);
-    TxStrElem* item = textMap->lookup(key);
+    TxStrElem* item = lastItem_ && key == lastKey_ ? lastItem_ : textMap->lookup(key);
+    if (item != lastItem_) {
+        lastItem_ = item;
+        lastKey_ = key;
+    }
     if (item) {
         countUp(item->occurrenceCount);
     } else {
@@ -176,6 +183,8 @@ void CompileMetaDataStrings::fileHit(DocMeta& record, int type, const TextMatch&
         item->occurrenceCount = 1;
         item->firstPart = partCount;
         textMap->setAt(*item);
+        lastItem_ = item;
+        lastKey_ = key;
     }
     if (type == MetaCSCTtl || type == MetaRixTtl) countUp(item->titleHits);
     else if (type == MetaSpecNote) countUp(item->noteHits);

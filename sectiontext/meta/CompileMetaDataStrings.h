@@ -62,9 +62,14 @@ private:
     std::unique_ptr<MetaParagraphPath> paths_;
     std::string recordPath_;
     std::string key_; // the last hit's key
+    // The item filed under lastKey_ in this walk: hits in a row mostly
+    // share their key, and need not look it up again.
+    TxStrElem* lastItem_ = nullptr;
+    std::string lastKey_;
     std::size_t pathOfRecord_ = 0; // 1 + the index of the record recordPath_ belongs to
-    std::unique_ptr<class TextMatchFilter> filter_; // made at the first search, the settings being fixed by then
-    bool rawSearch_ = false; // the search reads the records' own bytes: no quick look first
+    bool searchReady_ = false; // the search below made, at the first search, the settings being fixed by then
+    bool rawSearch_ = false;   // the search reads the records' own bytes: no quick look first
+    std::unique_ptr<class TextMatchFilter> filter_; // else the quick look at each record
     // Kept from record to record: the find text, the match as the settings
     // ask for it, and the prepared record text with its room.
     std::string search_;

@@ -31,54 +31,69 @@ const std::array<char, 256>& toAnsiTable()
 char foldAnsi(char c) { return ansiLower(c); }
 
 // Letters and digits of ANSI text, the underscore too.
-bool isWordChar(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           (u >= 0xC0 && u != 0xD7 && u != 0xF7) || u == 0xAA || u == 0xBA;
-}
+constexpr std::array<bool, 256> kWordChars = [] {
+    std::array<bool, 256> t{};
+    for (int u = 0; u < 256; ++u)
+        t[static_cast<std::size_t>(u)] = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                                         u == '_' || (u >= 0xC0 && u != 0xD7 && u != 0xF7) || u == 0xAA || u == 0xBA;
+    return t;
+}();
+
+bool isWordChar(char c) { return kWordChars[static_cast<unsigned char>(c)]; }
 
 bool breakAt(std::string_view t, std::size_t i) { return t.substr(i, kBreak.size()) == kBreak; }
 
-// How the words of a hit are written: a bit for each class a word fits
-// (bit 1 small letters, bit 2 first letter capital, bit 3 capitals).
-int wordClasses(std::string_view word)
+// Of each ANSI byte: bit 0 a capital (its small form differs), bit 1 a
+// small letter (its capital differs).
+enum : unsigned char { kCapital = 1, kSmall = 2 };
+const std::array<unsigned char, 256>& letterCases()
 {
-    int letters = 0, upper = 0, lower = 0;
-    bool firstUpper = false, restLower = true;
-    for (char c : word) {
-        const bool isUpper = ansiLower(c) != c;
-        const bool isLower = ansiUpper(c) != c;
-        if (!isUpper && !isLower) continue;
-        if (letters == 0) firstUpper = isUpper;
-        else if (isUpper) restLower = false;
-        ++letters;
-        upper += isUpper;
-        lower += isLower;
-    }
-    if (letters == 0) return 0;
-    int classes = 0;
-    if (lower == letters) classes |= 1 << 1;
-    if (firstUpper && restLower) classes |= 1 << 2;
-    if (upper == letters) classes |= 1 << 3;
-    return classes;
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int u = 0; u < 256; ++u) {
+            const char c = static_cast<char>(u);
+            t[static_cast<std::size_t>(u)] =
+                static_cast<unsigned char>((ansiLower(c) != c ? kCapital : 0) | (ansiUpper(c) != c ? kSmall : 0));
+        }
+        return t;
+    }();
+    return table;
 }
 
+// How the words of a hit are written: 3 all in capitals, 2 each with a
+// first letter capital and the rest small, 1 all in small letters (the
+// first of these that every word fits), 0 none; a word of mixed case, like
+// one without a letter, counts as no word; 99 when there is none.
 int capitalisationOf(std::string_view hit)
 {
-    int common = ~0;
-    bool anyWord = false;
-    std::size_t i = 0;
-    while (i < hit.size()) {
-        while (i < hit.size() && hit[i] == ' ') ++i;
-        std::size_t j = i;
-        while (j < hit.size() && hit[j] != ' ') ++j;
-        if (const int classes = wordClasses(hit.substr(i, j - i))) {
-            common &= classes;
+    const std::array<unsigned char, 256>& cases = letterCases();
+    // The classes every word so far fits: bit 1 small letters, bit 2 first
+    // letter capital, bit 3 capitals; and those of the word being read.
+    constexpr int kAll = (1 << 1) | (1 << 2) | (1 << 3);
+    int common = kAll, word = kAll;
+    bool anyWord = false, letterInWord = false;
+    auto endWord = [&] {
+        if (letterInWord && word != 0) {
+            common &= word;
             anyWord = true;
         }
-        i = j;
+        word = kAll;
+        letterInWord = false;
+    };
+    for (char c : hit) {
+        if (c == ' ') {
+            endWord();
+            continue;
+        }
+        const unsigned char kind = cases[static_cast<unsigned char>(c)];
+        if (!kind) continue;
+        const bool isUpper = kind & kCapital, isLower = kind & kSmall;
+        if (!isLower) word &= ~(1 << 1);
+        if (!isUpper) word &= ~(1 << 3);
+        if (letterInWord ? isUpper : !isUpper) word &= ~(1 << 2);
+        letterInWord = true;
     }
+    endWord();
     if (!anyWord) return 99;
     if (common & (1 << 3)) return 3;
     if (common & (1 << 2)) return 2;
@@ -130,7 +145,6 @@ void PreparedText::open(std::string_view recordText, bool withMarks, bool foldCa
     rawReadable_ = 0;
     bracketsCountedTo_ = 0;
     bracketDepth_ = 0;
-    hasBrackets_ = recordText.find('[') != std::string_view::npos || recordText.find(']') != std::string_view::npos;
 }
 
 void PreparedText::makeCompared() const
@@ -236,30 +250,52 @@ bool touchesBreak(std::string_view text, std::size_t at, std::size_t size)
     return false;
 }
 
+// For each compared byte, the bytes of a record's text that compare equal
+// to it (the first eight kept, all counted).
+struct Forms {
+    std::array<std::array<char, 8>, 256> bytes{};
+    std::array<int, 256> count{};
+};
+
+const Forms& formsOf(bool fold)
+{
+    static const auto make = [](const std::array<char, 256>& table) {
+        Forms f;
+        for (int b = 0; b < 256; ++b) {
+            const auto c = static_cast<unsigned char>(table[static_cast<std::size_t>(b)]);
+            if (f.count[c] < 8) f.bytes[c][static_cast<std::size_t>(f.count[c])] = static_cast<char>(b);
+            ++f.count[c];
+        }
+        return f;
+    };
+    static const Forms folded = make(toFoldedAnsiTable()), plain = make(toAnsiTable());
+    return fold ? folded : plain;
+}
+
 // The search text taken apart: the words looked for as given and as
 // compared, and for one word without blanks the bytes of the record's own
-// text that compare equal to its first two characters (at most four each;
-// three for a word of one character).
+// text that compare equal to each of its first three characters (at most
+// four forms each).
 void takeApart(std::string_view search, std::string_view trimmed, bool fold, bool wordSequence,
-               std::vector<std::string>& exactWords, std::vector<std::string>& words, bool& raw, ByteChoice& rawFirst,
-               ByteChoice& rawSecond)
+               std::vector<std::string>& exactWords, std::vector<std::string>& words, bool& raw, ChoiceRun& rawStart)
 {
     exactWords = wordSequence ? wordsOf(trimmed) : std::vector<std::string>{std::string(search)};
     words = exactWords;
     if (fold)
         for (std::string& w : words) std::transform(w.begin(), w.end(), w.begin(), foldAnsi);
     raw = false;
-    rawFirst = rawSecond = ByteChoice{};
+    rawStart = ChoiceRun{};
     if (words.size() != 1 || words[0].empty() || words[0].find(' ') != std::string::npos) return;
     const std::string& word = words[0];
-    const auto& table = fold ? toFoldedAnsiTable() : toAnsiTable();
+    const Forms& forms = formsOf(fold);
+    rawStart.size = static_cast<int>(std::min<std::size_t>(word.size(), std::size(rawStart.at)));
     bool fits = true;
-    for (int b = 0; b < 256; ++b) {
-        const char c = table[static_cast<std::size_t>(b)];
-        if (c == word[0]) fits = rawFirst.add(static_cast<char>(b)) && fits;
-        if (word.size() > 1 && c == word[1]) fits = rawSecond.add(static_cast<char>(b)) && fits;
+    for (int k = 0; k < rawStart.size; ++k) {
+        const auto c = static_cast<unsigned char>(word[static_cast<std::size_t>(k)]);
+        fits = fits && forms.count[c] <= 4;
+        for (int j = 0; fits && j < forms.count[c]; ++j) rawStart.at[k].add(forms.bytes[c][static_cast<std::size_t>(j)]);
     }
-    raw = fits && (word.size() > 1 || rawFirst.count <= 3);
+    raw = fits;
 }
 
 } // namespace
@@ -270,9 +306,10 @@ int PreparedText::bracketDepthAt(std::size_t offset) const
         bracketsCountedTo_ = 0;
         bracketDepth_ = 0;
     }
-    if (hasBrackets_)
-        for (std::size_t k = bracketsCountedTo_; k < offset; ++k)
-            bracketDepth_ += original_[k] == '[' ? 1 : original_[k] == ']' ? -1 : 0;
+    // Most records have no bracket: the bytes are passed over sixteen at a time.
+    for (std::size_t k = findAnyOf(original_, bracketsCountedTo_, offset, '[', ']', ']'); k < offset;
+         k = findAnyOf(original_, k + 1, offset, '[', ']', ']'))
+        bracketDepth_ += original_[k] == '[' ? 1 : -1;
     bracketsCountedTo_ = offset;
     return bracketDepth_ > 0 ? static_cast<int>(bracketDepth_) : 0;
 }
@@ -296,22 +333,14 @@ PreparedText::RawAnswer PreparedText::findInRawBytes(const Pattern& pattern, int
     };
     if (n < m) return noHit();
     const std::size_t last = n - m;
-    const ByteChoice& first = pattern.rawFirst;
-    std::size_t p = static_cast<std::size_t>(std::max(start, 1) - 1);
-    for (;; ++p) {
-        if (p > last) return noHit();
-        if (m == 1) {
-            if (first.count == 0) return noHit();
-            p = findAnyOf(raw, p, last + 1, first.bytes[0], first.bytes[first.count > 1 ? 1 : 0],
-                          first.bytes[first.count > 2 ? 2 : 0]);
-        } else {
-            p = findPairOf(raw, p, last, first, pattern.rawSecond);
-        }
-        if (p > last) return noHit();
-        std::size_t k = std::min<std::size_t>(m, 2); // the first two found by the scan
-        while (k < m && compare(p + k) == word[k]) ++k;
-        if (k == m && !touchesBreak(raw, p, m)) break;
-    }
+    const std::size_t known = static_cast<std::size_t>(pattern.rawStart.size); // characters the scan compared
+    const std::size_t p =
+        pattern.rawScanner.find(raw, static_cast<std::size_t>(std::max(start, 1) - 1), last, [&](std::size_t at) {
+            std::size_t k = known;
+            while (k < m && compare(at + k) == word[k]) ++k;
+            return k == m && !touchesBreak(raw, at, m);
+        });
+    if (p > last) return noHit();
     const std::size_t after = p + m;
     tm.position = static_cast<int>(p) + 1;
     tm.length = static_cast<int>(m);
@@ -356,34 +385,45 @@ bool searchesRawBytes(const TextMatch& tm)
     if (trimmed.empty()) return false;
     std::vector<std::string> exactWords, words;
     bool raw = false;
-    ByteChoice first, second;
+    ChoiceRun start;
     takeApart(search, trimmed, tm.ignoreCase == 1, tm.mode == 1 && trimmed.find(' ') != std::string_view::npos,
-              exactWords, words, raw, first, second);
+              exactWords, words, raw, start);
     return raw;
 }
 
 const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch& tm)
 {
-    const std::string_view search = tm.searchText ? std::string_view(tm.searchText) : std::string_view();
+    const char* const searchText = tm.searchText ? tm.searchText : "";
     tm.position = tm.length = tm.bracketDepth = tm.aloneInBrackets = tm.exactCase = tm.boundary = 0;
     tm.capitalisation = 0;
-    const std::string_view trimmed = trimBlanks(search);
     const std::string_view original = pt.original_;
-    if (trimmed.empty()) {
+    const bool fold = tm.ignoreCase == 1;
+    // The search text taken apart once for all the searches in the record
+    // (and the records after it, while it stays the same).
+    PreparedText::Pattern& pattern = pt.pattern_;
+    if (!pattern.made || pattern.fold != fold || pattern.mode != tm.mode ||
+        std::strcmp(pattern.text.c_str(), searchText) != 0) {
+        const std::string_view search(searchText);
+        const std::string_view trimmed = trimBlanks(search);
+        pattern.made = true;
+        pattern.text.assign(search);
+        pattern.fold = fold;
+        pattern.mode = tm.mode;
+        pattern.blank = trimmed.empty();
+        pattern.trimmedSize = trimmed.size();
+        pattern.sequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
+        pattern.raw = false;
+        if (!pattern.blank)
+            takeApart(search, trimmed, fold, pattern.sequence, pattern.exactWords, pattern.words, pattern.raw,
+                      pattern.rawStart);
+        pattern.rawScanner = ChoiceRunScanner(pattern.rawStart);
+    }
+    if (pattern.blank) {
         end = static_cast<int>(original.size()) + 1;
         return nullptr; // nothing to look for: no hit, and never an empty one
     }
-    const bool fold = tm.ignoreCase == 1;
-    const bool wordSequence = tm.mode == 1 && trimmed.find(' ') != std::string_view::npos;
-    // The search text taken apart once for all the searches in the record.
-    PreparedText::Pattern& pattern = pt.pattern_;
-    if (pattern.text != search || pattern.fold != fold || pattern.sequence != wordSequence) {
-        pattern.text.assign(search);
-        pattern.fold = fold;
-        pattern.sequence = wordSequence;
-        takeApart(search, trimmed, fold, wordSequence, pattern.exactWords, pattern.words, pattern.raw,
-                  pattern.rawFirst, pattern.rawSecond);
-    }
+    const std::string_view search = pattern.text;
+    const bool wordSequence = pattern.sequence;
     if (!pt.built_ && pattern.raw && end <= 0) {
         const PreparedText::RawAnswer answer = pt.findInRawBytes(pattern, start, end, tm);
         if (answer == PreparedText::RawAnswer::Hit) return original.data() + tm.position - 1;
@@ -394,7 +434,7 @@ const char* findTextMatch(const PreparedText& pt, int start, int& end, TextMatch
     auto indexOf = [&](int offset) { return pt.comparedIndexOf(static_cast<std::size_t>(offset)); };
     std::size_t from = indexOf(std::max(start, 1) - 1);
     const std::size_t to = end > 0 ? indexOf(end - 1) : compared.size();
-    if (to < from || to - from < trimmed.size()) {
+    if (to < from || to - from < pattern.trimmedSize) {
         end = static_cast<int>(original.size()) + 1;
         return nullptr;
     }
@@ -508,12 +548,15 @@ TextMatchFilter::TextMatchFilter(const TextMatch& tm)
 {
     const bool fold = tm.ignoreCase == 1;
     compare_ = fold ? toFoldedAnsiTable() : toAnsiTable();
-    const std::vector<std::string> words = wordsOf(tm.searchText ? tm.searchText : "");
-    if (words.empty()) return;
-    word_ = words.front();
+    // The search text's first word.
+    std::string_view text = trimLeadingBlanks(tm.searchText ? tm.searchText : "");
+    word_.assign(text.substr(0, std::min(text.find(' '), text.size())));
+    if (word_.empty()) return;
     if (fold) std::transform(word_.begin(), word_.end(), word_.begin(), foldAnsi);
-    for (int b = 1; b < 256; ++b)
-        if (compare_[static_cast<std::size_t>(b)] == word_[0]) firstBytes_.push_back(static_cast<char>(b));
+    const Forms& forms = formsOf(fold);
+    const auto first = static_cast<unsigned char>(word_[0]);
+    firstCount_ = static_cast<std::size_t>(forms.count[first]);
+    firstBytes_ = forms.bytes[first];
     markInWord_ = word_.find(compare_[static_cast<unsigned char>(kMark)]) != std::string::npos;
 }
 
@@ -613,8 +656,8 @@ bool TextMatchFilter::mayMatch(std::string_view text, Joins joins) const
     const std::size_t lastStart = text.size() - n;
     // The next place of each byte that can begin the word, found with memchr.
     std::array<std::size_t, 8> next{};
-    const std::size_t candidates = std::min(firstBytes_.size(), next.size());
-    if (candidates < firstBytes_.size()) return true; // too many forms to chase: let the search decide
+    const std::size_t candidates = std::min(firstCount_, next.size());
+    if (candidates < firstCount_) return true; // too many forms to chase: let the search decide
     if (candidates == 0) return false;                 // no byte of any text compares equal to its first character
     WordAt word(text, word_, compare_, joins);
     auto seek = [&](std::size_t k, std::size_t from) {

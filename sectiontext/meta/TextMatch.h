@@ -95,21 +95,25 @@ private:
     // Brackets counted so far: the hits of a record come in order, so each
     // byte before them is counted once.
     struct Pattern {
+        bool made = false;
         std::string text;
         bool fold = false;
+        int mode = 0;
+        bool blank = false;          // nothing but blanks: nothing to look for
+        std::size_t trimmedSize = 0; // without blanks either side
         bool sequence = false;
         std::vector<std::string> exactWords; // the words searched for, or the whole text
         std::vector<std::string> words;      // the same as compared (folded)
         std::vector<std::size_t> wordStarts; // where each word of the last hit stands
         // One word without blanks is looked for in the record's own bytes:
-        // the bytes that compare equal to its first two characters.
+        // the bytes that compare equal to each of its first characters.
         bool raw = false;
-        ByteChoice rawFirst, rawSecond;
+        ChoiceRun rawStart;
+        ChoiceRunScanner rawScanner;
     };
     mutable Pattern pattern_;
     mutable std::size_t bracketsCountedTo_ = 0;
     mutable long bracketDepth_ = 0;
-    bool hasBrackets_ = false; // most records have none, and need no counting
 };
 
 // A quick look at a record's raw text, made once per search: false only when
@@ -131,7 +135,8 @@ private:
 
     std::string word_;              // first word of the search text, ANSI, folded as the search folds
     std::array<char, 256> compare_; // each OEM byte as the search compares it
-    std::vector<char> firstBytes_;  // the OEM bytes that compare equal to the word's first character
+    std::array<char, 8> firstBytes_{}; // the OEM bytes that compare equal to the word's first character
+    std::size_t firstCount_ = 0;       // how many there are (only the first eight kept)
     bool markInWord_ = false;       // the break mark compares equal to a character of the word
 };
 

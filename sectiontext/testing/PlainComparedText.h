@@ -3,6 +3,7 @@
 // with the offset of every compared byte: the plain form that a prepared
 // text's mapping must give, for tests and fuzz targets. And a search of a
 // record's own bytes against the search of its prepared text.
+#include "sectiontext/lineformat/AnsiCase.h"
 #include "sectiontext/meta/TextMatch.h"
 
 #include <algorithm>
@@ -62,6 +63,43 @@ inline std::string preparedMismatch(std::string_view text, bool withMarks, bool 
     return {};
 }
 
+// How the words of a hit are written, a word at a time: the plain form of
+// the match's capitalisation (3 capitals, 2 first letters capital, 1 small
+// letters, 0 mixed; a word of mixed case or without a letter is passed
+// over; 99 when no word is left).
+inline int plainCapitalisation(std::string_view hit)
+{
+    int common = ~0;
+    bool anyWord = false;
+    for (std::size_t i = 0; i < hit.size();) {
+        while (i < hit.size() && hit[i] == ' ') ++i;
+        std::size_t j = i;
+        int letters = 0, upper = 0, lower = 0;
+        bool firstUpper = false, restLower = true;
+        for (; j < hit.size() && hit[j] != ' '; ++j) {
+            const char c = hit[j];
+            const bool isUpper = ansiLower(c) != c, isLower = ansiUpper(c) != c;
+            if (!isUpper && !isLower) continue;
+            if (letters == 0) firstUpper = isUpper;
+            else if (isUpper) restLower = false;
+            ++letters;
+            upper += isUpper;
+            lower += isLower;
+        }
+        int classes = 0;
+        if (letters > 0 && lower == letters) classes |= 1 << 1;
+        if (letters > 0 && firstUpper && restLower) classes |= 1 << 2;
+        if (letters > 0 && upper == letters) classes |= 1 << 3;
+        if (classes) {
+            common &= classes;
+            anyWord = true;
+        }
+        i = j;
+    }
+    if (!anyWord) return 99;
+    return common & (1 << 3) ? 3 : common & (1 << 2) ? 2 : common & (1 << 1) ? 1 : 0;
+}
+
 // One search's findings, all of them, as a line.
 inline std::string matchFindings(const char* hit, int end, const TextMatch& tm)
 {
@@ -92,6 +130,8 @@ inline std::string rawSearchMismatch(std::string_view text, bool withMarks, cons
         const std::string found = matchFindings(rawHit, rawEnd, raw);
         if (found != expected)
             differs = "from " + std::to_string(start) + ": " + found + ", not " + expected;
+        else if (plainHit && plain.capitalisation != plainCapitalisation(plain.hitText))
+            differs = "capitalisation of '" + plain.hitText + "': " + std::to_string(plain.capitalisation);
         if (!plainHit) break;
         start = std::max(plainEnd, start + 1);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tamrin {
 namespace {
@@ -74,6 +75,39 @@ TEST(ByteScan, WideScansFindWhatAByteLoopFinds)
                         << round;
             }
         }
+    }
+}
+
+// The run scanner against a byte at a time: runs of one to three places,
+// each place one byte, a letter and its capital, two unrelated bytes (a NUL
+// and a high byte among them) or more (the narrow way), offered places
+// refused now and then, texts shorter and longer than a block, from anywhere.
+TEST(ByteScan, RunScannerFindsWhatAByteLoopFinds)
+{
+    std::mt19937 rng(52);
+    const std::string alphabet = std::string("lLeEsS \x82\x90<\0\xFFx", 14);
+    const std::vector<std::string> forms = {"l", "lL", "Ee", "s", std::string("\0\x82", 2), "\x82\x90", "xS<", "eEsS"};
+    for (int round = 0; round < 6000; ++round) {
+        ChoiceRun run;
+        run.size = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < run.size; ++k)
+            for (char c : forms[rng() % forms.size()]) run.at[k].add(c);
+        const ChoiceRunScanner scanner(run);
+        const std::size_t size = static_cast<std::size_t>(run.size) + rng() % 60;
+        std::string text(size, 'q');
+        for (char& ch : text)
+            if (rng() % 3 == 0) ch = alphabet[rng() % alphabet.size()];
+        const std::size_t last = size - static_cast<std::size_t>(run.size); // the last place a run fits
+        const std::size_t from = rng() % (last + 2);
+        const unsigned refused = rng() % 4; // every place whose index is a multiple of it (none for 0)
+        auto accept = [&](std::size_t i) { return refused == 0 || i % refused != 0; };
+        std::size_t expected = last + 1;
+        for (std::size_t i = from; i <= last && expected > last; ++i) {
+            int k = 0;
+            while (k < run.size && run.at[k].has(text[i + static_cast<std::size_t>(k)])) ++k;
+            if (k == run.size && accept(i)) expected = i;
+        }
+        ASSERT_EQ(scanner.find(text, from, last, accept), expected) << round;
     }
 }
 

@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"aaaa", "aa", 1, 1, false, {"1/2", "3/2"}, 2, 0, 0, 1, 1},
         MatchCase{"0123456789abcdthe end", "the", 1, 1, false, {"15/3"}, 1, 0, 0, 1, 1},
         MatchCase{"xTHe and THE", "the", 1, 1, false, {"2/3", "10/3"}, 1, 0, 0, 0, 99},
+        // Capitals over several words: every word with a letter counts, but one of mixed case.
+        MatchCase{"Wood Stain", "wood stain", 1, 1, false, {"1/10"}, 0, 0, 0, 0, 2},
+        MatchCase{"WOOD<br>STAIN", "wood stain", 1, 1, false, {"1/13"}, 0, 0, 0, 0, 3},
+        MatchCase{"Wood STAIN", "wood stain", 1, 1, false, {"1/10"}, 0, 0, 0, 0, 0},
+        MatchCase{"WoOD stain", "wood stain", 1, 1, false, {"1/10"}, 0, 0, 0, 0, 1},
+        MatchCase{"12 stain", "12 stain", 1, 2, false, {"1/8"}, 0, 0, 0, 1, 1},
         // Line breaks beside a hit read as blanks; none is ever inside one.
         MatchCase{"paint<br>paints", "paint", 1, 1, false, {"1/5", "10/5"}, 0, 0, 0, 1, 1},
         MatchCase{"re<br>paint<br>ed", "paint", 1, 1, false, {"7/5"}, 0, 0, 0, 1, 1},
@@ -243,6 +249,13 @@ TEST(TextSearchPass, CaseFormsFallUnderOneItemUnlessKeptApart)
     apart.caseFormsApart = 2;
     Searched kept(body, apart);
     EXPECT_EQ(kept.hits.size(), 3u);
+    // Forms that come and go in turn each keep their own count.
+    Searched alternating(para(".1 Paint, PAINT, Paint and Paint.") + para(".2 PAINT."), apart);
+    ASSERT_EQ(alternating.hits.size(), 2u);
+    ASSERT_NE(alternating.map.lookup("Paint"), nullptr);
+    ASSERT_NE(alternating.map.lookup("PAINT"), nullptr);
+    EXPECT_EQ(alternating.map.lookup("Paint")->occurrenceCount, 3);
+    EXPECT_EQ(alternating.map.lookup("PAINT")->occurrenceCount, 2);
 }
 
 TEST(TextSearchPass, EachTableHitOnceAndPartsAndKindsAsSelected)

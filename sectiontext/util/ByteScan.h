@@ -191,6 +191,115 @@ inline std::size_t findPairOf(std::string_view text, std::size_t from, std::size
     return last + 1;
 }
 
+// Up to three byte choices for the bytes in a row at a place: the start of
+// a word, each of its first characters in any of the forms that compare equal.
+struct ChoiceRun {
+    ByteChoice at[3];
+    int size = 0;
+};
+
+// A run made ready to be looked for, once for many texts: the positions i
+// in [from, last] where text[i + k] is one of run.at[k] for each k, looked
+// at sixteen at a time; each place of a block that fits is offered to
+// accept in turn (a frequent pair of letters starts a word every few bytes,
+// where looking again from the next byte costs more than the bytes it
+// passes over).
+class ChoiceRunScanner {
+public:
+    ChoiceRunScanner() = default;
+    explicit ChoiceRunScanner(const ChoiceRun& run) : run_(run)
+    {
+        wide_ = run.size >= 1 && run.size <= 3;
+        for (int k = 0; wide_ && k < run.size; ++k) {
+            // Each place's bytes as one of two: a byte and its other form; or,
+            // for two forms that differ in bit 5 alone (a small letter and its
+            // capital), that bit set first and one form compared.
+            const ByteChoice& c = run.at[k];
+            char orBits = 0, first = c.bytes[0], second = c.bytes[0];
+            if (c.count == 2 && (c.bytes[0] ^ c.bytes[1]) == 0x20) {
+                orBits = 0x20;
+                first = second = static_cast<char>(c.bytes[0] | 0x20);
+            } else if (c.count == 2) {
+                second = c.bytes[1];
+            } else if (c.count != 1) {
+                wide_ = false;
+            }
+            std::memset(orBits_[k], orBits, 16);
+            std::memset(first_[k], first, 16);
+            std::memset(second_[k], second, 16);
+        }
+    }
+
+    // The first such position where accept(i) holds; past last when none.
+    // last + run.size - 1 must lie in text.
+    template <class Accept>
+    std::size_t find(std::string_view text, std::size_t from, std::size_t last, Accept&& accept) const
+    {
+        if (from > last) return last + 1;
+#if defined(__SSE2__)
+        if (wide_ && last + 1 >= 16) {
+            if (run_.size == 1) return findWide<1>(text, from, last, accept);
+            if (run_.size == 2) return findWide<2>(text, from, last, accept);
+            return findWide<3>(text, from, last, accept);
+        }
+#endif
+        for (int k = 0; k < run_.size; ++k)
+            if (run_.at[k].count == 0) return last + 1;
+        for (std::size_t i = from; i <= last; ++i) {
+            int k = 0;
+            while (k < run_.size && run_.at[k].has(text[i + static_cast<std::size_t>(k)])) ++k;
+            if (k == run_.size && accept(i)) return i;
+        }
+        return last + 1;
+    }
+
+private:
+#if defined(__SSE2__)
+    template <int Size, class Accept>
+    std::size_t findWide(std::string_view text, std::size_t from, std::size_t last, Accept& accept) const
+    {
+        auto vector = [](const char* bytes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)); };
+        const __m128i or0 = vector(orBits_[0]), first0 = vector(first_[0]), second0 = vector(second_[0]);
+        const __m128i or1 = vector(orBits_[1]), first1 = vector(first_[1]), second1 = vector(second_[1]);
+        const __m128i or2 = vector(orBits_[2]), first2 = vector(first_[2]), second2 = vector(second_[2]);
+        // The places of the sixteen from p whose bytes fit, a bit each.
+        auto mask = [&](const char* p) {
+            auto fits = [p](int k, __m128i orBits, __m128i first, __m128i second) {
+                const __m128i at = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), orBits);
+                return _mm_or_si128(_mm_cmpeq_epi8(at, first), _mm_cmpeq_epi8(at, second));
+            };
+            __m128i all = fits(0, or0, first0, second0);
+            if constexpr (Size > 1) all = _mm_and_si128(all, fits(1, or1, first1, second1));
+            if constexpr (Size > 2) all = _mm_and_si128(all, fits(2, or2, first2, second2));
+            return static_cast<unsigned>(_mm_movemask_epi8(all));
+        };
+        auto offer = [&](std::size_t i, unsigned m) {
+            for (; m != 0; m &= m - 1)
+                if (const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(m)); accept(p)) return p;
+            return std::string_view::npos;
+        };
+        std::size_t i = from;
+        for (; i + 16 <= last + 1; i += 16) // bytes i .. i + 15 + Size - 1 all lie in text
+            if (const std::size_t p = offer(i, mask(text.data() + i)); p != std::string_view::npos) return p;
+        if (i <= last) {
+            // The places left, as the last sixteen places: those before i
+            // were looked at already.
+            const std::size_t block = last + 1 - 16;
+            if (const std::size_t p = offer(block, mask(text.data() + block) & ~((1u << (i - block)) - 1));
+                p != std::string_view::npos)
+                return p;
+        }
+        return last + 1;
+    }
+#endif
+
+    ChoiceRun run_;
+    bool wide_ = false;
+    alignas(16) char orBits_[3][16] = {};
+    alignas(16) char first_[3][16] = {};
+    alignas(16) char second_[3][16] = {};
+};
+
 // Every byte `from` of text turned into `to`, sixteen bytes a step (a table
 // line's blanks become hard spaces this way, about eighty of them a line).
 inline void replaceByte(char* text, std::size_t size, char from, char to)
