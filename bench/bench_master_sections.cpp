@@ -31,6 +31,7 @@ void BM_ConvertMasterSections(benchmark::State& state)
         tamrin::ProcessRequest r;
         r.output = &out;
         r.keepSummaries = false; // as rixtool mas converts
+        r.threads = tamrin::ConversionThreads::Auto;
         benchmark::DoNotOptimize(tamrin::processBuffer(parser, r));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));

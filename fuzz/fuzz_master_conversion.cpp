@@ -4,7 +4,8 @@
 // tracing on (tag chart, run log, list, summaries, second word trace) and
 // its tree dumped. The input's bytes, read as a line of attributed cells, are
 // also summarised and written through the line writer's fast paths and the
-// plain ones, which must agree.
+// plain ones, which must agree; and the line text read on one thread and
+// laid out on another must be the text, log and report of the run on one.
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
 #include "master/driver/TreeDump.h"
@@ -91,6 +92,47 @@ void compareLineWriterPaths(const uint8_t* data, size_t size)
     if (fast != plain) std::abort();
 }
 
+struct StagedOutcome {
+    std::string out;
+    std::vector<std::string> log;
+    tamrin::ProcessReport report;
+    int status = 0;
+    bool operator==(const StagedOutcome& o) const
+    {
+        return out == o.out && log == o.log && status == o.status && report.sectionBodies == o.report.sectionBodies &&
+               report.matter == o.report.matter && report.droppedText == o.report.droppedText &&
+               report.unitLeftOpen == o.report.unitLeftOpen;
+    }
+};
+
+StagedOutcome convertWith(const std::string& sgml, size_t size, tamrin::ConversionThreads threads)
+{
+    StagedOutcome o;
+    tamrin::SGMLParser parser;
+    parser.log().setSink([&o](std::string_view line) { o.log.emplace_back(line); });
+    parser.setInputBuffer(sgml.data(), sgml.size());
+    tamrin::ProcessRequest r;
+    r.language = static_cast<int>(size & 1);
+    r.layoutOption = static_cast<int>(size % 4);
+    r.titleOption = (size & 4) != 0;
+    r.output = &o.out;
+    r.report = &o.report;
+    r.keepSummaries = false;
+    r.threads = threads;
+    std::string handed;
+    if (size & 2) r.sink = [&handed](std::string_view piece) { handed += piece; };
+    o.status = tamrin::processBuffer(parser, r);
+    o.out = handed + o.out;
+    return o;
+}
+
+void compareStages(const std::string& sgml, size_t size)
+{
+    if (!(convertWith(sgml, size, tamrin::ConversionThreads::One) ==
+          convertWith(sgml, size, tamrin::ConversionThreads::Two)))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -98,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 200000) return 0;
     compareLineWriterPaths(data, size);
     const std::string sgml(reinterpret_cast<const char*>(data), size);
+    compareStages(sgml, size);
     if ((size & 16) && !(size & 8)) {
         traced(sgml, size);
         return 0;

@@ -5,6 +5,7 @@
 #include "sectiontext/lineformat/ANSI_OEM_Cnvrt.h"
 #include "sectiontext/meta/DocExportMeta.h"
 #include "sectiontext/util/ByteScan.h"
+#include "tools/OrderedFileRun.h"
 #include "tools/RixtoolCommand.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ inline bool readSectionText(const std::string& command, const std::string& path,
     try {
         return readInputFile(path, text, kMaxSectionBytes);
     } catch (const std::exception& e) {
-        std::cerr << "rixtool " << command << ": cannot read '" << path << "': " << e.what() << "\n";
+        errors() << "rixtool " << command << ": cannot read '" << path << "': " << e.what() << "\n";
         return false;
     }
 }
@@ -35,7 +36,7 @@ inline std::unique_ptr<tamrin::MyMetaList> sectionMetaList(const std::string& co
                                                           const std::string& text)
 {
     auto list = tamrin::buildSectionMetaList(text);
-    if (!list) std::cerr << "rixtool " << command << ": " << path << " has no section text\n";
+    if (!list) errors() << "rixtool " << command << ": " << path << " has no section text\n";
     return list;
 }
 

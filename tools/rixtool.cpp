@@ -1,5 +1,6 @@
 // rixtool: runs the libraries on files for tests, benchmarks and debugging.
 #include "tools/RixtoolCommand.h"
+#include "tools/OrderedFileRun.h"
 
 #include "platform/InputFile.h"
 #include "platform/Services.h"
@@ -21,11 +22,11 @@ namespace {
 bool opened(tamrin::InputFile& file, const std::string& path)
 {
     if (!file.ok()) {
-        std::cerr << "rixtool: " << file.error() << "\n";
+        errors() << "rixtool: " << file.error() << "\n";
         return false;
     }
     if (file.size() == 0) {
-        std::cerr << "rixtool: WARNING - '" << path << "' is empty, there is nothing to read\n";
+        errors() << "rixtool: WARNING - '" << path << "' is empty, there is nothing to read\n";
         return false;
     }
     return true;
@@ -47,7 +48,7 @@ bool readInputFile(const std::string& path, std::string& contents, std::uint64_t
         return false;
     }
     if (!file.readAll(contents)) {
-        std::cerr << "rixtool: " << file.error() << "\n";
+        errors() << "rixtool: " << file.error() << "\n";
         return false;
     }
     return true;
@@ -72,11 +73,11 @@ public:
                         std::string_view) override
     {
         static constexpr const char* kLabels[] = {"note", "warning", "error", "question"};
-        std::cerr << "rixtool: " << kLabels[static_cast<int>(severity)] << ": " << text << "\n";
+        rixtool::errors() << "rixtool: " << kLabels[static_cast<int>(severity)] << ": " << text << "\n";
         return (buttons == tamrin::Buttons::YesNo || buttons == tamrin::Buttons::YesNoCancel) ? tamrin::Answer::Yes
                                                                                               : tamrin::Answer::Ok;
     }
-    void write(std::string_view line) override { std::cerr << "rixtool: log: " << line << "\n"; }
+    void write(std::string_view line) override { rixtool::errors() << "rixtool: log: " << line << "\n"; }
 };
 
 } // namespace

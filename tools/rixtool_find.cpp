@@ -4,6 +4,7 @@
 #include "platform/FixedField.h"
 #include "sectiontext/meta/CompileMetaDataStrings.h"
 #include "sectiontext/meta/DocMetaType.h"
+#include "tools/OrderedFileRun.h"
 #include "tools/RixtoolMetaInput.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,7 @@ public:
     // The text now ends at end, in the room made last.
     void endAt(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
     std::string_view text() const { return {data_.get(), size_}; }
+    void clear() { size_ = 0; }
 
 private:
     std::unique_ptr<char[]> data_;
@@ -59,11 +62,12 @@ private:
 };
 
 // One line per hit: file, PART, paragraph path, kind, then the hit in its
-// line; a file's lines are written at once, each into room made for its
-// longest form.
-void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
+// line; a file's lines are put in out at once, each written first into room
+// made for its longest form.
+void printHits(const std::string& path, const tamrin::CListTxStrElement& hits, WrittenText& written,
+               std::string& out)
 {
-    WrittenText out;
+    written.clear();
     hits.forEach([&](const tamrin::TxStrElem& item) {
         if (!item.occurrences()) return;
         for (tamrin::SRTItemInstance* o : *item.occurrences()) {
@@ -78,7 +82,7 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             const std::string_view text = record.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin);
             const std::size_t from = hitFrom - begin;
             const std::string_view where = tamrin::fieldText(hit->path);
-            char* d = out.room(path.size() + where.size() + 64 + rixtool::shownRoom(text));
+            char* d = written.room(path.size() + where.size() + 64 + rixtool::shownRoom(text));
             d = put(d, path);
             d = put(d, ": PART ");
             d = std::to_chars(d, d + 16, hit->part).ptr;
@@ -93,10 +97,40 @@ void printHits(const std::string& path, const tamrin::CListTxStrElement& hits)
             d = put(d, "<<");
             d = rixtool::writeShown(d, text.substr(from + static_cast<std::size_t>(hit->length)));
             d = put(d, "\n");
-            out.endAt(d);
+            written.endAt(d);
         }
     });
-    std::cout.write(out.text().data(), static_cast<std::streamsize>(out.text().size()));
+    out.append(written.text());
+}
+
+// What one worker keeps from file to file: its buffers and its counts.
+struct FindWorker {
+    std::string text;
+    tamrin::MyMetaList list;
+    WrittenText written;
+    int failed = 0;
+    long total = 0;
+};
+
+// The hits of one file in out, its messages in the thread's errors.
+void findInFile(const std::string& path, const tamrin::FindTextSettings& settings, FindWorker& w, std::string& out)
+{
+    if (!rixtool::readSectionText("find", path, w.text)) {
+        ++w.failed;
+        return;
+    }
+    if (!tamrin::CompileMetaDataStrings::sectionMayHold(w.text, settings)) return;
+    if (!tamrin::buildSectionMetaList(w.text, w.list, false)) {
+        rixtool::errors() << "rixtool find: " << path << " has no section text\n";
+        ++w.failed;
+        return;
+    }
+    tamrin::CListTxStrElement hits;
+    tamrin::CompileMetaDataStrings pass(w.list, &hits, nullptr, settings);
+    pass.fileOnRecords = false; // the hits go before the records are reused
+    pass.exportToList(0, 1);
+    printHits(path, hits, w.written, out);
+    hits.forEach([&](const tamrin::TxStrElem& item) { w.total += item.occurrenceCount; });
 }
 
 int runFind(const rixtool::Args& a)
@@ -116,28 +150,22 @@ int runFind(const rixtool::Args& a)
         return 2;
     }
     tamrin::copyToField(settings.findText, tamrin::utf8ToAnsi(a[k]));
+    // The files are searched side by side, their hits written in file order;
+    // each worker's text buffer and record list serve its files in turn.
+    const std::size_t first = k + 1;
+    const rixtool::RunShape shape = rixtool::runShape(a.size() - first);
+    std::vector<FindWorker> workers(shape.workers);
+    rixtool::runInOrder(
+        a.size() - first, shape,
+        [&](unsigned worker, std::size_t file, rixtool::FileOutput& output) {
+            findInFile(a[first + file], settings, workers[worker], output.out);
+        },
+        std::cout, std::cerr);
     int failed = 0;
     long total = 0;
-    // One text buffer and one record list serve every file in turn.
-    std::string text;
-    tamrin::MyMetaList list;
-    for (std::size_t f = k + 1; f < a.size(); ++f) {
-        if (!rixtool::readSectionText("find", a[f], text)) {
-            ++failed;
-            continue;
-        }
-        if (!tamrin::CompileMetaDataStrings::sectionMayHold(text, settings)) continue;
-        if (!tamrin::buildSectionMetaList(text, list, false)) {
-            std::cerr << "rixtool find: " << a[f] << " has no section text\n";
-            ++failed;
-            continue;
-        }
-        tamrin::CListTxStrElement hits;
-        tamrin::CompileMetaDataStrings pass(list, &hits, nullptr, settings);
-        pass.fileOnRecords = false; // the hits go before the records are reused
-        pass.exportToList(0, 1);
-        printHits(a[f], hits);
-        hits.forEach([&](const tamrin::TxStrElem& item) { total += item.occurrenceCount; });
+    for (const FindWorker& w : workers) {
+        failed += w.failed;
+        total += w.total;
     }
     std::cout << total << " hit" << (total == 1 ? "" : "s") << "\n";
     return failed ? 2 : total ? 0 : 1;

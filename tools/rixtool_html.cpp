@@ -3,10 +3,13 @@
 // standard output.
 #include "sectiontext/export/SectionHtmlPage.h"
 #include "sectiontext/meta/MyMetaList.h"
+#include "tools/OrderedFileRun.h"
 #include "tools/RixtoolCommand.h"
 
+#include <atomic>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,18 +31,25 @@ bool writePage(const tamrin::SectionHtmlPage& page, std::string& text)
     return true;
 }
 
-// The page written straight into text, kept from page to page for its room:
-// one write a page, no list of its lines.
+// The page written straight into text (left empty when the section cannot
+// be shown): no list of its lines.
 bool writePageText(std::string_view section, tamrin::MyMetaList& kept, std::string& text, std::string& error)
 {
     text.clear();
     if (!tamrin::appendSectionHtmlPage(section, kept, text, error)) {
-        std::cerr << "rixtool html: " << error << "\n";
+        text.clear();
+        rixtool::errors() << "rixtool html: " << error << "\n";
         return false;
     }
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return true;
 }
+
+// What one worker keeps from file to file for its room.
+struct PageWorker {
+    std::string section;
+    std::string error;
+    tamrin::MyMetaList kept;
+};
 
 constexpr const char* kUsage = "usage: rixtool html FILE.mas... | rixtool html --compare OLD.mas NEW.mas\n";
 
@@ -60,13 +70,19 @@ int runHtml(const rixtool::Args& args)
         return writePage(tamrin::sectionComparePage(first, second), page) && std::cout.good() ? 0 : 1;
     }
     // A file that cannot be shown is named and passed over; the rest go on.
-    bool failed = false;
-    std::string page;
-    std::string error;
-    tamrin::MyMetaList kept;
-    for (const std::string& path : args)
-        failed |= !rixtool::readInputFile(path, first, rixtool::kMaxSectionBytes) ||
-                  !writePageText(first, kept, page, error);
+    // The pages are made side by side and written in file order.
+    const rixtool::RunShape shape = rixtool::runShape(args.size());
+    std::vector<PageWorker> workers(shape.workers);
+    std::atomic<bool> failed{false};
+    rixtool::runInOrder(
+        args.size(), shape,
+        [&](unsigned worker, std::size_t file, rixtool::FileOutput& output) {
+            PageWorker& w = workers[worker];
+            if (!rixtool::readInputFile(args[file], w.section, rixtool::kMaxSectionBytes) ||
+                !writePageText(w.section, w.kept, output.out, w.error))
+                failed = true;
+        },
+        std::cout, std::cerr);
     return std::cout.good() && !failed ? 0 : 1;
 }
 

@@ -1,20 +1,14 @@
 // rixtool rtf FILE.mas...: the RTF export of each section file on standard
 // output, one after another, as the .rtf file would hold it.
 #include "sectiontext/export/RtfSectionExport.h"
+#include "tools/OrderedFileRun.h"
 #include "tools/RixtoolCommand.h"
 
+#include <atomic>
 #include <iostream>
+#include <vector>
 
 namespace {
-
-// The file texts go out in blocks of about this size.
-constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
-
-void flush(std::string& out)
-{
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-    out.clear();
-}
 
 bool exportOne(const std::string& path, std::string& text, std::string& out)
 {
@@ -26,11 +20,9 @@ bool exportOne(const std::string& path, std::string& text, std::string& out)
     options.cscPageLayout = options.cscLayout = format.ok && format.formatKind == 1 ? 1 : 0;
     const auto result = tamrin::appendSectionRtfFileText(text, options, out);
     if (!result.ok) {
-        std::cerr << "rixtool rtf: " << path << ": " << result.error << "\n";
+        rixtool::errors() << "rixtool rtf: " << path << ": " << result.error << "\n";
         return false;
     }
-    if (out.size() >= kOutputBlock)
-        flush(out);
     return true;
 }
 
@@ -41,13 +33,16 @@ int runRtf(const rixtool::Args& args)
         std::cerr << "usage: rixtool rtf FILE.mas...\n";
         return 2;
     }
-    std::string text;
-    std::string out;
-    out.reserve(2 * kOutputBlock);
-    bool failed = false;
-    for (const std::string& path : args)
-        failed |= !exportOne(path, text, out);
-    flush(out);
+    // The files are exported side by side; each worker keeps its file buffer.
+    const rixtool::RunShape shape = rixtool::runShape(args.size());
+    std::vector<std::string> texts(shape.workers);
+    std::atomic<bool> failed{false};
+    rixtool::runInOrder(
+        args.size(), shape,
+        [&](unsigned worker, std::size_t file, rixtool::FileOutput& output) {
+            if (!exportOne(args[file], texts[worker], output.out)) failed = true;
+        },
+        std::cout, std::cerr);
     return std::cout.good() && !failed ? 0 : 1;
 }
 

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sched.h>
+
 namespace tamrin {
 
 namespace {
@@ -84,11 +86,15 @@ void ParseDriver::dump(const ParseRun& run, std::string_view file, const Tag& ro
     if (toFile) run.traces->append(file, text);
 }
 
-void ParseDriver::processMatter(int n, const ParseRun& run)
+std::unique_ptr<TagTop> ParseDriver::readMatter(int n)
 {
     ++report_.matter;
     parser_.log().traceLine(n == el::Front ? "Processing pfront..." : "Processing pback...");
-    TagTop top(parser_, n);
+    return std::make_unique<TagTop>(parser_, n);
+}
+
+void ParseDriver::layOutMatter(const ParseRun& run, int n, TagTop& top)
+{
     dump(run, n == el::Front ? "PFRONT.TRC" : "PBACK.TRC", top);
     if (writesSgml(run)) run.sgml->writeElement(top);
     if (run.layoutMatter && !selections_.empty() && run.callback) {
@@ -227,9 +233,10 @@ void ParseDriver::collectReferenceSummaries(const ParseRun& run, const std::stri
     applyReferenceUpdate(*u);
 }
 
-void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const std::string& number, const std::string& title,
-                                const std::string& date)
+void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const BodyNames& names, const std::string& date)
 {
+    const std::string& number = names.number;
+    const std::string& title = names.title;
     // The output-file mode: the section's records go to a trace file (with
     // line feeds) instead of the output, and only while tracing is on.
     const bool toFile = writer_ && run.traces && run.traces->enabled() && ask(run, query::WriteFiles);
@@ -262,20 +269,32 @@ void ParseDriver::putOutSection(const ParseRun& run, SectCon& body, const std::s
             if (!(fileText[k] == '\r' && k + 1 < fileText.size() && fileText[k + 1] == '\n')) text.push_back(fileText[k]);
         const bool french = run.language == 1;
         const std::string name = std::string(french ? "OutputF_" : "OutputE_") +
-                                 (french ? (miniSpec_ ? "FM" : "FD") : (miniSpec_ ? "EM" : "ES")) + number +
+                                 (french ? (names.miniSpec ? "FM" : "FD") : (names.miniSpec ? "EM" : "ES")) + number +
                                  (french ? ".FRA" : ".ENG");
         run.traces->append(name, text);
     }
 }
 
-int ParseDriver::processSectionBody(const ParseRun& run)
+void ParseDriver::readSectionBody(const ParseRun& run, BodyNames& names, std::optional<SectCon>& body)
 {
-    const std::string number = without(number_, " .");
-    std::string title = run.language == 1 ? frenchTitle_ : englishTitle_;
-    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
-
+    names.number = without(number_, " .");
+    names.listNumber = without(number_, " ");
+    names.title = run.language == 1 ? frenchTitle_ : englishTitle_;
+    names.title.erase(0, std::min(names.title.find_first_not_of(' '), names.title.size()));
+    names.miniSpec = miniSpec_;
     ++report_.sectionBodies;
-    SectCon body(parser_, el::Sectcon, currentElement_, run.language);
+    body.emplace(parser_, el::Sectcon, currentElement_, run.language);
+}
+
+void ParseDriver::finishSectionBody(const ParseRun& run, SectCon& body, const BodyNames& names)
+{
+    if (layOutSectionBody(run, body, names) == 1) copyInputSection(run, names);
+    writeListLine(run, names);
+}
+
+int ParseDriver::layOutSectionBody(const ParseRun& run, SectCon& body, const BodyNames& names)
+{
+    const std::string& number = names.number;
     ForgetLinks forget{run.summaryCollector};
     statistics_ = body.statisticsArea();
     if (run.keepSummaries) addToSummaries(parser_, body.referenceMaps());
@@ -288,7 +307,7 @@ int ParseDriver::processSectionBody(const ParseRun& run)
     if (run.articleSets)
         processSectionArticles(body, body.referenceMaps(), number, *run.articleSets,
                                (parser_.optionFlags() & ParserOptionFlags::ReplArticle) != 0, replacedRows_, runLog);
-    if (run.trace) dump(run, std::string(miniSpec_ ? "M" : "X") + number + ".TRC", body);
+    if (run.trace) dump(run, std::string(names.miniSpec ? "M" : "X") + number + ".TRC", body);
 
     int result = 0;
     std::string date;
@@ -307,30 +326,28 @@ int ParseDriver::processSectionBody(const ParseRun& run)
     collectReferenceSummaries(run, number, body);
 
     if (isSelectedSection(number)) {
-        putOutSection(run, body, number, title, date);
+        putOutSection(run, body, names, date);
         if (runLog) runLog->push_back({});
     }
     return result;
 }
 
-void ParseDriver::writeListLine(const ParseRun& run) const
+void ParseDriver::writeListLine(const ParseRun& run, const BodyNames& names) const
 {
     if (!run.listFile) return;
     // The section's own approval date: the one of the input's head would
     // give every section of a master file the first section's date.
     const std::string month = approval_.substr(0, 7);
     const bool isNew = month >= "2010-01" && month <= "2010-06";
-    std::string title = run.language == 1 ? frenchTitle_ : englishTitle_;
-    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
-    run.listFile->push_back(without(number_, " ") + "  " + (isNew ? "NEW:" : "    ") + approval_ + "  " + title);
+    run.listFile->push_back(names.listNumber + "  " + (isNew ? "NEW:" : "    ") + approval_ + "  " + names.title);
 }
 
-void ParseDriver::copyInputSection(const ParseRun& run) const
+void ParseDriver::copyInputSection(const ParseRun& run, const BodyNames& names) const
 {
     if (!run.trace || !run.traces || !parser_.fileMode()) return;
     // The section's own file beside the master, under a name reduced like
     // every trace file's, so the document cannot point the copy elsewhere.
-    const std::string name = safeFileNameComponent(without(number_, " .") + ".SGM");
+    const std::string name = safeFileNameComponent(names.number + ".SGM");
     const std::string folder = std::filesystem::path(parser_.filePath()).parent_path().string();
     run.traces->copyIn((folder.empty() ? std::string(".") : folder) + "/" + name, "InputS_" + name);
 }
@@ -348,6 +365,15 @@ void ParseDriver::processDocument(const ParseRun& run)
         ~ChartGuard() { parser.setTagChart(nullptr); }
     } guard{parser_};
     parser_.setTagChart(run.trace ? &chart_ : nullptr);
+    if (run.inStages)
+        processInStages(run);
+    else
+        processOnOneThread(run);
+    finishReport(droppedBefore);
+}
+
+void ParseDriver::processOnOneThread(const ParseRun& run)
+{
     bool firstStart = true;
     int start = 0;
     int n = 0;
@@ -357,26 +383,41 @@ void ParseDriver::processDocument(const ParseRun& run)
             firstStart = false;
             switch (n) {
             case el::Front:
-            case el::Bm: processMatter(n, run); break;
-            case el::Div: processDivision(n, run); break;
-            case el::Sect: case el::Sectl2: case el::Sectl3: case el::Sectl4: processSection(n, run); break;
-            case el::Minimast:
-            case el::Minispec: processMiniSpec(n, run); break;
-            case el::Sectcon:
-                if (processSectionBody(run) == 1) copyInputSection(run);
-                writeListLine(run);
+            case el::Bm: layOutMatter(run, n, *readMatter(n)); break;
+            case el::Sectcon: {
+                BodyNames names;
+                std::optional<SectCon> body;
+                readSectionBody(run, names, body);
+                finishSectionBody(run, *body, names);
                 break;
-            default: break;
+            }
+            default: readHead(run, n); break;
             }
             if (!parser_.tagPushedBack()) parser_.pool().reset();
             if (run.unitDone) run.unitDone();
-        } else if (closesUnit(n)) {
-            if (n != el::Div && n != el::Minimast) openUnit_.clear();
-            if (writesSgml(run)) run.sgml->event(2, n, {});
+        } else {
+            endTag(run, n);
         }
         parser_.clearPending();
     }
-    finishReport(droppedBefore);
+}
+
+void ParseDriver::readHead(const ParseRun& run, int n)
+{
+    switch (n) {
+    case el::Div: processDivision(n, run); break;
+    case el::Sect: case el::Sectl2: case el::Sectl3: case el::Sectl4: processSection(n, run); break;
+    case el::Minimast:
+    case el::Minispec: processMiniSpec(n, run); break;
+    default: break;
+    }
+}
+
+void ParseDriver::endTag(const ParseRun& run, int n)
+{
+    if (!closesUnit(n)) return;
+    if (n != el::Div && n != el::Minimast) openUnit_.clear();
+    if (writesSgml(run)) run.sgml->event(2, n, {});
 }
 
 void ParseDriver::finishReport(std::size_t droppedBefore)
@@ -403,6 +444,33 @@ void drainOutput(const ProcessRequest& r, std::size_t least)
     r.output->clear();
 }
 
+// Processors this process may run on.
+int processorsToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return CPU_COUNT(&set);
+}
+
+std::size_t inputBytes(const SGMLParser& parser)
+{
+    if (parser.bufferMode()) return parser.bufferLength();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(parser.filePath(), error);
+    return error ? 0 : static_cast<std::size_t>(size);
+}
+
+// Whether the request's run is read and laid out on two threads: only line
+// text alone, and with Auto only where a second processor can take the layout
+// and the input is long enough to pay for starting a thread.
+bool inStages(const SGMLParser& parser, const ProcessRequest& r, const ParserRunOptions& given)
+{
+    if (r.threads == ConversionThreads::One) return false;
+    if (!r.output || r.wordMode || r.treeDump || r.keepSummaries || given.filter != 0 || parser.runLog()) return false;
+    return r.threads == ConversionThreads::Two || (processorsToRunOn() > 1 && inputBytes(parser) >= kStagedLeast);
+}
+
 int processInput(SGMLParser& parser, const ProcessRequest& r)
 {
     ParserRunOptions given = r.runOptions ? *r.runOptions : ParserRunOptions{};
@@ -426,6 +494,7 @@ int processInput(SGMLParser& parser, const ProcessRequest& r)
     run.dumps = r.treeDump;
     run.keepSummaries = r.keepSummaries;
     if (r.sink) run.unitDone = [&r] { drainOutput(r, kOutputPiece); };
+    run.inStages = inStages(parser, r, given);
     driver.processDocument(run);
     parser.closeInputs();
     drainOutput(r, 0);

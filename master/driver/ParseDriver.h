@@ -14,6 +14,8 @@
 #include "master/driver/TraceFiles.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,9 @@
 namespace tamrin {
 
 class SGMLParser;
+class TagTop;
+template <class T>
+class HandOverQueue;
 
 // What a conversion read, and what it could not keep. Each shortfall is also
 // written to the parser's log as a warning.
@@ -67,6 +72,13 @@ struct ParseRun {
     // summaries (what the viewer's filter shows). Off: none are kept, so a
     // long master's run does not hold what every section cites.
     bool keepSummaries = true;
+    // Read each unit's tree on a thread of its own, a few units ahead of its
+    // layout on the calling thread (see ConversionThreads). Only for a run
+    // that lays out line text and nothing else (no traces, dumps, SGML,
+    // summaries, run log or filter): the callback, the run's unitDone and the
+    // log's sink are then called on the calling thread alone, in the same
+    // order as in a run on one thread.
+    bool inStages = false;
 };
 
 class ParseDriver {
@@ -95,17 +107,40 @@ public:
     const TagChart& tagChart() const { return chart_; }
 
 private:
+    struct StagedUnit;
+    // What a section body's layout needs of the section head read before it.
+    struct BodyNames {
+        std::string number;     // without blanks or dots
+        std::string listNumber; // without blanks
+        std::string title;      // in the run's language, without leading blanks
+        bool miniSpec = false;
+    };
+    void processOnOneThread(const ParseRun& run);
+    void processInStages(const ParseRun& run);
+    // Reads units up to the input's end, handing each to the queue (in a
+    // unit from spare, where one came back).
+    void readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<StagedUnit>>& queue,
+                   HandOverQueue<std::unique_ptr<StagedUnit>>& spare, std::unique_ptr<StagedUnit>& filling);
+    // A division, section head or mini-master/specification: read and
+    // noted, nothing to lay out.
+    void readHead(const ParseRun& run, int n);
+    void layOutUnit(const ParseRun& run, StagedUnit& unit, bool& firstStart);
+    void endTag(const ParseRun& run, int n);
+    std::unique_ptr<TagTop> readMatter(int n);
+    void layOutMatter(const ParseRun& run, int n, TagTop& top);
+    // The body is built in place: a section's is too large for the node pool,
+    // and the general allocator's work for it every section is felt.
+    void readSectionBody(const ParseRun& run, BodyNames& names, std::optional<SectCon>& body);
+    void finishSectionBody(const ParseRun& run, SectCon& body, const BodyNames& names);
     void processSection(int n, const ParseRun& run);
     void processMiniSpec(int n, const ParseRun& run);
     // Returns 1 when the title block's date is that of an issue from
     // 2010-06-30 on (title option only), else 0.
-    int processSectionBody(const ParseRun& run);
+    int layOutSectionBody(const ParseRun& run, SectCon& body, const BodyNames& names);
     void collectReferenceSummaries(const ParseRun& run, const std::string& number, const SectCon& body);
-    void putOutSection(const ParseRun& run, SectCon& body, const std::string& number, const std::string& title,
-                       const std::string& date);
-    void writeListLine(const ParseRun& run) const;
-    void copyInputSection(const ParseRun& run) const;
-    void processMatter(int n, const ParseRun& run);
+    void putOutSection(const ParseRun& run, SectCon& body, const BodyNames& names, const std::string& date);
+    void writeListLine(const ParseRun& run, const BodyNames& names) const;
+    void copyInputSection(const ParseRun& run, const BodyNames& names) const;
     void processDivision(int n, const ParseRun& run);
     void dump(const ParseRun& run, std::string_view file, const Tag& root);
 
@@ -125,6 +160,14 @@ private:
     ReplacedRows replacedRows_; // article-title rows used in this run
     TagChart chart_;
 };
+
+// How a conversion uses threads.
+enum class ConversionThreads {
+    One,  // the plain run: reading and layout on the calling thread
+    Two,  // each unit's tree read on a thread of its own while the calling thread lays out the one before
+    Auto, // Two where it pays: more than one processor to run on and an input of kStagedLeast bytes or more
+};
+inline constexpr std::size_t kStagedLeast = 256 * 1024;
 
 // What the store and the section viewer ask of a conversion.
 struct ProcessRequest {
@@ -148,6 +191,10 @@ struct ProcessRequest {
     std::function<void(std::string_view)> sink;
     // Off: the parser's summaries of what the sections cite stay empty (see ParseRun).
     bool keepSummaries = true;
+    // Two (or Auto) is taken only by a run of line text alone (output set;
+    // no word mode, tree dump, summaries, filter or run log); any other runs
+    // on one thread. Output, report and log lines are the same either way.
+    ConversionThreads threads = ConversionThreads::One;
 };
 
 inline constexpr std::size_t kOutputPiece = 64 * 1024;

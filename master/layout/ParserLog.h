@@ -14,11 +14,13 @@ public:
     using Sink = std::function<void(std::string_view line)>;
 
     void setSink(Sink sink) { sink_ = std::move(sink); }
+    const Sink& sink() const { return sink_; }
     bool active() const { return static_cast<bool>(sink_); }
 
     // The input level of the tag reader decides the indentation of
     // traceIndented: three blanks a level, at least three.
     void setInputLevel(int level) { inputLevel_ = level; }
+    int inputLevel() const { return inputLevel_; }
 
     void traceLine(std::string_view line) const
     {

@@ -27,12 +27,15 @@ struct Region {
     std::size_t left() const { return static_cast<std::size_t>(end - at); }
 };
 
-// Blocks and uncut regions given back by threads that ended. Never
-// destroyed: a thread may end after the program's static objects are gone.
+// Blocks and uncut regions given back by threads that ended, and lists of
+// free blocks handed back by threads still running (taken whole, so a list
+// is never walked to join it to another). Never destroyed: a thread may end
+// after the program's static objects are gone.
 struct Shared {
     std::mutex mutex;
     Lists lists{};
     std::vector<Region> regions;
+    std::array<std::vector<FreeBlock*>, kClasses> handedBack;
 };
 
 Shared& shared()
@@ -95,6 +98,11 @@ FreeBlock* refill(Local& pool, std::size_t k)
             s.lists[k] = nullptr;
             return blocks;
         }
+        if (!s.handedBack[k].empty()) {
+            FreeBlock* blocks = s.handedBack[k].back();
+            s.handedBack[k].pop_back();
+            return blocks;
+        }
         if (pool.region.left() < block && !s.regions.empty()) {
             pool.region = s.regions.back();
             s.regions.pop_back();
@@ -132,6 +140,13 @@ void* allocateSlow(std::size_t size)
             s.lists[k] = b->next;
             return b;
         }
+        if (!s.handedBack[k].empty()) {
+            FreeBlock*& list = s.handedBack[k].back();
+            FreeBlock* b = list;
+            list = b->next;
+            if (!list) s.handedBack[k].pop_back();
+            return b;
+        }
     }
     return ::operator new((k + 1) * kGranule);
 }
@@ -154,6 +169,23 @@ void releaseSlow(void* p, std::size_t size) noexcept
     std::lock_guard lock(s.mutex);
     b->next = s.lists[k];
     s.lists[k] = b;
+}
+
+void handBackFreeBlocks() noexcept
+{
+    if (!kPooled || localState != 1) return;
+    Lists& lists = local.lists;
+    Shared& s = shared();
+    std::lock_guard lock(s.mutex);
+    for (std::size_t k = 0; k < kClasses; ++k) {
+        if (!lists[k]) continue;
+        try {
+            s.handedBack[k].push_back(lists[k]);
+        } catch (...) {
+            return; // no memory to note the list: the thread keeps its blocks
+        }
+        lists[k] = nullptr;
+    }
 }
 
 } // namespace tamrin::nodepool

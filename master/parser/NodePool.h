@@ -34,12 +34,21 @@ inline constinit thread_local FreeBlock** liveLists = nullptr;
 void* allocateSlow(std::size_t size);
 void releaseSlow(void* p, std::size_t size) noexcept;
 
+// Hands the calling thread's free blocks to the shared store, where a thread
+// short of blocks of a size takes them. A thread that frees the trees
+// another thread builds calls it after each tree, so the blocks go back to
+// the builder instead of piling up unused where they were freed.
+void handBackFreeBlocks() noexcept;
+
 inline void* allocate(std::size_t size)
 {
     if (FreeBlock** lists = liveLists; lists && size - 1 < kGranule * kClasses) {
         FreeBlock*& head = lists[(size - 1) / kGranule];
         if (FreeBlock* b = head) {
             head = b->next;
+            // Blocks another thread freed are cold here: fetching the next
+            // one now, while this one is used, keeps a chain of misses short.
+            __builtin_prefetch(head, 1);
             return b;
         }
     }

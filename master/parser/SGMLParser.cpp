@@ -22,7 +22,7 @@ NestingGuard::~NestingGuard()
 
 SGMLParser::SGMLParser() : reader_(std::make_unique<TagServr>())
 {
-    reader_->setTraceSink([this](std::string_view line) { log_.traceLine(line); });
+    reader_->setTraceSink([this](std::string_view line) { side_.log.traceLine(line); });
     reset();
 }
 
@@ -66,11 +66,11 @@ void SGMLParser::setInputBuffer(const char* data, std::size_t length)
 
 void SGMLParser::reset()
 {
-    engine_.reset();
+    side_.engine.reset();
     // The list counters belong to one run: a run that ended inside a list
     // must not shift the next run's lists.
-    listIndent = 0;
-    blockDepth = 0;
+    side_.listIndent = 0;
+    side_.blockDepth = 0;
     nesting = 0;
     text_.clear();
     pairs_.clear();
@@ -79,7 +79,7 @@ void SGMLParser::reset()
     emptyPending_ = -1;
     afterMadeUpEnd_ = false;
     emptyName_.clear();
-    currentParagraph.clear();
+    side_.currentParagraph.clear();
 }
 
 bool SGMLParser::startInput()
@@ -134,7 +134,7 @@ int SGMLParser::nextTag(int& start, int& number)
     TagRecord tag;
     for (;;) {
         if (reader_->getTag(tag) != 1) return 0;
-        log_.setInputLevel(reader_->inputLevel());
+        side_.log.setInputLevel(reader_->inputLevel());
         // Text in front of every token is kept, also in front of a comment
         // or a skipped end tag ("Steel <!-- x --> shall" keeps "Steel ").
         const std::string& pending = reader_->pendingText();
@@ -143,7 +143,7 @@ int SGMLParser::nextTag(int& start, int& number)
             // Mostly nothing is held yet: the reader's text is taken over whole.
             if (from == 0) reader_->swapPendingText(text_);
             else text_ += pending;
-            if (!rawText) expandEntitiesFrom(text_, from, &log_);
+            if (!rawText) expandEntitiesFrom(text_, from, &side_.log);
         }
         if (tag.kind == TagKind::Comment) continue;
         if (afterMadeUpEnd_) {
@@ -166,7 +166,7 @@ int SGMLParser::nextTag(int& start, int& number)
         }
     }
     const TagLookup found = lookupTag(tag.name, tag.name.capacity() + 1);
-    if (!found.found) log_.traceLine("WARNING: Tag '" + tag.name + "' not found in the tag array.");
+    if (!found.found) side_.log.traceLine("WARNING: Tag '" + tag.name + "' not found in the tag array.");
     number = found.number;
     if (start && found.empty) {
         emptyPending_ = number;

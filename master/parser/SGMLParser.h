@@ -21,6 +21,32 @@ namespace tamrin {
 class TagChart;
 class TagServr;
 
+// What laying a tree out uses and changes: the log its messages go to, the
+// layout engine, the nested ordered lists and open block markers, and the
+// number of the paragraph being built or put out (at most 30 characters).
+// A parser has its own; a run that lays trees out on another thread than
+// the one reading them gives that thread one of its own (LayoutSideScope).
+struct LayoutSide {
+    LayoutSide() : engine(log) {}
+    LayoutSide(const LayoutSide&) = delete;
+    LayoutSide& operator=(const LayoutSide&) = delete;
+    ParserLog log;
+    LayoutEngine engine;
+    int listIndent = 0;
+    int blockDepth = 0;
+    std::string currentParagraph;
+};
+
+namespace parserside {
+// The layout side the calling thread uses in place of a parser's own, for
+// that parser only; none on most threads.
+struct Override {
+    const void* parser = nullptr;
+    LayoutSide* side = nullptr;
+};
+inline constinit thread_local Override threadOverride{};
+} // namespace parserside
+
 class SGMLParser {
 public:
     SGMLParser();
@@ -35,6 +61,8 @@ public:
     void setInputBuffer(const char* data, std::size_t length);
     bool fileMode() const { return fileMode_; }
     bool bufferMode() const { return bufferMode_; }
+    // The length of the attached buffer (buffer mode).
+    std::size_t bufferLength() const { return bufferLength_; }
 
     // Header-only passes: fill header() from the first section of the input.
     // They build elements, so master/tree/SectionHeaderPass.cpp defines them.
@@ -59,9 +87,9 @@ public:
     std::string& pendingText() { return text_; }
     std::vector<AttributePair>& pendingAttributes() { return pairs_; }
     AttributePool& pool() { return pool_; }
-    LayoutEngine& engine() { return engine_; }
-    ParserLog& log() { return log_; }
-    const ParserLog& log() const { return log_; }
+    LayoutEngine& engine() { return side().engine; }
+    ParserLog& log() { return side().log; }
+    const ParserLog& log() const { return const_cast<SGMLParser*>(this)->side().log; }
     ParserRunOptions& runOptions() { return runOptions_; }
     SectionHeaderFields& header() { return header_; }
     // What the sections converted since the input was attached cite: standards,
@@ -83,8 +111,8 @@ public:
     int optionFlags() const { return optionFlags_; }
 
     // Nested ordered lists and open block markers of the current run.
-    int listIndent = 0;
-    int blockDepth = 0;
+    int& listIndent() { return side().listIndent; }
+    int& blockDepth() { return side().blockDepth; }
     // Elements being built inside each other. Beyond the limit a start tag
     // makes no element (its text stays with the enclosing one), so hostile
     // nesting cannot exhaust the stack.
@@ -93,17 +121,27 @@ public:
     // When set, pending text is kept without entity expansion.
     bool rawText = false;
     // Number of the paragraph being built or put out (at most 30 characters).
-    std::string currentParagraph;
-    void setCurrentParagraph(std::string_view number) { currentParagraph.assign(number.substr(0, 30)); }
+    std::string& currentParagraph() { return side().currentParagraph; }
+    void setCurrentParagraph(std::string_view number) { currentParagraph().assign(number.substr(0, 30)); }
+
+    // The layout side of the calling thread: the parser's own unless a
+    // LayoutSideScope on this thread lent it another.
+    LayoutSide& side()
+    {
+        const parserside::Override& o = parserside::threadOverride;
+        if (o.parser == this) [[unlikely]]
+            return *o.side;
+        return side_;
+    }
 
 private:
     void clearInputFields();
     void readSectionHeader();
 
-    ParserLog log_;
+    // The parser's own layout side; its log also takes the reading's messages.
+    LayoutSide side_;
     std::unique_ptr<TagServr> reader_;
-    AttributePool pool_{&log_};
-    LayoutEngine engine_{log_};
+    AttributePool pool_{&side_.log};
     ParserRunOptions runOptions_;
     SectionHeaderFields header_;
     SRSummary summaries_[3];
@@ -126,6 +164,23 @@ private:
     int emptyPending_ = -1;   // number of an empty element whose end tag is due
     bool afterMadeUpEnd_ = false;
     std::string emptyName_;
+};
+
+// Lends the calling thread another layout side for one parser while it
+// lives: the thread that lays out trees another thread reads.
+class LayoutSideScope {
+public:
+    LayoutSideScope(const SGMLParser& parser, LayoutSide& side)
+        : saved_(parserside::threadOverride)
+    {
+        parserside::threadOverride = {&parser, &side};
+    }
+    ~LayoutSideScope() { parserside::threadOverride = saved_; }
+    LayoutSideScope(const LayoutSideScope&) = delete;
+    LayoutSideScope& operator=(const LayoutSideScope&) = delete;
+
+private:
+    parserside::Override saved_;
 };
 
 // Counts one level of element nesting for the parser's limit; `ok` is false

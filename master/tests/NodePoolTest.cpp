@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <semaphore>
 #include <set>
 #include <thread>
 #include <vector>
@@ -96,6 +97,42 @@ TEST(NodePool, BlocksFreedByAThreadThatEndedServeOthers)
     EXPECT_EQ(all.size(), 4u * 2000u);
     for (auto& h : held)
         for (void* p : h) nodepool::release(p, kSize);
+}
+
+// One thread builds trees, another that lives as long frees each and hands
+// its free blocks back: a later tree is built from the blocks of the trees
+// before, so memory stays that of one tree however many are built.
+TEST(NodePool, BlocksHandedBackByTheFreeingThreadServeTheBuilder)
+{
+    if (kAddressSanitizer) GTEST_SKIP() << "sanitizer builds leave blocks to the general allocator";
+    constexpr std::size_t kSizes[] = {72, 136, 264};
+    constexpr int kBlocks = 2000;
+    constexpr int kRounds = 4;
+    std::vector<void*> tree;
+    std::binary_semaphore built(0), freed(0);
+    std::thread freer([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            built.acquire();
+            for (std::size_t i = 0; i < tree.size(); ++i) nodepool::release(tree[i], kSizes[i % 3]);
+            tree.clear();
+            nodepool::handBackFreeBlocks();
+            freed.release();
+        }
+    });
+    std::set<void*> before, last;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kBlocks; ++i) tree.push_back(nodepool::allocate(kSizes[i % 3]));
+        if (round < kRounds - 1)
+            before.insert(tree.begin(), tree.end());
+        else
+            last.insert(tree.begin(), tree.end());
+        built.release();
+        freed.acquire();
+    }
+    freer.join();
+    std::size_t reused = 0;
+    for (void* p : last) reused += before.count(p);
+    EXPECT_EQ(reused, last.size()) << "blocks freed on the other thread were not built with again";
 }
 
 } // namespace

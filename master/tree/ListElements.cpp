@@ -24,8 +24,8 @@ void writeBlockMarker(SGMLParser& parser, bool start, BlockKind kind, const Outp
 {
     static constexpr const char* kStart[] = {"$LIST ", "$TABLE ", "$FORM "};
     static constexpr const char* kEnd[] = {"$LISTEND ", "$TABLEEND ", "$FORMEND "};
-    if (start) ++parser.blockDepth;
-    const int depth = parser.blockDepth;
+    if (start) ++parser.blockDepth();
+    const int depth = parser.blockDepth();
     const std::string text = (start ? kStart : kEnd)[static_cast<int>(kind)] + decimalText(depth);
     if (kind != BlockKind::Form || depth == 1) {
         LayoutEngine& engine = parser.engine();
@@ -35,7 +35,7 @@ void writeBlockMarker(SGMLParser& parser, bool start, BlockKind kind, const Outp
         closeTwice(engine, cb);
         engine.pop();
     }
-    if (!start && parser.blockDepth > 0) --parser.blockDepth;
+    if (!start && parser.blockDepth() > 0) --parser.blockDepth();
 }
 
 void Ulst::outputTo(int language, const OutputCallback& cb)
@@ -47,8 +47,8 @@ void Ulst::outputTo(int language, const OutputCallback& cb)
     int counter = 0;
     int h = 0;
     if (ordered) {
-        h = parser_->listIndent;
-        parser_->listIndent += 7;
+        h = parser_->listIndent();
+        parser_->listIndent() += 7;
     }
     // The end marker is written only for a start marker written, so a list
     // never lowers the marker depth below where it found it.
@@ -95,9 +95,9 @@ void Ulst::outputTo(int language, const OutputCallback& cb)
             }
         }
     }
-    if (ordered) parser_->listIndent -= 7;
+    if (ordered) parser_->listIndent() -= 7;
     if (marked) writeBlockMarker(*parser_, false, BlockKind::List, cb);
-    if (parser_->listIndent == 0) engine.closeParagraphSpaced(cb);
+    if (parser_->listIndent() == 0) engine.closeParagraphSpaced(cb);
     engine.closeParagraph(cb);
     engine.pop();
 }

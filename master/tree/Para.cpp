@@ -229,7 +229,7 @@ std::string Para::numberText() const { return numberTextOf(numbering_); }
 
 void Para::noteCurrentParagraph() const
 {
-    std::string& current = parser_->currentParagraph;
+    std::string& current = parser_->currentParagraph();
     writeNumberText(numbering_, current);
     if (current.size() > 30) current.resize(30);
 }

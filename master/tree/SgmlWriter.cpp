@@ -142,7 +142,7 @@ void SgmlWriter::writeElement(const Tag& element)
     const auto* para = dynamic_cast<const Para*>(&element);
     std::string outerParagraph;
     if (para && parser_) {
-        outerParagraph = parser_->currentParagraph;
+        outerParagraph = parser_->currentParagraph();
         parser_->setCurrentParagraph(para->numberText());
     }
     const std::string attributes = sgmlAttributes(element, !tableModelElement(n));
@@ -164,7 +164,7 @@ void SgmlWriter::writeElement(const Tag& element)
     writeContent(element);
     open_.pop_back();
     event(2, n, {});
-    if (para && parser_) parser_->currentParagraph = outerParagraph;
+    if (para && parser_) parser_->currentParagraph() = outerParagraph;
 }
 
 void SgmlWriter::writeCapitalTitles(const Para& para)
@@ -234,7 +234,7 @@ void SgmlWriter::writeText(std::string_view text)
 bool SgmlWriter::cleanEmptyOption(const Tag& empty)
 {
     if (!(optionBits() & ParserOptionFlags::CleanOption)) return false;
-    const std::string para = parser_ ? parser_->currentParagraph : std::string();
+    const std::string para = parser_ ? parser_->currentParagraph() : std::string();
     switch (tracking_.verdictForEmpty(static_cast<const Options&>(empty).actionDepth())) {
     case OptionTracking::EmptyVerdict::Keep: return false;
     case OptionTracking::EmptyVerdict::DoubleEmpty:
@@ -254,7 +254,7 @@ bool SgmlWriter::rewriteEngineer(std::string_view text)
     const int at = openOption();
     if (at < 0) return false;
     const EngineerRewrite r = matchEngineerOption(text);
-    const std::string para = parser_ ? parser_->currentParagraph : std::string();
+    const std::string para = parser_ ? parser_->currentParagraph() : std::string();
     if (r.kind == EngineerRewrite::NotCandidate) return false;
     if (r.kind == EngineerRewrite::NoMatch) {
         const std::string section = parser_ ? std::string(fieldText(parser_->header().number)) : std::string();
