@@ -1,5 +1,7 @@
 #include "tools/OrderedFileRun.h"
 
+#include "platform/Processors.h"
+
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
@@ -8,7 +10,6 @@
 #include <exception>
 #include <iostream>
 #include <mutex>
-#include <sched.h>
 #include <streambuf>
 #include <system_error>
 #include <thread>
@@ -67,14 +68,6 @@ private:
 };
 
 thread_local std::ostream* ErrorCapture::current = nullptr;
-
-unsigned processorsOfThisProcess()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::thread::hardware_concurrency();
-}
 
 // RIXTOOL_THREADS as a number of workers, 0 when unset or not 1-64.
 unsigned workersAsked()
@@ -258,7 +251,7 @@ private:
 RunShape runShape(std::size_t files)
 {
     unsigned workers = workersAsked();
-    if (workers == 0) workers = std::clamp(processorsOfThisProcess(), 1u, kMaxWorkers);
+    if (workers == 0) workers = std::clamp(tamrin::processorsToRunOn(), 1u, kMaxWorkers);
     workers = static_cast<unsigned>(std::clamp<std::size_t>(files, 1, workers));
     // Room for files to finish while the next one to write is still in work.
     return {workers, std::size_t{4} * workers};

@@ -9,6 +9,7 @@
 #include "master/tree/TagTop.h"
 #include "master/driver/WordTrace.h"
 #include "platform/FixedField.h"
+#include "platform/Processors.h"
 #include "platform/PrivateTemp.h"
 #include "sectiontext/tagreader/TagServr.h"
 #include "sectiontext/util/BlankTrim.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <sched.h>
 
 namespace tamrin {
 
@@ -442,15 +442,6 @@ void drainOutput(const ProcessRequest& r, std::size_t least)
     if (!r.sink || !r.output || r.output->empty() || r.output->size() < least) return;
     r.sink(*r.output);
     r.output->clear();
-}
-
-// Processors this process may run on.
-int processorsToRunOn()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return CPU_COUNT(&set);
 }
 
 std::size_t inputBytes(const SGMLParser& parser)
