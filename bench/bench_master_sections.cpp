@@ -34,6 +34,8 @@ void BM_ConvertMasterSections(benchmark::State& state)
         r.output = &out;
         r.keepSummaries = false; // as rixtool mas converts
         r.threads = tamrin::ConversionThreads::Auto;
+        // Handed on in pieces as rixtool mas writes them, not held whole.
+        r.sink = [](std::string_view piece) { benchmark::DoNotOptimize(piece.data()); };
         benchmark::DoNotOptimize(tamrin::processBuffer(parser, r));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
