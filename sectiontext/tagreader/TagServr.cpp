@@ -57,6 +57,45 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
     return npos;
 }
 
+// What up to 16 bytes of the text in view hold, a bit a byte: '<', line
+// feeds, and the first of two capitals side by side (both in view).
+struct TextBlock {
+    unsigned open = 0;
+    unsigned lineFeed = 0;
+    unsigned capitalPair = 0;
+};
+
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The block at b of a text in view up to size; stored bytes may be read.
+inline TextBlock textBlockAt(const char* d, std::size_t b, std::size_t size, std::size_t stored)
+{
+    TextBlock t;
+    const std::size_t n = std::min<std::size_t>(16, size - b);
+    const std::size_t pairs = size - b - 1;
+#if defined(__SSE2__)
+    if (b + 17 <= stored) {
+        const char* const p = d + b;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned inView = n == 16 ? 0xFFFFu : (1u << n) - 1;
+        const unsigned pairsInView = pairs >= 16 ? 0xFFFFu : (1u << pairs) - 1;
+        t.open = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')))) & inView;
+        t.lineFeed = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))) & inView;
+        t.capitalPair = static_cast<unsigned>(_mm_movemask_epi8(
+                            _mm_and_si128(bytesInRange16(p, 'A', 'Z'), bytesInRange16(p + 1, 'A', 'Z')))) &
+                        pairsInView;
+        return t;
+    }
+#endif
+    for (std::size_t k = 0; k < n; ++k) {
+        const char c = d[b + k];
+        if (c == '<') t.open |= 1u << k;
+        if (c == '\n') t.lineFeed |= 1u << k;
+        if (k < pairs && isCapital(c) && isCapital(d[b + k + 1])) t.capitalPair |= 1u << k;
+    }
+    return t;
+}
+
 inline bool isStandref(std::string_view name)
 {
     // Most names fail on their length or first letter, without the general comparison.
@@ -564,6 +603,7 @@ inline void TagServr::appendPending(std::string_view run, bool lineBreak)
 
 void TagServr::takeText(Level& l, bool& lineBreak)
 {
+    if (fastPaths_ && takePlainText(l, lineBreak)) return;
     if (!manualStandref_ && !insideStandref_) markDesignations(l);
     if (l.window[l.rp] == '&' && takeEntityReference(l)) return;
     const ViewText& w = l.window;
@@ -583,6 +623,48 @@ void TagServr::takeText(Level& l, bool& lineBreak)
     appendPending(std::string_view(w).substr(l.rp, end - l.rp), lineBreak);
     l.rp = end;
     lineBreak = false;
+}
+
+// Most text runs, read in one pass over their bytes in place of the marking
+// scan, its search for the next tag and the run's own search for its end:
+// outside a standref and the internal subset, with no reference at the
+// read position and no two capitals side by side before the next tag, so
+// with no designation to mark. False, and nothing read, for any other run.
+bool TagServr::takePlainText(Level& l, bool& lineBreak)
+{
+    if (manualStandref_ || insideStandref_ || internalSubset_) return false;
+    const ViewText& w = l.window;
+    const std::size_t size = w.size();
+    const char* const d = w.data();
+    if (d[l.rp] == '&') return false;
+    std::size_t tagAt = size;     // the first '<' that starts a tag
+    std::size_t lineFeed = size;  // the first line feed in front of it
+    for (std::size_t b = l.rp; b < size && tagAt == size; b += 16) {
+        const TextBlock t = textBlockAt(d, b, size, w.stored());
+        unsigned before = 0xFFFFu;  // the bytes of the block in front of that tag
+        for (unsigned open = t.open; open != 0; open &= open - 1) {
+            const int k = std::countr_zero(open);
+            if (tagStartsAt(l, b + static_cast<std::size_t>(k))) {
+                tagAt = b + static_cast<std::size_t>(k);
+                before = (1u << k) - 1;
+                break;
+            }
+        }
+        if (t.capitalPair & before) return false;
+        if (lineFeed == size && (t.lineFeed & before) != 0)
+            lineFeed = b + static_cast<std::size_t>(std::countr_zero(t.lineFeed & before));
+    }
+    // As the marking scan notes it: the text up to the tag has been looked at.
+    if (!(w[tagAt + 2] == 's' && w.compare(tagAt, kCloseStandref.size(), kCloseStandref) == 0))
+        l.scanned = std::min(tagAt, size > kLongestPrefix ? size - kLongestPrefix : 0);
+    std::size_t stop = size;
+    if (l.carried == 0 && !sourceEnded(l) && stop - l.rp > kCarryZone) stop -= kCarryZone;
+    const std::size_t end = std::min({lineFeed, tagAt, stop});
+    if (end == l.rp) return true;
+    appendPending(std::string_view(w).substr(l.rp, end - l.rp), lineBreak);
+    l.rp = end;
+    lineBreak = false;
+    return true;
 }
 
 // "&name;" at the start of a text run: a declared entity is read in place.

@@ -145,6 +145,7 @@ private:
     bool tagStartsAtText(Level& l, std::size_t i) const;
     std::size_t firstTagStart(Level& l, std::size_t from) const;
     void takeText(Level& l, bool& lineBreak);
+    bool takePlainText(Level& l, bool& lineBreak);
     bool takeEntityReference(Level& l);
     void appendPending(std::string_view run, bool lineBreak);
     std::string_view runWithinBound(std::string_view run);
