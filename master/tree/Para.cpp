@@ -1,5 +1,7 @@
 #include "master/tree/Para.h"
 
+#include "master/tree/DeferredMeasures.h"
+
 #include "master/tree/CalsTable.h"
 #include "master/parser/ElementTable.h"
 #include "master/layout/LayoutEngine.h"
@@ -118,7 +120,15 @@ Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& 
     }
 }
 
-Para::~Para() = default;
+Para::~Para()
+{
+    measureNow();
+}
+
+void Para::measureNow()
+{
+    if (deferred_) deferred_->settle(*this);
+}
 
 std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, const NumberingRecord& numbering,
                                     int value, SectionReferenceMaps* maps)
@@ -147,6 +157,7 @@ void noteArticle(SectionReferenceMaps* maps, int partElement, Para& article)
 
 bool Para::keepChild(std::unique_ptr<Para> child)
 {
+    if (!child->children()) child->measureNow();
     if (!child->children() && !child->englishTitle() && !child->frenchTitle()) return false;
     addStatisticsTo(block_, *child);
     appendChild(std::move(child));
@@ -156,22 +167,35 @@ bool Para::keepChild(std::unique_ptr<Para> child)
 void Para::readTitle(int number)
 {
     readingTitle_ = true;
-    auto title = std::make_unique<Tag>(*parser_, number, this, false);
+    titles_.push_back(std::make_unique<Tag>(*parser_, number, this, false));
     readingTitle_ = false;
+    const int which = static_cast<int>(titles_.size() - 1) * 2 + (insertMarks_ || deleteMarks_ ? 1 : 0);
+    if (DeferredMeasures* later = measuresDeferredHere()) {
+        deferred_ = later;
+        ++deferredTitles_;
+        later->defer(*this, which);
+    } else {
+        measureDeferred(which);
+    }
+}
+
+void Para::measureDeferred(int which)
+{
+    if (deferredTitles_ > 0 && --deferredTitles_ == 0) deferred_ = nullptr;
+    Tag& title = *titles_[static_cast<std::size_t>(which / 2)];
     BorrowedRecord borrowed(parser_->engine());
     LineRecord& work = borrowed.record();
     for (int language = 0; language < 2; ++language) {
-        layoutIntoBuffer(*title, work, language, headerOnlyCallback);
+        layoutIntoBuffer(title, work, language, headerOnlyCallback);
         if (work.count < 1) continue;
         std::string plain = collapsedRecordText(work);
         auto& marked = language == 0 ? englishMarkedTitle_ : frenchMarkedTitle_;
-        if (insertMarks_ || deleteMarks_) {
+        if (which & 1) {
             marked = std::make_unique<Text>(std::string_view(plain));
-            plain = unmarkedTitle(std::move(plain), *title, language);
+            plain = unmarkedTitle(std::move(plain), title, language);
         }
         (language == 0 ? englishTitle_ : frenchTitle_) = std::make_unique<Text>(std::string_view(plain));
     }
-    titles_.push_back(std::move(title));
 }
 
 void Para::readContent()
@@ -191,7 +215,10 @@ void Para::readContent()
                 --counter; // an empty paragraph takes no number
                 return false;
             }
-            if (n == el::Para) noteArticle(maps_, tagNumber(), *article);
+            if (n == el::Para && maps_ && maps_->filed) {
+                article->measureNow();
+                noteArticle(maps_, tagNumber(), *article);
+            }
             return true;
         }
         if (n >= el::SpecNote && n <= el::Snsuppor) {
