@@ -27,7 +27,7 @@ void listElement(const Tag& t, int depth, std::vector<std::string>& out)
     std::string line = number3(t.tagNumber()) + " " + std::string(t.className());
     line.resize(std::max<std::size_t>(line.size() + 1, 14), ' ');
     line += std::string(static_cast<std::size_t>(2 * depth), ' ') + std::string(elementName(t.tagNumber()));
-    for (const ElementAttribute& a : t.attributes()) line += " " + a.name + "=\"" + printable(a.value) + "\"";
+    for (const ElementAttribute& a : t.attributes()) line += " " + std::string(a.name) + "=\"" + printable(a.value) + "\"";
     if (t.privPub() != 3) line += " [kind " + std::to_string(t.privPub()) + "]";
     const std::string number = t.numberText();
     if (!number.empty()) line += " [" + number + "]";

@@ -105,17 +105,17 @@ std::string widthsText(std::string head, const std::vector<int>* widths, int col
 } // namespace
 
 void dumpAttributeLines(LayoutEngine& engine, const OutputCallback& cb, int depth,
-                        const std::vector<ElementAttribute>& attributes)
+                        const AttributeList& attributes)
 {
     for (const ElementAttribute& a : attributes) {
         if (a.value.empty()) continue;
         followUpOffsets(engine, depth);
-        layLine(engine, cb, {kAttr + a.name + ":" + a.value});
+        layLine(engine, cb, {kAttr + std::string(a.name) + ":" + std::string(a.value)});
     }
 }
 
 void dumpElementLines(LayoutEngine& engine, const OutputCallback& cb, int depth, const DumpedElement& e,
-                      const std::vector<ElementAttribute>& attributes)
+                      const AttributeList& attributes)
 {
     layLine(engine, cb, {elementLine(e.number, e.className, depth)});
     followUpOffsets(engine, depth);
@@ -130,7 +130,7 @@ void dumpElementLines(LayoutEngine& engine, const OutputCallback& cb, int depth,
 
 void dumpTableGroupLines(LayoutEngine& engine, const OutputCallback& cb, int depth, int number,
                          const std::vector<SpanRecord>& spans, const std::vector<ColumnRecord>& columns,
-                         const DumpedWidths& widths, const std::vector<ElementAttribute>& attributes)
+                         const DumpedWidths& widths, const AttributeList& attributes)
 {
     layLine(engine, cb, {elementLine(number, "TGroup", depth)});
     for (const SpanRecord& s : spans) {

@@ -17,7 +17,7 @@ class LayoutEngine;
 class Tag;
 class Text;
 struct ColumnRecord;
-struct ElementAttribute;
+class AttributeList;
 struct SpanRecord;
 
 // What a dump line of an element shows besides its number and class.
@@ -40,12 +40,12 @@ struct DumpedWidths {
 };
 
 void dumpElementLines(LayoutEngine& engine, const OutputCallback& cb, int depth, const DumpedElement& element,
-                      const std::vector<ElementAttribute>& attributes);
+                      const AttributeList& attributes);
 void dumpTableGroupLines(LayoutEngine& engine, const OutputCallback& cb, int depth, int number,
                          const std::vector<SpanRecord>& spans, const std::vector<ColumnRecord>& columns,
-                         const DumpedWidths& widths, const std::vector<ElementAttribute>& attributes);
+                         const DumpedWidths& widths, const AttributeList& attributes);
 void dumpAttributeLines(LayoutEngine& engine, const OutputCallback& cb, int depth,
-                        const std::vector<ElementAttribute>& attributes);
+                        const AttributeList& attributes);
 
 // The trace dump's callback: answers yes to 't' only and appends the
 // characters of each line, then a line end, to text.

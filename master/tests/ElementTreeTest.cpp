@@ -113,7 +113,7 @@ TEST(ElementTree, ReferenceWrapperKindAndItsInnerElementsAttributes)
         EXPECT_TRUE(wrapper.attributes().empty()) << c.sgml;
         ASSERT_NE(wrapper.children(), nullptr) << c.sgml;
         std::string inner;
-        for (const ElementAttribute& a : (*wrapper.children())[0].tag->attributes()) inner += " " + a.name + "=" + a.value;
+        for (const ElementAttribute& a : (*wrapper.children())[0].tag->attributes()) inner += " " + std::string(a.name) + "=" + std::string(a.value);
         EXPECT_EQ(inner, c.inner) << c.sgml;
     }
 }

@@ -172,7 +172,7 @@ bool decodeShared(const SGMLParser& parser, std::string_view where, const Elemen
 
 void noteUnknownAttribute(const SGMLParser& parser, std::string_view where, const ElementAttribute& a)
 {
-    parser.log().traceLine("SEVR: " + std::string(where) + " - Unknown attribute '" + a.name + "'!");
+    parser.log().traceLine("SEVR: " + std::string(where) + " - Unknown attribute '" + std::string(a.name) + "'!");
 }
 
 // A colspec or spanspec is empty: a start tag inside it is reported.

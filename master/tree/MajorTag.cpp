@@ -50,7 +50,7 @@ void MajorTag::writeHeaderSGML(SgmlWriter& w, TitleCapitals* state) const
     // The first attribute is the ID whatever its name; the others follow as read.
     std::string attributes = " ID=\"" + sgmlEscaped(id()) + "\"";
     for (std::size_t i = 1; i < attributes_.size(); ++i) {
-        attributes += " " + attributes_[i].name;
+        attributes += " " + std::string(attributes_[i].name);
         if (!attributes_[i].value.empty()) attributes += "=\"" + sgmlEscaped(attributes_[i].value) + "\"";
     }
     w.event(1, number_, {}, attributes_.empty() ? nullptr : &attributes);

@@ -24,9 +24,10 @@ bool rewriteReference(Tag& element, const SectionReferenceUpdate& u, const std::
 {
     const auto& attrs = element.attributes();
     if (attrs.empty() || !equalsNoCase(attrs.front().name, "RID")) return false;
-    const std::string& v = attrs.front().value;
-    if (v.size() < 1 || (v[0] != 'S' && v[0] != 's') || std::string_view(v).substr(1) != u.oldNumber) return false;
-    element.setAttribute(0, {attrs.front().name, "S" + u.newNumber});
+    const std::string_view v = attrs.front().value;
+    if (v.size() < 1 || (v[0] != 'S' && v[0] != 's') || v.substr(1) != u.oldNumber) return false;
+    const std::string rid = "S" + u.newNumber;
+    element.setAttribute(0, {attrs.front().name, rid});
     if (BackList* c = element.children(); c && !c->empty() && c->front().isText())
         c->front().text = std::make_unique<Text>(std::string_view(display));
     return true;

@@ -84,7 +84,7 @@ std::string sgmlAttributes(const Tag& element, bool bareNames)
 {
     std::string attributes;
     for (const ElementAttribute& a : element.attributes()) {
-        attributes += " " + a.name;
+        attributes += " " + std::string(a.name);
         if (!a.value.empty() || !bareNames) attributes += "=\"" + sgmlEscaped(a.value) + "\"";
     }
     return attributes;

@@ -45,10 +45,10 @@ Tag::~Tag() = default;
 void Tag::takeAttributes()
 {
     auto& pairs = parser_->pendingAttributes();
-    attributes_.clear();
-    attributes_.reserve(pairs.size());
-    for (const AttributePair& p : pairs)
-        attributes_.push_back({std::string(parser_->pool().name(p.nameId)), std::string(parser_->pool().value(p.valueId))});
+    const AttributePool& pool = parser_->pool();
+    attributes_.assign(pairs.size(), [&](std::size_t i) {
+        return ElementAttribute{pool.name(pairs[i].nameId), pool.value(pairs[i].valueId)};
+    });
     pairs.clear();
 }
 

@@ -5,6 +5,7 @@
 // summed up from its descendants. An element is built by its reading
 // constructor, which consumes the input up to its end tag.
 #include "master/parser/NodePool.h"
+#include "master/tree/AttributeList.h"
 #include "master/layout/OutputCallback.h"
 #include "master/tree/TagStatistics.h"
 #include "master/tree/Text.h"
@@ -61,11 +62,6 @@ private:
     bool present_ = false;
 };
 
-struct ElementAttribute {
-    std::string name;
-    std::string value;
-};
-
 class Tag {
 public:
     TAMRIN_POOLED_NODE
@@ -110,15 +106,12 @@ public:
 
     const BackList* children() const { return children_.get(); }
     BackList* children() { return children_.get(); }
-    const std::vector<ElementAttribute>& attributes() const { return attributes_; }
+    const AttributeList& attributes() const { return attributes_; }
     // The attribute's value (first name match without regard to case);
     // true only when it exists and is not empty.
     bool findAttribute(std::string_view name, std::string& value) const;
     // Replaces attribute i (the renumbering of section references).
-    void setAttribute(std::size_t i, ElementAttribute a)
-    {
-        if (i < attributes_.size()) attributes_[i] = std::move(a);
-    }
+    void setAttribute(std::size_t i, const ElementAttribute& a) { attributes_.replace(i, a); }
 
     // Statistics bookkeeping (see the .cpp).
     void accumulate(TagStatistics& dest, TagStatistics& counter, const Tag& child);
@@ -155,7 +148,7 @@ protected:
 
     SGMLParser* parser_;
     ChildList children_;
-    std::vector<ElementAttribute> attributes_;
+    AttributeList attributes_;
     int number_ = 0;
     int standardRefCount_ = 0;
     int standardRefBalance_ = 0;
