@@ -286,7 +286,12 @@ void writeNumberText(const NumberingRecord& r, std::string& out)
     for (int k = 0; k <= d; ++k) {
         if (k) *at++ = '.';
         const int v = r.items[static_cast<std::size_t>(k)];
-        if (v < 100) {
+        if (v >= 0 && v < 10) {
+            *at++ = static_cast<char>('0' + v);
+        } else if (v >= 10 && v < 100) {
+            *at++ = static_cast<char>('0' + v / 10);
+            *at++ = static_cast<char>('0' + v % 10);
+        } else if (v < 100) {
             at = std::to_chars(at, text + sizeof text, v).ptr;
         } else {
             *at++ = 'X';
@@ -298,8 +303,20 @@ void writeNumberText(const NumberingRecord& r, std::string& out)
 
 std::string Para::shortNumber() const
 {
-    const int v = numbering_.items[static_cast<std::size_t>(numbering_.depth)];
-    return "." + decimalText(v > 99 ? 99 : v) + " ";
+    return shortNumberOf(numbering_.items[static_cast<std::size_t>(numbering_.depth)]);
+}
+
+std::string shortNumberOf(int item)
+{
+    if (item < 0) return "." + decimalText(item) + " ";
+    // ".N " or ".NN ": made in place, once for every sub-paragraph put out.
+    const int n = std::min(item, 99);
+    char text[4] = {'.'};
+    char* at = text + 1;
+    if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    *at++ = ' ';
+    return std::string(text, at);
 }
 
 int Para::firstIndent() const

@@ -181,6 +181,8 @@ private:
 std::string numberTextOf(const NumberingRecord& numbering);
 // The same text written over out (its storage reused).
 void writeNumberText(const NumberingRecord& numbering, std::string& out);
+// A sub-paragraph's short label: ".N " with its item, at most 99.
+std::string shortNumberOf(int item);
 
 // Builds the paragraph-family element for element number n (PART, para,
 // SubPara, spec notes); null for other numbers.
