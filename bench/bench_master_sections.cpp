@@ -2,10 +2,12 @@
 // through the parse driver and the line-format writer, beside OpenSP merely
 // parsing and validating the same bytes:
 //     onsgmls -s -c data/sgml/catalog FILE.sgm
-// Both are timed by the processor time they use (onsgmls's as a child
-// process, start-up included), so a busy machine does not skew the
-// comparison. Throughput should be the same at both sizes: cost grows with
-// the master, not faster.
+// Both are timed by the wall-clock time they take, as a user waits for them
+// (onsgmls's as a child process, start-up included): the conversion runs its
+// reading and its layout on two threads where it can, so its processor time
+// is not its speed. Run with --benchmark_enable_random_interleaving=true so
+// a busy spell of the machine falls on both alike. Throughput should be the
+// same at both sizes: cost grows with the master, not faster.
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
 #include "master/testing/GeneratedMaster.h"
@@ -14,9 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -32,20 +34,13 @@ void BM_ConvertMasterSections(benchmark::State& state)
         r.output = &out;
         r.keepSummaries = false; // as rixtool mas converts
         r.threads = tamrin::ConversionThreads::Auto;
+        // Handed on in pieces as rixtool mas writes them, not held whole.
+        r.sink = [](std::string_view piece) { benchmark::DoNotOptimize(piece.data()); };
         benchmark::DoNotOptimize(tamrin::processBuffer(parser, r));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
 }
 BENCHMARK(BM_ConvertMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond);
-
-// User and system time of the finished child processes so far.
-double childProcessorSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
 
 // The generated master in a file of the process's private folder.
 std::string writeMasterFile(const std::string& sgml)
@@ -66,9 +61,9 @@ void BM_OnsgmlsMasterSections(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const double before = childProcessorSeconds();
+        const auto before = std::chrono::steady_clock::now();
         const tamrin::testing::ValidationResult r = tamrin::testing::validateMaster(file);
-        state.SetIterationTime(childProcessorSeconds() - before);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
         if (!r.started || r.exitCode != 0 || !r.output.empty()) {
             state.SkipWithError("onsgmls did not accept the generated master");
             return;

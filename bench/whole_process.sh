@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # whole_process.sh [BUILD]: the program's commands measured as a user runs
 # them, whole process and side by side in one run with onsgmls, cat and grep
-# on the same files (best of 7 wall-clock runs each; peak memory of one run).
+# on the same files (best of 7 wall-clock runs each, ours and the peer's taking
+# turns; peak memory of one run).
 # Inputs: generated masters of 500 and 1,500 sections and their sections
 # converted in English and French (rixtool genmaster and rixtool corpus).
 # BUILD: a release build folder (default build/release); the in-process rows
@@ -33,6 +34,22 @@ best() {
   done
   calc "$least / 1e9" 4
 }
+# side OURS -- THEIRS: the shortest of $runs wall-clock times of each command,
+# "OURS THEIRS" in seconds. The runs alternate, so a busy spell of the machine
+# falls on both commands alike instead of on whichever ran during it.
+side() {
+  local ours=() theirs=() leastOurs="" leastTheirs="" t
+  while [ "$1" != "--" ]; do ours+=("$1"); shift; done
+  shift
+  theirs=("$@")
+  for _ in $(seq "$runs"); do
+    t=$(runs=1 best "${ours[@]}")
+    if [ -z "$leastOurs" ] || awk "BEGIN { exit !($t < $leastOurs) }"; then leastOurs=$t; fi
+    t=$(runs=1 best "${theirs[@]}")
+    if [ -z "$leastTheirs" ] || awk "BEGIN { exit !($t < $leastTheirs) }"; then leastTheirs=$t; fi
+  done
+  echo "$leastOurs $leastTheirs"
+}
 # peak CMD...: the peak resident memory of one run of CMD, in MB.
 peak() {
   /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || true
@@ -53,8 +70,7 @@ row "work" "figures" "goal"
 for n in 500 1500; do
   m=$work/master$n.sgm
   size=$(megabytes "$m")
-  ours=$(best "$rixtool" mas "$m")
-  theirs=$(best onsgmls -s -c "$catalog" "$m")
+  read -r ours theirs < <(side "$rixtool" mas "$m" -- onsgmls -s -c "$catalog" "$m")
   row "rixtool mas, $n sections ($size MB)" "$ours s vs onsgmls -s $theirs s: x$(calc "$ours / $theirs")" "x <= 1.00"
   ours=$(peak "$rixtool" mas "$m")
   theirs=$(peak onsgmls -s -c "$catalog" "$m")
@@ -62,11 +78,11 @@ for n in 500 1500; do
 done
 
 if [ -x "$bench/bench_master_sections" ]; then
-  "$bench/bench_master_sections" --benchmark_format=csv --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true > "$work/master.csv" 2>/dev/null || true
+  "$bench/bench_master_sections" --benchmark_format=csv --benchmark_repetitions=5 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true > "$work/master.csv" 2>/dev/null || true
   for n in 500 1500; do
-    ours=$(benchTime "$work/master.csv" "BM_ConvertMasterSections/${n}_mean")
-    theirs=$(benchTime "$work/master.csv" "BM_OnsgmlsMasterSections/$n/manual_time_mean")
+    ours=$(benchTime "$work/master.csv" "BM_ConvertMasterSections/${n}_median")
+    theirs=$(benchTime "$work/master.csv" "BM_OnsgmlsMasterSections/$n/manual_time_median")
     [ -n "$ours" ] && [ -n "$theirs" ] &&
       row "bench_master_sections, $n (in-process)" \
           "$(calc "$ours" 0) ms vs onsgmls $(calc "$theirs" 0) ms: $(calc "$theirs / $ours") of its speed" ">= 1.00"
@@ -87,8 +103,7 @@ for lang in en fr; do
   files=("$work/corpus1500/$lang"/*.mas)
   word=the
   [ "$lang" = fr ] && word=les
-  ours=$(best "$rixtool" find "$word" "${files[@]}")
-  theirs=$(best grep -c -i "$word" "${files[@]}")
+  read -r ours theirs < <(side "$rixtool" find "$word" "${files[@]}" -- grep -c -i "$word" "${files[@]}")
   row "rixtool find $word, 1,500 sections ($lang)" "$ours s vs grep -c -i $theirs s: x$(calc "$ours / $theirs")" "x <= 2.00"
 done
 

@@ -5,7 +5,8 @@
 // its tree dumped. The input's bytes, read as a line of attributed cells, are
 // also summarised and written through the line writer's fast paths and the
 // plain ones, which must agree; and the line text read on one thread and
-// laid out on another must be the text, log and report of the run on one.
+// laid out on another must be the text, log and report of the run on one,
+// and a run that only counts what sections cite must give what one filing it gives.
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
 #include "master/driver/TreeDump.h"
@@ -96,16 +97,20 @@ struct StagedOutcome {
     std::string out;
     std::vector<std::string> log;
     tamrin::ProcessReport report;
+    tamrin::SectionStatisticsArea statistics;
     int status = 0;
     bool operator==(const StagedOutcome& o) const
     {
-        return out == o.out && log == o.log && status == o.status && report.sectionBodies == o.report.sectionBodies &&
+        return out == o.out && log == o.log && status == o.status &&
+               std::memcmp(&statistics, &o.statistics, sizeof statistics) == 0 &&
+               report.sectionBodies == o.report.sectionBodies &&
                report.matter == o.report.matter && report.droppedText == o.report.droppedText &&
                report.unitLeftOpen == o.report.unitLeftOpen;
     }
 };
 
-StagedOutcome convertWith(const std::string& sgml, size_t size, tamrin::ConversionThreads threads)
+StagedOutcome convertWith(const std::string& sgml, size_t size, tamrin::ConversionThreads threads,
+                          bool keepSummaries = false)
 {
     StagedOutcome o;
     tamrin::SGMLParser parser;
@@ -117,7 +122,8 @@ StagedOutcome convertWith(const std::string& sgml, size_t size, tamrin::Conversi
     r.titleOption = (size & 4) != 0;
     r.output = &o.out;
     r.report = &o.report;
-    r.keepSummaries = false;
+    r.statistics = &o.statistics;
+    r.keepSummaries = keepSummaries;
     r.threads = threads;
     std::string handed;
     if (size & 2) r.sink = [&handed](std::string_view piece) { handed += piece; };
@@ -128,9 +134,9 @@ StagedOutcome convertWith(const std::string& sgml, size_t size, tamrin::Conversi
 
 void compareStages(const std::string& sgml, size_t size)
 {
-    if (!(convertWith(sgml, size, tamrin::ConversionThreads::One) ==
-          convertWith(sgml, size, tamrin::ConversionThreads::Two)))
-        std::abort();
+    const StagedOutcome one = convertWith(sgml, size, tamrin::ConversionThreads::One);
+    if (!(one == convertWith(sgml, size, tamrin::ConversionThreads::Two))) std::abort();
+    if (!(one == convertWith(sgml, size, tamrin::ConversionThreads::One, true))) std::abort();
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // Fuzz target: the master parser on hostile SGML. Reads the input into an
 // element tree, lays it out under a filter, lists the
 // event stream, and runs the header pass. Entity references are expanded in
-// place and behind held text, and their lengths checked against the rule.
+// place and behind held text, and their lengths checked against the rule. A
+// text read as its one-line layout must be what laying it out gives.
 #include "master/driver/ParserListing.h"
 #include "master/parser/CharacterEntities.h"
 #include "master/parser/SGMLParser.h"
 #include "master/testing/SectionBodyHarness.h"
+#include "master/tree/Tag.h"
+
+#include <algorithm>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +40,27 @@ void checkEntities(const std::string& text)
     if (behind.compare(4, npos, inPlace) != 0) std::abort();
 }
 
+// The input's first bytes as a text, read and laid out from the same engine
+// state: a paragraph start pending or not, per the first byte.
+void checkRenderedText(std::string_view input)
+{
+    const tamrin::Text text{input.substr(0, std::min<std::size_t>(input.size(), 600))};
+    const bool pending = !input.empty() && (input[0] & 1) != 0;
+    const auto prepare = [&](tamrin::SGMLParser& p) {
+        tamrin::ParaDef& pd = p.engine().push();
+        if (!pending) return;
+        pd.markLabel = std::string(input.substr(0, 5));
+        pd.spaceBefore = 1;
+        pd.startPending = 1;
+    };
+    tamrin::SGMLParser read, plain;
+    prepare(read);
+    prepare(plain);
+    tamrin::LineRecord record(tamrin::LayoutEngine::kAdvanceCells);
+    tamrin::layoutIntoBuffer(plain, text, record, tamrin::headerOnlyCallback);
+    if (tamrin::renderedText(read, text) != tamrin::recordText(record)) std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -43,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 200000) return 0;
     const std::string sgml(reinterpret_cast<const char*>(data), size);
     checkEntities(sgml);
+    checkRenderedText(sgml);
     tamrin::SGMLParser parser;
     // One layout per input keeps the replay short under ASan; the input's
     // length picks the language and the private/public filter.

@@ -1,6 +1,8 @@
 #include "platform/InputFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <streambuf>
 #include <sys/stat.h>
@@ -43,6 +45,31 @@ protected:
             throw std::ios_base::failure("read failed", std::error_code(errno, std::generic_category()));
         setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
         return n == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
+    }
+
+    // A request at least as large as the buffer is read straight into the
+    // caller's memory once the buffered bytes are handed over: the readers
+    // that take 64 KiB at a time would otherwise copy every byte twice.
+    std::streamsize xsgetn(char* s, std::streamsize n) override
+    {
+        std::streamsize got = std::min<std::streamsize>(n, egptr() - gptr());
+        if (got > 0) {
+            std::memcpy(s, gptr(), static_cast<std::size_t>(got));
+            setg(eback(), gptr() + got, egptr());
+        }
+        if (n - got < static_cast<std::streamsize>(buffer_.size()))
+            return got + std::streambuf::xsgetn(s + got, n - got);
+        while (got < n) {
+            const ssize_t r = ::read(fd_, s + got, static_cast<std::size_t>(n - got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                throw std::ios_base::failure("read failed", std::error_code(errno, std::generic_category()));
+            if (r == 0)
+                break;
+            got += r;
+        }
+        return got;
     }
 
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override

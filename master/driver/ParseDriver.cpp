@@ -283,7 +283,9 @@ void ParseDriver::readSectionBody(const ParseRun& run, BodyNames& names, std::op
     names.title.erase(0, std::min(names.title.find_first_not_of(' '), names.title.size()));
     names.miniSpec = miniSpec_;
     ++report_.sectionBodies;
-    body.emplace(parser_, el::Sectcon, currentElement_, run.language);
+    // The maps of what the section cites are filed only for a run that reads them.
+    const bool filed = run.keepSummaries || run.standardsKeys || run.summaryCollector || run.articleSets;
+    body.emplace(parser_, el::Sectcon, currentElement_, run.language, filed);
 }
 
 void ParseDriver::finishSectionBody(const ParseRun& run, SectCon& body, const BodyNames& names)

@@ -90,6 +90,13 @@ public:
         endAdvanceLayout(saved, cb);
     }
 
+    // Whether laying text out in advance now would change nothing but its
+    // target: no paragraph start is pending and the paragraph stack has room.
+    bool advanceLayoutLeavesEngineAlone() const
+    {
+        return paradefs_[static_cast<std::size_t>(depth_)].startPending == 0 && depth_ < kStackDepth - 1;
+    }
+
     // A record of kAdvanceCells cells to lay text out into, lent until the
     // matching returnRecord (BorrowedRecord pairs them). Its cells beyond
     // count are stale: the layout reads only what it has written.

@@ -165,8 +165,8 @@ int SGMLParser::nextTag(int& start, int& number)
             pairs_.push_back({name, pool_.internValue(a.value)});
         }
     }
-    const TagLookup found = lookupTag(tag.name, tag.name.capacity() + 1);
-    if (!found.found) side_.log.traceLine("WARNING: Tag '" + tag.name + "' not found in the tag array.");
+    const TagLookup found = lookupTag(tag.name, tag.readable);
+    if (!found.found) side_.log.traceLine("WARNING: Tag '" + std::string(tag.name) + "' not found in the tag array.");
     number = found.number;
     if (start && found.empty) {
         emptyPending_ = number;

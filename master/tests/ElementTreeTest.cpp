@@ -376,8 +376,54 @@ TEST(ElementTree, RenderedTextOfAShortTextMatchesItsLayout)
                 EXPECT_EQ(renderedText(*b.root, language), laidOutText(*b.root, language)) << element << ": '" << text << "'";
         }
     }
+    // A text on its own (an option's run) reads as laying it out gives.
+    for (const std::string& text : cases) {
+        SGMLParser parser;
+        const Text t{std::string_view(text)};
+        LineRecord plain(LayoutEngine::kAdvanceCells);
+        layoutIntoBuffer(parser, t, plain, headerOnlyCallback);
+        EXPECT_EQ(renderedText(parser, t), recordText(plain)) << "'" << text << "'";
+    }
     // An element with more than one child is laid out.
     Built mixed("<sectref RID=\"S1\">01 <INS>33</INS> 00</sectref>", false);
     EXPECT_EQ(renderedText(*mixed.root, 0), laidOutText(*mixed.root, 0));
     EXPECT_EQ(renderedText(*mixed.root, 0), "01 33 00");
+}
+
+// Laying text out in advance while a paragraph's start is pending puts that
+// start out first, and on a full paragraph stack logs the overflow: the text
+// is then laid out rather than read, with the same result and the same effect
+// on the engine.
+TEST(ElementTree, RenderedTextLaysOutWhereTheLayoutWouldDoMore)
+{
+    struct Setup {
+        SGMLParser parser;
+        std::vector<std::string> messages;
+        Setup(bool pendingStart, int pushes)
+        {
+            parser.log().setSink([this](std::string_view l) { messages.emplace_back(l); });
+            LayoutEngine& engine = parser.engine();
+            for (int k = 0; k < pushes; ++k) engine.push();
+            if (pendingStart) {
+                ParaDef& pd = engine.current();
+                pd.markLabel = std::string("TITLE");
+                pd.spaceBefore = 1;
+                pd.startPending = 1;
+            }
+        }
+    };
+    const Text text{std::string_view("  \xB6" "CSA A23.1")};
+    for (const auto& [pending, pushes] : {std::pair{true, 1}, std::pair{false, LayoutEngine::kStackDepth}}) {
+        Setup plain(pending, pushes), read(pending, pushes);
+        LineRecord record(LayoutEngine::kAdvanceCells);
+        layoutIntoBuffer(plain.parser, text, record, headerOnlyCallback);
+        EXPECT_EQ(renderedText(read.parser, text), recordText(record)) << pending;
+        EXPECT_EQ(read.messages, plain.messages) << pending;
+        EXPECT_EQ(read.parser.engine().current().startPending, 0) << pending;
+        EXPECT_EQ(read.parser.engine().depth(), plain.parser.engine().depth()) << pending;
+    }
+    // Where the layout would do no more, the text is read as it stands.
+    Setup quiet(false, 1);
+    EXPECT_EQ(renderedText(quiet.parser, text), "CSA A23.1");
+    EXPECT_TRUE(quiet.messages.empty());
 }

@@ -38,8 +38,9 @@ bool operator==(const SectionStatisticsArea& a, const SectionStatisticsArea& b)
 }
 
 // throwAt: the sink throws when handed its piece of that number (from 1; 0: never).
+// keepSummaries: the run also files what each section cites, in the parser's summaries.
 Conversion convert(const std::string& sgml, int language, ConversionThreads threads, int throwAt = 0,
-                   const std::string& file = {})
+                   const std::string& file = {}, bool keepSummaries = false)
 {
     Conversion c;
     const std::thread::id caller = std::this_thread::get_id();
@@ -57,7 +58,7 @@ Conversion convert(const std::string& sgml, int language, ConversionThreads thre
     r.output = &c.output;
     r.report = &c.report;
     r.statistics = &c.statistics;
-    r.keepSummaries = false;
+    r.keepSummaries = keepSummaries;
     r.threads = threads;
     r.sink = [&](std::string_view piece) {
         if (std::this_thread::get_id() != caller) c.callsOnCaller = false;
@@ -126,7 +127,7 @@ std::vector<Input> brokenMasters(const std::string& whole)
     return inputs;
 }
 
-TEST(StagedConversion, GivesWhatTheRunOnOneThreadGives)
+std::vector<Input> testMasters()
 {
     std::vector<Input> inputs;
     for (const auto& [sections, seed] : std::vector<std::pair<int, std::uint32_t>>{{1, 1}, {12, 1}, {40, 3}, {25, 11}})
@@ -141,8 +142,12 @@ TEST(StagedConversion, GivesWhatTheRunOnOneThreadGives)
     for (Input& broken : brokenMasters(tamrin::testing::generatedMaster(20, 5))) inputs.push_back(std::move(broken));
     inputs.push_back({"empty", ""});
     inputs.push_back({"not SGML", "plain words & nothing else\n"});
+    return inputs;
+}
 
-    for (const Input& in : inputs) {
+TEST(StagedConversion, GivesWhatTheRunOnOneThreadGives)
+{
+    for (const Input& in : testMasters()) {
         for (int language = 0; language < 2; ++language) {
             const std::string what = in.name + (language == 1 ? " (French)" : " (English)");
             const Conversion plain = convert(in.sgml, language, ConversionThreads::One);
@@ -150,6 +155,23 @@ TEST(StagedConversion, GivesWhatTheRunOnOneThreadGives)
             expectSame(plain, staged, what);
         }
     }
+}
+
+// A run that keeps no summaries only counts what each section cites; the
+// counts (the statistics), output and log are those of a run that files it all.
+TEST(StagedConversion, ReferencesCountedWithoutFilingGiveWhatFilingGives)
+{
+    int cited = 0;
+    for (const Input& in : testMasters()) {
+        for (int language = 0; language < 2; ++language) {
+            const std::string what = in.name + (language == 1 ? " (French)" : " (English)");
+            const Conversion filed = convert(in.sgml, language, ConversionThreads::One, 0, {}, true);
+            expectSame(filed, convert(in.sgml, language, ConversionThreads::One), what);
+            const SectionStatistics& total = filed.statistics.records[SectionStatisticsArea::Total];
+            for (const TagStatistics& s : total.records) cited += s.standardRefs + s.sectionRefs;
+        }
+    }
+    EXPECT_GT(cited, 0); // the inputs cite standards and sections
 }
 
 TEST(StagedConversion, AFailingSinkEndsBothStagesWithWhatOneThreadHanded)

@@ -325,6 +325,11 @@ void Refph::captureSectionReference(Para& p, Tag& t)
     trimByte(key, ' ', true);
     if (key.size() > kNumberChars) return;
     trimByte(key, '\xB6', false);
+    const SectionReferenceMaps* maps = p.referenceMaps();
+    if (maps && !maps->filed) {
+        if (maps->referenceMap(p.readingLanguage())) ++sectionRefCount_;
+        return;
+    }
     int position = 0;
     if (const BackList* c = t.children(); c && !c->empty() && c->front().tag) position = c->front().tag->tagNumber();
     RefIDElem* item = p.recordReference(p.readingLanguage(), key, position, &t, p.partNumber() == 1);
@@ -351,7 +356,7 @@ void Refph::captureStandard(Para& p, Tag& t)
     if (text.empty() || !checkStandardDesignation(formatted, text, idref)) return;
     trimByte(formatted, '\xB6', true);
     if (formatted.empty()) return;
-    p.addStandardOccurrence(p.recordStandard(formatted, idref, p.partNumber() == 1));
+    if (maps->filed) p.addStandardOccurrence(p.recordStandard(formatted, idref, p.partNumber() == 1));
     ++standardRefCount_;
 }
 

@@ -82,16 +82,11 @@ void Options::layoutOptions(int language, const OutputCallback* cb, const WordAp
     };
     put("[");
     if (children_) {
-        BorrowedRecord borrowed(engine);
-        LineRecord& scratch = borrowed.record();
         const std::size_t count = children_->size();
         for (std::size_t k = 0; k < count; ++k) {
             TreeChild& child = (*children_)[k];
-            if (child.isText())
-                layoutIntoBuffer(*parser_, *child.text, scratch, headerOnlyCallback);
-            else
-                layoutIntoBuffer(*child.tag, scratch, language, headerOnlyCallback);
-            std::string text = collapseBlanks(recordText(scratch));
+            std::string text =
+                collapseBlanks(child.isText() ? renderedText(*parser_, *child.text) : laidOutText(*child.tag, language));
             if (text.empty()) continue;
             const bool more = k + 1 < count;
             if (k > 0)

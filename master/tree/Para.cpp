@@ -137,7 +137,7 @@ namespace {
 // replacement; paragraphs inside articles are not articles.
 void noteArticle(SectionReferenceMaps* maps, int partElement, Para& article)
 {
-    if (!maps || partElement < el::General || partElement > el::Executio) return;
+    if (!maps || !maps->filed || partElement < el::General || partElement > el::Executio) return;
     const auto titleOf = [](const Text* t) { return t ? std::string(t->view()) : std::string("<unknown"); };
     maps->articles[static_cast<std::size_t>(partElement - el::General)].push_back(
         {titleOf(article.englishTitle()), titleOf(article.frenchTitle()), &article});

@@ -12,8 +12,8 @@
 
 namespace tamrin {
 
-SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language)
-    : Tag(parser, nullptr, false, Plain{}), maps_(language)
+SectCon::SectCon(SGMLParser& parser, int number, int parentElement, int language, bool fileReferences)
+    : Tag(parser, nullptr, false, Plain{}), maps_(language, fileReferences)
 {
     number_ = number;
     level_ = sectionLevelOf(parentElement);

@@ -23,7 +23,8 @@ struct SectionStatisticsArea {
 class SectCon : public Tag {
 public:
     // parentElement: the number of the enclosing section element (its level).
-    SectCon(SGMLParser& parser, int number, int parentElement, int language);
+    // fileReferences off: the reference maps stay empty (see SectionReferenceMaps).
+    SectCon(SGMLParser& parser, int number, int parentElement, int language, bool fileReferences = true);
 
     std::string_view className() const override { return "SectCon"; }
     int level() const { return level_; }

@@ -24,7 +24,13 @@ struct ArticleTitlePair {
 
 struct SectionReferenceMaps {
     // language: the run's language; standards are captured only from text in it.
-    explicit SectionReferenceMaps(int language) { standards.setTag(static_cast<std::uint16_t>(language)); }
+    // filed off: a run that reads none of the maps; what the paragraphs cite
+    // is then only counted in their statistics, and the maps and the list of
+    // articles stay empty.
+    explicit SectionReferenceMaps(int language, bool filed = true) : filed(filed)
+    {
+        standards.setTag(static_cast<std::uint16_t>(language));
+    }
 
     // Map 0 English, 1 French; text in neither language has none.
     CMapStringToReferenceID* referenceMap(int index)
@@ -40,6 +46,7 @@ struct SectionReferenceMaps {
     std::array<CMapStringToReferenceID, 2> references;
     std::vector<std::unique_ptr<StandSummElem>> standardItems;
     std::array<std::vector<std::unique_ptr<RefIDElem>>, 2> referenceItems;
+    bool filed = true;
     // The articles of PART 1, 2 and 3 in reading order.
     std::array<std::vector<ArticleTitlePair>, 3> articles;
 };

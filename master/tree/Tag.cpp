@@ -292,9 +292,9 @@ void layoutIntoBuffer(SGMLParser& parser, const Text& text, LineRecord& target, 
 
 std::string recordText(const LineRecord& record)
 {
-    std::string s;
-    const int n = std::min(record.count, record.capacity());
-    for (int i = 0; i < n; ++i) s.push_back(record.cells[static_cast<std::size_t>(i)].ch);
+    const int n = std::max(std::min(record.count, record.capacity()), 0);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    copyCellChars(s.data(), record.cells.data(), n);
     return s;
 }
 
@@ -305,17 +305,43 @@ std::string laidOutText(Tag& element, int language)
     return recordText(scratch.record());
 }
 
-std::string renderedText(Tag& element, int language)
+namespace {
+
+// Far shorter than the 640-cell record less any right indent: it fits on one line.
+constexpr std::size_t kOneLine = 400;
+
+// A short text laid out in advance only loses its leading blanks and one soft
+// filler after them, as long as laying it out would not first put out a
+// pending paragraph start or overflow the paragraph stack.
+bool readsAsItsLayout(const LayoutEngine& engine, std::string_view text)
 {
-    // Far shorter than the 640-cell record less any right indent: it fits on one line.
-    constexpr std::size_t kOneLine = 400;
-    const BackList* c = element.children();
-    if (!c || c->size() != 1 || !c->front().isText() || c->front().text->view().size() > kOneLine)
-        return laidOutText(element, language);
-    std::string_view v = c->front().text->view();
+    return text.size() <= kOneLine && engine.advanceLayoutLeavesEngineAlone();
+}
+
+std::string shortTextAsLaidOut(std::string_view v)
+{
     while (!v.empty() && (v.front() == ' ' || static_cast<unsigned char>(v.front()) == 0xFA)) v.remove_prefix(1);
     if (!v.empty() && static_cast<unsigned char>(v.front()) == LayoutEngine::kSoftFiller) v.remove_prefix(1);
     return std::string(v);
+}
+
+} // namespace
+
+std::string renderedText(Tag& element, int language)
+{
+    const BackList* c = element.children();
+    if (!c || c->size() != 1 || !c->front().isText() ||
+        !readsAsItsLayout(element.parser().engine(), c->front().text->view()))
+        return laidOutText(element, language);
+    return shortTextAsLaidOut(c->front().text->view());
+}
+
+std::string renderedText(SGMLParser& parser, const Text& text)
+{
+    if (readsAsItsLayout(parser.engine(), text.view())) return shortTextAsLaidOut(text.view());
+    BorrowedRecord scratch(parser.engine());
+    layoutIntoBuffer(parser, text, scratch.record(), headerOnlyCallback);
+    return recordText(scratch.record());
 }
 
 namespace {

@@ -175,6 +175,8 @@ std::string laidOutText(Tag& element, int language);
 // number or designation) is read without running the layout, which would
 // only drop the text's leading blanks and one soft filler.
 std::string renderedText(Tag& element, int language);
+// A text laid out alone on one line, as text; a short one is read as it stands.
+std::string renderedText(SGMLParser& parser, const Text& text);
 
 // The first run of character data below an element: filter 0 takes a run at
 // any level within `depth`, otherwise only a run directly inside an element

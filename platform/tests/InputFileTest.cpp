@@ -134,6 +134,19 @@ TEST(InputFile, StreamReadsAcrossItsBufferAndSeeks)
     std::string middle(5, '\0');
     in->read(middle.data(), 5);
     EXPECT_EQ(middle, bytes.substr(150000, 5));
+    // Large reads straight after a seek and after buffered bytes: the file's
+    // bytes in order, up to its end.
+    in->seekg(3);
+    std::string block(70000, '\0');
+    in->read(block.data(), 70000);
+    EXPECT_EQ(block, bytes.substr(3, 70000));
+    EXPECT_EQ(in->get(), bytes[70003]);
+    std::string rest(140000, '\0');
+    in->read(rest.data(), 140000);
+    EXPECT_EQ(in->gcount(), 200000 - 70004);
+    EXPECT_EQ(rest.substr(0, 200000 - 70004), bytes.substr(70004));
+    EXPECT_TRUE(in->eof());
+    in->clear();
     in->seekg(0);
     const std::string all{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(all, bytes);

@@ -35,6 +35,22 @@ AttrCell* setCellsFromText(AttrCell* cells, const char* text, std::uint8_t attr,
 {
     if (count <= 0) return cells;
     int i = 0;
+#if defined(__SSE2__)
+    if (count >= 16) {
+        // Sixteen characters a step, interleaved with the attribute byte. The
+        // last step ends at the last character, overlapping the one before:
+        // it writes the same cells again.
+        const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+        const auto step = [&](int at) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at), _mm_unpacklo_epi8(t, attrs));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 8), _mm_unpackhi_epi8(t, attrs));
+        };
+        for (; i + 16 <= count; i += 16) step(i);
+        if (i < count) step(count - 16);
+        return cells + count;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         // Four characters a word, spread to the even bytes, the attribute in the odd ones.
         const std::uint64_t attrs = 0x0100010001000100ull * attr;

@@ -662,13 +662,11 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
         nameEnd = l.tagMemoNameEnd;
     else
         while (nameEnd < l.window.size() && !isNameEnd(l.window[nameEnd])) ++nameEnd;
-    tag.name.clear();
-    tag.name.append(l.window.data() + p, nameEnd - p);
 
     if (tag.kind == TagKind::Comment) {
         // A comment runs to the next '>', however far that is.
         const bool blank = nameEnd < l.window.size() && l.window[nameEnd] != '>';
-        if (blank) tag.name.clear();
+        keepName(tag, blank ? std::string_view() : std::string_view(l.window.data() + p, nameEnd - p));
         l.rp = nameEnd;
         skipPast(l, '>');
         return 1;
@@ -682,6 +680,7 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
     const std::size_t bodyStart = std::min(nameEnd, gt);
     const std::string_view body = std::string_view(w).substr(bodyStart, gt - bodyStart);
     const bool hasBody = bodyStart < gt;
+    showName(l, tag, p, nameEnd - p);
 
     const bool declaration = !tag.name.empty() && tag.name[0] == '!';
     if (declaration && equalsNoCase(tag.name, "!DOCTYPE")) {
@@ -717,6 +716,8 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
             manualStandref_ = true;
             noteManualStandref(l);
         } else if (pendingClosings_ > 0) {
+            // The closing goes into the text in view, which may move the name.
+            keepName(tag, tag.name);
             std::string idref;
             for (const TagAttribute& a : attributes_)
                 if (equalsNoCase(a.name, "idref")) idref = a.value;
@@ -728,6 +729,22 @@ int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)
         else if (pending_.back() != ' ') pending_ += ' ';
     }
     return 1;
+}
+
+// The name stays where it was read, in the text in view, until the next
+// token is read; the plain path copies it.
+void TagServr::showName(const Level& l, TagRecord& tag, std::size_t from, std::size_t length)
+{
+    if (!fastPaths_) return keepName(tag, std::string_view(l.window.data() + from, length));
+    tag.name = std::string_view(l.window.data() + from, length);
+    tag.readable = l.window.stored() - from;
+}
+
+void TagServr::keepName(TagRecord& tag, std::string_view name)
+{
+    nameCopy_.assign(name);
+    tag.name = nameCopy_;
+    tag.readable = nameCopy_.capacity() + 1;
 }
 
 void TagServr::noteManualStandref(const Level& l)

@@ -23,7 +23,12 @@ enum class TagKind { Start = 0, End = 1, Comment = 2 };
 
 struct TagRecord {
     TagKind kind = TagKind::Start;
-    std::string name;  // without '<', '/' and '>'; empty for a comment written with a blank
+    // Without '<', '/' and '>'; empty for a comment written with a blank.
+    // It lies in the reader's memory, valid until the reader is next called.
+    std::string_view name;
+    // Bytes that may be read from name.data() on (at least its size): a
+    // lookup may load them several at a time.
+    std::size_t readable = 0;
 };
 
 struct TagAttribute {
@@ -144,6 +149,8 @@ private:
     void appendPending(std::string_view run, bool lineBreak);
     std::string_view runWithinBound(std::string_view run);
     int readTag(Level& l, TagRecord& tag, bool lineBreak);
+    void showName(const Level& l, TagRecord& tag, std::size_t from, std::size_t length);
+    void keepName(TagRecord& tag, std::string_view name);
     std::size_t findTagEnd(Level& l, std::size_t from);
     bool skipPast(Level& l, char c);
     void readAttributes(std::string_view body);
@@ -175,6 +182,7 @@ private:
     std::ofstream traceFile_;
     TraceSink sink_;
     std::string elementText_;
+    std::string nameCopy_;  // a tag's name that does not stay where it was read
     bool manualStandref_ = false;
     bool insideStandref_ = false;
     int pendingClosings_ = 0;

@@ -41,6 +41,8 @@ public:
     // The view ends earlier; what followed stays behind it, in order.
     void cutAt(std::size_t at) { end_ = at; }
 
+    // Bytes held, in view and behind it: this many may be read from data().
+    std::size_t stored() const { return bytes_.size(); }
     // Bytes behind the view.
     std::size_t behind() const { return bytes_.size() - end_; }
     const char* behindData() const { return bytes_.data() + end_; }

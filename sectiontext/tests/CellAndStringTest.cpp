@@ -41,6 +41,30 @@ TEST(AttrCell, BuffersRoundTripCharactersAndAttributes)
     EXPECT_EQ(copy[4].attr, cellattr::Blank);
 }
 
+TEST(AttrCell, WideCellFillGivesWhatACellByCellFillGives)
+{
+    // Every length up to and past the 16- and 4-character steps, with high
+    // bytes and NULs, at unaligned starts: each cell is its character and
+    // the attribute, and nothing past the count is touched.
+    std::string text;
+    for (int k = 0; k < 100; ++k) text.push_back(static_cast<char>((k * 37 + 11) % 256));
+    for (const std::uint8_t attr : {std::uint8_t{0}, cellattr::Text, cellattr::Blank, std::uint8_t{0xFF}}) {
+        for (int offset = 0; offset < 3; ++offset) {
+            for (int count = 0; count <= 80; ++count) {
+                std::vector<AttrCell> cells(static_cast<std::size_t>(count + 4), AttrCell{'#', 7});
+                const char* from = text.data() + offset;
+                EXPECT_EQ(setCellsFromText(cells.data() + 1, from, attr, count), cells.data() + 1 + count);
+                std::vector<AttrCell> expected(cells.size(), AttrCell{'#', 7});
+                for (int i = 0; i < count; ++i) expected[static_cast<std::size_t>(i + 1)] = AttrCell{from[i], attr};
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    ASSERT_EQ(cells[i].ch, expected[i].ch) << "count " << count << " cell " << i;
+                    ASSERT_EQ(cells[i].attr, expected[i].attr) << "count " << count << " cell " << i;
+                }
+            }
+        }
+    }
+}
+
 struct InsertCase {
     const char* initial;
     const char* text;

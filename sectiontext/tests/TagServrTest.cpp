@@ -142,11 +142,14 @@ TEST(TagServrFastPaths, SameTokensAsThePlainPath)
         "<!DOCTYPE rix [\n<!ENTITY s01 SYSTEM \"s.sgm\">\n]>\n<rix>&s01;<p>ULC S101</p></rix>",
         "<p>x (CSA A23.1), y<br>\r\nASTM C150/C150M-09</p><!-- c <p> -->CAN/ULC-S102<empty>\n",
     };
+    // Names of every length up to past the longest, ended by each byte that
+    // ends a name, wherever the text in view ends.
+    static constexpr const char* kNameEnds[] = {" z", "\tz", ">z", "\r\nz", "\nz", "\rz"};
     for (std::size_t k = 0; k < 200; k += 7) {
         std::string doc;
         for (int rep = 0; rep < 2000; ++rep)
-            doc += "<p>" + std::string(k % 83, 'x') + " CSA A23.1-04<b>ASTM C150</b> <" +
-                   std::string((rep + k) % 45, 'n') + " z" + std::string(rep % 91, 'y') + "\n";
+            doc += "<p>" + std::string(k % 83, 'x') + " CSA A23.1-04<b>ASTM C150</b> <" + (rep % 3 == 0 ? "/" : "") +
+                   std::string((rep + k) % 45, 'n') + kNameEnds[rep % 6] + std::string(rep % 91, 'y') + "\n";
         docs.push_back(std::move(doc));
     }
     for (const std::string& doc : docs) {
@@ -165,6 +168,8 @@ TEST(TagServrFastPaths, ReadingAheadGivesTheTokensOfPieceByPieceReading)
     const std::string tails[] = {
         "<\r", "x\r", "\r\r\n<p>", "<p>a\r\nb\r", " CSA A23.1\r", " (CSA A1) is</standref> t",
         " &s0 CSA A1; y", "<standref>ASTM C150</standref> ULC S101", "<" + std::string(40, 'n') + " CSA B44 z\r\n",
+        // the longest names, and one longer, cut by the end of the text in view
+        "<" + std::string(41, 'n') + ">a", "</" + std::string(42, 'n') + "\tb", "<" + std::string(42, 'n') + ">c",
     };
     for (const std::size_t lineLength : {13u, 79u, 80u, 300u})
         for (const std::string& tail : tails)
