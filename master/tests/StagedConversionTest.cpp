@@ -137,8 +137,9 @@ void replaceSome(std::string& text, std::string_view what, std::string_view by, 
 
 // A generated master whose titles and table entries write to the log when
 // laid out (a superscript 0 is noted), between lines the reading writes: stray
-// text in entries, a paragraph of a title alone, a title with change marks,
-// and a table read inside an approval date and dropped with it.
+// text in entries, a paragraph of a title alone, a title with change marks, a
+// table in a title, and tables dropped while read (inside an approval date,
+// and where a table part expects rows).
 std::string masterWithMeasuresThatLog()
 {
     std::string m = tamrin::testing::generatedMaster(12, 1);
@@ -153,6 +154,14 @@ std::string masterWithMeasuresThatLog()
                 "<title><eng>Second<sup>0</sup></eng></title><title><eng></eng></title><text><eng>x</eng></text></para>"
                 "<para><title><eng>",
                 2 * third, 1);
+    replaceSome(m, "<para><title><eng>",
+                "<para><title><eng>Table<table><tgroup COLS=\"1\"><tbody><row><entry><eng>in a title<sup>0</sup></eng>"
+                "</entry></row></tbody></tgroup></table></eng></title></para><para><title><eng>",
+                third, 1);
+    replaceSome(m, "<tbody>",
+                "<tbody><text><table><tgroup COLS=\"1\"><tbody><row><entry><eng>dropped<sup>0</sup></eng></entry>"
+                "</row></tbody></tgroup></table></text>",
+                third, 1);
     replaceSome(m, "<aprvldt>",
                 "<aprvldt><table><tgroup COLS=\"1\"><tbody><row><entry><eng>lost<sup>0</sup></eng></entry></row>"
                 "</tbody></tgroup></table>",
