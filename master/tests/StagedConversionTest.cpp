@@ -138,8 +138,9 @@ void replaceSome(std::string& text, std::string_view what, std::string_view by, 
 // A generated master whose titles and table entries write to the log when
 // laid out (a superscript 0 is noted), between lines the reading writes: stray
 // text in entries, a paragraph of a title alone, a title with change marks, a
-// table in a title, and tables dropped while read (inside an approval date,
-// and where a table part expects rows).
+// table in a title, tables in what is laid out while read (a table's title, a
+// reference), and tables dropped while read (inside an approval date, and
+// where a table part expects rows).
 std::string masterWithMeasuresThatLog()
 {
     std::string m = tamrin::testing::generatedMaster(12, 1);
@@ -162,6 +163,13 @@ std::string masterWithMeasuresThatLog()
                 "<tbody><text><table><tgroup COLS=\"1\"><tbody><row><entry><eng>dropped<sup>0</sup></eng></entry>"
                 "</row></tbody></tgroup></table></text>",
                 third, 1);
+    // Its column widths follow its entries' widths, and its fitting is logged.
+    std::string wide = "<table><tgroup COLS=\"6\"><tbody><row>";
+    for (const char* e : {"a much longer entry than the others here", "b<sup>0</sup>", "c", "dd", "eee", "ffff ffff"})
+        wide += std::string("<entry><eng>") + e + "</eng><fr>" + e + "</fr></entry>";
+    wide += "</row></tbody></tgroup></table>";
+    replaceSome(m, "<tblttl><eng>", "<tblttl><eng>" + wide, third, 1);
+    replaceSome(m, "<sectref RID=\"S011360\">", "<sectref RID=\"S011360\">" + wide, third, 2);
     replaceSome(m, "<aprvldt>",
                 "<aprvldt><table><tgroup COLS=\"1\"><tbody><row><entry><eng>lost<sup>0</sup></eng></entry></row>"
                 "</tbody></tgroup></table>",

@@ -32,6 +32,7 @@ public:
     DeferredMeasures& operator=(const DeferredMeasures&) = delete;
 
     bool empty() const { return items_.empty(); }
+    bool pending() const { return done_ < items_.size(); }
     void clear()
     {
         items_.clear();
