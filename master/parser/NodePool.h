@@ -10,6 +10,7 @@
 // made the whole master conversion about a third slower, hence this one.)
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace tamrin {
 
@@ -81,6 +82,10 @@ struct NodeAllocator {
     template <class U>
     bool operator==(const NodeAllocator<U>&) const noexcept { return true; }
 };
+
+// A vector whose buffer comes from the pool (lists a node keeps).
+template <class T>
+using PooledVector = std::vector<T, NodeAllocator<T>>;
 
 // Class-level operators for a node type (its derived classes inherit them).
 #define TAMRIN_POOLED_NODE                                                                                     \

@@ -18,7 +18,7 @@ UString& UString::operator=(const UString& other)
 
 const std::string& UString::upperCase(bool& differs) const
 {
-    if (!upper_) upper_ = toOemUpper(view());
+    if (!upper_) upper_ = std::make_unique<std::string>(toOemUpper(view()));
     differs = *upper_ != view();
     return *upper_;
 }

@@ -8,7 +8,7 @@
 #include "master/parser/NodePool.h"
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,20 +24,20 @@ public:
     explicit UString(std::string_view text);
     UString(const UString& other) : text_(other.text_) {}
     UString& operator=(const UString& other);
-    virtual ~UString() = default;
+    ~UString() = default;
 
     // The text, terminated; it may hold NUL bytes of its own after a load.
-    virtual const char* get() const { return text_.c_str(); }
+    const char* get() const { return text_.c_str(); }
     std::string_view view() const { return text_; }
     int capacity() const { return static_cast<int>(text_.size()) + 1; }
 
     // The upper-case copy (OEM tables); differs is false when the text is
     // already all capitals.
-    virtual const std::string& upperCase(bool& differs) const;
+    const std::string& upperCase(bool& differs) const;
     // False for different capacities without looking at the bytes.
-    virtual bool equals(const UString& other) const;
+    bool equals(const UString& other) const;
     // Byte order, unsigned.
-    virtual bool less(const UString& other) const;
+    bool less(const UString& other) const;
 
     void assign(const UString& other);
     void set(std::string_view text);
@@ -58,7 +58,8 @@ private:
 
     using Chars = std::basic_string<char, std::char_traits<char>, NodeAllocator<char>>;
     Chars text_;
-    mutable std::optional<std::string> upper_;
+    // Rarely asked for: a pointer keeps the run of text small.
+    mutable std::unique_ptr<std::string> upper_;
 };
 
 } // namespace tamrin

@@ -22,26 +22,36 @@ void eraseAll(std::string& s, std::string_view what)
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
 }
 
+// Appends c to s unless it is a blank (or line break) at the start or after one.
+void appendCollapsed(std::string& s, char c)
+{
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    if (c == ' ' && (s.empty() || s.back() == ' ')) return;
+    s.push_back(c);
+}
+
+void dropTrailingBlank(std::string& s)
+{
+    if (!s.empty() && s.back() == ' ') s.pop_back();
+}
+
 // Blanks (and line breaks) at either end dropped and every run inside cut to one.
 std::string collapsedBlanks(std::string_view text)
 {
     std::string s;
-    for (char c : text) {
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-        if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
-        s.push_back(c);
-    }
-    if (!s.empty() && s.back() == ' ') s.pop_back();
+    for (char c : text) appendCollapsed(s, c);
+    dropTrailingBlank(s);
     return s;
 }
 
-// The record's text collapsed so (a title as it is shown and compared).
-std::string collapsedRecordText(const LineRecord& record)
+// The record's text collapsed so (a title as it is shown and compared),
+// written over out: its storage is reused from title to title.
+void collapseRecordText(const LineRecord& record, std::string& out)
 {
     const int n = std::min(record.count, record.capacity());
-    std::string s;
-    for (int i = 0; i < n; ++i) s.push_back(record.cells[static_cast<std::size_t>(i)].ch);
-    return collapsedBlanks(s);
+    out.clear();
+    for (int i = 0; i < n; ++i) appendCollapsed(out, record.cells[static_cast<std::size_t>(i)].ch);
+    dropTrailingBlank(out);
 }
 
 std::string withoutBlanks(std::string_view text)
@@ -189,7 +199,8 @@ void Para::measureDeferred(int which)
     for (int language = 0; language < 2; ++language) {
         layoutIntoBuffer(title, work, language, headerOnlyCallback);
         if (work.count < 1) continue;
-        std::string plain = collapsedRecordText(work);
+        thread_local std::string plain;
+        collapseRecordText(work, plain);
         auto& marked = language == 0 ? englishMarkedTitle_ : frenchMarkedTitle_;
         if (which & 1) {
             marked = std::make_unique<Text>(std::string_view(plain));
@@ -287,7 +298,12 @@ void writeNumberText(const NumberingRecord& r, std::string& out)
     for (int k = 0; k <= d; ++k) {
         if (k) *at++ = '.';
         const int v = r.items[static_cast<std::size_t>(k)];
-        if (v < 100) {
+        if (v >= 0 && v < 10) {
+            *at++ = static_cast<char>('0' + v);
+        } else if (v >= 10 && v < 100) {
+            *at++ = static_cast<char>('0' + v / 10);
+            *at++ = static_cast<char>('0' + v % 10);
+        } else if (v < 100) {
             at = std::to_chars(at, text + sizeof text, v).ptr;
         } else {
             *at++ = 'X';
@@ -299,8 +315,20 @@ void writeNumberText(const NumberingRecord& r, std::string& out)
 
 std::string Para::shortNumber() const
 {
-    const int v = numbering_.items[static_cast<std::size_t>(numbering_.depth)];
-    return "." + decimalText(v > 99 ? 99 : v) + " ";
+    return shortNumberOf(numbering_.items[static_cast<std::size_t>(numbering_.depth)]);
+}
+
+std::string shortNumberOf(int item)
+{
+    if (item < 0) return "." + decimalText(item) + " ";
+    // ".N " or ".NN ": made in place, once for every sub-paragraph put out.
+    const int n = std::min(item, 99);
+    char text[4] = {'.'};
+    char* at = text + 1;
+    if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    *at++ = ' ';
+    return std::string(text, at);
 }
 
 int Para::firstIndent() const

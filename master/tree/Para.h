@@ -65,7 +65,7 @@ public:
     const Text* frenchMarkedTitle() const { return frenchMarkedTitle_.get(); }
     void setTitles(const Text* english, const Text* french);
     // The title elements as read (the SGML writer puts them back).
-    const std::vector<std::unique_ptr<Tag>>& titleElements() const { return titles_; }
+    const PooledVector<std::unique_ptr<Tag>>& titleElements() const { return titles_; }
 
     int partNumber() const { return partNumber_; }
     const SectionStatistics* statisticsBlock() const override { return &block_; }
@@ -93,7 +93,7 @@ public:
     SectionReferenceMaps* referenceMaps() const { return maps_; }
     CListRefIDElement& references() { return references_; }
     const CListRefIDElement& references() const { return references_; }
-    const std::vector<std::uint32_t>& standardOccurrences() const { return standardOccurrences_; }
+    const PooledVector<std::uint32_t>& standardOccurrences() const { return standardOccurrences_; }
     void addStandardOccurrence(std::uint32_t value) { standardOccurrences_.push_back(value); }
     // Files one occurrence of section number `key` in map mapIndex (0
     // English, 1 French); null when there is no such map.
@@ -130,8 +130,8 @@ private:
     int actionDepth_ = 0;
     SectionReferenceMaps* maps_ = nullptr;
     CListRefIDElement references_;
-    std::vector<std::uint32_t> standardOccurrences_;
-    std::vector<std::unique_ptr<Tag>> titles_;
+    PooledVector<std::uint32_t> standardOccurrences_;
+    PooledVector<std::unique_ptr<Tag>> titles_;
     bool readingTitle_ = false;
     bool insertMarks_ = false;
     bool deleteMarks_ = false;
@@ -181,6 +181,8 @@ private:
 std::string numberTextOf(const NumberingRecord& numbering);
 // The same text written over out (its storage reused).
 void writeNumberText(const NumberingRecord& numbering, std::string& out);
+// A sub-paragraph's short label: ".N " with its item, at most 99.
+std::string shortNumberOf(int item);
 
 // Builds the paragraph-family element for element number n (PART, para,
 // SubPara, spec notes); null for other numbers.
