@@ -137,8 +137,10 @@ void replaceSome(std::string& text, std::string_view what, std::string_view by, 
 
 // A generated master whose titles and table entries write to the log when
 // laid out (a superscript 0 is noted), between lines the reading writes: stray
-// text in entries, a paragraph of a title alone, a title with change marks,
-// and a table read inside an approval date and dropped with it.
+// text in entries, a paragraph of a title alone, a title with change marks, a
+// table in a title, tables in what is laid out while read (a table's title, a
+// reference), and tables dropped while read (inside an approval date, and
+// where a table part expects rows).
 std::string masterWithMeasuresThatLog()
 {
     std::string m = tamrin::testing::generatedMaster(12, 1);
@@ -153,6 +155,21 @@ std::string masterWithMeasuresThatLog()
                 "<title><eng>Second<sup>0</sup></eng></title><title><eng></eng></title><text><eng>x</eng></text></para>"
                 "<para><title><eng>",
                 2 * third, 1);
+    replaceSome(m, "<para><title><eng>",
+                "<para><title><eng>Table<table><tgroup COLS=\"1\"><tbody><row><entry><eng>in a title<sup>0</sup></eng>"
+                "</entry></row></tbody></tgroup></table></eng></title></para><para><title><eng>",
+                third, 1);
+    replaceSome(m, "<tbody>",
+                "<tbody><text><table><tgroup COLS=\"1\"><tbody><row><entry><eng>dropped<sup>0</sup></eng></entry>"
+                "</row></tbody></tgroup></table></text>",
+                third, 1);
+    // Its column widths follow its entries' widths, and its fitting is logged.
+    std::string wide = "<table><tgroup COLS=\"6\"><tbody><row>";
+    for (const char* e : {"a much longer entry than the others here", "b<sup>0</sup>", "c", "dd", "eee", "ffff ffff"})
+        wide += std::string("<entry><eng>") + e + "</eng><fr>" + e + "</fr></entry>";
+    wide += "</row></tbody></tgroup></table>";
+    replaceSome(m, "<tblttl><eng>", "<tblttl><eng>" + wide, third, 1);
+    replaceSome(m, "<sectref RID=\"S011360\">", "<sectref RID=\"S011360\">" + wide, third, 2);
     replaceSome(m, "<aprvldt>",
                 "<aprvldt><table><tgroup COLS=\"1\"><tbody><row><entry><eng>lost<sup>0</sup></eng></entry></row>"
                 "</tbody></tgroup></table>",

@@ -234,7 +234,8 @@ TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number
 
 TEntry::~TEntry()
 {
-    if (deferred_) deferred_->settle(*this);
+    // Its table, dropped while reading, had it done first (~Table).
+    if (deferred_) deferred_->forget(*this);
 }
 
 void TEntry::measureDeferred(int)
@@ -756,6 +757,11 @@ Table::Table(SGMLParser& parser, int number, Para* parent, const NumberingRecord
         return true;
     });
     dropEmptyChildren();
+}
+
+Table::~Table()
+{
+    if (DeferredMeasures* later = measuresDeferredHere()) later->runAll();
 }
 
 std::string Table::tableNumber() const

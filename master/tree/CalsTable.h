@@ -169,6 +169,7 @@ public:
     static constexpr int kNumberingValue = 99;
     Table(SGMLParser& parser, int number, Para* parent, const NumberingRecord& numbering,
           SectionReferenceMaps* maps);
+    ~Table() override;
     std::string_view className() const override { return "Table"; }
     void outputParagraph(int first, int language, const OutputCallback& cb) override;
     void outputToWordApi(int language, const WordApiCallback& a, const WordApiCallback& b) override;

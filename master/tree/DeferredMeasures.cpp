@@ -38,12 +38,15 @@ void DeferredMeasures::run(DeferredMeasure& m)
     const int level = log.inputLevel();
     if (sink) log.setSink([&m](std::string_view line) { m.lines.emplace_back(line); });
     log.setInputLevel(m.inputLevel);
+    // Laying out reads nothing; should it build elements, they do their work at once.
     struct Restore {
         ParserLog& log;
         ParserLog::Sink& sink;
         int level;
+        DeferredMeasures* here = std::exchange(deferredHere, nullptr);
         ~Restore()
         {
+            deferredHere = here;
             log.setInputLevel(level);
             if (sink) log.setSink(std::move(sink));
         }
@@ -53,18 +56,28 @@ void DeferredMeasures::run(DeferredMeasure& m)
 
 void DeferredMeasures::settle(const Tag& element)
 {
-    const bool failed = std::uncaught_exceptions() > 0;
-    for (DeferredMeasure& m : items_) {
-        if (m.element != &element) continue;
-        if (failed) m.element = nullptr;
-        else run(m);
-    }
+    // What its titles hold (a table's entries) was noted before them: all
+    // that came first is done too, in order.
+    std::size_t end = items_.size();
+    while (end > done_ && items_[end - 1].element != &element) --end;
+    for (; done_ < end; ++done_)
+        if (items_[done_].element) run(items_[done_]);
 }
 
 void DeferredMeasures::runAll()
 {
-    for (DeferredMeasure& m : items_)
-        if (m.element) run(m);
+    const bool failed = std::uncaught_exceptions() > 0;
+    for (; done_ < items_.size(); ++done_) {
+        DeferredMeasure& m = items_[done_];
+        if (failed) m.element = nullptr;
+        else if (m.element) run(m);
+    }
+}
+
+void DeferredMeasures::forget(const Tag& element)
+{
+    for (std::size_t k = done_; k < items_.size(); ++k)
+        if (items_[k].element == &element) items_[k].element = nullptr;
 }
 
 void DeferredMeasures::writeLines(const ParserLog& log) const

@@ -32,14 +32,23 @@ public:
     DeferredMeasures& operator=(const DeferredMeasures&) = delete;
 
     bool empty() const { return items_.empty(); }
-    void clear() { items_.clear(); }
+    bool pending() const { return done_ < items_.size(); }
+    void clear()
+    {
+        items_.clear();
+        done_ = 0;
+    }
     // Notes a piece of the element's work for later.
     void defer(Tag& element, int which);
-    // Does what is still to do of the element's work now, on this thread
-    // (being dropped in a failed reading, it is only forgotten).
+    // Does what is still to do of the element's work now, on this thread,
+    // with all noted before it.
     void settle(const Tag& element);
-    // Does all that is still to do, in the order it was noted.
+    // Does all that is still to do, in the order it was noted. Called as a
+    // paragraph is dropped while reading, before any of its tree is gone
+    // (only forgotten when a failed reading drops it).
     void runAll();
+    // The element's work is not done (an element dropped with its tree).
+    void forget(const Tag& element);
     // Writes the reading's lines to log with each piece's lines where the
     // reading would have written them.
     void writeLines(const ParserLog& log) const;
@@ -48,6 +57,7 @@ private:
     void run(DeferredMeasure& m);
     const std::vector<std::string>& readingLines_;
     std::vector<DeferredMeasure> items_;
+    std::size_t done_ = 0; // the items before it are done
 };
 
 // Where this thread's reading notes work for the layout; null: none (the

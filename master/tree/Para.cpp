@@ -132,7 +132,8 @@ Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& 
 
 Para::~Para()
 {
-    measureNow();
+    // Dropped while reading: what is left to the layout is done while the tree is whole.
+    if (DeferredMeasures* later = measuresDeferredHere()) later->runAll();
 }
 
 void Para::measureNow()

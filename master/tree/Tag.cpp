@@ -2,6 +2,7 @@
 
 #include "master/parser/AsciiCase.h"
 #include "master/tree/CalsTable.h"
+#include "master/tree/DeferredMeasures.h"
 #include "master/parser/ElementTable.h"
 #include "master/tree/EFText.h"
 #include "master/layout/LayoutEngine.h"
@@ -279,8 +280,27 @@ void Tag::outputToWordApi(int language, const WordApiCallback& a, const WordApiC
     }
 }
 
+namespace {
+
+// Whether laying the element out needs work its reading left to the layout
+// (DeferredMeasures.h): a table entry's widths or a paragraph's titles.
+bool holdsDeferredWork(const Tag& e)
+{
+    if (dynamic_cast<const TEntry*>(&e) || dynamic_cast<const Para*>(&e)) return true;
+    if (const BackList* c = e.children())
+        for (const TreeChild& child : *c)
+            if (child.tag && holdsDeferredWork(*child.tag)) return true;
+    return false;
+}
+
+} // namespace
+
 void layoutIntoBuffer(Tag& element, LineRecord& target, int language, const OutputCallback& cb)
 {
+    // Laid out while it is read (a reference's text, a table's title): what
+    // was left to the layout below it is needed now.
+    if (DeferredMeasures* later = measuresDeferredHere(); later && later->pending() && holdsDeferredWork(element))
+        later->runAll();
     element.parser().engine().layoutIntoBuffer(target, cb, [&] { element.outputTo(language, cb); });
 }
 
