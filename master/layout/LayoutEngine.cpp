@@ -336,10 +336,9 @@ void LayoutEngine::appendBlanks(int n, int attr)
     if (taken < count) reportHeaderOverflow(std::string(static_cast<std::size_t>(count), ' '));
 }
 
-void LayoutEngine::startParagraph(const OutputCallback& cb)
+void LayoutEngine::putOutParagraphStart(const OutputCallback& cb)
 {
     ParaDef& pd = current();
-    if (!pd.startPending) return;
     header_.clear();
     state_.labelLines = 0;
     state_.labelPos = 0;
@@ -491,9 +490,8 @@ void LayoutEngine::emitSideLines(const OutputCallback& cb, bool above)
     }
 }
 
-void LayoutEngine::flushLines(const OutputCallback& cb, int flag)
+void LayoutEngine::putOutLine(const OutputCallback& cb, int flag)
 {
-    if (line_->count == 0) return;
     if (state_.outputOn) {
         static constexpr std::array<AttrCell, kOutputCells> kBlankLine = [] {
             std::array<AttrCell, kOutputCells> a{};

@@ -73,9 +73,16 @@ public:
     // The entry for text pieces.
     void layoutText(std::string_view text, int attr, const OutputCallback& cb);
 
-    void startParagraph(const OutputCallback& cb);
+    // Both are called at every element's edges; most calls find nothing to do.
+    void startParagraph(const OutputCallback& cb)
+    {
+        if (current().startPending) putOutParagraphStart(cb);
+    }
     void layoutLabels(const OutputCallback& cb);
-    void flushLines(const OutputCallback& cb, int flag);
+    void flushLines(const OutputCallback& cb, int flag)
+    {
+        if (line_->count > 0) putOutLine(cb, flag);
+    }
     void advanceLines(int n, const OutputCallback& cb);
     void closeParagraph(const OutputCallback& cb);
     void closeParagraphSpaced(const OutputCallback& cb);
@@ -140,6 +147,8 @@ private:
     Saved beginAdvanceLayout(LineRecord& target, const OutputCallback& cb);
     void endAdvanceLayout(Saved& saved, const OutputCallback& cb);
 
+    void putOutParagraphStart(const OutputCallback& cb);
+    void putOutLine(const OutputCallback& cb, int flag);
     void layoutPiece(PieceCells& cells, const OutputCallback& cb);
     void layoutCells(PieceCells& cells, int i, const OutputCallback& cb);
     // Decides on a joining blank before a new piece; returns the index of the

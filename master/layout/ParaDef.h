@@ -9,7 +9,9 @@ namespace tamrin {
 
 struct LineRecord;
 
-struct ParaDef {
+// Everything of a paragraph definition but its label texts: plain values,
+// so a push sets them all in one assignment.
+struct ParaDefFields {
     int firstLineKind = 0;
     int nextLineKind = 0;
     int leftIndent = 0;
@@ -19,12 +21,9 @@ struct ParaDef {
     int unused6 = 0;
     int labelIndent = 0; // -1 centres each label line
     int labelFill = ' ';
-    std::optional<std::string> numberLabel;
     int numberWidth = 0;
-    std::optional<std::string> titleLabel;
     int titleWidth = 0;
     int titleGap = 0;
-    std::optional<std::string> markLabel;
     const LineRecord* labelBlock = nullptr; // not owned; used instead of markLabel
     int labelPad = 0;                       // below 0: width of a hanging label column
     int spaceBefore = 0;
@@ -40,19 +39,28 @@ struct ParaDef {
     int numberAttr = 112;
     int titleAttr = 112;
     int markAttr = 112;
+};
+
+struct ParaDef : ParaDefFields {
+    std::optional<std::string> numberLabel;
+    std::optional<std::string> titleLabel;
+    std::optional<std::string> markLabel;
 
     // Every field to its default, the kinds, indents and field 21 kept from
-    // the enclosing record.
+    // the enclosing record (which may be this one: read before writing).
     void initCommon(const ParaDef& enclosing)
     {
-        ParaDef d;
+        ParaDefFields d;
         d.firstLineKind = enclosing.firstLineKind;
         d.nextLineKind = enclosing.nextLineKind;
         d.leftIndent = enclosing.leftIndent;
         d.firstRightIndent = enclosing.firstRightIndent;
         d.nextRightIndent = enclosing.nextRightIndent;
         d.inherited21 = enclosing.inherited21;
-        *this = std::move(d);
+        static_cast<ParaDefFields&>(*this) = d;
+        numberLabel.reset();
+        titleLabel.reset();
+        markLabel.reset();
     }
 };
 

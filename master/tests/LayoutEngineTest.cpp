@@ -342,6 +342,46 @@ TEST(LayoutEngine, StackOverflowKeepsPushesAndPopsBalanced)
     EXPECT_EQ(f.engine.attr(), 16);
 }
 
+// A push keeps the kinds, indents and field 21 of the record it pushes over
+// and sets everything else, labels too, to its default; an overflowing push
+// does the same to the record it reuses.
+TEST(LayoutEngine, APushKeepsTheKindsAndIndentsAndResetsTheRest)
+{
+    const auto fill = [](ParaDef& pd) {
+        pd.firstLineKind = 3;
+        pd.nextLineKind = 4;
+        pd.leftIndent = 5;
+        pd.firstRightIndent = 6;
+        pd.nextRightIndent = 7;
+        pd.inherited21 = 8;
+        pd.startPending = 1;
+        pd.labelPad = -19;
+        pd.underlineMode = 2;
+        pd.firstLineFill = '.';
+        pd.markAttr = 128;
+        pd.numberLabel = std::string("1.2");
+        pd.titleLabel = std::string("TITLE");
+        pd.markLabel = std::string("MARK");
+    };
+    const auto expectPushedOver = [](const ParaDef& pd, const char* where) {
+        const ParaDef d;
+        const std::vector<int> kept = {pd.firstLineKind, pd.nextLineKind,    pd.leftIndent,
+                                       pd.firstRightIndent, pd.nextRightIndent, pd.inherited21};
+        EXPECT_EQ(kept, (std::vector<int>{3, 4, 5, 6, 7, 8})) << where;
+        const std::vector<int> reset = {pd.startPending, pd.labelPad, pd.underlineMode, pd.firstLineFill, pd.markAttr};
+        EXPECT_EQ(reset, (std::vector<int>{d.startPending, d.labelPad, d.underlineMode, d.firstLineFill, d.markAttr}))
+            << where;
+        EXPECT_FALSE(pd.numberLabel || pd.titleLabel || pd.markLabel) << where;
+    };
+    Fixture f;
+    fill(f.engine.push());
+    expectPushedOver(f.engine.push(), "a push");
+    for (int i = 0; i < 17; ++i) f.engine.push();
+    fill(f.engine.current());
+    ASSERT_EQ(f.engine.depth(), LayoutEngine::kStackDepth - 1);
+    expectPushedOver(f.engine.push(), "an overflowing push");
+}
+
 TEST(LayoutEngine, AdvanceLayoutIntoARecord)
 {
     Fixture f;
