@@ -9,6 +9,7 @@
 #include "master/parser/ElementTable.h"
 #include "master/parser/NodePool.h"
 #include "master/parser/SGMLParser.h"
+#include "master/tree/DeferredMeasures.h"
 #include "master/tree/SectCon.h"
 #include "master/tree/TagTop.h"
 
@@ -19,13 +20,15 @@
 namespace tamrin {
 
 struct ParseDriver::StagedUnit {
+    std::vector<std::string> lines; // what the reading wrote to the log, in order
+    // What the reading left to the layout; its trees (below) go first.
+    DeferredMeasures measures{lines};
     int element = 0; // the matter's element
     std::unique_ptr<TagTop> matter;
     std::optional<SectCon> body;
     BodyNames names;
     int startTags = 0;  // units read: the run's unitDone follows each
     int inputLevel = 0; // the reader's input level once the unit was read
-    std::vector<std::string> lines; // what the reading wrote to the log, in order
     bool last = false;  // the reading ended (or failed) after this unit
     std::exception_ptr failure;
 
@@ -35,6 +38,7 @@ struct ParseDriver::StagedUnit {
     {
         matter.reset();
         body.reset();
+        measures.clear();
         startTags = 0;
         lines.clear();
         last = false;
@@ -131,11 +135,17 @@ void ParseDriver::readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<S
             ++unit.startTags;
             switch (n) {
             case el::Front:
-            case el::Bm:
+            case el::Bm: {
+                DeferMeasuresScope later(unit.measures);
                 unit.element = n;
                 unit.matter = readMatter(n);
                 break;
-            case el::Sectcon: readSectionBody(run, unit.names, unit.body); break;
+            }
+            case el::Sectcon: {
+                DeferMeasuresScope later(unit.measures);
+                readSectionBody(run, unit.names, unit.body);
+                break;
+            }
             default: readHead(run, n); break;
             }
             if (!parser_.tagPushedBack()) parser_.pool().reset();
@@ -159,7 +169,8 @@ void ParseDriver::readUnits(const ParseRun& run, HandOverQueue<std::unique_ptr<S
 void ParseDriver::layOutUnit(const ParseRun& run, StagedUnit& unit, bool& firstStart)
 {
     ParserLog& log = parser_.log();
-    for (const std::string& line : unit.lines) log.traceLine(line);
+    unit.measures.runAll();
+    unit.measures.writeLines(log);
     log.setInputLevel(unit.inputLevel);
     for (int k = 1; k <= unit.startTags; ++k) {
         if (firstStart && writer_) writer_->resetLineFormatWriter();

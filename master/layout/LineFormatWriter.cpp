@@ -108,6 +108,24 @@ LineLevel levelOfBlanks(std::size_t blanks)
     return {level, level * 5 + 16};
 }
 
+// The blanks that begin the n characters at chars: sixteen looked at a step
+// where the processor allows, else eight.
+std::size_t leadingBlanks(const char* chars, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' ');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))) & 0xFFFFu;
+        if (other != 0) return i + static_cast<std::size_t>(std::countr_zero(other));
+    }
+#endif
+    while (i + 8 <= n && loadWord(chars + i) == 0x2020202020202020ull) i += 8;
+    while (i < n && chars[i] == ' ') ++i;
+    return i;
+}
+
 } // namespace
 
 LineLevel lineLevelOf(std::string_view text)
@@ -157,9 +175,12 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
         }
     }
     const bool underlined = (seen & kUnderlineBit) != 0;
-    // Most lines are plain text: their record is made from the copied characters.
-    if (!underlined && lastMarked < 0 && !pending_) {
-        writePlainRecord(static_cast<std::size_t>(n));
+    // Most lines are plain text: their record is made from the copied
+    // characters; an underlined one (a paragraph's title) adds its underline
+    // record, made from the cells' underline bits.
+    if (lastMarked < 0 && !pending_) {
+        const std::size_t written = writePlainRecord(static_cast<std::size_t>(n));
+        if (underlined && written > 0) writeUnderlineRecord(line, static_cast<std::size_t>(n));
         return 1;
     }
     char* attrs = record_.attrs();
@@ -168,13 +189,11 @@ int LineFormatWriter::lineFormatCallback(int code, const AttrCell* cells, int st
     return 1;
 }
 
-void LineFormatWriter::writePlainRecord(std::size_t n)
+std::size_t LineFormatWriter::writePlainRecord(std::size_t n)
 {
     char* chars = record_.chars();
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kSoftFiller) --n;
-    std::size_t blanks = 0;
-    while (blanks + 8 <= n && loadWord(chars + blanks) == 0x2020202020202020ull) blanks += 8;
-    while (blanks < n && chars[blanks] == ' ') ++blanks;
+    const std::size_t blanks = leadingBlanks(chars, n);
     LineLevel lv = levelOfBlanks(blanks);
     if (blanks < n && chars[blanks] == '$' && isBlockMarker(std::string_view(chars + blanks, n - blanks)))
         lv = LineLevel{0, static_cast<int>(blanks)};
@@ -187,12 +206,77 @@ void LineFormatWriter::writePlainRecord(std::size_t n)
     chars[n] = '\r';
     chars[n + 1] = '\n';
     out_->append(record, n - skip + 3);
+    return n - skip;
 }
 
-void LineFormatWriter::RecordBuffer::reserve(std::size_t n)
+UnderlineSpan underlineSpan(const AttrCell* cells, std::size_t n, SummaryPath path)
 {
-    // Made on first use even for an empty line: chars() points past its first byte.
-    if (n <= width_ && !bytes_.empty()) return;
+    UnderlineSpan span{n, 0};
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (path == SummaryPath::Vector) {
+        // The attribute bytes of sixteen cells packed into one register: their
+        // top bits are the underline bits.
+        for (; i + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + 8));
+            const auto bits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8))));
+            if (bits == 0) continue;
+            if (span.first == n) span.first = i + static_cast<std::size_t>(std::countr_zero(bits));
+            span.end = i + 32 - static_cast<std::size_t>(std::countl_zero(bits));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (!(cells[i].attr & kUnderlineBit)) continue;
+        if (span.first == n) span.first = i;
+        span.end = i + 1;
+    }
+    return span;
+}
+
+void underlineMarks(const AttrCell* cells, std::size_t n, char* marks, SummaryPath path)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (path == SummaryPath::Vector) {
+        const __m128i underscore = _mm_set1_epi8('_');
+        const __m128i blank = _mm_set1_epi8(' ');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + 8));
+            // Attribute bytes as signed: an underlined one is negative.
+            const __m128i attrs = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+            const __m128i under = _mm_cmplt_epi8(attrs, _mm_setzero_si128());
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(marks + i),
+                             _mm_or_si128(_mm_and_si128(under, underscore), _mm_andnot_si128(under, blank)));
+        }
+    }
+#endif
+    for (; i < n; ++i) marks[i] = (cells[i].attr & kUnderlineBit) ? '_' : ' ';
+}
+
+void LineFormatWriter::writeUnderlineRecord(const AttrCell* line, std::size_t n)
+{
+    // As writeLine's: '_' under each underlined cell up to the last one, its
+    // level taken from the blanks before the first.
+    const UnderlineSpan span = underlineSpan(line, n);
+    if (span.end == 0) return;
+    const LineLevel level = levelOfBlanks(span.first);
+    const auto skip = static_cast<std::size_t>(level.skip);
+    std::string& out = *out_;
+    const std::size_t at = out.size();
+    out.resize(at + span.end - skip + 3);
+    char* record = out.data() + at;
+    record[0] = static_cast<char>(0x40 + level.level);
+    underlineMarks(line + skip, span.end - skip, record + 1);
+    record[span.end - skip + 1] = '\r';
+    record[span.end - skip + 2] = '\n';
+}
+
+void LineFormatWriter::RecordBuffer::grow(std::size_t n)
+{
     width_ = std::max(n, 2 * width_);
     bytes_.assign(2 * width_ + 3, '\0');
 }

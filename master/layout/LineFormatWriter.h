@@ -34,9 +34,12 @@ private:
     // still set); lastMarked: the last emphasised cell, -1 for none.
     void writeLine(std::size_t n, int lineFlag, bool underlined, int lastMarked);
     void writePlain(std::string_view chars, std::string_view underline);
-    // A line without underline or emphasis, nothing pending, its first n
-    // characters already in the work buffer: as writePlain.
-    void writePlainRecord(std::size_t n);
+    // A line without emphasis, nothing pending, its first n characters
+    // already in the work buffer: as writePlain without the underline.
+    // Returns how many characters the record holds after its level.
+    std::size_t writePlainRecord(std::size_t n);
+    // The underline record of the first n cells of a line written that way.
+    void writeUnderlineRecord(const AttrCell* line, std::size_t n);
     void writeRuns(std::string_view chars, std::string_view attrs, int lineFlag);
 
     // The work buffer of one line, kept from line to line (a section has
@@ -47,11 +50,16 @@ private:
     class RecordBuffer {
     public:
         // Room for a record of n bytes and n attribute bytes; contents are not kept.
-        void reserve(std::size_t n);
+        void reserve(std::size_t n)
+        {
+            // Made on first use even for an empty line: chars() points past its first byte.
+            if (n > width_ || bytes_.empty()) grow(n);
+        }
         char* chars() { return bytes_.data() + 1; }
         char* attrs() { return bytes_.data() + 3 + width_; }
 
     private:
+        void grow(std::size_t n);
         std::vector<char> bytes_;
         std::size_t width_ = 0;
     };
@@ -76,6 +84,18 @@ struct CellSummary {
 };
 enum class SummaryPath { Vector, Word, Scalar };
 CellSummary summariseCells(const AttrCell* cells, int count, char* chars, SummaryPath path = SummaryPath::Vector);
+
+// The underlined cells of a line: from the first to the last (end is one
+// past it); first = n and end = 0 when there is none. The vector path looks
+// at sixteen cells a step, the other one at a time.
+struct UnderlineSpan {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    bool operator==(const UnderlineSpan&) const = default;
+};
+UnderlineSpan underlineSpan(const AttrCell* cells, std::size_t n, SummaryPath path = SummaryPath::Vector);
+// '_' for each underlined cell of n, a blank for any other.
+void underlineMarks(const AttrCell* cells, std::size_t n, char* marks, SummaryPath path = SummaryPath::Vector);
 
 // The level of a laid-out line and how many of its leading characters the
 // record leaves out: 21 or more leading blanks give (blanks - 16) / 5, at

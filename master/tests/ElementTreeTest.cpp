@@ -276,7 +276,7 @@ TEST(Paragraphs, NumberTextWrittenInPlaceMatchesThePlainJoin)
     };
     const std::vector<std::vector<int>> cases = {
         {1, 1}, {3, 12, 7}, {2, 99, 100, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {3, 100, 99, 10, 9, 55, 100, 1, 2, 3},
-        {1, 0}, {2, 5},
+        {1, 0}, {2, 5}, {2, -3, 7}, {1, 10, 9}, {3, -100, 0},
     };
     std::string out = "left over from before, longer than any number";
     for (const std::vector<int>& items : cases) {
@@ -287,6 +287,8 @@ TEST(Paragraphs, NumberTextWrittenInPlaceMatchesThePlainJoin)
         EXPECT_EQ(out, plain(r));
         EXPECT_EQ(numberTextOf(r), plain(r));
     }
+    for (const int item : {-12, -1, 0, 7, 9, 10, 42, 99, 100, 12345})
+        EXPECT_EQ(shortNumberOf(item), "." + std::to_string(std::min(item, 99)) + " ") << item;
     NumberingRecord part;
     part.depth = 0;
     part.items[0] = 3;

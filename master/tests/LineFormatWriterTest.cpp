@@ -170,6 +170,65 @@ TEST(LineFormatWriter, FastPathsAgreeWithThePlainOnes)
         }
 }
 
+TEST(LineFormatWriter, UnderlinedLinesWrittenFromTheirCellsAreWhatThePlainWriterWrites)
+{
+    // The underline bits read sixteen cells a step and one at a time agree,
+    // on every length and wherever the underlined cells stand.
+    for (int count = 0; count <= 80; ++count)
+        for (int first = -1; first < count; ++first)
+            for (const int last : {first, (first + count) / 2, count - 1}) {
+                if (first < 0 && last >= 0) continue;
+                std::vector<AttrCell> cells(static_cast<std::size_t>(count), AttrCell{'a', 112});
+                for (int k = std::max(first, 0); first >= 0 && k <= last; k += 3)
+                    cells[static_cast<std::size_t>(k)].attr = 0x90;
+                if (last >= 0) cells[static_cast<std::size_t>(last)].attr = 0xC0;
+                const auto n = static_cast<std::size_t>(count);
+                const UnderlineSpan scalar = underlineSpan(cells.data(), n, SummaryPath::Scalar);
+                EXPECT_EQ(underlineSpan(cells.data(), n, SummaryPath::Vector), scalar) << count << " " << first;
+                EXPECT_EQ(scalar.first, first < 0 ? n : static_cast<std::size_t>(first)) << count << " " << first;
+                EXPECT_EQ(scalar.end, static_cast<std::size_t>(last + 1)) << count << " " << first;
+                std::string wide(n, '?'), narrow(n, '!');
+                underlineMarks(cells.data(), n, wide.data(), SummaryPath::Vector);
+                underlineMarks(cells.data(), n, narrow.data(), SummaryPath::Scalar);
+                EXPECT_EQ(wide, narrow) << count << " " << first;
+            }
+    // Whole records: a title's underline beside its text, underlined fillers
+    // dropped from the text but not from the underline, an underline that
+    // starts among the blanks, a line of nothing but underlined fillers.
+    const std::pair<std::string, std::string> lines[] = {
+        {"TITLE", "uuuuu"},
+        {"TITLE   the text", "uuuuu..........."},
+        {"ab\xB6\xB6\xB6", "..uuu"},
+        {"\xB6\xB6", "uu"},
+        {"x", "u"},
+        {"a b c", "u.u.u"},
+        {"$LISTEND 2", "uuuuuuuuuu"},
+        {"word next", "UUUU....."},
+        {std::string(60, 'w') + " tail", std::string(60, 'u') + "....."},
+    };
+    for (int blanks = 0; blanks <= 72; ++blanks)
+        for (const bool underlinedBlanks : {false, true})
+            for (const auto& [text, marks] : lines) {
+                const std::string line = std::string(static_cast<std::size_t>(blanks), ' ') + text;
+                std::string attrs(static_cast<std::size_t>(blanks), 'p');
+                if (underlinedBlanks && blanks >= 2) attrs.replace(attrs.size() - 2, 2, "uu");
+                attrs += marks;
+                const auto cells = cellsOf(line, attrs);
+                std::string attrBytes;
+                for (const AttrCell& c : cells) attrBytes.push_back(static_cast<char>(c.attr));
+                std::string fast, general;
+                LineFormatWriter a, b;
+                a.setOutput(&fast);
+                b.setOutput(&general);
+                // Twice each: the second line reuses the writer's buffers.
+                for (int k = 0; k < 2; ++k) {
+                    a.lineFormatCallback(0, cells.data(), 0, static_cast<int>(cells.size()), 1);
+                    b.writeLineFormatRecord(line, attrBytes, 1);
+                }
+                EXPECT_EQ(fast, general) << blanks << " " << underlinedBlanks << " " << text;
+            }
+}
+
 TEST(LineFormatWriter, AnEmptyRecordFirstIsAnEmptyLine)
 {
     // The work buffer is made on the first record, even an empty one.

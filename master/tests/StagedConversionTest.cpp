@@ -127,21 +127,55 @@ std::vector<Input> brokenMasters(const std::string& whole)
     return inputs;
 }
 
+// Replaces the first `count` occurrences of what after from with by.
+void replaceSome(std::string& text, std::string_view what, std::string_view by, std::size_t from, int count)
+{
+    for (std::size_t at = text.find(what, from); at != std::string::npos && count-- > 0;
+         at = text.find(what, at + by.size()))
+        text.replace(at, what.size(), by);
+}
+
+// A generated master whose titles and table entries write to the log when
+// laid out (a superscript 0 is noted), between lines the reading writes: stray
+// text in entries, a paragraph of a title alone, a title with change marks,
+// and a table read inside an approval date and dropped with it.
+std::string masterWithMeasuresThatLog()
+{
+    std::string m = tamrin::testing::generatedMaster(12, 1);
+    const std::size_t third = m.size() / 3;
+    replaceSome(m, "<entry><eng>", "<entry>stray<eng>20<sup>0</sup>C ", third, 3);
+    replaceSome(m, "<entry><eng>", "<entry><eng><sup>0</sup>", 2 * third, 2);
+    replaceSome(m, "</fr></entry>", "<sup>0</sup></fr></entry>", third, 4);
+    replaceSome(m, "<para><title><eng>", "<para><title><eng>Heat<sup>0</sup> ", third, 3);
+    replaceSome(m, "<para><title><eng>",
+                "<para><title><eng>Alone<sup>0</sup></eng><fr>Seul<sup>0</sup></fr></title></para>"
+                "<para><title><eng>MOCK-<ins>UPS</ins><sup>0</sup></eng><fr>MAQUETTES<del>X</del></fr></title>"
+                "<title><eng>Second<sup>0</sup></eng></title><title><eng></eng></title><text><eng>x</eng></text></para>"
+                "<para><title><eng>",
+                2 * third, 1);
+    replaceSome(m, "<aprvldt>",
+                "<aprvldt><table><tgroup COLS=\"1\"><tbody><row><entry><eng>lost<sup>0</sup></eng></entry></row>"
+                "</tbody></tgroup></table>",
+                third, 2);
+    return m;
+}
+
 std::vector<Input> testMasters()
 {
     std::vector<Input> inputs;
     for (const auto& [sections, seed] : std::vector<std::pair<int, std::uint32_t>>{{1, 1}, {12, 1}, {40, 3}, {25, 11}})
         inputs.push_back({"generated " + std::to_string(sections) + " seed " + std::to_string(seed),
                           tamrin::testing::generatedMaster(sections, seed)});
-    for (const fs::path& f : {"minimal.sgm", "inline.sgm", "lists.sgm", "notes.sgm", "privpub.sgm", "references.sgm",
+    for (const char* f : {"minimal.sgm", "inline.sgm", "lists.sgm", "notes.sgm", "privpub.sgm", "references.sgm",
                               "table-specs.sgm", "tables-spans.sgm"})
-        inputs.push_back({f.string(), fixture(f)});
-    for (const fs::path& f : {"divisions.sgm", "frontlists.sgm", "matter.sgm", "minimal.sgm", "minispec.sgm",
+        inputs.push_back({f, fixture(f)});
+    for (const char* f : {"divisions.sgm", "frontlists.sgm", "matter.sgm", "minimal.sgm", "minispec.sgm",
                               "tablecases.sgm", "tables.sgm"})
-        inputs.push_back({"sections/" + f.string(), fixture("sections" / f)});
+        inputs.push_back({std::string("sections/") + f, fixture(fs::path("sections") / f)});
     for (Input& broken : brokenMasters(tamrin::testing::generatedMaster(20, 5))) inputs.push_back(std::move(broken));
     inputs.push_back({"empty", ""});
     inputs.push_back({"not SGML", "plain words & nothing else\n"});
+    inputs.push_back({"layouts that write to the log", masterWithMeasuresThatLog()});
     return inputs;
 }
 
@@ -154,6 +188,25 @@ TEST(StagedConversion, GivesWhatTheRunOnOneThreadGives)
             const Conversion staged = convert(in.sgml, language, ConversionThreads::Two);
             expectSame(plain, staged, what);
         }
+    }
+}
+
+// Titles and entries read on one thread are laid out for their texts and
+// widths on the other; what that writes to the log stands where the reading
+// would have written it.
+TEST(StagedConversion, LayoutsLeftToTheLayoutThreadLogWhereTheReadingWould)
+{
+    const std::string master = masterWithMeasuresThatLog();
+    for (int language = 0; language < 2; ++language) {
+        const Conversion plain = convert(master, language, ConversionThreads::One);
+        int notes = 0, stray = 0;
+        for (const std::string& line : plain.log) {
+            notes += line.find("Found superscript '0'") != std::string::npos;
+            stray += line.find("wayward text") != std::string::npos;
+        }
+        EXPECT_GT(notes, 10) << language;
+        EXPECT_GT(stray, 2) << language;
+        expectSame(plain, convert(master, language, ConversionThreads::Two), "language " + std::to_string(language));
     }
 }
 

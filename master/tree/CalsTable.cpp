@@ -203,6 +203,15 @@ void dropWaywardText(const SGMLParser& parser, BackList& children)
     }
 }
 
+std::vector<TEntry*> entriesOf(const Tag& row)
+{
+    std::vector<TEntry*> entries;
+    if (row.children())
+        for (const TreeChild& c : *row.children())
+            if (auto* e = dynamic_cast<TEntry*>(c.tag.get())) entries.push_back(e);
+    return entries;
+}
+
 } // namespace
 
 std::unique_ptr<Tag> makeTable(SGMLParser& parser, int number, Para* owner, SectionReferenceMaps* maps)
@@ -219,6 +228,18 @@ TEntry::TEntry(SGMLParser& parser, int number, Tag* parent) : Tag(parser, number
         dropWaywardText(parser, *children_);
         dropEmptyChildren();
     }
+    if ((deferred_ = measuresDeferredHere())) deferred_->defer(*this, 0);
+    else measureDeferred(0);
+}
+
+TEntry::~TEntry()
+{
+    if (deferred_) deferred_->settle(*this);
+}
+
+void TEntry::measureDeferred(int)
+{
+    deferred_ = nullptr;
     for (int language = 0; language < 2; ++language) {
         const std::string text = laidOut(*this, language);
         natural_[language] = static_cast<int>(text.size());
@@ -260,12 +281,11 @@ void TEntry::decodeEntrySpec()
 TRow::TRow(SGMLParser& parser, int number, TGroup& group) : Tag(parser, &group, false, Plain{})
 {
     number_ = number;
-    std::vector<const TEntry*> entries;
+    std::size_t entries = 0;
     readTagsToEnd(false, [&](int n) {
         if (n == Entry) {
-            auto e = std::make_unique<TEntry>(*parser_, n, this);
-            entries.push_back(e.get());
-            appendChild(std::move(e));
+            appendChild(std::make_unique<TEntry>(*parser_, n, this));
+            ++entries;
         } else {
             parser_->log().traceLine("TRow::TRow - Unexpected child tag " + std::to_string(n));
             createChild(n);
@@ -411,19 +431,35 @@ void TGroup::addSpan(const Tag& spec)
     spans_.push_back(std::move(s));
 }
 
-void TGroup::noteRow(const std::vector<const TEntry*>& entries)
+void TGroup::noteRow(std::size_t entries)
 {
-    const int count = static_cast<int>(entries.size());
+    const int count = static_cast<int>(std::min<std::size_t>(entries, kMaxColumns + 1));
     if (count > kMaxColumns) overfull_ = true;
     widestRow_ = std::max(widestRow_, std::min(count, kMaxColumns));
-    for (int language = 0; language < 2; ++language) {
-        auto& widths = natural_[language];
-        if (static_cast<int>(widths.size()) < std::min(count, kMaxColumns))
-            widths.resize(static_cast<std::size_t>(std::min(count, kMaxColumns)), 0);
-        for (int k = 0; k < count && k < kMaxColumns; ++k)
-            widths[static_cast<std::size_t>(k)] =
-                std::max(widths[static_cast<std::size_t>(k)], entries[static_cast<std::size_t>(k)]->naturalWidth(language));
+}
+
+const std::vector<int>& TGroup::naturalWidths(int language) const
+{
+    if (!naturalKnown_ && children_) {
+        // Every row of every part, as read: the widest entry at each position.
+        for (const TreeChild& pc : *children_) {
+            if (!pc.tag || !pc.tag->children()) continue;
+            for (const TreeChild& rc : *pc.tag->children()) {
+                if (!rc.tag) continue;
+                const std::vector<TEntry*> entries = entriesOf(*rc.tag);
+                const int count = std::min(static_cast<int>(entries.size()), kMaxColumns);
+                for (int l = 0; l < 2; ++l) {
+                    auto& widths = natural_[l];
+                    if (static_cast<int>(widths.size()) < count) widths.resize(static_cast<std::size_t>(count), 0);
+                    for (int k = 0; k < count; ++k)
+                        widths[static_cast<std::size_t>(k)] =
+                            std::max(widths[static_cast<std::size_t>(k)], entries[static_cast<std::size_t>(k)]->naturalWidth(l));
+                }
+            }
+        }
     }
+    naturalKnown_ = true;
+    return natural_[language == 1 ? 1 : 0];
 }
 
 int TGroup::columnOf(const TEntry& e, int next, int& spanEnd, bool quiet) const
@@ -480,18 +516,6 @@ std::vector<TGroup::EntryPlace> TGroup::placeRow(const std::vector<TEntry*>& ent
     return places;
 }
 
-namespace {
-
-std::vector<TEntry*> entriesOf(const Tag& row)
-{
-    std::vector<TEntry*> entries;
-    if (row.children())
-        for (const TreeChild& c : *row.children())
-            if (auto* e = dynamic_cast<TEntry*>(c.tag.get())) entries.push_back(e);
-    return entries;
-}
-
-} // namespace
 
 std::vector<int> TGroup::columnNeeds(int language, int space, int& filled, std::vector<int>& words) const
 {

@@ -5,6 +5,7 @@
 // strategy fits is put out as a visible note followed by its entries as
 // plain paragraphs, so no content is lost.
 #include "master/layout/ColumnFit.h"
+#include "master/tree/DeferredMeasures.h"
 #include "master/tree/Para.h"
 
 #include <memory>
@@ -58,7 +59,10 @@ struct EntrySpec {
 class TEntry : public Tag {
 public:
     TEntry(SGMLParser& parser, int number, Tag* parent);
+    ~TEntry() override;
     std::string_view className() const override { return "TEntry"; }
+    // Lays the entry out in advance in both languages, for its widths.
+    void measureDeferred(int which) override;
     const EntrySpec& spec() const { return spec_; }
     int naturalWidth(int language) const { return natural_[language == 1 ? 1 : 0]; }
     // The width of its longest word: less would cut the word.
@@ -71,6 +75,7 @@ private:
     EntrySpec spec_;
     int natural_[2] = {0, 0};
     int longestWord_[2] = {0, 0};
+    DeferredMeasures* deferred_ = nullptr; // while its widths are left to the layout
 };
 
 class TRow : public Tag {
@@ -111,9 +116,10 @@ public:
     const std::vector<SpanRecord>& spans() const { return spans_; }
     // The row grid: entries of the widest row, the width each position needs.
     int widestRow() const { return widestRow_; }
-    const std::vector<int>& naturalWidths(int language) const { return natural_[language == 1 ? 1 : 0]; }
-    // Called by each row as it is read: the widest row and the natural widths.
-    void noteRow(const std::vector<const TEntry*>& entries);
+    // Worked out from the entries when first asked for (their widths may be left to the layout).
+    const std::vector<int>& naturalWidths(int language) const;
+    // Called by each row as it is read: the widest row.
+    void noteRow(std::size_t entries);
     // The colspec and spanspec elements as read (all of them, also those
     // beyond the record limit), so the SGML writer puts them back.
     const std::vector<std::unique_ptr<Tag>>& columnSpecElements() const { return colspecTags_; }
@@ -150,7 +156,8 @@ private:
     std::vector<SpanRecord> spans_;
     int widestRow_ = 0;
     bool overfull_ = false; // a row had more entries than the line can hold columns
-    std::vector<int> natural_[2];
+    mutable std::vector<int> natural_[2];
+    mutable bool naturalKnown_ = false;
     std::vector<std::unique_ptr<Tag>> colspecTags_, spanspecTags_;
 };
 

@@ -1,5 +1,7 @@
 #include "master/tree/Para.h"
 
+#include "master/tree/DeferredMeasures.h"
+
 #include "master/tree/CalsTable.h"
 #include "master/parser/ElementTable.h"
 #include "master/layout/LayoutEngine.h"
@@ -128,7 +130,15 @@ Para::Para(SGMLParser& parser, int number, Para* parent, const NumberingRecord& 
     }
 }
 
-Para::~Para() = default;
+Para::~Para()
+{
+    measureNow();
+}
+
+void Para::measureNow()
+{
+    if (deferred_) deferred_->settle(*this);
+}
 
 std::unique_ptr<Para> makeParagraph(SGMLParser& parser, int n, Para* parent, const NumberingRecord& numbering,
                                     int value, SectionReferenceMaps* maps)
@@ -157,6 +167,7 @@ void noteArticle(SectionReferenceMaps* maps, int partElement, Para& article)
 
 bool Para::keepChild(std::unique_ptr<Para> child)
 {
+    if (!child->children()) child->measureNow();
     if (!child->children() && !child->englishTitle() && !child->frenchTitle()) return false;
     addStatisticsTo(block_, *child);
     appendChild(std::move(child));
@@ -166,23 +177,36 @@ bool Para::keepChild(std::unique_ptr<Para> child)
 void Para::readTitle(int number)
 {
     readingTitle_ = true;
-    auto title = std::make_unique<Tag>(*parser_, number, this, false);
+    titles_.push_back(std::make_unique<Tag>(*parser_, number, this, false));
     readingTitle_ = false;
+    const int which = static_cast<int>(titles_.size() - 1) * 2 + (insertMarks_ || deleteMarks_ ? 1 : 0);
+    if (DeferredMeasures* later = measuresDeferredHere()) {
+        deferred_ = later;
+        ++deferredTitles_;
+        later->defer(*this, which);
+    } else {
+        measureDeferred(which);
+    }
+}
+
+void Para::measureDeferred(int which)
+{
+    if (deferredTitles_ > 0 && --deferredTitles_ == 0) deferred_ = nullptr;
+    Tag& title = *titles_[static_cast<std::size_t>(which / 2)];
     BorrowedRecord borrowed(parser_->engine());
     LineRecord& work = borrowed.record();
     for (int language = 0; language < 2; ++language) {
-        layoutIntoBuffer(*title, work, language, headerOnlyCallback);
+        layoutIntoBuffer(title, work, language, headerOnlyCallback);
         if (work.count < 1) continue;
         thread_local std::string plain;
         collapseRecordText(work, plain);
         auto& marked = language == 0 ? englishMarkedTitle_ : frenchMarkedTitle_;
-        if (insertMarks_ || deleteMarks_) {
+        if (which & 1) {
             marked = std::make_unique<Text>(std::string_view(plain));
-            plain = unmarkedTitle(std::move(plain), *title, language);
+            plain = unmarkedTitle(std::move(plain), title, language);
         }
         (language == 0 ? englishTitle_ : frenchTitle_) = std::make_unique<Text>(std::string_view(plain));
     }
-    titles_.push_back(std::move(title));
 }
 
 void Para::readContent()
@@ -202,7 +226,10 @@ void Para::readContent()
                 --counter; // an empty paragraph takes no number
                 return false;
             }
-            if (n == el::Para) noteArticle(maps_, tagNumber(), *article);
+            if (n == el::Para && maps_ && maps_->filed) {
+                article->measureNow();
+                noteArticle(maps_, tagNumber(), *article);
+            }
             return true;
         }
         if (n >= el::SpecNote && n <= el::Snsuppor) {
@@ -270,7 +297,12 @@ void writeNumberText(const NumberingRecord& r, std::string& out)
     for (int k = 0; k <= d; ++k) {
         if (k) *at++ = '.';
         const int v = r.items[static_cast<std::size_t>(k)];
-        if (v < 100) {
+        if (v >= 0 && v < 10) {
+            *at++ = static_cast<char>('0' + v);
+        } else if (v >= 10 && v < 100) {
+            *at++ = static_cast<char>('0' + v / 10);
+            *at++ = static_cast<char>('0' + v % 10);
+        } else if (v < 100) {
             at = std::to_chars(at, text + sizeof text, v).ptr;
         } else {
             *at++ = 'X';
@@ -282,8 +314,20 @@ void writeNumberText(const NumberingRecord& r, std::string& out)
 
 std::string Para::shortNumber() const
 {
-    const int v = numbering_.items[static_cast<std::size_t>(numbering_.depth)];
-    return "." + decimalText(v > 99 ? 99 : v) + " ";
+    return shortNumberOf(numbering_.items[static_cast<std::size_t>(numbering_.depth)]);
+}
+
+std::string shortNumberOf(int item)
+{
+    if (item < 0) return "." + decimalText(item) + " ";
+    // ".N " or ".NN ": made in place, once for every sub-paragraph put out.
+    const int n = std::min(item, 99);
+    char text[4] = {'.'};
+    char* at = text + 1;
+    if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    *at++ = ' ';
+    return std::string(text, at);
 }
 
 int Para::firstIndent() const

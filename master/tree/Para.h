@@ -14,6 +14,8 @@
 
 namespace tamrin {
 
+class DeferredMeasures;
+
 // The paragraph's place in the numbering: item k is the number at depth k
 // (item 0 the PART number).
 struct NumberingRecord {
@@ -47,6 +49,8 @@ public:
     std::string numberText() const override;
     // The parser's current paragraph becomes this one's number.
     void noteCurrentParagraph() const;
+    // Lays title which / 2 out for its texts (which & 1: read with change marks).
+    void measureDeferred(int which) override;
 
     const NumberingRecord& numbering() const { return numbering_; }
     int depth() const { return numbering_.depth; }
@@ -116,6 +120,8 @@ private:
     void readContent();
     void readTitle(int number);
     bool keepChild(std::unique_ptr<Para> child);
+    // Titles whose texts were left to the layout are laid out now.
+    void measureNow();
 
     NumberingRecord numbering_;
     int partNumber_ = 0;
@@ -129,6 +135,8 @@ private:
     bool readingTitle_ = false;
     bool insertMarks_ = false;
     bool deleteMarks_ = false;
+    int deferredTitles_ = 0;               // titles whose texts are left to the layout
+    DeferredMeasures* deferred_ = nullptr; // where they wait
     std::unique_ptr<Text> englishTitle_, englishMarkedTitle_, frenchTitle_, frenchMarkedTitle_;
     SectionStatistics block_;
 };
@@ -173,6 +181,8 @@ private:
 std::string numberTextOf(const NumberingRecord& numbering);
 // The same text written over out (its storage reused).
 void writeNumberText(const NumberingRecord& numbering, std::string& out);
+// A sub-paragraph's short label: ".N " with its item, at most 99.
+std::string shortNumberOf(int item);
 
 // Builds the paragraph-family element for element number n (PART, para,
 // SubPara, spec notes); null for other numbers.

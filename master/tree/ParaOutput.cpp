@@ -17,8 +17,9 @@ void Para::outputParagraph(int, int language, const OutputCallback& cb)
     if (engine.outputOn()) engine.flushLines(cb, 1);
     ParaDef& pd = engine.push();
     pd.leftIndent = pd.firstRightIndent = pd.nextRightIndent = 0;
+    // The paragraph's number is not noted as the current one here: only the
+    // SGML writer reads that, and it notes each paragraph it writes itself.
     const std::string number = numberText();
-    parser_->setCurrentParagraph(number);
     pd.numberLabel.reset();
     pd.numberWidth = 0;
     pd.titleLabel = number;
@@ -102,7 +103,6 @@ void Part::outputParagraph(int first, int language, const OutputCallback& cb)
 
 void SubPara::outputTo(int language, const OutputCallback& cb)
 {
-    noteCurrentParagraph();
     if (filteredOut(*parser_, *this, ParserRunOptions::SkippedSubParagraphs)) return;
     LayoutEngine& engine = parser_->engine();
     engine.closeParagraph(cb);

@@ -89,6 +89,8 @@ public:
     void dump(const OutputCallback& cb, int depth) const;
     // The dotted number of a paragraph; nothing for other elements.
     virtual std::string numberText() const { return {}; }
+    // Does a piece of work the reading left to the layout (DeferredMeasures.h).
+    virtual void measureDeferred(int /*which*/) {}
 
     int tagNumber() const { return number_; }
     Para* owner() const { return owner_; }

@@ -518,7 +518,7 @@ int TagServr::getTag(TagRecord& tag)
         } else if (internalSubset_ && c == ']') {
             endInternalSubset(l);
         } else if (c == '<' && tagStartsAt(l, l.rp)) {
-            if (readTag(l, tag, lineBreak)) return 1;
+            if (readBareTag(l, tag, lineBreak) || readTag(l, tag, lineBreak)) return 1;
         } else {
             takeText(l, lineBreak);
         }
@@ -643,6 +643,27 @@ bool TagServr::skipPast(Level& l, char c)
         compact(l);
         if (!appendPiece(l)) return false;
     }
+}
+
+// Most tags are a start or end tag whose name, found already by the test
+// that the '<' starts a tag, runs up to the '>': read here without the
+// rest of readTag. A tag with attributes, a declaration or comment, a
+// standref and "<empty>" after a line break are left to readTag.
+inline bool TagServr::readBareTag(Level& l, TagRecord& tag, bool lineBreak)
+{
+    if (!fastPaths_ || l.tagMemoAt != l.rp || !l.tagMemo) return false;
+    const ViewText& w = l.window;
+    const std::size_t nameEnd = l.tagMemoNameEnd;
+    if (w[nameEnd] != '>') return false;
+    const bool end = w[l.rp + 1] == '/';
+    const std::size_t p = l.rp + 1 + (end ? 1 : 0);
+    const std::string_view name(w.data() + p, nameEnd - p);
+    if (name.empty() || name[0] == '!' || isStandref(name) || (!end && lineBreak && name.size() == 5)) return false;
+    tag.kind = end ? TagKind::End : TagKind::Start;
+    tag.name = name;
+    tag.readable = w.stored() - p;
+    l.rp = nameEnd + 1;
+    return true;
 }
 
 int TagServr::readTag(Level& l, TagRecord& tag, bool lineBreak)

@@ -149,6 +149,7 @@ private:
     void appendPending(std::string_view run, bool lineBreak);
     std::string_view runWithinBound(std::string_view run);
     int readTag(Level& l, TagRecord& tag, bool lineBreak);
+    bool readBareTag(Level& l, TagRecord& tag, bool lineBreak);
     void showName(const Level& l, TagRecord& tag, std::size_t from, std::size_t length);
     void keepName(TagRecord& tag, std::string_view name);
     std::size_t findTagEnd(Level& l, std::size_t from);

@@ -141,6 +141,10 @@ TEST(TagServrFastPaths, SameTokensAsThePlainPath)
         "<standref idref=CSA>CSA A23.1</standref><p>a < b <1 CSA B44<r/></p>",
         "<!DOCTYPE rix [\n<!ENTITY s01 SYSTEM \"s.sgm\">\n]>\n<rix>&s01;<p>ULC S101</p></rix>",
         "<p>x (CSA A23.1), y<br>\r\nASTM C150/C150M-09</p><!-- c <p> -->CAN/ULC-S102<empty>\n",
+        // tags that end right after their name but are not plain start or end tags
+        "<p><!-->a<!--b-->c<!x>d<!DOCTYPE>e<!ENTITY></>f\n<empty>\n<EMPTY>g<empty>\n</empty> CSA A23.1</p>",
+        // attribute texts with line breaks in them, next to designations marked in place
+        "<t a=\"x\r\ny\" b\n=2 c=\"3\">CSA A23.1<u v=\"w\r\">ASTM C150</u><standref idref=\"C\nSA\">CSA A1</standref>",
     };
     // Names of every length up to past the longest, ended by each byte that
     // ends a name, wherever the text in view ends.
