@@ -1,4 +1,5 @@
 #include "master/tree/AttributeList.h"
+#include "platform/AddressSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,22 @@ TEST(AttributeList, ReplaceMayTakeItsNameFromTheListItself)
     list.replace(0, {list.front().name, value});
     list.replace(1, {list[1].name, list[1].value});
     EXPECT_EQ(read(list), (Pairs{{"RID", value}, {"LANG", "fr"}}));
+}
+
+TEST(AttributeList, AValueReadAfterItsBlockWentIsCaughtInSanitizerBuilds)
+{
+    if (!kAddressSanitizer) GTEST_SKIP() << "only sanitizer builds check each block";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            AttributeList list;
+            assign(list, {{"RID", "S01100"}});
+            const std::string_view old = list.front().value;
+            list.replace(0, {"RID", "S01200"});
+            volatile char c = old[0];
+            (void)c;
+        },
+        "use-after-free");
 }
 
 } // namespace
