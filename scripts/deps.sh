@@ -18,6 +18,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # LibreOffice's first start after installing sets up the installation and
+  # may convert nothing; one throwaway conversion gets that out of the way.
+  if [[ " ${missing[*]} " == *" libreoffice-writer-nogui "* ]] && command -v soffice >/dev/null; then
+    warm=$(mktemp -d)
+    printf '{\\rtf1 x\\par}' > "$warm/first.rtf"
+    timeout 180 soffice --headless --norestore -env:UserInstallation="file://$warm/profile" \
+      --convert-to txt --outdir "$warm" "$warm/first.rtf" >/dev/null 2>&1 || true
+    rm -rf "$warm"
+  fi
 fi
 # The number fields of the property sheets are tested under a French locale.
 if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then

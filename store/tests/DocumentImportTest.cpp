@@ -187,7 +187,11 @@ TEST_F(DocumentImport, AWordDocumentReadsLikeTheRtfItWasMadeFrom)
     while (fromRtf.DocBody(4096, line, length, level) >= 0)
         if (!line.empty())
             body.push_back(line);
-    EXPECT_EQ(body, (std::vector<std::string>{"PART 1 - GENERAL", "1.1 SUMMARY", ".1 Section includes paint."}));
+    std::string said;
+    for (const fakes::ShownMessage& m : capture.notifier.shown)
+        said += m.text + "\n";
+    EXPECT_EQ(body, (std::vector<std::string>{"PART 1 - GENERAL", "1.1 SUMMARY", ".1 Section includes paint."}))
+        << said;
 
     // The same document as a Word file, made by LibreOffice, reads the same body.
     const DocumentConverter converter;
