@@ -3,10 +3,10 @@
 // parsing and validating the same bytes:
 //     onsgmls -s -c data/sgml/catalog FILE.sgm
 // Both are timed by the wall-clock time they take, as a user waits for them
-// (onsgmls's as a child process, start-up included): the conversion runs its
-// reading and its layout on two threads where it can, so its processor time
-// is not its speed. Run with --benchmark_enable_random_interleaving=true so
-// a busy spell of the machine falls on both alike. Throughput should be the
+// (onsgmls's as a child process, start-up included): the two-thread
+// conversion's processor time is not its speed. Run with
+// --benchmark_enable_random_interleaving=true so a busy spell of the machine
+// falls on both alike. Throughput should be the
 // same at both sizes: cost grows with the master, not faster.
 #include "master/driver/ParseDriver.h"
 #include "master/parser/SGMLParser.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-void BM_ConvertMasterSections(benchmark::State& state)
+void convertMasterSections(benchmark::State& state, tamrin::ConversionThreads threads)
 {
     const std::string sgml = tamrin::testing::generatedMaster(static_cast<int>(state.range(0)));
     tamrin::SGMLParser parser;
@@ -33,14 +33,27 @@ void BM_ConvertMasterSections(benchmark::State& state)
         tamrin::ProcessRequest r;
         r.output = &out;
         r.keepSummaries = false; // as rixtool mas converts
-        r.threads = tamrin::ConversionThreads::Auto;
+        r.threads = threads;
         // Handed on in pieces as rixtool mas writes them, not held whole.
         r.sink = [](std::string_view piece) { benchmark::DoNotOptimize(piece.data()); };
         benchmark::DoNotOptimize(tamrin::processBuffer(parser, r));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sgml.size()));
 }
+
+// On one thread, as rixtool mas converts by default.
+void BM_ConvertMasterSections(benchmark::State& state)
+{
+    convertMasterSections(state, tamrin::ConversionThreads::One);
+}
 BENCHMARK(BM_ConvertMasterSections)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// Read on one thread and laid out on another (rixtool mas with RIXTOOL_THREADS=2).
+void BM_ConvertMasterSectionsTwoThreads(benchmark::State& state)
+{
+    convertMasterSections(state, tamrin::ConversionThreads::Auto);
+}
+BENCHMARK(BM_ConvertMasterSectionsTwoThreads)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // The generated master in a file of the process's private folder.
 std::string writeMasterFile(const std::string& sgml)

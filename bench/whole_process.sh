@@ -72,6 +72,8 @@ for n in 500 1500; do
   size=$(megabytes "$m")
   read -r ours theirs < <(side "$rixtool" mas "$m" -- onsgmls -s -c "$catalog" "$m")
   row "rixtool mas, $n sections ($size MB)" "$ours s vs onsgmls -s $theirs s: x$(calc "$ours / $theirs")" "x <= 1.00"
+  read -r ours theirs < <(RIXTOOL_THREADS=2 side "$rixtool" mas "$m" -- onsgmls -s -c "$catalog" "$m")
+  row "  two threads (RIXTOOL_THREADS=2)" "$ours s vs onsgmls -s $theirs s: x$(calc "$ours / $theirs")" "(for comparison)"
   ours=$(peak "$rixtool" mas "$m")
   theirs=$(peak onsgmls -s -c "$catalog" "$m")
   row "  peak memory" "$ours MB vs onsgmls $theirs MB" "<= $size MB + fixed"
@@ -86,6 +88,9 @@ if [ -x "$bench/bench_master_sections" ]; then
     [ -n "$ours" ] && [ -n "$theirs" ] &&
       row "bench_master_sections, $n (in-process)" \
           "$(calc "$ours" 0) ms vs onsgmls $(calc "$theirs" 0) ms: $(calc "$theirs / $ours") of its speed" ">= 1.00"
+    two=$(benchTime "$work/master.csv" "BM_ConvertMasterSectionsTwoThreads/${n}_median")
+    [ -n "$two" ] && [ -n "$theirs" ] &&
+      row "  two threads" "$(calc "$two" 0) ms vs onsgmls $(calc "$theirs" 0) ms: $(calc "$theirs / $two") of its speed" "(for comparison)"
   done
 fi
 

@@ -69,17 +69,6 @@ private:
 
 thread_local std::ostream* ErrorCapture::current = nullptr;
 
-// RIXTOOL_THREADS as a number of workers, 0 when unset or not 1-64.
-unsigned workersAsked()
-{
-    const char* value = std::getenv("RIXTOOL_THREADS");
-    if (!value) return 0;
-    unsigned n = 0;
-    const char* end = value + std::strlen(value);
-    const auto [stop, ec] = std::from_chars(value, end, n);
-    return ec == std::errc() && stop == end && n >= 1 && n <= 64 ? n : 0;
-}
-
 void write(std::ostream& stream, const std::string& text)
 {
     if (!text.empty()) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -248,9 +237,19 @@ private:
 
 } // namespace
 
+unsigned threadsAsked()
+{
+    const char* value = std::getenv("RIXTOOL_THREADS");
+    if (!value) return 0;
+    unsigned n = 0;
+    const char* end = value + std::strlen(value);
+    const auto [stop, ec] = std::from_chars(value, end, n);
+    return ec == std::errc() && stop == end && n >= 1 && n <= 64 ? n : 0;
+}
+
 RunShape runShape(std::size_t files)
 {
-    unsigned workers = workersAsked();
+    unsigned workers = threadsAsked();
     if (workers == 0) workers = std::clamp(tamrin::processorsToRunOn(), 1u, kMaxWorkers);
     workers = static_cast<unsigned>(std::clamp<std::size_t>(files, 1, workers));
     // Room for files to finish while the next one to write is still in work.

@@ -28,6 +28,9 @@ struct RunShape {
 inline constexpr unsigned kMaxWorkers = 8;
 RunShape runShape(std::size_t files);
 
+// RIXTOOL_THREADS as a number of threads, 0 when unset or not 1-64.
+unsigned threadsAsked();
+
 // work(worker, file, output): the work on file number `file`, its text put in
 // `output` (empty when handed over). `worker` is 0..workers-1; one worker's
 // calls never overlap, so it may index state kept for that worker.

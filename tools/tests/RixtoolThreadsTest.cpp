@@ -161,4 +161,27 @@ TEST_F(RixtoolThreads, EveryNumberOfThreadsWritesWhatOneThreadWrites)
     }
 }
 
+// rixtool mas converts on one thread unless RIXTOOL_THREADS asks for more;
+// read on one thread and laid out on another, a master long enough for that
+// converts to the same bytes, in both languages.
+TEST_F(RixtoolThreads, MasWritesTheSameOnOneThreadAndOnTwo)
+{
+    const std::string master = dir_->path().toStdString() + "/master.sgm";
+    QProcess gen;
+    gen.setStandardOutputFile(QString::fromStdString(master));
+    gen.start(QStringLiteral(RIXTOOL_PATH), {QStringLiteral("genmaster"), QStringLiteral("30")});
+    ASSERT_TRUE(gen.waitForFinished(kTimeLimitMs) && gen.exitCode() == 0);
+    ASSERT_GT(std::filesystem::file_size(master), std::uintmax_t{256} << 10) << "too short to be read ahead";
+    for (const QStringList& args : {QStringList{"mas", QString::fromStdString(master)},
+                                    QStringList{"mas", QString::fromStdString(master), "fr"}}) {
+        const ToolRun one = runRixtool(args, 1);
+        ASSERT_EQ(one.exitCode, 0) << args.join(' ').toStdString() << ": " << one.err;
+        EXPECT_GT(one.out.size(), std::size_t{100000});
+        const ToolRun two = runRixtool(args, 2);
+        EXPECT_EQ(two.exitCode, one.exitCode);
+        EXPECT_TRUE(two.out == one.out) << args.join(' ').toStdString() << ": two threads wrote other bytes";
+        EXPECT_EQ(two.err, one.err);
+    }
+}
+
 } // namespace
