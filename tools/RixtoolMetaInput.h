@@ -70,26 +70,6 @@ inline const ShownBytes& shownBytes()
     return table;
 }
 
-// The plain form of what the terminal shows: the text with its line breaks
-// and hard spaces as blanks and control characters left out, then OEM to
-// ANSI to UTF-8 over the whole.
-inline std::string shownWhole(std::string_view oem)
-{
-    std::string text;
-    for (std::size_t i = 0; i < oem.size(); ++i) {
-        const auto c = static_cast<unsigned char>(oem[i]);
-        if (oem.substr(i, 4) == "<br>") {
-            text += ' ';
-            i += 3;
-        } else if (c == 0xB0) {
-            text += ' ';
-        } else if (c >= 32) {
-            text += static_cast<char>(c);
-        }
-    }
-    return tamrin::ansiToUtf8(tamrin::codePages().oemToAnsiText(text));
-}
-
 // The room writeShown needs for a text: each byte's form written whole, and
 // one block past the end.
 inline std::size_t shownRoom(std::string_view oem) { return 4 * oem.size() + 16; }

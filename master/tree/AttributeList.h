@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace tamrin {
 
@@ -71,10 +72,8 @@ public:
     template <class AttributeAt>
     void assign(std::size_t n, AttributeAt&& attributeAt)
     {
-        Block* old = block_;
-        block_ = nullptr;
         if (n == 0) {
-            release(old);
+            release(std::exchange(block_, nullptr));
             return;
         }
         std::size_t chars = 0;
@@ -85,8 +84,8 @@ public:
         Block* b = make(n, chars);
         std::size_t at = sizeof(Block) + n * sizeof(Entry);
         for (std::size_t i = 0; i < n; ++i) fill(b, i, attributeAt(i), at);
-        block_ = b;
-        release(old);
+        // The old block goes only once the new one is whole: a failed make leaves the list as it was.
+        release(std::exchange(block_, b));
     }
     // Replaces attribute i (the views in a may point into this list).
     void replace(std::size_t i, const ElementAttribute& a);

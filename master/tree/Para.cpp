@@ -1,8 +1,7 @@
 #include "master/tree/Para.h"
 
-#include "master/tree/DeferredMeasures.h"
-
 #include "master/tree/CalsTable.h"
+#include "master/tree/DeferredMeasures.h"
 #include "master/parser/ElementTable.h"
 #include "master/layout/LayoutEngine.h"
 #include "master/parser/SGMLParser.h"

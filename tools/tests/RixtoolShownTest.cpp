@@ -10,6 +10,26 @@
 
 namespace {
 
+// The plain form of what the terminal shows: the text with its line breaks
+// and hard spaces as blanks and control characters left out, then OEM to
+// ANSI to UTF-8 over the whole.
+std::string shownWhole(std::string_view oem)
+{
+    std::string text;
+    for (std::size_t i = 0; i < oem.size(); ++i) {
+        const auto c = static_cast<unsigned char>(oem[i]);
+        if (oem.substr(i, 4) == "<br>") {
+            text += ' ';
+            i += 3;
+        } else if (c == 0xB0) {
+            text += ' ';
+        } else if (c >= 32) {
+            text += static_cast<char>(c);
+        }
+    }
+    return tamrin::ansiToUtf8(tamrin::codePages().oemToAnsiText(text));
+}
+
 TEST(RixtoolShown, EveryByteAndLineBreakShowsAsThePlainConversionShowsIt)
 {
     std::vector<std::string> cases = {"", "<br>", "a<br>b", "<b<br>r>", "<br", "x<", "<<br>>", "caf\x82 \xB0 tab\t"};
@@ -32,11 +52,11 @@ TEST(RixtoolShown, EveryByteAndLineBreakShowsAsThePlainConversionShowsIt)
         cases.push_back(s);
     }
     for (const std::string& oem : cases)
-        EXPECT_EQ(rixtool::shown(oem), rixtool::shownWhole(oem)) << oem;
+        EXPECT_EQ(rixtool::shown(oem), shownWhole(oem)) << oem;
     const std::string tail = "a<br>\x82 and a line of text long enough for blocks \x85";
     std::string appended = "kept ";
     rixtool::appendShown(appended, tail);
-    EXPECT_EQ(appended, "kept " + rixtool::shownWhole(tail));
+    EXPECT_EQ(appended, "kept " + shownWhole(tail));
 }
 
 } // namespace
